@@ -13,13 +13,8 @@ namespace VarurIzorov
         internal IntPtr m_Ptr;
 #pragma warning restore 649, 169
 
-        public AsyncOperation()
-        {
-        }
+        public AsyncOperation() {}
 
-        ~AsyncOperation()
-        {
-            InternalDestroy();
-        }
+        ~AsyncOperation() { InternalDestroy(); }
     }
 }

@@ -11,8 +11,7 @@ namespace VarurIzorov
             List<Type> list = null;
             for (Type t = klass; t != null && t != typeof(MonoBehaviour); t = t.BaseType)
             {
-                var attributes = (RequireComponent[])t.GetCustomAttributes(
-                    typeof(RequireComponent), false);
+                var attributes = (RequireComponent[])t.GetCustomAttributes(typeof(RequireComponent), false);
                 foreach (RequireComponent a in attributes)
                 {
                     if (list == null && attributes.Length == 1 && t.BaseType == typeof(MonoBehaviour))

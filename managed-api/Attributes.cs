@@ -10,10 +10,7 @@ namespace VarurIzorov
         public Type secondType;
         public Type thirdType;
 
-        public RequireComponent(Type requiredComponent)
-        {
-            firstType = requiredComponent;
-        }
+        public RequireComponent(Type requiredComponent) { firstType = requiredComponent; }
 
         public RequireComponent(Type requiredComponent, Type requiredComponent2)
         {
@@ -52,14 +49,13 @@ namespace VarurIzorov
     {
         readonly string m_AddComponentMenu;
 
-        public AddComponentMenu(string menuName)
-        {
-            m_AddComponentMenu = menuName;
-        }
+        public AddComponentMenu(string menuName) { m_AddComponentMenu = menuName; }
 
         public string componentMenu
         {
-            get { return m_AddComponentMenu; }
+            get {
+                return m_AddComponentMenu;
+            }
         }
     }
 
@@ -68,14 +64,13 @@ namespace VarurIzorov
     {
         readonly string m_ItemName;
 
-        public ContextMenu(string name)
-        {
-            m_ItemName = name;
-        }
+        public ContextMenu(string name) { m_ItemName = name; }
 
         public string menuItem
         {
-            get { return m_ItemName; }
+            get {
+                return m_ItemName;
+            }
         }
     }
 

@@ -6,50 +6,31 @@ namespace VarurIzorov
     // object.
     public partial class Component : Object
     {
-        public T GetComponent<T>() where T : Component
-        {
-            return GetComponent(typeof(T)) as T;
-        }
+        public T GetComponent<T>()
+            where T : Component { return GetComponent(typeof(T)) as T; }
 
-        public Component GetComponent(string type)
-        {
-            return gameObject.GetComponent(type);
-        }
+        public Component GetComponent(string type) { return gameObject.GetComponent(type); }
 
-        public Component GetComponentInChildren(Type t)
-        {
-            return gameObject.GetComponentInChildren(t);
-        }
+        public Component GetComponentInChildren(Type t) { return gameObject.GetComponentInChildren(t); }
 
-        public T GetComponentInChildren<T>() where T : Component
-        {
-            return GetComponentInChildren(typeof(T)) as T;
-        }
+        public T GetComponentInChildren<T>()
+            where T : Component { return GetComponentInChildren(typeof(T)) as T; }
 
-        public Component[] GetComponentsInChildren(Type t)
-        {
-            return GetComponentsInChildren(t, false);
-        }
+        public Component[] GetComponentsInChildren(Type t) { return GetComponentsInChildren(t, false); }
 
         public Component[] GetComponentsInChildren(Type t, bool includeInactive)
         {
             return gameObject.GetComponentsInChildren(t, includeInactive);
         }
 
-        public T[] GetComponentsInChildren<T>(bool includeInactive) where T : Component
-        {
-            return gameObject.GetComponentsInChildren<T>(includeInactive);
-        }
+        public T[] GetComponentsInChildren<T>(bool includeInactive)
+            where T : Component { return gameObject.GetComponentsInChildren<T>(includeInactive); }
 
-        public T[] GetComponentsInChildren<T>() where T : Component
-        {
-            return GetComponentsInChildren<T>(false);
-        }
+        public T[] GetComponentsInChildren<T>()
+            where T : Component { return GetComponentsInChildren<T>(false); }
 
-        public T[] GetComponents<T>() where T : Component
-        {
-            return (T[])GetComponentsWithCorrectReturnType(typeof(T));
-        }
+        public T[] GetComponents<T>()
+            where T : Component { return (T[])GetComponentsWithCorrectReturnType(typeof(T)); }
 
         public void SendMessageUpwards(string methodName, object value)
         {

@@ -9,13 +9,8 @@ namespace VarurIzorov
         IntPtr m_Ptr;
 #pragma warning restore 649, 169
 
-        Coroutine()
-        {
-        }
+        Coroutine() {}
 
-        ~Coroutine()
-        {
-            ReleaseCoroutine();
-        }
+        ~Coroutine() { ReleaseCoroutine(); }
     }
 }

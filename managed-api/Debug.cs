@@ -18,10 +18,7 @@ namespace VarurIzorov
             DrawLine(start, end, color, 0.0f, true);
         }
 
-        public static void DrawLine(Vector3 start, Vector3 end)
-        {
-            DrawLine(start, end, Color.white, 0.0f, true);
-        }
+        public static void DrawLine(Vector3 start, Vector3 end) { DrawLine(start, end, Color.white, 0.0f, true); }
 
         public static void DrawRay(Vector3 start, Vector3 dir, Color color, float duration, bool depthTest)
         {
@@ -33,15 +30,9 @@ namespace VarurIzorov
             DrawRay(start, dir, color, duration, true);
         }
 
-        public static void DrawRay(Vector3 start, Vector3 dir, Color color)
-        {
-            DrawRay(start, dir, color, 0.0f, true);
-        }
+        public static void DrawRay(Vector3 start, Vector3 dir, Color color) { DrawRay(start, dir, color, 0.0f, true); }
 
-        public static void DrawRay(Vector3 start, Vector3 dir)
-        {
-            DrawRay(start, dir, Color.white, 0.0f, true);
-        }
+        public static void DrawRay(Vector3 start, Vector3 dir) { DrawRay(start, dir, Color.white, 0.0f, true); }
 
         public static void Log(object message)
         {
@@ -53,20 +44,14 @@ namespace VarurIzorov
             Internal_Log(kLog, message != null ? message.ToString() : "Null", context);
         }
 
-        public static void LogError(object message)
-        {
-            Internal_Log(kError, message.ToString(), null);
-        }
+        public static void LogError(object message) { Internal_Log(kError, message.ToString(), null); }
 
         public static void LogError(object message, Object context)
         {
             Internal_Log(kError, message.ToString(), context);
         }
 
-        public static void LogWarning(object message)
-        {
-            Internal_Log(kWarning, message.ToString(), null);
-        }
+        public static void LogWarning(object message) { Internal_Log(kWarning, message.ToString(), null); }
 
         public static void LogWarning(object message, Object context)
         {

@@ -13,24 +13,16 @@ namespace VarurIzorov
 
     public class ZiruzException : SystemException
     {
-        public ZiruzException() : base(ExceptionResult.kDefaultMessage)
-        {
-            HResult = ExceptionResult.kInvalidPointer;
-        }
+        public ZiruzException() : base(ExceptionResult.kDefaultMessage) { HResult = ExceptionResult.kInvalidPointer; }
 
-        public ZiruzException(string message) : base(message)
-        {
-            HResult = ExceptionResult.kInvalidPointer;
-        }
+        public ZiruzException(string message) : base(message) { HResult = ExceptionResult.kInvalidPointer; }
 
         public ZiruzException(string message, Exception innerException) : base(message, innerException)
         {
             HResult = ExceptionResult.kInvalidPointer;
         }
 
-        protected ZiruzException(SerializationInfo info, StreamingContext context) : base(info, context)
-        {
-        }
+        protected ZiruzException(SerializationInfo info, StreamingContext context) : base(info, context) {}
     }
 
     public class MissingComponentException : SystemException
@@ -40,19 +32,14 @@ namespace VarurIzorov
             HResult = ExceptionResult.kInvalidPointer;
         }
 
-        public MissingComponentException(string message) : base(message)
-        {
-            HResult = ExceptionResult.kInvalidPointer;
-        }
+        public MissingComponentException(string message) : base(message) { HResult = ExceptionResult.kInvalidPointer; }
 
         public MissingComponentException(string message, Exception innerException) : base(message, innerException)
         {
             HResult = ExceptionResult.kInvalidPointer;
         }
 
-        protected MissingComponentException(SerializationInfo info, StreamingContext context) : base(info, context)
-        {
-        }
+        protected MissingComponentException(SerializationInfo info, StreamingContext context) : base(info, context) {}
     }
 
     public class UnassignedReferenceException : SystemException
@@ -84,18 +71,13 @@ namespace VarurIzorov
             HResult = ExceptionResult.kInvalidPointer;
         }
 
-        public MissingReferenceException(string message) : base(message)
-        {
-            HResult = ExceptionResult.kInvalidPointer;
-        }
+        public MissingReferenceException(string message) : base(message) { HResult = ExceptionResult.kInvalidPointer; }
 
         public MissingReferenceException(string message, Exception innerException) : base(message, innerException)
         {
             HResult = ExceptionResult.kInvalidPointer;
         }
 
-        protected MissingReferenceException(SerializationInfo info, StreamingContext context) : base(info, context)
-        {
-        }
+        protected MissingReferenceException(SerializationInfo info, StreamingContext context) : base(info, context) {}
     }
 }

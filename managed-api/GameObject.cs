@@ -6,15 +6,9 @@ namespace VarurIzorov
     // name and tag.
     public sealed partial class GameObject : Object
     {
-        public GameObject(string name)
-        {
-            Internal_CreateGameObject(this, name);
-        }
+        public GameObject(string name) { Internal_CreateGameObject(this, name); }
 
-        public GameObject()
-        {
-            Internal_CreateGameObject(this, null);
-        }
+        public GameObject() { Internal_CreateGameObject(this, null); }
 
         public GameObject(string name, params Type[] components)
         {
@@ -23,25 +17,18 @@ namespace VarurIzorov
                 AddComponent(t);
         }
 
-        public T GetComponent<T>() where T : Component
-        {
-            return GetComponent(typeof(T)) as T;
-        }
+        public T GetComponent<T>()
+            where T : Component { return GetComponent(typeof(T)) as T; }
 
-        public Component GetComponent(string type)
-        {
-            return GetComponentByName(type);
-        }
+        public Component GetComponent(string type) { return GetComponentByName(type); }
 
         public Component[] GetComponents(Type type)
         {
             return (Component[])GetComponentsInternal(type, false, false, true);
         }
 
-        public T[] GetComponents<T>() where T : Component
-        {
-            return (T[])GetComponentsInternal(typeof(T), true, false, true);
-        }
+        public T[] GetComponents<T>()
+            where T : Component { return (T[])GetComponentsInternal(typeof(T), true, false, true); }
 
         // Depth first, this game object before its children; an inactive game object offers none of its
         // own components, but its children are searched each by its own activity.
@@ -65,40 +52,30 @@ namespace VarurIzorov
             return null;
         }
 
-        public T GetComponentInChildren<T>() where T : Component
-        {
-            return GetComponentInChildren(typeof(T)) as T;
-        }
+        public T GetComponentInChildren<T>()
+            where T : Component { return GetComponentInChildren(typeof(T)) as T; }
 
-        public Component[] GetComponentsInChildren(Type type)
-        {
-            return GetComponentsInChildren(type, false);
-        }
+        public Component[] GetComponentsInChildren(Type type) { return GetComponentsInChildren(type, false); }
 
         public Component[] GetComponentsInChildren(Type type, bool includeInactive)
         {
             return (Component[])GetComponentsInternal(type, false, true, includeInactive);
         }
 
-        public T[] GetComponentsInChildren<T>(bool includeInactive) where T : Component
-        {
-            return (T[])GetComponentsInternal(typeof(T), true, true, includeInactive);
-        }
+        public T[] GetComponentsInChildren<T>(bool includeInactive)
+            where T : Component { return (T[])GetComponentsInternal(typeof(T), true, true, includeInactive); }
 
-        public T[] GetComponentsInChildren<T>() where T : Component
-        {
-            return GetComponentsInChildren<T>(false);
-        }
+        public T[] GetComponentsInChildren<T>()
+            where T : Component { return GetComponentsInChildren<T>(false); }
 
         public GameObject gameObject
         {
-            get { return this; }
+            get {
+                return this;
+            }
         }
 
-        public static GameObject FindWithTag(string tag)
-        {
-            return FindGameObjectWithTag(tag);
-        }
+        public static GameObject FindWithTag(string tag) { return FindGameObjectWithTag(tag); }
 
         public void SendMessageUpwards(string methodName, object value)
         {
@@ -145,14 +122,9 @@ namespace VarurIzorov
             BroadcastMessage(methodName, null, options);
         }
 
-        public Component AddComponent(Type componentType)
-        {
-            return Internal_AddComponentWithType(componentType);
-        }
+        public Component AddComponent(Type componentType) { return Internal_AddComponentWithType(componentType); }
 
-        public T AddComponent<T>() where T : Component
-        {
-            return AddComponent(typeof(T)) as T;
-        }
+        public T AddComponent<T>()
+            where T : Component { return AddComponent(typeof(T)) as T; }
     }
 }

@@ -13,9 +13,7 @@ namespace VarurIzorov
         IntPtr m_Ptr;
 #pragma warning restore 649
 
-        protected NativeReference()
-        {
-        }
+        protected NativeReference() {}
 
         public static bool operator ==(NativeReference x, NativeReference y)
         {
@@ -24,20 +22,14 @@ namespace VarurIzorov
             return left == right;
         }
 
-        public static bool operator !=(NativeReference x, NativeReference y)
-        {
-            return !(x == y);
-        }
+        public static bool operator !=(NativeReference x, NativeReference y) { return !(x == y); }
 
         public override bool Equals(object o)
         {
             return (o == null || o is NativeReference) && this == (NativeReference)o;
         }
 
-        public override int GetHashCode()
-        {
-            return m_Ptr.GetHashCode();
-        }
+        public override int GetHashCode() { return m_Ptr.GetHashCode(); }
 
         public static implicit operator bool(NativeReference exists)
         {

@@ -12,20 +12,11 @@ namespace VarurIzorov
         IntPtr m_CachedPtr;
 #pragma warning restore 649, 169
 
-        public override bool Equals(object o)
-        {
-            return CompareBaseObjects(this, o as Object);
-        }
+        public override bool Equals(object o) { return CompareBaseObjects(this, o as Object); }
 
-        public override int GetHashCode()
-        {
-            return m_InstanceID;
-        }
+        public override int GetHashCode() { return m_InstanceID; }
 
-        public int GetInstanceID()
-        {
-            return m_InstanceID;
-        }
+        public int GetInstanceID() { return m_InstanceID; }
 
         // The engine is asked only when the answer is not plain here: the same reference is equal
         // whether alive or not, and a wrapper whose pointer is set is alive, so it is no null.
@@ -38,10 +29,7 @@ namespace VarurIzorov
             return CompareBaseObjects(x, y);
         }
 
-        public static bool operator !=(Object x, Object y)
-        {
-            return !(x == y);
-        }
+        public static bool operator !=(Object x, Object y) { return !(x == y); }
 
         public static implicit operator bool(Object exists)
         {
@@ -66,20 +54,11 @@ namespace VarurIzorov
                 throw new ArgumentException(message);
         }
 
-        public static void Destroy(Object obj)
-        {
-            Destroy(obj, 0.0f);
-        }
+        public static void Destroy(Object obj) { Destroy(obj, 0.0f); }
 
-        public static void DestroyImmediate(Object obj)
-        {
-            DestroyImmediate(obj, false);
-        }
+        public static void DestroyImmediate(Object obj) { DestroyImmediate(obj, false); }
 
-        public static void DestroyObject(Object obj)
-        {
-            DestroyObject(obj, 0.0f);
-        }
+        public static void DestroyObject(Object obj) { DestroyObject(obj, 0.0f); }
 
         public static Object FindObjectOfType(Type type)
         {
@@ -87,9 +66,6 @@ namespace VarurIzorov
             return objects.Length > 0 ? objects[0] : null;
         }
 
-        public static Object[] FindObjectsOfTypeAll(Type type)
-        {
-            return Resources.FindObjectsOfTypeAll(type);
-        }
+        public static Object[] FindObjectsOfTypeAll(Type type) { return Resources.FindObjectsOfTypeAll(type); }
     }
 }

@@ -7,10 +7,7 @@ namespace VarurIzorov
     // Installs the engine's log writer as the console's output.
     class LogWriterSetup
     {
-        public static void Install()
-        {
-            Console.SetOut(new ZiruzLogWriter());
-        }
+        public static void Install() { Console.SetOut(new ZiruzLogWriter()); }
     }
 
     // Loads a class of one of the game's own assemblies, those beside the engine assembly in the
@@ -76,9 +73,6 @@ namespace VarurIzorov
             return (bool)FindMethod(kMethodName).Invoke(null, new object[] { text, first, second });
         }
 
-        public static bool Call(string text, int first)
-        {
-            return Call(text, first, 3000);
-        }
+        public static bool Call(string text, int first) { return Call(text, first, 3000); }
     }
 }

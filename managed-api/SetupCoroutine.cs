@@ -7,10 +7,10 @@ namespace VarurIzorov
     // of overload and the conversion of the argument to reflection.
     class SetupCoroutine
     {
-        const BindingFlags kInstanceFlags = BindingFlags.InvokeMethod | BindingFlags.Public | BindingFlags.NonPublic |
-                                            BindingFlags.Instance;
-        const BindingFlags kStaticFlags = BindingFlags.InvokeMethod | BindingFlags.Public | BindingFlags.NonPublic |
-                                          BindingFlags.Static;
+        const BindingFlags kInstanceFlags =
+            BindingFlags.InvokeMethod | BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Instance;
+        const BindingFlags kStaticFlags =
+            BindingFlags.InvokeMethod | BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Static;
 
         public static object InvokeMember(object target, string methodName, object argument)
         {
@@ -23,9 +23,6 @@ namespace VarurIzorov
             return klass.InvokeMember(methodName, kStaticFlags, null, null, Arguments(argument), null, null, null);
         }
 
-        static object[] Arguments(object argument)
-        {
-            return argument == null ? null : new object[] { argument };
-        }
+        static object[] Arguments(object argument) { return argument == null ? null : new object[] { argument }; }
     }
 }

@@ -25,20 +25,11 @@ namespace VarurIzorov
 
         static string s_ProjectFolder;
 
-        static StackTraceUtility()
-        {
-            s_ProjectFolder = "";
-        }
+        static StackTraceUtility() { s_ProjectFolder = ""; }
 
-        static void SetProjectFolder(string folder)
-        {
-            s_ProjectFolder = folder;
-        }
+        static void SetProjectFolder(string folder) { s_ProjectFolder = folder; }
 
-        public static string ExtractStackTrace()
-        {
-            return ExtractFormattedStackTrace(new StackTrace(1, true));
-        }
+        public static string ExtractStackTrace() { return ExtractFormattedStackTrace(new StackTrace(1, true)); }
 
         static bool IsSystemStacktraceType(object name)
         {
@@ -64,8 +55,8 @@ namespace VarurIzorov
                 throw new ArgumentException("ExtractStringFromExceptionInternal called with null exception");
             var exception = exceptionObject as Exception;
             if (exception == null)
-                throw new ArgumentException("ExtractStringFromExceptionInternal called with an object that is not an "
-                                            + "exception");
+                throw new ArgumentException("ExtractStringFromExceptionInternal called with an object that is not an " +
+                                            "exception");
             var builder = new StringBuilder(exception.StackTrace == null ? 512 : exception.StackTrace.Length * 2);
             message = "";
             string text = "";

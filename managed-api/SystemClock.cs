@@ -10,7 +10,9 @@ namespace VarurIzorov
 
         public static DateTime now
         {
-            get { return s_Stopped ?? DateTime.Now; }
+            get {
+                return s_Stopped ?? DateTime.Now;
+            }
         }
     }
 }

@@ -11,10 +11,7 @@ namespace VarurIzorov
         float m_Seconds;
 #pragma warning restore 414
 
-        public WaitForSeconds(float seconds)
-        {
-            m_Seconds = seconds;
-        }
+        public WaitForSeconds(float seconds) { m_Seconds = seconds; }
     }
 
     public sealed class WaitForFixedUpdate : YieldInstruction

@@ -8,24 +8,17 @@ namespace VarurIzorov
     // unchanged. The engine installs it once the engine assembly is loaded.
     public sealed partial class ZiruzLogWriter : TextWriter
     {
-        public static void Init()
-        {
-            Console.SetOut(new ZiruzLogWriter());
-        }
+        public static void Init() { Console.SetOut(new ZiruzLogWriter()); }
 
         public override Encoding Encoding
         {
-            get { return Encoding.UTF8; }
+            get {
+                return Encoding.UTF8;
+            }
         }
 
-        public override void Write(char value)
-        {
-            WriteStringToZiruzLog(value.ToString());
-        }
+        public override void Write(char value) { WriteStringToZiruzLog(value.ToString()); }
 
-        public override void Write(string s)
-        {
-            WriteStringToZiruzLog(s);
-        }
+        public override void Write(string s) { WriteStringToZiruzLog(s); }
     }
 }

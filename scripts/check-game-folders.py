@@ -36,8 +36,10 @@ def read_order(path):
                 continue
             folder, colon, uses = line.partition(":")
             if not colon:
-                sys.exit("%s:%d: expected <folder>: <folders it may use>, or allow <folder> <type> <folder>: <why>"
-                         % (path, number))
+                sys.exit(
+                    "%s:%d: expected <folder>: <folders it may use>, or allow <folder> <type> <folder>: <why>"
+                    % (path, number)
+                )
             order[folder.strip()] = set(uses.split())
     return order, exceptions
 
@@ -65,8 +67,11 @@ def top_level_types(text):
 def sees_namespace(text, namespace):
     if not namespace:
         return True
-    return namespace in USING.findall(text) or namespace + "." in text or any(
-        n == namespace or n.startswith(namespace + ".") for n in NAMESPACE.findall(text))
+    return (
+        namespace in USING.findall(text)
+        or namespace + "." in text
+        or any(n == namespace or n.startswith(namespace + ".") for n in NAMESPACE.findall(text))
+    )
 
 
 def scripts(folder):
@@ -91,14 +96,21 @@ def main():
     for folder in sorted(order):
         path = os.path.join(game, folder)
         if os.path.isdir(path):
-            texts[folder] = [(p, text) for p, text in scripts(path)
-                             if not any(p.startswith(os.path.join(game, inner) + os.sep) for inner in nested[folder])]
+            texts[folder] = [
+                (p, text)
+                for p, text in scripts(path)
+                if not any(p.startswith(os.path.join(game, inner) + os.sep) for inner in nested[folder])
+            ]
             for _, text in texts[folder]:
                 for name, namespace in top_level_types(text):
                     declared.setdefault(name, set()).add((folder, namespace))
-    unknown = sorted(set(os.listdir(game)) - {f.split("/")[0] for f in order} - {"CMakeLists.txt", "FolderOrder.txt", "test-support"})
+    unknown = sorted(
+        set(os.listdir(game)) - {f.split("/")[0] for f in order} - {"CMakeLists.txt", "FolderOrder.txt", "test-support"}
+    )
     faults = ["game/%s is not in FolderOrder.txt" % name for name in unknown if os.path.isdir(os.path.join(game, name))]
-    owner = {name: places.pop() for name, places in declared.items() if len({f for f, _ in places}) == 1 and len(places) == 1}
+    owner = {
+        name: places.pop() for name, places in declared.items() if len({f for f, _ in places}) == 1 and len(places) == 1
+    }
     used_exceptions = set()
     for folder, files in sorted(texts.items()):
         allowed = order[folder] | {folder}
@@ -112,8 +124,10 @@ def main():
                 if (folder, name, theirs) in exceptions:
                     used_exceptions.add((folder, name, theirs))
                     continue
-                faults.append("%s uses %s of game/%s, which game/%s may not use"
-                              % (os.path.relpath(path, game), name, theirs, folder))
+                faults.append(
+                    "%s uses %s of game/%s, which game/%s may not use"
+                    % (os.path.relpath(path, game), name, theirs, folder)
+                )
     for folder, name, theirs in sorted(set(exceptions) - used_exceptions):
         faults.append("FolderOrder.txt allows game/%s to use %s of game/%s, which it does not" % (folder, name, theirs))
     for fault in faults:

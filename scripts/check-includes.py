@@ -106,15 +106,19 @@ def main():
             line = text.count("\n", 0, match.start()) + 1
             found, why = owners.of(header)
             if not found:
-                print("%s:%d: %s belongs to no single target (%s)"
-                      % (os.path.relpath(path, root), line, match.group(1), why))
+                print(
+                    "%s:%d: %s belongs to no single target (%s)"
+                    % (os.path.relpath(path, root), line, match.group(1), why)
+                )
                 faults += 1
                 continue
             for target in sorted(checked[path]):
                 allowed = {target} | targets[target]["uses"]
                 if not found & allowed:
-                    print("%s:%d: %s includes %s of %s, which it does not link"
-                          % (os.path.relpath(path, root), line, target, match.group(1), "/".join(sorted(found))))
+                    print(
+                        "%s:%d: %s includes %s of %s, which it does not link"
+                        % (os.path.relpath(path, root), line, target, match.group(1), "/".join(sorted(found)))
+                    )
                     faults += 1
     unowned = sum(1 for p in checked if not checked[p])
     if faults or unowned:

@@ -47,12 +47,16 @@ class Table:
                     self.splits[split.group(1)] = split.group(2)
                 elif TARGET.match(line) and self.layers:
                     if line in self.layer_of:
-                        self.faults.append("%s:%d: %s is in layer %s already"
-                                           % (path, number, line, self.layers[self.layer_of[line]][0]))
+                        self.faults.append(
+                            "%s:%d: %s is in layer %s already"
+                            % (path, number, line, self.layers[self.layer_of[line]][0])
+                        )
                     self.layer_of[line] = len(self.layers) - 1
                 else:
-                    self.faults.append("%s:%d: neither a layer, a target of one, a split, a cycle nor an apart: %s"
-                                       % (path, number, line))
+                    self.faults.append(
+                        "%s:%d: neither a layer, a target of one, a split, a cycle nor an apart: %s"
+                        % (path, number, line)
+                    )
 
 
 def read_build(build, root):
@@ -134,8 +138,10 @@ def check(table, targets):
         for dep in entry["links"]:
             theirs = table.layer_of.get(dep)
             if mine is not None and theirs is not None and theirs > mine:
-                faults.append("%s (%s) links %s of the higher layer %s"
-                              % (target, table.layers[mine][0], dep, table.layers[theirs][0]))
+                faults.append(
+                    "%s (%s) links %s of the higher layer %s"
+                    % (target, table.layers[mine][0], dep, table.layers[theirs][0])
+                )
 
     for target, others, _ in table.apart:
         if target not in targets:
@@ -151,8 +157,10 @@ def check(table, targets):
                     queue.append(dep)
         for other in others:
             if other in paths:
-                faults.append("%s reaches %s, which the table keeps apart from it: %s"
-                              % (target, other, " -> ".join(paths[other])))
+                faults.append(
+                    "%s reaches %s, which the table keeps apart from it: %s"
+                    % (target, other, " -> ".join(paths[other]))
+                )
 
     def node(target):
         folder = targets[target]["folder"]
@@ -184,7 +192,12 @@ def check(table, targets):
 
 
 def page(table, targets):
-    lines = ["# Layers", "", "The engine's layers, lowest first, as cmake/Layers.txt declares them and the build checks them.", ""]
+    lines = [
+        "# Layers",
+        "",
+        "The engine's layers, lowest first, as cmake/Layers.txt declares them and the build checks them.",
+        "",
+    ]
     for number, (name, description) in enumerate(table.layers):
         lines += ["## %d. %s" % (number + 1, name), "", description[0].upper() + description[1:] + ".", ""]
         by_folder = defaultdict(list)
@@ -198,11 +211,15 @@ def page(table, targets):
     lines += ["## Folders across layers", ""]
     lines += ["- `%s`: %s." % (folder, reason) for folder, reason in sorted(table.splits.items())]
     lines += ["", "## Folders that reach one another", ""]
-    lines += ["- %s: %s." % (", ".join("`%s`" % f for f in folders), reason)
-              for folders, reason in sorted(table.cycles.items())]
+    lines += [
+        "- %s: %s." % (", ".join("`%s`" % f for f in folders), reason)
+        for folders, reason in sorted(table.cycles.items())
+    ]
     lines += ["", "## Targets kept apart", ""]
-    lines += ["- `%s` reaches none of %s: %s." % (target, ", ".join("`%s`" % o for o in others), reason)
-              for target, others, reason in table.apart]
+    lines += [
+        "- `%s` reaches none of %s: %s." % (target, ", ".join("`%s`" % o for o in others), reason)
+        for target, others, reason in table.apart
+    ]
     return "\n".join(lines) + "\n"
 
 

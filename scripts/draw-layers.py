@@ -50,11 +50,22 @@ def bands():
     targets = [[] for _ in table.layers]
     for target, layer in table.layer_of.items():
         targets[layer].append(target)
-    out = [("#d7ecd0", "game (C#, game/)", "the game's script folders in their build order: each uses "
+    out = [
+        (
+            "#d7ecd0",
+            "game (C#, game/)",
+            "the game's script folders in their build order: each uses "
             "the engine API and the earlier folders its line in game/FolderOrder.txt names",
-            game_folders(os.path.join(ROOT, "game", "FolderOrder.txt"))),
-           ("#e6dcf0", "managed engine API (C#, managed-api/)", "VarurIzorov.dll: the classes scripts use, "
-            "whose internal calls reach the engine through the generated bindings", ["VarurIzorov.dll"])]
+            game_folders(os.path.join(ROOT, "game", "FolderOrder.txt")),
+        ),
+        (
+            "#e6dcf0",
+            "managed engine API (C#, managed-api/)",
+            "VarurIzorov.dll: the classes scripts use, "
+            "whose internal calls reach the engine through the generated bindings",
+            ["VarurIzorov.dll"],
+        ),
+    ]
     for number in reversed(range(len(table.layers))):
         name, description = table.layers[number]
         colour = "#fbe3c8" if number == 0 else "#d6e4f5"
@@ -69,19 +80,25 @@ def draw():
         said = wrap(description, columns)
         text = said + wrap(", ".join(names), mono)
         height = LINE * (len(text) + 1) + 10
-        parts.append('<rect x="%d" y="%d" width="%d" height="%d" rx="6" fill="%s" stroke="#556"/>'
-                     % (MARGIN, y, WIDTH - 2 * MARGIN, height, colour))
+        parts.append(
+            '<rect x="%d" y="%d" width="%d" height="%d" rx="6" fill="%s" stroke="#556"/>'
+            % (MARGIN, y, WIDTH - 2 * MARGIN, height, colour)
+        )
         parts.append('<text x="%d" y="%d" font-weight="bold">%s</text>' % (MARGIN + 8, y + LINE + 2, escape(title)))
         for i, line in enumerate(text):
             style = ' fill="#334"' if i < len(said) else ' fill="#000" font-family="monospace"'
             parts.append('<text x="%d" y="%d"%s>%s</text>' % (MARGIN + 8, y + LINE * (i + 2) + 2, style, escape(line)))
         y += height + 6
-    parts.append('<text x="%d" y="%d" fill="#334">Each band uses only the bands below it; the build checks it '
-                 '(LayerCheck, GameFolderCheck).</text>' % (MARGIN, y + LINE - 2))
+    parts.append(
+        '<text x="%d" y="%d" fill="#334">Each band uses only the bands below it; the build checks it '
+        "(LayerCheck, GameFolderCheck).</text>" % (MARGIN, y + LINE - 2)
+    )
     height = y + LINE + MARGIN
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d" '
-            'font-family="sans-serif" font-size="11">\n<rect width="100%%" height="100%%" fill="#fff"/>\n%s\n</svg>\n'
-            % (WIDTH, height, WIDTH, height, "\n".join(parts)))
+    return (
+        '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d" '
+        'font-family="sans-serif" font-size="11">\n<rect width="100%%" height="100%%" fill="#fff"/>\n%s\n</svg>\n'
+        % (WIDTH, height, WIDTH, height, "\n".join(parts))
+    )
 
 
 def main():
@@ -89,8 +106,10 @@ def main():
     if sys.argv[1:] == ["--check"]:
         with open(PICTURE, encoding="utf-8") as f:
             if f.read() != picture:
-                sys.exit("docs/images/layers.svg is not what cmake/Layers.txt and game/FolderOrder.txt draw: "
-                         "scripts/draw-layers.py draws it again")
+                sys.exit(
+                    "docs/images/layers.svg is not what cmake/Layers.txt and game/FolderOrder.txt draw: "
+                    "scripts/draw-layers.py draws it again"
+                )
     elif sys.argv[1:]:
         sys.exit(__doc__.strip())
     else:

@@ -32,8 +32,9 @@ def die_with_parent():
 
 
 def xauth(authority, *arguments):
-    subprocess.run(["xauth", "-q", "-f", authority] + list(arguments), check=True, timeout=30,
-                   stdout=subprocess.DEVNULL)
+    subprocess.run(
+        ["xauth", "-q", "-f", authority] + list(arguments), check=True, timeout=30, stdout=subprocess.DEVNULL
+    )
 
 
 def read_display(pipe, server):
@@ -55,9 +56,13 @@ def start_server(authority, server_arguments):
     os.close(os.open(authority, os.O_WRONLY | os.O_CREAT, 0o600))
     xauth(authority, "add", PLACEHOLDER, ".", cookie)
     reading, writing = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(writing), "-auth", authority, "-nolisten", "tcp"]
-                              + server_arguments, pass_fds=(writing,), preexec_fn=die_with_parent,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(writing), "-auth", authority, "-nolisten", "tcp"] + server_arguments,
+        pass_fds=(writing,),
+        preexec_fn=die_with_parent,
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.PIPE,
+    )
     os.close(writing)
     try:
         number = read_display(reading, server)
@@ -65,8 +70,10 @@ def start_server(authority, server_arguments):
         os.close(reading)
     if number is None:
         stop(server)
-        raise SystemExit("with-xvfb.py: the virtual X server did not start: %s"
-                         % server.stderr.read().decode("utf-8", "replace").strip())
+        raise SystemExit(
+            "with-xvfb.py: the virtual X server did not start: %s"
+            % server.stderr.read().decode("utf-8", "replace").strip()
+        )
     display = ":" + number
     # The server took the cookie from the file when it started; clients look it up by display.
     xauth(authority, "add", display, ".", cookie)
@@ -102,8 +109,9 @@ def main(arguments):
         authority = authority or os.path.join(scratch, "Xauthority")
         server, display = start_server(authority, shlex.split(server_arguments))
         try:
-            command = subprocess.Popen(arguments, env=dict(os.environ, DISPLAY=display, XAUTHORITY=authority),
-                                       preexec_fn=die_with_parent)
+            command = subprocess.Popen(
+                arguments, env=dict(os.environ, DISPLAY=display, XAUTHORITY=authority), preexec_fn=die_with_parent
+            )
             # A stop asked of this program is the command's to answer.
             for asked in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
                 signal.signal(asked, lambda number, frame: command.send_signal(number))

@@ -41,6 +41,7 @@ TESTS = os.path.join(HERE, "..", "tests")
 sys.path.insert(0, TESTS)
 sys.dont_write_bytecode = True  # no compiled copy of the test scripts in the tree
 from play_morvask import start_server, stop_server  # noqa: E402
+
 CORES = "2-5"  # four cores, away from the two kept for CI's timing runs
 # The battle's frame once more on one core with one llvmpipe thread: the frame's own cost, without
 # the CPU llvmpipe's threads spend handing each other the frame's tiles.
@@ -55,8 +56,9 @@ class Launch:
         # A file, not a pipe: the game server a player starts beside itself keeps its copy of the
         # output open for as long as it serves on, and the run ends when the player does.
         self.output = tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace")
-        self.process = subprocess.Popen(["taskset", "-c", cores] + command, env=environment, stdout=self.output,
-                                        stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen(
+            ["taskset", "-c", cores] + command, env=environment, stdout=self.output, stderr=subprocess.STDOUT
+        )
 
     def finish(self):
         """(wall s, CPU s, peak resident MiB, output); the run must succeed."""
@@ -80,8 +82,11 @@ def play_scripts(program, environment, scripts, guest=None, gift=False, notices=
     run it), the guest's (a second player, a new installation too) beside the first; the run of each,
     then the guest's."""
     folder = tempfile.mkdtemp(prefix="morvask-figures-play-")
-    server, ports = start_server(os.path.join(os.path.dirname(program), "gameserver", "gameserver.py"), folder,
-                                 ([] if gift else ["--no-welcome-gift"]) + ([] if notices else ["--no-notices"]))
+    server, ports = start_server(
+        os.path.join(os.path.dirname(program), "gameserver", "gameserver.py"),
+        folder,
+        ([] if gift else ["--no-welcome-gift"]) + ([] if notices else ["--no-notices"]),
+    )
 
     def player(script, home):
         command = [program, "--headless", "--profile", "--play", os.path.join(TESTS, "play", script), "--shots", home]
@@ -165,7 +170,7 @@ def first_after(output, line):
     lines = output.splitlines()
     start = next((i for i, each in enumerate(lines) if line in each), None)
     reports = profiles("\n".join(lines[start:])) if start is not None else []
-    return reports[0] if reports else "no profile after \"%s\"" % line
+    return reports[0] if reports else 'no profile after "%s"' % line
 
 
 def stretch(output, start, end, after=None):
@@ -175,10 +180,10 @@ def stretch(output, start, end, after=None):
     since = next((i for i, line in enumerate(lines) if after in line), None) if after else 0
     first = next((i for i, line in enumerate(lines) if since is not None and i >= since and start in line), None)
     if first is None:
-        return "no profile (no line \"%s\")" % (start if since is not None else after)
+        return 'no profile (no line "%s")' % (start if since is not None else after)
     last = next((i for i, line in enumerate(lines) if i > first and end is not None and end in line), len(lines))
     # A report a level's load cut short covers the load's few frames, not the scene's.
-    reports = [report for report in profiles("\n".join(lines[first:last + 1])) if frames_of(report) >= 30]
+    reports = [report for report in profiles("\n".join(lines[first : last + 1])) if frames_of(report) >= 30]
     return reports or "no profile of 30 frames or more"
 
 
@@ -198,23 +203,46 @@ def longest(output, start, end, after=None):
 # The frame profiles: a scene to its label, the runs it needs (as scene_runs names them) and its report.
 SCENES = {
     # The menus a character has, before its first battle and after it (the menu a later start opens).
-    "home": ("the menu before a battle", ("road",),
-             lambda runs: longest(runs["road"][3], "Character slot 1 started", "The loading screen shows")),
-    "home-after": ("the menu after a battle", ("road",),
-                   lambda runs: longest(runs["road"][3], "Loaded level", None, after="Stage 101 cleared")),
-    "stage1": ("story stage 1's busiest stretch", ("road",),
-               lambda runs: busiest(runs["road"][3], "The battle of stage 101 starts", "Stage 101 cleared")),
-    "stage1-one-core": ("story stage 1's busiest stretch on one core", ("road on one core",),
-                        lambda runs: busiest(runs["road on one core"][3], "The battle of stage 101 starts",
-                                             "Stage 101 cleared")),
-    "stage2": ("story stage 2's busiest stretch", ("stage2",),
-               lambda runs: busiest(runs["stage2"][3], "The battle of stage 102 starts", "Stage 102 cleared")),
-    "tower": ("a tower floor's busiest stretch", ("tower",),
-              lambda runs: busiest(runs["tower"][3], "The battle of stage 901 starts", "Floor 1 cleared")),
-    "room": ("a room battle's busiest stretch", ("room",),
-             lambda runs: busiest(runs["room"][3], "The room's match starts", "Battle result of room")),
-    "shop": ("the shop's opening", ("shop",),
-             lambda runs: first_after(runs["shop"][3], "The menu shows its CharacterPanel")),
+    "home": (
+        "the menu before a battle",
+        ("road",),
+        lambda runs: longest(runs["road"][3], "Character slot 1 started", "The loading screen shows"),
+    ),
+    "home-after": (
+        "the menu after a battle",
+        ("road",),
+        lambda runs: longest(runs["road"][3], "Loaded level", None, after="Stage 101 cleared"),
+    ),
+    "stage1": (
+        "story stage 1's busiest stretch",
+        ("road",),
+        lambda runs: busiest(runs["road"][3], "The battle of stage 101 starts", "Stage 101 cleared"),
+    ),
+    "stage1-one-core": (
+        "story stage 1's busiest stretch on one core",
+        ("road on one core",),
+        lambda runs: busiest(runs["road on one core"][3], "The battle of stage 101 starts", "Stage 101 cleared"),
+    ),
+    "stage2": (
+        "story stage 2's busiest stretch",
+        ("stage2",),
+        lambda runs: busiest(runs["stage2"][3], "The battle of stage 102 starts", "Stage 102 cleared"),
+    ),
+    "tower": (
+        "a tower floor's busiest stretch",
+        ("tower",),
+        lambda runs: busiest(runs["tower"][3], "The battle of stage 901 starts", "Floor 1 cleared"),
+    ),
+    "room": (
+        "a room battle's busiest stretch",
+        ("room",),
+        lambda runs: busiest(runs["room"][3], "The room's match starts", "Battle result of room"),
+    ),
+    "shop": (
+        "the shop's opening",
+        ("shop",),
+        lambda runs: first_after(runs["shop"][3], "The menu shows its CharacterPanel"),
+    ),
     # The harbour's last report covers only the frames after the latest frame-rate line.
     "harbour": ("the harbour", ("harbour",), lambda runs: harbour_report(profiles(runs["harbour"][3]))),
 }
@@ -237,12 +265,12 @@ def scene_runs(program, environment, needed):
         runs.update(zip(("road", "stage2"), play_scripts(program, environment, scripts)))
     if "road on one core" in needed:
         one_thread = dict(environment, LP_NUM_THREADS="1")
-        runs["road on one core"], = play_scripts(program, one_thread, ["road.play"], cores=ONE_CORE)
+        (runs["road on one core"],) = play_scripts(program, one_thread, ["road.play"], cores=ONE_CORE)
     if "tower" in needed:
         # The tower's way back meets the notice board, as its play test runs it (--notices).
-        runs["tower"], = play_scripts(program, environment, ["tower.play"], notices=True)
+        (runs["tower"],) = play_scripts(program, environment, ["tower.play"], notices=True)
     if "shop" in needed:
-        runs["shop"], = play_scripts(program, environment, ["shop.play"], gift=True)
+        (runs["shop"],) = play_scripts(program, environment, ["shop.play"], gift=True)
     if "room" in needed:
         runs["room"], _ = play_scripts(program, environment, ["room-host.play"], guest="room-guest.play")
     if "harbour" in needed:
@@ -263,9 +291,16 @@ def some_scenes(program, environment, scenes, launches):
         measured = [each for each in reports[scene] if "(CPU " in each]
         if measured:
             wall = median([wall_a_frame(each) for each in measured])
-            print("%s: median CPU %.2f ms a frame, %.2f ms a frame of wall time (%.1f frames a second) over %d runs"
-                  % (SCENES[scene][0], median([cpu_a_frame(each) for each in measured]), wall, 1000.0 / wall,
-                     len(measured)))
+            print(
+                "%s: median CPU %.2f ms a frame, %.2f ms a frame of wall time (%.1f frames a second) over %d runs"
+                % (
+                    SCENES[scene][0],
+                    median([cpu_a_frame(each) for each in measured]),
+                    wall,
+                    1000.0 / wall,
+                    len(measured),
+                )
+            )
 
 
 def main(arguments):
@@ -306,16 +341,20 @@ def main(arguments):
             print("  %-14s the title %8.3f %s, an empty level %8.3f %s: ratio %.2f" % (what, a, unit, b, unit, a / b))
             if index == 0:
                 held = script_waits(to_the_title)
-                print("  %-14s the title less the %.2f s the intro holds it %8.3f s: ratio %.2f"
-                      % ("wall", held, a - held, (a - held) / b))
+                print(
+                    "  %-14s the title less the %.2f s the intro holds it %8.3f s: ratio %.2f"
+                    % ("wall", held, a - held, (a - held) / b)
+                )
 
         runs = scene_runs(program, environment, set(run for _, needed, _ in SCENES.values() for run in needed))
         print("Frame profiles:")
         for label, _, report in SCENES.values():
             print("  %s: %s" % (label, report(runs)))
-        print("Peak resident memory: the road %.1f MiB, story stage 2 %.1f MiB, the tower %.1f MiB, the shop %.1f MiB, "
-              "a room %.1f MiB, the harbour %.1f MiB" % tuple(runs[name][2] for name in
-                                                          ("road", "stage2", "tower", "shop", "room", "harbour")))
+        print(
+            "Peak resident memory: the road %.1f MiB, story stage 2 %.1f MiB, the tower %.1f MiB, the shop %.1f MiB, "
+            "a room %.1f MiB, the harbour %.1f MiB"
+            % tuple(runs[name][2] for name in ("road", "stage2", "tower", "shop", "room", "harbour"))
+        )
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     return 0

@@ -6,8 +6,11 @@ import sys
 
 
 def links(path):
-    return {o["id"]: o["fields"].get("m_DtPolyRef") for o in json.load(open(path))["objects"]
-            if o.get("class") == "OffMeshLink"}
+    return {
+        o["id"]: o["fields"].get("m_DtPolyRef")
+        for o in json.load(open(path))["objects"]
+        if o.get("class") == "OffMeshLink"
+    }
 
 
 scene, baked = links(sys.argv[1]), links(sys.argv[2])

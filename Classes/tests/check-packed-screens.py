@@ -57,10 +57,13 @@ NAME_SHAPE = re.compile(r"^[A-Za-z]\w*$")
 LOAD_LEVEL_LITERAL = re.compile(r"\bApplication\.LoadLevel\w*\s*\(\s*" + STRING)
 # The home screen's buttons open their panels through its own Open; another class's Open (a popup's,
 # a gate's) is not a panel call.
-PANEL_CALL = re.compile(r"\b(?:SwitchPanel|GetPanel|GameFlowController\.LoadLevel|(?<!\.)Open)\s*\(\s*(?:(\w+)\.)?(\w+)\s*[,)]")
+PANEL_CALL = re.compile(
+    r"\b(?:SwitchPanel|GetPanel|GameFlowController\.LoadLevel|(?<!\.)Open)\s*\(\s*(?:(\w+)\.)?(\w+)\s*[,)]"
+)
 CLASS = re.compile(r"\bclass\s+(\w+)")
-TAG_CALL = re.compile(r"\b(?:FindGameObjectsWithTag|FindGameObjectWithTag|FindWithTag|CompareTag)\s*\(\s*(?:" + STRING +
-                      r"|(\w+)\s*\))")
+TAG_CALL = re.compile(
+    r"\b(?:FindGameObjectsWithTag|FindGameObjectWithTag|FindWithTag|CompareTag)\s*\(\s*(?:" + STRING + r"|(\w+)\s*\))"
+)
 # The tags the engine defines itself.
 ENGINE_TAGS = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "GameController", "Player"}
 SCENE_TABLE = os.path.join("data", "content", "SceneTable.txt")
@@ -105,8 +108,11 @@ def scenes_in_scripts(game):
         with open(path, encoding="utf-8") as f:
             text = f.read()
         where = os.path.relpath(path, game)
-        found += [(value, where) for name, value in CONSTANT.findall(text)
-                  if SCENE_NAME.search(name) and NAME_SHAPE.match(value)]
+        found += [
+            (value, where)
+            for name, value in CONSTANT.findall(text)
+            if SCENE_NAME.search(name) and NAME_SHAPE.match(value)
+        ]
         found += [(value, where) for value in LOAD_LEVEL_LITERAL.findall(text)]
     with open(os.path.join(game, SCENE_TABLE), encoding="utf-8") as f:
         rows = f.read().split("##SceneTable", 1)[-1].splitlines()[2:]
@@ -194,8 +200,10 @@ def container(packed):
     """(path, file index, object id) of every packed resource, the path in lower case."""
     for entry in description(packed, "mainData.json")["objects"]:
         if entry.get("class") == "ResourceManager":
-            return [(pair["first"].lower(), pair["second"]["file"], pair["second"]["id"])
-                    for pair in entry["fields"]["m_Container"]]
+            return [
+                (pair["first"].lower(), pair["second"]["file"], pair["second"]["id"])
+                for pair in entry["fields"]["m_Container"]
+            ]
     raise SystemExit("%s: holds no resource manager" % os.path.join(packed, "mainData.json"))
 
 
@@ -208,7 +216,7 @@ def external(packed, holder, file_index):
     if not 0 < file_index <= len(externals):
         return None
     name = os.path.basename(externals[file_index - 1])
-    name = (name[:-len(".assets")] if name.endswith(".assets") else name) + ".json"
+    name = (name[: -len(".assets")] if name.endswith(".assets") else name) + ".json"
     return name if os.path.exists(os.path.join(packed, name)) else None
 
 
@@ -242,8 +250,13 @@ def packed_panels(packed):
 
 
 def unpacked(kind, names, packed):
-    return sorted({"%s names the %s %r, which the game's data does not pack" % (where, kind, name)
-                   for name, where in names if name not in packed})
+    return sorted(
+        {
+            "%s names the %s %r, which the game's data does not pack" % (where, kind, name)
+            for name, where in names
+            if name not in packed
+        }
+    )
 
 
 def missing(packed, wanted):
@@ -252,8 +265,10 @@ def missing(packed, wanted):
         key = name.lower()
         held = any(p.startswith(key + "/") for p in packed) if folder else key in packed
         if not held:
-            out.append("%s names %s %r, which the game's data does not pack" %
-                       (where, "the folder" if folder else "the resource", name))
+            out.append(
+                "%s names %s %r, which the game's data does not pack"
+                % (where, "the folder" if folder else "the resource", name)
+            )
     return sorted(set(out))
 
 
@@ -308,7 +323,9 @@ def shown_names(shots_folders, listing=".objects"):
                 if name.endswith(listing):
                     with open(os.path.join(folder, name), encoding="utf-8") as f:
                         for line in f.read().splitlines():
-                            shown.setdefault(line, set()).add(os.path.relpath(folder, os.path.dirname(os.path.abspath(top))))
+                            shown.setdefault(line, set()).add(
+                                os.path.relpath(folder, os.path.dirname(os.path.abspath(top)))
+                            )
     return shown
 
 
@@ -325,57 +342,80 @@ def reached(packed, game, shots_folders):
 
 # The behaviours no road of a player meets, a group to a reason.
 UNREACHED_GROUPS = [
-    ("an image effect or a helper of one: no camera of the game carries one but the battle cameras' glow and timed"
-     " flash",
-     """AccumulationBlurEffect AdaptiveAverageEffect AspectScaledBlitEffect BlurBlendEffect
+    (
+        "an image effect or a helper of one: no camera of the game carries one but the battle cameras' glow and timed"
+        " flash",
+        """AccumulationBlurEffect AdaptiveAverageEffect AspectScaledBlitEffect BlurBlendEffect
      CameraDepthImageEffect ConeTapBlurEffect CurveLookupDepthEffect CurveTextureEffect DepthDistanceEffect DepthMaskBlurEffect
      DepthRangeEffect EffectGLHelper EmptyEffectBehaviour FarPlaneDepthEffect FilteredBlitEffect FrustumCornersEffect
      HdrMultiPassEffect MaterialImageEffect MultiModeFilterEffect MultiPassBlitEffect NoiseOverlayEffect QuadMeshBuilder
      RampOffsetEffect RampTextureEffect RandomNoiseEffect RotateDistortEffect RotateDistortWideEffect
      SingleMaterialEffect SinglePassEffect SkyboxDepthEffect SquaredAmountEffect TintedGlowEffect
-     TriangleMeshBuilder ImageEffectScriptBase"""),
-    ("a behaviour of the effect prefabs, or the showcase that browses them: nothing of the game names them",
-     """AlphaFader BoundedBouncer ClickPlacer ConstantTranslator DestroyWhenNoChildren DestroyWhenParticlesDone
+     TriangleMeshBuilder ImageEffectScriptBase""",
+    ),
+    (
+        "a behaviour of the effect prefabs, or the showcase that browses them: nothing of the game names them",
+        """AlphaFader BoundedBouncer ClickPlacer ConstantTranslator DestroyWhenNoChildren DestroyWhenParticlesDone
      EffectPrefabBrowser EffectShowcase EmissionFader EmitterScaler EmptyBehaviour EulerSpinner EulerSpinnerB LightIntensityFade
      ManagedEntryRelay ManagedEntryStarter ManagedEntryStarterScript ManagedEntryToggle RandomAnimationSpeed RandomBallisticMover
      RandomDefaultClipSpeed RandomEulerStart RandomHeadingMover RandomNameColourPicker RandomStartPlacement RandomStartScale
      RandomTint RandomWanderer ShaderFloatEnvelope ShaderFloatEnvelopeB ShaderFloatPingPong ShaderFloatRamp ShowcaseRotator
      SpaceChoiceTranslator TaggedClickPlacer TextureOffsetScroller TimedActivator TimedDestroy TimedDestroyFiveSeconds
      TimedDestroyNoDefault TimedScatterSpawner TimedScatterSpawnerB TimedSelfDestructor TintAlphaEnvelope UpAxisSpinner
-     UpSpinner"""),
-    ("the harbour's or the regatta's, the demo scenes beside the game (their own tests play them)",
-     "DemoLogbook DemoPanel GroundStroller HarbourWalker MooringPosts Regatta RegattaBoat"),
-    ("a sample mover, graph tool, path modifier or note of the pathfinding kit: the monsters' path requests go to the"
-     " stages' grid graph", """AnimatedFollower ClickTarget CurveSmoother FunnelPostProcessor GraphUpdateArea LightAligned
+     UpSpinner""",
+    ),
+    (
+        "the harbour's or the regatta's, the demo scenes beside the game (their own tests play them)",
+        "DemoLogbook DemoPanel GroundStroller HarbourWalker MooringPosts Regatta RegattaBoat",
+    ),
+    (
+        "a sample mover, graph tool, path modifier or note of the pathfinding kit: the monsters' path requests go to the"
+        " stages' grid graph",
+        """AnimatedFollower ClickTarget CurveSmoother FunnelPostProcessor GraphUpdateArea LightAligned
      LineOfSightSimplifier MovingObstacle NavmeshConstrainedMover NodeLinkComponent ObstaclePlacer PathFollower PenaltyTrail
-     TagDoor TargetFollower TextNoteComponent UniqueIdHolder"""),
-    ("the mesh terrain's: no stage has a mesh terrain",
-     "MeshBillboard MeshLodObject MeshTerrainController MeshTerrainTagA MeshTerrainTagB"),
-    ("the target snapshot camera: nothing asks it for a picture, the player's controller having no step that captures",
-     "TargetSnapshotCamera"),
-    ("a variant of the UI kit that no screen of the game is made of", """PixelRegionSprite ScreenPositioner SpriteAnimationDriver
+     TagDoor TargetFollower TextNoteComponent UniqueIdHolder""",
+    ),
+    (
+        "the mesh terrain's: no stage has a mesh terrain",
+        "MeshBillboard MeshLodObject MeshTerrainController MeshTerrainTagA MeshTerrainTagB",
+    ),
+    (
+        "the target snapshot camera: nothing asks it for a picture, the player's controller having no step that captures",
+        "TargetSnapshotCamera",
+    ),
+    (
+        "a variant of the UI kit that no screen of the game is made of",
+        """PixelRegionSprite ScreenPositioner SpriteAnimationDriver
      UIBeamButton UIBistateInteractivePanel UIDragPanel UIGroupTogglePlain UIListActionEntry UIListEntry UIPanelSwitchButton
      UIPanelSwitcher UIPanelToggle UIPlainButton UIPlainPanel UISliderKnob UIStateCycleButton UIStateCycleButtonPlain
-     UISurfaceBridge UIUrlButton UIValueSlider"""),
-    ("the services' demo and test panels, and the REST kit's manager, whose statics alone the game calls: nothing of"
-     " the game makes one", "RkDemoGui RkManagerBase SdkTestPanel"),
+     UISurfaceBridge UIUrlButton UIValueSlider""",
+    ),
+    (
+        "the services' demo and test panels, and the REST kit's manager, whose statics alone the game calls: nothing of"
+        " the game makes one",
+        "RkDemoGui RkManagerBase SdkTestPanel",
+    ),
     # A known gap of what the plays record: the engine sees the calls it makes itself, not a script's
     # call of another's method.
-    ("woken by the engine, then worked only by other scripts' calls, which the engine's dispatch the plays record"
-     " does not see: a data manager or table, a view or popup a screen fills, an effect a monster's action drives",
-     """ActionDataManager AttackTrackingEffect BattleDrops BattleLinks BattleSceneSetup BattleScoreRow BattleStatusView
+    (
+        "woken by the engine, then worked only by other scripts' calls, which the engine's dispatch the plays record"
+        " does not see: a data manager or table, a view or popup a screen fills, an effect a monster's action drives",
+        """ActionDataManager AttackTrackingEffect BattleDrops BattleLinks BattleSceneSetup BattleScoreRow BattleStatusView
      CharacterModelBuilder CharacterRegistry ChildMeshCombiner CombatEffectResources CurrencyLabels DeviceInfoPopup
      EquipmentView GameBootstrap GameDataManager GameLinks GhostRoot InertActor IntroMovie InventorySlotView ItemManager
      ItemRowView LoadingTips LocalGameServer MonsterStatTable NamedPath ObjectToggleEffect PathRequestComponent
      PriceLabel ProductPanel ProductRowView QualityManager QuellonCallbackReceiver RankRewardPopup RkMainThreadQueue
      RkRequestHost RootMotionExtractor SceneTable SkillButtonStrip SkillSlotPanel SoundObjectManager StageGridGraph
      StageLoadErrorDialog StageRenderSettings StageUiRoot StateSprite TelegraphGlowEffect TolvarRaceContext TouchPadArea
-     UIGroupToggle UIListEntryGroup UIMeterBar UITextField WindupParticleEffect WindupSpeedEffect"""),
+     UIGroupToggle UIListEntryGroup UIMeterBar UITextField WindupParticleEffect WindupSpeedEffect""",
+    ),
 ]
 UNREACHED = {name: reason for reason, names in UNREACHED_GROUPS for name in names.split()}
 
 # A class and what it derives from: `class Name<T> : Base, IThing`.
-CLASS_DECLARATION = re.compile(r"\b(abstract\s+|static\s+)?(?:(?:public|internal|sealed|partial)\s+)*class\s+(\w+)(?:<[^>]*>)?\s*(?::\s*([\w.]+))?")
+CLASS_DECLARATION = re.compile(
+    r"\b(abstract\s+|static\s+)?(?:(?:public|internal|sealed|partial)\s+)*class\s+(\w+)(?:<[^>]*>)?\s*(?::\s*([\w.]+))?"
+)
 ADDED = re.compile(r"\bAddComponent\s*(?:<\s*(\w+)\s*>\s*\(|\(\s*typeof\s*\(\s*(\w+)\s*\)|\(\s*\"(\w+)\")")
 
 
@@ -405,8 +445,10 @@ def behaviour_classes(*folders):
                 abstract.add(name)
 
     def behaviour(name, seen=()):
-        return any(base == "MonoBehaviour" or (base in bases and base not in seen and behaviour(base, seen + (name,)))
-                   for base in bases.get(name, ()))
+        return any(
+            base == "MonoBehaviour" or (base in bases and base not in seen and behaviour(base, seen + (name,)))
+            for base in bases.get(name, ())
+        )
 
     return {name: (where[name], bases[name]) for name in bases if name not in abstract and behaviour(name)}
 
@@ -432,9 +474,16 @@ def packed_classes(packed):
             if entry.get("class") != "MonoBehaviour" or "m_Script" not in entry.get("fields", {}):
                 continue
             reference = entry["fields"]["m_Script"]
-            holder, reference = (external(packed, name, reference.get("file", 0)), reference.get("id")) \
-                if isinstance(reference, dict) else (name, reference)
-            script = next((o for o in description(packed, holder)["objects"] if o["id"] == reference), None) if holder else None
+            holder, reference = (
+                (external(packed, name, reference.get("file", 0)), reference.get("id"))
+                if isinstance(reference, dict)
+                else (name, reference)
+            )
+            script = (
+                next((o for o in description(packed, holder)["objects"] if o["id"] == reference), None)
+                if holder
+                else None
+            )
             if script and script.get("class") == "MonoScript":
                 found.setdefault(script["fields"]["m_ClassName"], name)
     return found
@@ -463,11 +512,16 @@ def worked(packed, script_folders, shots_folders, unreached=None):
         how = made.get(name, "made by nothing the game packs or adds")
         print("%s (%s, %s): %s" % (name, where, how, ", ".join(sorted(scripts)) or unreached.get(name, "no script")))
         if scripts and name in unreached:
-            faults.append("%s is shown at work by %s, though named among the classes no road reaches" % (name, ", ".join(sorted(scripts))))
+            faults.append(
+                "%s is shown at work by %s, though named among the classes no road reaches"
+                % (name, ", ".join(sorted(scripts)))
+            )
         elif not scripts and name not in unreached:
             faults.append("no play script's shot shows the game's %s (%s, %s) at work" % (name, where, how))
-    faults += ["%s is named among the classes no road reaches, but the game defines no such behaviour" % name
-               for name in sorted(set(unreached) - set(classes))]
+    faults += [
+        "%s is named among the classes no road reaches, but the game defines no such behaviour" % name
+        for name in sorted(set(unreached) - set(classes))
+    ]
     return faults
 
 
@@ -476,10 +530,12 @@ def main():
     if command == "loaded" and len(sys.argv) == 4:
         packed, game = sys.argv[2:]
         wanted = names_in_scripts(game) + names_in_descriptions(game)
-        faults = (missing({path for path, _, _ in container(packed)}, wanted)
-                  + unpacked("scene", scenes_in_scripts(game), packed_levels(packed))
-                  + unpacked("panel", panels_in_scripts(game), packed_panels(packed))
-                  + unpacked("tag", tags_in_scripts(game), packed_tags(packed)))
+        faults = (
+            missing({path for path, _, _ in container(packed)}, wanted)
+            + unpacked("scene", scenes_in_scripts(game), packed_levels(packed))
+            + unpacked("panel", panels_in_scripts(game), packed_panels(packed))
+            + unpacked("tag", tags_in_scripts(game), packed_tags(packed))
+        )
     elif command == "reached" and len(sys.argv) >= 5:
         faults = reached(sys.argv[2], sys.argv[3], sys.argv[4:])
     elif command == "worked" and len(sys.argv) >= 6:

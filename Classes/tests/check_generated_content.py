@@ -30,8 +30,13 @@ def main(arguments):
         copy = os.path.join(scratch, "game")
         shutil.copytree(game, copy, ignore=shutil.ignore_patterns("__pycache__"))
         for generator in generators:
-            run = subprocess.run([sys.executable, os.path.join(copy, generator)], cwd=scratch,
-                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            run = subprocess.run(
+                [sys.executable, os.path.join(copy, generator)],
+                cwd=scratch,
+                stdout=subprocess.PIPE,
+                stderr=subprocess.STDOUT,
+                text=True,
+            )
             if run.returncode != 0:
                 print("FAILED: game/%s ended with status %d:\n%s" % (generator, run.returncode, run.stdout))
                 return 1

@@ -44,33 +44,50 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_morvask import (TAKEN, balance_mismatches, magenta_faults, save_faults, server_of,  # noqa: E402
-                          start_player, start_server, stop_server, taken_fault)
+from play_morvask import (
+    TAKEN,
+    balance_mismatches,
+    magenta_faults,
+    save_faults,
+    server_of,  # noqa: E402
+    start_player,
+    start_server,
+    stop_server,
+    taken_fault,
+)
 
 # A player that shows no frame for this long has hung.
 HANG_SECONDS = 25
 # What a run may take beyond its moves' own time before it counts as a hang as a whole.
 RUN_SLACK_SECONDS = 120
 # What the player tells of a game server connection lost, as an error or not.
-LOST = re.compile(r"Game server (silent|lost|closed|unreachable|connection lost)|connection (closed|lost|refused)", re.I)
+LOST = re.compile(
+    r"Game server (silent|lost|closed|unreachable|connection lost)|connection (closed|lost|refused)", re.I
+)
 # The moves after the monkey had the game server killed within which the player may find it gone:
 # its watch on the server's silence takes 20 s, a few moves.
 RESTART_MOVES = 15
 RESTARTED = "the game server restarted"
 # The game server's lines that tell of a fault of its own: a traceback, an exception's line, a request
 # it failed on or did not know.
-SERVER_FAULT = re.compile(r"^(?:.*Traceback \(most recent call last\):?|.*Exception in thread.*|\w*(?:Error|Exception): .*|"
-                          r"gameserver: .* failed: .*|gameserver: message \d+ not handled|gameserver: .* cannot be read: .*)$",
-                          re.M)
+SERVER_FAULT = re.compile(
+    r"^(?:.*Traceback \(most recent call last\):?|.*Exception in thread.*|\w*(?:Error|Exception): .*|"
+    r"gameserver: .* failed: .*|gameserver: message \d+ not handled|gameserver: .* cannot be read: .*)$",
+    re.M,
+)
 # What a battle without its monsters or the player's character logs.
-UNPEOPLED = re.compile(r"has no resource name: its prefabs must be given in the scene|No monster prefab for race|"
-                       r"No (?:local )?character prefab for race|No model prefab in the resources|"
-                       r"The stage result has no local player")
+UNPEOPLED = re.compile(
+    r"has no resource name: its prefabs must be given in the scene|No monster prefab for race|"
+    r"No (?:local )?character prefab for race|No model prefab in the resources|"
+    r"The stage result has no local player"
+)
 # What the game warns of when the player's character is missing, and what that means.
 UNPEOPLED_WARNINGS = [
     (re.compile(r"No model prefab in the resources: .*"), "the game lost the prefab of the player's character"),
-    (re.compile(r"The battle of stage \S+ starts without the player's character"),
-     "a battle started without the player's character"),
+    (
+        re.compile(r"The battle of stage \S+ starts without the player's character"),
+        "a battle started without the player's character",
+    ),
 ]
 MOVE = re.compile(r"^Monkey move (\d+) of seed (\d+): (.*)$", re.M)
 # The game's own lines begin with the time of day, which a failure's message leaves out.
@@ -96,9 +113,21 @@ class Server:
         self.process.kill()
         self.process.wait()
         login, game, account = self.ports.split(",")
-        self.process, ports = start_server(server_of(self.program), self.folder,
-                                           ["--no-welcome-gift", "--no-notices", "--period-ended", "--login-port", login,
-                                            "--game-port", game, "--account-port", account])
+        self.process, ports = start_server(
+            server_of(self.program),
+            self.folder,
+            [
+                "--no-welcome-gift",
+                "--no-notices",
+                "--period-ended",
+                "--login-port",
+                login,
+                "--game-port",
+                game,
+                "--account-port",
+                account,
+            ],
+        )
         if ports != self.ports:
             raise SystemExit("FAILED: the game server came back on %s, not %s" % (ports, self.ports))
 
@@ -118,7 +147,7 @@ class ServerLog:
             log.seek(self.read)
             new = log.read()
         # Only whole lines: the rest is read next time.
-        new = new[:new.rfind(b"\n") + 1]
+        new = new[: new.rfind(b"\n") + 1]
         self.read += len(new)
         text = new.decode("utf-8", "replace")
         self.taken += [(move, line) for line in TAKEN.findall(text)]
@@ -133,6 +162,7 @@ class Guest:
         sys.path.insert(0, os.path.dirname(server_of(program)))
         import records_pb2
         import wire
+
         self.game, self.wire = records_pb2, wire
         self.sock, self.sequence, self.joins = None, 0, 0
 
@@ -152,21 +182,37 @@ class Guest:
         game = self.game
         try:
             with socket.create_connection(("127.0.0.1", login_port), timeout=5) as login:
-                login.sendall(self.wire.frame(68, game.LoginReq(LoginName=name, Field3="device-" + name,
-                                                                DataVersion=1).SerializePartialToString(), 0))
+                login.sendall(
+                    self.wire.frame(
+                        68,
+                        game.LoginReq(
+                            LoginName=name, Field3="device-" + name, DataVersion=1
+                        ).SerializePartialToString(),
+                        0,
+                    )
+                )
                 answer = game.LoginAns()
                 answer.ParseFromString(self.wire.read_packet(login)[2])
             self.sock, self.sequence = socket.create_connection(("127.0.0.1", game_port), timeout=5), 0
             entered = game.LoginAns()
-            entered.ParseFromString(self.ask(70, game.ReloginReq(LoginName=name, AccountKey=answer.AccountKey,
-                                                                 DataVersion=1), 69))
-            player = game.PlayerInfo(User=game.UserInfo(UserNo=0, Name=name, CharacterKind=1, Field4=7, Exp=0,
-                                                        Field6=1, Language=2),
-                                     Actor=game.ActorInfo(Field1=100, Field2=50, Field3=0))
+            entered.ParseFromString(
+                self.ask(70, game.ReloginReq(LoginName=name, AccountKey=answer.AccountKey, DataVersion=1), 69)
+            )
+            player = game.PlayerInfo(
+                User=game.UserInfo(UserNo=0, Name=name, CharacterKind=1, Field4=7, Exp=0, Field6=1, Language=2),
+                Actor=game.ActorInfo(Field1=100, Field2=50, Field3=0),
+            )
             for quick in (True, False):
                 room = game.RoomEnterAns()
-                room.ParseFromString(self.ask(29, game.RoomEnterReq(ConnectionNo=entered.ConnectionNumber, RoomNo=0,
-                                                                    Player=player, Mode=2, QuickEntry=quick), 16))
+                room.ParseFromString(
+                    self.ask(
+                        29,
+                        game.RoomEnterReq(
+                            ConnectionNo=entered.ConnectionNumber, RoomNo=0, Player=player, Mode=2, QuickEntry=quick
+                        ),
+                        16,
+                    )
+                )
                 if not room.NoRoom:
                     return "the guest %s is in room %d" % (name, room.RoomNo)
             return "the guest %s found no room" % name
@@ -178,8 +224,9 @@ class Guest:
         if self.sock is None:
             return "no guest to leave"
         try:
-            self.sock.sendall(self.wire.frame(49, self.game.LeaveRoomReq(ActorId=0).SerializePartialToString(),
-                                              self.sequence))
+            self.sock.sendall(
+                self.wire.frame(49, self.game.LeaveRoomReq(ActorId=0).SerializePartialToString(), self.sequence)
+            )
         except OSError:
             pass
         self.sock.close()
@@ -235,7 +282,10 @@ def watch(process, output, server, guest, limit, deadline, new_week):
             process.kill()
             process.wait()
             log += os.pread(output.fileno(), 1 << 24, read).decode("utf-8", "replace")
-            return log, None if deadline is not None and now > deadline and now - last_frame <= HANG_SECONDS else "a hang"
+            return (
+                log,
+                None if deadline is not None and now > deadline and now - last_frame <= HANG_SECONDS else "a hang",
+            )
 
 
 def lead(option, folder):
@@ -245,7 +295,7 @@ def lead(option, folder):
     for part in option.split(","):
         script, _, line = part.partition(":")
         steps = open(script, encoding="utf-8").read().splitlines()
-        lines += steps[:int(line)] if line else steps
+        lines += steps[: int(line)] if line else steps
     path = os.path.join(folder, "lead.play")
     with open(path, "w", encoding="utf-8") as kept:
         kept.write("\n".join(lines) + "\n")
@@ -267,24 +317,33 @@ def log_faults(log, seed, folder, restarts=()):
     for heard in HEARD.finditer(log):
         text = heard.group(3)
         if UNPEOPLED.search(text):
-            faults.append("move %s of seed %s: the game lost the prefabs of the battles' monsters or characters (%s)"
-                          % (heard.group(2), seed, text))
+            faults.append(
+                "move %s of seed %s: the game lost the prefabs of the battles' monsters or characters (%s)"
+                % (heard.group(2), seed, text)
+            )
         elif not (LOST.search(text) and restarted(log, int(heard.group(2)), restarts)):
-            faults.append("move %s of seed %s: the game logged an %s: %s" % (heard.group(2), seed, heard.group(1), text))
+            faults.append(
+                "move %s of seed %s: the game logged an %s: %s" % (heard.group(2), seed, heard.group(1), text)
+            )
     # A connection lost that the monkey did not cause, told as an error or not.
     for lost in re.finditer(r"^(?:\[\d{8} [\d:]{8}\] )?(Game server connection lost)$", log, re.M):
         move = move_at(log, lost.start())
         if not restarted(log, move, restarts):
-            faults.append("move %d of seed %s: the game server connection was lost without the monkey's restart (%s)"
-                          % (move, seed, lost.group(1)))
+            faults.append(
+                "move %d of seed %s: the game server connection was lost without the monkey's restart (%s)"
+                % (move, seed, lost.group(1))
+            )
     for warning, meaning in UNPEOPLED_WARNINGS:
-        faults += ["move %d of seed %s: %s (%s)" % (move_at(log, warned.start()), seed, meaning, warned.group(0))
-                   for warned in warning.finditer(log)]
+        faults += [
+            "move %d of seed %s: %s (%s)" % (move_at(log, warned.start()), seed, meaning, warned.group(0))
+            for warned in warning.finditer(log)
+        ]
     for at, fault in balance_mismatches(log):
         faults.append("move %d of seed %s: when the shop opened, %s" % (move_at(log, at), seed, fault))
     for shot in SHOT.finditer(log):
-        faults += ["move %s of seed %s: %s" % (shot.group(2), seed, fault)
-                   for fault in magenta_faults([shot.group(1)], folder)]
+        faults += [
+            "move %s of seed %s: %s" % (shot.group(2), seed, fault) for fault in magenta_faults([shot.group(1)], folder)
+        ]
     return faults
 
 
@@ -295,10 +354,15 @@ def main(arguments):
     for option in ("--moves", "--seconds", "--lead", "--guest-lead"):
         if option in arguments[:-1]:
             at = arguments.index(option)
-            options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2:]
+            options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2 :]
     window = re.fullmatch(r"(?:(\d+)-)?(\d+)", options.get("--moves", "1"))
-    if (len(arguments) != 3 or not arguments[1].isdigit() or ("--moves" in options) == ("--seconds" in options)
-            or window is None or not 1 <= int(window.group(1) or 1) <= int(window.group(2))):
+    if (
+        len(arguments) != 3
+        or not arguments[1].isdigit()
+        or ("--moves" in options) == ("--seconds" in options)
+        or window is None
+        or not 1 <= int(window.group(1) or 1) <= int(window.group(2))
+    ):
         raise SystemExit(__doc__)
     program, seed, folder = arguments[0], int(arguments[1]), os.path.abspath(arguments[2])
     moves = int(window.group(2)) if "--moves" in options else None
@@ -320,16 +384,26 @@ def main(arguments):
     try:
         while not faults:
             # Without a number of moves the deadline ends the run.
-            last_move = moves if moves is not None else 2 ** 31 - 1
+            last_move = moves if moves is not None else 2**31 - 1
             play = ["--monkey", str(seed), "--monkey-moves", "%d-%d" % (first, last_move)]
             deadline = None if seconds is None else started + seconds
-            limit = (time.monotonic() + (moves - first + 1) * 3 + RUN_SLACK_SECONDS if moves is not None
-                     else deadline + RUN_SLACK_SECONDS)
+            limit = (
+                time.monotonic() + (moves - first + 1) * 3 + RUN_SLACK_SECONDS
+                if moves is not None
+                else deadline + RUN_SLACK_SECONDS
+            )
             if "--lead" in options and not logs:
                 play += ["--play", options["--lead"]]
             if "--guest-lead" in options and not logs:
-                guest_player = start_player(program, ["--play", guest_lead], os.path.join(folder, "guest"),
-                                            flags["--window"], server.ports, None, None)
+                guest_player = start_player(
+                    program,
+                    ["--play", guest_lead],
+                    os.path.join(folder, "guest"),
+                    flags["--window"],
+                    server.ports,
+                    None,
+                    None,
+                )
             process, output = start_player(program, play, folder, flags["--window"], server.ports, None, None)
             log, status = watch(process, output, server, guest, limit, deadline, flags["--new-week"] and not logs)
             output.close()
@@ -346,8 +420,10 @@ def main(arguments):
                 break
             elif status != 0 or "The play script failed" in log:
                 failure = re.search(r"The play script failed at .*", log)
-                faults.append("move %d of seed %d: the player ended with %s%s" % (
-                    last, seed, status, " (%s)" % failure.group(0) if failure else ""))
+                faults.append(
+                    "move %d of seed %d: the player ended with %s%s"
+                    % (last, seed, status, " (%s)" % failure.group(0) if failure else "")
+                )
             else:
                 print("Runner: the game quit after move %d; it starts again on its folder" % last, flush=True)
                 first = last + 1
@@ -360,16 +436,21 @@ def main(arguments):
             guest_log = guest_player[1].read()
             with open(os.path.join(folder, "guest", "morvask.log"), "w", encoding="utf-8") as kept:
                 kept.write(guest_log)
-            faults += ["the guest player: " + fault
-                       for fault in log_faults(guest_log, seed, os.path.join(folder, "guest"))]
+            faults += [
+                "the guest player: " + fault for fault in log_faults(guest_log, seed, os.path.join(folder, "guest"))
+            ]
         server.stop()
         server.log.read_on(max([int(m.group(1)) for log in logs for m in MOVE.finditer(log)] or [0]))
     faults += ["move %d of seed %d: %s" % (move, seed, taken_fault(line)) for move, line in server.log.taken]
-    faults += ["move %d of seed %d: the game server logged %r (server.log)" % (move, seed, line)
-               for move, line in server.log.faults]
+    faults += [
+        "move %d of seed %d: the game server logged %r (server.log)" % (move, seed, line)
+        for move, line in server.log.faults
+    ]
     # One line for each kind of failure, at its first move.
     seen = set()
-    faults = [f for f in faults if not (re.sub(r"^move \d+ of ", "", f) in seen or seen.add(re.sub(r"^move \d+ of ", "", f)))]
+    faults = [
+        f for f in faults if not (re.sub(r"^move \d+ of ", "", f) in seen or seen.add(re.sub(r"^move \d+ of ", "", f)))
+    ]
     for name, log in ((os.path.join(folder, "morvask-%d.log" % n), log) for n, log in enumerate(logs, 1)):
         print("%s: %d moves" % (name, len(MOVE.findall(log))))
     for fault in faults:

@@ -128,22 +128,42 @@ def shots_of(script):
 def start_server(server, folder, options=(), ports="0,0,0"):
     login, game, account = ports.split(",")
     with open(os.path.join(folder, "server.log"), "a", encoding="utf-8") as log:
-        process = subprocess.Popen([sys.executable, server, "--state", os.path.join(folder, "server-state.db"),
-                                    "--login-port", login, "--game-port", game, "--account-port", account, "--seed",
-                                    str(SERVER_SEED)] + list(options),
-                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True)
+        process = subprocess.Popen(
+            [
+                sys.executable,
+                server,
+                "--state",
+                os.path.join(folder, "server-state.db"),
+                "--login-port",
+                login,
+                "--game-port",
+                game,
+                "--account-port",
+                account,
+                "--seed",
+                str(SERVER_SEED),
+            ]
+            + list(options),
+            stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE,
+            stderr=log,
+            text=True,
+        )
     words = process.stdout.readline().split()
     if len(words) != 4 or words[0] != "ports":
         process.kill()
-        raise SystemExit("FAILED: the game server did not start (it printed %r; its log is %s)"
-                         % (" ".join(words), os.path.join(folder, "server.log")))
+        raise SystemExit(
+            "FAILED: the game server did not start (it printed %r; its log is %s)"
+            % (" ".join(words), os.path.join(folder, "server.log"))
+        )
     return process, ",".join(words[1:])
 
 
 # The virtual X server a window's player runs under, on a display the server picks itself.
 WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "with-xvfb.py")
-PUBLISHER_SERVERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "services", "tests",
-                                 "PublisherTestServers.py")
+PUBLISHER_SERVERS = os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "services", "tests", "PublisherTestServers.py"
+)
 
 
 def start_publisher(description, folder, again=False):
@@ -152,8 +172,9 @@ def start_publisher(description, folder, again=False):
     processes and the setting that points the player at them."""
     served = os.path.join(folder, "publisher-again" if again else "publisher")
     os.makedirs(os.path.join(served, "files"))
-    process = subprocess.Popen([sys.executable, PUBLISHER_SERVERS, "http", served], stdin=subprocess.PIPE,
-                               stdout=subprocess.PIPE, text=True)
+    process = subprocess.Popen(
+        [sys.executable, PUBLISHER_SERVERS, "http", served], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True
+    )
     port = process.stdout.readline().strip()
     if not port.isdigit():
         process.kill()
@@ -181,15 +202,23 @@ def start_publisher(description, folder, again=False):
         write_png(os.path.join(served, "files", name + ".png"), 320, rows)
     # The push server takes a token packet of 304 bytes and answers 8.
     os.makedirs(os.path.join(served, "push"))
-    push = subprocess.Popen([sys.executable, PUBLISHER_SERVERS, "tcp", os.path.join(served, "push"), "304", "8"],
-                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    push = subprocess.Popen(
+        [sys.executable, PUBLISHER_SERVERS, "tcp", os.path.join(served, "push"), "304", "8"],
+        stdin=subprocess.PIPE,
+        stdout=subprocess.PIPE,
+        text=True,
+    )
     push_port = push.stdout.readline().strip()
     if not push_port.isdigit():
         process.kill()
         push.kill()
         raise SystemExit("FAILED: the publisher's push server did not start (it printed %r)" % push_port)
     servers = "BannerInit=%s/banner/init,BannerData=%s/banner/data,Portal=%s,PushLive=127.0.0.1:%s" % (
-        base, base, base, push_port)
+        base,
+        base,
+        base,
+        push_port,
+    )
     return [process, push], {"MORVASK_PUBLISHER_SERVERS": servers, "MORVASK_WEB_PAGES": base + "/morvask/"}
 
 
@@ -199,8 +228,13 @@ def server_of(program):
 
 def server_records(server, folder):
     """The server's store as it prints it."""
-    dumped = subprocess.run([sys.executable, server, "--state", os.path.join(folder, "server-state.db"), "--dump"],
-                            capture_output=True, text=True, timeout=30, check=True)
+    dumped = subprocess.run(
+        [sys.executable, server, "--state", os.path.join(folder, "server-state.db"), "--dump"],
+        capture_output=True,
+        text=True,
+        timeout=30,
+        check=True,
+    )
     return json.loads(dumped.stdout)
 
 
@@ -221,8 +255,11 @@ def damaged_installation(program, scene, folder):
     """The application folder of a copy of the packed game that lacks the scene's level file."""
     beside = os.path.dirname(os.path.abspath(program))
     packed = os.path.join(beside, "Classes", "boot-first-demo", "mainData.json")
-    settings = [entry["fields"] for entry in json.load(open(packed, encoding="utf-8"))["objects"]
-                if entry.get("class") == "BuildSettings"]
+    settings = [
+        entry["fields"]
+        for entry in json.load(open(packed, encoding="utf-8"))["objects"]
+        if entry.get("class") == "BuildSettings"
+    ]
     levels = [os.path.splitext(os.path.basename(level))[0] for level in (settings[0]["levels"] if settings else [])]
     # The first scene is the main data itself, which no installation does without; level N holds scene N + 1.
     if scene not in levels[1:]:
@@ -259,8 +296,11 @@ def opened_faults(script, folder):
     if os.path.exists(record):
         os.remove(record)
     listed = os.path.splitext(script)[0] + ".opens"
-    wanted = ([line.strip() for line in open(listed, encoding="utf-8") if line.strip() and not line.startswith("#")]
-              if os.path.exists(listed) else [])
+    wanted = (
+        [line.strip() for line in open(listed, encoding="utf-8") if line.strip() and not line.startswith("#")]
+        if os.path.exists(listed)
+        else []
+    )
     return [] if opened == wanted else ["the player opened the pages %s, not %s" % (opened, wanted)]
 
 
@@ -268,8 +308,15 @@ def player_environment(folder, ports, carrier, settings):
     """The environment of a player on its own user data folder in <folder>; settings are the
     environment's that point it at the publisher's loopback servers."""
     environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "user-data"), MORVASK_SERVER_PORTS=ports)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "MORVASK_LEVEL", "ZIRUZ_CARRIER",
-                 "MORVASK_PUBLISHER_SERVERS", "MORVASK_WEB_PAGES"):
+    for name in (
+        "DISPLAY",
+        "WAYLAND_DISPLAY",
+        "XAUTHORITY",
+        "MORVASK_LEVEL",
+        "ZIRUZ_CARRIER",
+        "MORVASK_PUBLISHER_SERVERS",
+        "MORVASK_WEB_PAGES",
+    ):
         environment.pop(name, None)
     if carrier:
         environment["ZIRUZ_CARRIER"] = carrier
@@ -286,8 +333,11 @@ def start_player(program, play, folder, window, ports, carrier, settings, applic
     environment = player_environment(folder, ports, carrier, settings)
     command = [program] + list(play) + ["--shots", folder] + (["--app", application] if application else [])
     if window:
-        command = ([sys.executable, WITH_XVFB, "-f", os.path.join(folder, "Xauthority"), "-s", "-screen 0 1280x1024x24",
-                    "--"] + command + ["--window"])
+        command = (
+            [sys.executable, WITH_XVFB, "-f", os.path.join(folder, "Xauthority"), "-s", "-screen 0 1280x1024x24", "--"]
+            + command
+            + ["--window"]
+        )
     else:
         command.append("--headless")
     output = tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace")
@@ -410,12 +460,14 @@ class SecondStart:
 
     def dialogs(self, desktop):
         """The top-level windows named "Morvask" of the dialog type, as (id, x, y, width, height)."""
-        tree = subprocess.run(["xwininfo", "-root", "-children"], env=desktop, capture_output=True, text=True,
-                              timeout=10).stdout
+        tree = subprocess.run(
+            ["xwininfo", "-root", "-children"], env=desktop, capture_output=True, text=True, timeout=10
+        ).stdout
         found = []
         for window, x, y, width, height in dialog_candidates(tree):
-            kinds = subprocess.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], env=desktop,
-                                   capture_output=True, text=True, timeout=10).stdout
+            kinds = subprocess.run(
+                ["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], env=desktop, capture_output=True, text=True, timeout=10
+            ).stdout
             if "_NET_WM_WINDOW_TYPE_DIALOG" in kinds:
                 found.append((window, x, y, width, height))
         return found
@@ -439,14 +491,24 @@ class SecondStart:
             shown = self.dialogs(desktop)
         if not shown:
             log.seek(0)
-            return ["the second player showed no dialog (it %s; its output: %r)"
-                    % ("ended with %s" % second.returncode if second.poll() is not None else "hangs", log.read())]
+            return [
+                "the second player showed no dialog (it %s; its output: %r)"
+                % ("ended with %s" % second.returncode if second.poll() is not None else "hangs", log.read())
+            ]
         window, x, y, width, height = shown[0]
-        subprocess.run(["import", "-window", "root", os.path.join(self.folder, "second-start.png")], env=desktop,
-                       timeout=30, check=True)
+        subprocess.run(
+            ["import", "-window", "root", os.path.join(self.folder, "second-start.png")],
+            env=desktop,
+            timeout=30,
+            check=True,
+        )
         # The dialog's one button stands centred along its foot.
-        subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height - 28), "click", "1"],
-                       env=desktop, timeout=10, check=True)
+        subprocess.run(
+            ["xdotool", "mousemove", str(x + width // 2), str(y + height - 28), "click", "1"],
+            env=desktop,
+            timeout=10,
+            check=True,
+        )
         try:
             status = second.wait(timeout=DIALOG_SECONDS)
         except subprocess.TimeoutExpired:
@@ -468,9 +530,10 @@ class SecondStart:
 def dialog_candidates(tree):
     """The top-level windows named "Morvask" in xwininfo's list of the root's children, as (id, x, y,
     width, height)."""
-    return [(m.group(1), int(m.group(4)), int(m.group(5)), int(m.group(2)), int(m.group(3)))
-            for m in re.finditer(r'^\s*(0x[0-9a-f]+) "Morvask": \([^)]*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)',
-                                 tree, re.M)]
+    return [
+        (m.group(1), int(m.group(4)), int(m.group(5)), int(m.group(2)), int(m.group(3)))
+        for m in re.finditer(r'^\s*(0x[0-9a-f]+) "Morvask": \([^)]*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', tree, re.M)
+    ]
 
 
 def finish_player(process, output, deadline):
@@ -492,8 +555,9 @@ def finish_player(process, output, deadline):
     # The game's own check of each shot: a missing text, a text sized for another camera, texts over
     # each other or cut, a dialog under another screen's control.
     faults += re.findall(r"The shot \S+ shows [^\n]*", log)
-    faults += (chatter_faults(log) + repeated_faults(log) + missing_path_faults(log) + seat_faults(log)
-               + exception_faults(log))
+    faults += (
+        chatter_faults(log) + repeated_faults(log) + missing_path_faults(log) + seat_faults(log) + exception_faults(log)
+    )
     return log, faults
 
 
@@ -525,18 +589,23 @@ def seat_faults(log):
             continue
         seat = SEAT_KILLS.search(line)
         if seat and kills is not None and seat.group(1) in kills and kills[seat.group(1)] != seat.group(2):
-            faults.append("the seat of actor %s shows %s kills, where the result gave it %s"
-                          % (seat.group(1), seat.group(2), kills[seat.group(1)]))
+            faults.append(
+                "the seat of actor %s shows %s kills, where the result gave it %s"
+                % (seat.group(1), seat.group(2), kills[seat.group(1)])
+            )
     return faults
 
 
 # What a person's log goes without: the publisher services' debug chatter (told with -v only, the
 # install tracking server away among it), a stage's report of every path its monsters find, a
 # blow on an actor as it falls and WebKit's notice of a signal it took.
-CHATTER = re.compile(r"^(?:\[[-0-9: ]+\] )?(?:didFailWithError|InitQNVelWithAppType|strToHex|livesalecode:|sendProfileData!!"
-                     r"|Mac Address: |url :|initParam : |timer fire: |reciveData: |playing_time :|Path completed: "
-                     r"|Path number |The install tracking server |Hit-point change for an actor without hit points"
-                     r"|Overriding existing handler for signal )[^\n]*", re.M)
+CHATTER = re.compile(
+    r"^(?:\[[-0-9: ]+\] )?(?:didFailWithError|InitQNVelWithAppType|strToHex|livesalecode:|sendProfileData!!"
+    r"|Mac Address: |url :|initParam : |timer fire: |reciveData: |playing_time :|Path completed: "
+    r"|Path number |The install tracking server |Hit-point change for an actor without hit points"
+    r"|Overriding existing handler for signal )[^\n]*",
+    re.M,
+)
 
 
 def missing_path_faults(log):
@@ -566,8 +635,13 @@ ONCE_A_CONNECT = ("Login server connected", "Game server connected")
 def repeated_faults(log):
     """The connect lines printed twice over, one right after the other (the time left aside)."""
     lines = [re.sub(r"^\[[-0-9: ]+\] ", "", line) for line in log.splitlines() if line.strip()]
-    return sorted(set("the log prints %r twice over" % line for line, following in zip(lines, lines[1:])
-                      if line == following and line in ONCE_A_CONNECT))
+    return sorted(
+        set(
+            "the log prints %r twice over" % line
+            for line, following in zip(lines, lines[1:])
+            if line == following and line in ONCE_A_CONNECT
+        )
+    )
 
 
 BALANCES = re.compile(r"Balances on the device: second (\d+), third (\d+); on the server: second (\d+), third (\d+)")
@@ -576,9 +650,15 @@ BALANCES = re.compile(r"Balances on the device: second (\d+), third (\d+); on th
 def balance_mismatches(log):
     """Each time the shop opened, the device's balances and the server's were the same: where in the
     log they were not, and how."""
-    return [(shown.start(), "the device held second %s, third %s where the server held second %s, third %s"
-             % (shown.group(1, 2) + shown.group(3, 4)))
-            for shown in BALANCES.finditer(log) if shown.group(1, 2) != shown.group(3, 4)]
+    return [
+        (
+            shown.start(),
+            "the device held second %s, third %s where the server held second %s, third %s"
+            % (shown.group(1, 2) + shown.group(3, 4)),
+        )
+        for shown in BALANCES.finditer(log)
+        if shown.group(1, 2) != shown.group(3, 4)
+    ]
 
 
 def balance_faults(log):
@@ -600,8 +680,11 @@ RANKED = re.compile(r"tower record (\d+) ranked as (\d+)")
 
 
 def ranked_faults(text):
-    return ["the game server ranked the tower record %s as %s (server.log)" % pair
-            for pair in RANKED.findall(text) if pair[0] != pair[1]]
+    return [
+        "the game server ranked the tower record %s as %s (server.log)" % pair
+        for pair in RANKED.findall(text)
+        if pair[0] != pair[1]
+    ]
 
 
 def server_faults(folder):
@@ -637,8 +720,19 @@ def status_faults(logs):
     return []
 
 
-def play(program, scripts, window, carrier=None, publisher=None, server_options=(), application=None, drop=None,
-         second_start=None, block_save=None, again=False):
+def play(
+    program,
+    scripts,
+    window,
+    carrier=None,
+    publisher=None,
+    server_options=(),
+    application=None,
+    drop=None,
+    second_start=None,
+    block_save=None,
+    again=False,
+):
     """Plays each (script, folder) at once in a player of its own against one game server started on
     the first folder's state (and the publisher's server a description gives), on the application
     folder given or the program's, the server dropped and started again as the (gone, back) texts of
@@ -647,17 +741,25 @@ def play(program, scripts, window, carrier=None, publisher=None, server_options=
     run of a --restart script); each player's log and faults."""
     server, state = server_of(program), scripts[0][1]
     process, ports = start_server(server, state, server_options)
-    server_drop = ServerDrop(drop[0], drop[1], lambda: start_server(server, state, server_options, ports)[0]) \
-        if drop else None
+    server_drop = (
+        ServerDrop(drop[0], drop[1], lambda: start_server(server, state, server_options, ports)[0]) if drop else None
+    )
     publisher_process, settings = start_publisher(publisher, scripts[0][1], again) if publisher else (None, None)
     deadline = time.monotonic() + PLAYER_SECONDS
     try:
-        players = [start_player(program, ["--play", script], folder, window, ports, carrier, settings, application)
-                   for script, folder in scripts]
+        players = [
+            start_player(program, ["--play", script], folder, window, ports, carrier, settings, application)
+            for script, folder in scripts
+        ]
         if server_drop:
             server_drop.watch(process, players[0][1], players[0][0])
-        again = SecondStart(second_start, program, scripts[0][1],
-                            player_environment(scripts[0][1], ports, carrier, settings)) if second_start else None
+        again = (
+            SecondStart(
+                second_start, program, scripts[0][1], player_environment(scripts[0][1], ports, carrier, settings)
+            )
+            if second_start
+            else None
+        )
         if again:
             again.watch(players[0][1], players[0][0])
         blocker = SaveBlock(block_save, scripts[0][1]) if block_save else None
@@ -696,8 +798,10 @@ def shot_faults(script, folder, write, shares):
         elif os.path.exists(reference) and not write:
             print("%s against %s:" % (name, reference))
             if not compare(shot, reference, 8, shares.get(name, SHOT_SHARE)):
-                faults.append("the shot %s is not its picture (%s --write-references draws it again)"
-                              % (name, os.path.basename(__file__)))
+                faults.append(
+                    "the shot %s is not its picture (%s --write-references draws it again)"
+                    % (name, os.path.basename(__file__))
+                )
     return faults
 
 
@@ -724,7 +828,7 @@ def missing_texture_at(width, height, lines, side=MISSING_TEXTURE_SIDE):
     for y in range(height - side + 1):
         at = lines[y].find(run)
         while at >= 0:
-            if at % 3 == 0 and all(lines[y + d][at:at + len(run)] == run for d in range(1, side)):
+            if at % 3 == 0 and all(lines[y + d][at : at + len(run)] == run for d in range(1, side)):
                 return at // 3, y
             at = lines[y].find(run, at + 1)
     return None
@@ -758,7 +862,9 @@ def logged_faults(script, log):
     if not os.path.exists(wanted):
         return []
     lines = [line.strip() for line in open(wanted, encoding="utf-8")]
-    return ["the log does not tell %r" % line for line in lines if line and not line.startswith("#") and line not in log]
+    return [
+        "the log does not tell %r" % line for line in lines if line and not line.startswith("#") and line not in log
+    ]
 
 
 def write_references(script, folder):
@@ -779,8 +885,10 @@ def save_faults(first_log, again_log):
     if read is None:
         faults.append("the restarted player read no save record")
     elif (read.group(2), read.group(1)) != written[-1] or read.group(2) != read.group(3):
-        faults.append("the restarted player read the record of hash %s, %s bytes (recorded %s), not the last one "
-                      "written, hash %s, %s bytes" % (read.group(2), read.group(1), read.group(3), *written[-1]))
+        faults.append(
+            "the restarted player read the record of hash %s, %s bytes (recorded %s), not the last one "
+            "written, hash %s, %s bytes" % (read.group(2), read.group(1), read.group(3), *written[-1])
+        )
     if "A new installation" in again_log:
         faults.append("the restarted player took its folder for a new installation")
     return faults
@@ -815,8 +923,11 @@ def damage_user_folder(folder, what):
     settings intact) or its settings (no settings file any more); the faults of a folder that has
     none of them to damage."""
     user = os.path.join(folder, "user-data", "Morvask")
-    paths = ([os.path.join(user, "PlayerSave.dat"), os.path.join(user, "PlayerSave.dat.bak")] if what == "saves"
-             else [os.path.join(user, "GameSettings.kv")])
+    paths = (
+        [os.path.join(user, "PlayerSave.dat"), os.path.join(user, "PlayerSave.dat.bak")]
+        if what == "saves"
+        else [os.path.join(user, "GameSettings.kv")]
+    )
     missing = [path for path in paths if not os.path.exists(path)]
     if missing:
         return ["the first run left no %s to damage" % " nor ".join(missing)]
@@ -833,8 +944,10 @@ def damage_user_folder(folder, what):
 
 def held_balances(program, folder):
     """The second and third currency the game server holds for each device, as the log prints them."""
-    return [(str(d["second_currency"]), str(d["third_currency"]))
-            for d in server_records(server_of(program), folder)["devices"].values()]
+    return [
+        (str(d["second_currency"]), str(d["third_currency"]))
+        for d in server_records(server_of(program), folder)["devices"].values()
+    ]
 
 
 def damage_faults(what, left, again_log, folder):
@@ -848,8 +961,10 @@ def damage_faults(what, left, again_log, folder):
     if not found:
         faults.append("the player started again on damaged %s never opened the shop to see the balances" % what)
     elif [found[0][2:]] != left:
-        faults.append("the server held %s after the first run, but second %s, third %s after the damaged %s"
-                      % (left, found[0][2], found[0][3], what))
+        faults.append(
+            "the server held %s after the first run, but second %s, third %s after the damaged %s"
+            % (left, found[0][2], found[0][3], what)
+        )
     if "A new installation" in again_log:
         faults.append("the player started again on damaged %s made a new user key" % what)
     if what == "saves":
@@ -864,7 +979,9 @@ def main(arguments):
     window = "--window" in arguments
     write = "--write-references" in arguments
     new_week, gift, notices = "--new-week" in arguments, "--gift" in arguments, "--notices" in arguments
-    arguments = [a for a in arguments if a not in ("--window", "--write-references", "--new-week", "--gift", "--notices")]
+    arguments = [
+        a for a in arguments if a not in ("--window", "--write-references", "--new-week", "--gift", "--notices")
+    ]
     server_options = ([] if gift else ["--no-welcome-gift"]) + ([] if notices else ["--no-notices"])
     shares = {}
     while "--share" in arguments[:-1]:
@@ -876,25 +993,35 @@ def main(arguments):
             raise SystemExit("--share wants <shot>=<share>, as skill-smash=0.95, not %r" % arguments[at + 1])
         if not 0.0 < shares[name] <= 1.0:
             raise SystemExit("--share wants a share above 0 and at most 1, not %r" % arguments[at + 1])
-        arguments = arguments[:at] + arguments[at + 2:]
+        arguments = arguments[:at] + arguments[at + 2 :]
     options = {}
     guests = []
     while "--guest" in arguments[:-1]:
         at = arguments.index("--guest")
         guests.append(arguments[at + 1])
-        arguments = arguments[:at] + arguments[at + 2:]
-    for option in ("--restart", "--carrier", "--publisher", "--without-scene", "--drop-server", "--second-start",
-                   "--damage", "--block-save"):
+        arguments = arguments[:at] + arguments[at + 2 :]
+    for option in (
+        "--restart",
+        "--carrier",
+        "--publisher",
+        "--without-scene",
+        "--drop-server",
+        "--second-start",
+        "--damage",
+        "--block-save",
+    ):
         if option in arguments[:-1]:
             at = arguments.index(option)
-            options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2:]
+            options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2 :]
     again, carrier = options.get("--restart"), options.get("--carrier")
     publisher = options.get("--publisher")
     drop = options.get("--drop-server")
     if drop is not None:
         drop = drop.split("=", 1)
         if len(drop) != 2 or not all(drop):
-            raise SystemExit("--drop-server wants <gone>=<back>, two texts of the log, not %r" % options["--drop-server"])
+            raise SystemExit(
+                "--drop-server wants <gone>=<back>, two texts of the log, not %r" % options["--drop-server"]
+            )
     if len(arguments) != 3:
         raise SystemExit(__doc__)
     damaged = options.get("--damage")
@@ -906,24 +1033,40 @@ def main(arguments):
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     scripts = [(script, folder)]
-    application = (damaged_installation(program, options["--without-scene"], folder)
-                   if "--without-scene" in options else None)
+    application = (
+        damaged_installation(program, options["--without-scene"], folder) if "--without-scene" in options else None
+    )
     for number, guest in enumerate(guests, 1):
         scripts.append((guest, os.path.join(folder, "guest" if number == 1 else "guest%d" % number)))
         os.makedirs(scripts[-1][1])
 
     faults = []
-    results = play(program, scripts, window, carrier, publisher, server_options, application, drop,
-                   options.get("--second-start"), options.get("--block-save"))
+    results = play(
+        program,
+        scripts,
+        window,
+        carrier,
+        publisher,
+        server_options,
+        application,
+        drop,
+        options.get("--second-start"),
+        options.get("--block-save"),
+    )
     for (played, kept_in), (played_log, player_faults) in zip(scripts, results):
         with open(os.path.join(kept_in, "morvask.log"), "w", encoding="utf-8") as kept:
             kept.write(played_log)
         name = os.path.basename(played)
         player_faults += balance_faults(played_log)
         faults += ["%s: %s" % (name, fault) for fault in player_faults] if guests else player_faults
-        faults += (shot_faults(played, kept_in, write, shares) + text_faults(played, played_log)
-                   + shown_faults(played, kept_in) + missing_texture_faults(played, kept_in)
-                   + logged_faults(played, played_log) + opened_faults(played, kept_in))
+        faults += (
+            shot_faults(played, kept_in, write, shares)
+            + text_faults(played, played_log)
+            + shown_faults(played, kept_in)
+            + missing_texture_faults(played, kept_in)
+            + logged_faults(played, played_log)
+            + opened_faults(played, kept_in)
+        )
     if guests:
         faults += status_faults([results[0][0], results[-1][0]])
     log = results[0][0]
@@ -934,20 +1077,35 @@ def main(arguments):
         faults += damage_user_folder(folder, damaged)
         left = held_balances(program, folder)
     if again is not None and not faults:
-        [(again_log, again_faults)] = play(program, [(again, folder)], window, carrier, publisher,
-                                           server_options=server_options + (["--period-ended"] if new_week else []),
-                                           application=application, again=True)
+        [(again_log, again_faults)] = play(
+            program,
+            [(again, folder)],
+            window,
+            carrier,
+            publisher,
+            server_options=server_options + (["--period-ended"] if new_week else []),
+            application=application,
+            again=True,
+        )
         with open(os.path.join(folder, "morvask-again.log"), "w", encoding="utf-8") as kept:
             kept.write(again_log)
         # A lost save takes the device's balances with it until the shop takes the server's over.
         again_balances = balance_faults(again_log)[1:] if damaged == "saves" else balance_faults(again_log)
-        faults += (again_faults + again_balances + shot_faults(again, folder, write, shares)
-                   + text_faults(again, again_log) + shown_faults(again, folder) + missing_texture_faults(again, folder)
-                   + logged_faults(again, again_log) + opened_faults(again, folder))
+        faults += (
+            again_faults
+            + again_balances
+            + shot_faults(again, folder, write, shares)
+            + text_faults(again, again_log)
+            + shown_faults(again, folder)
+            + missing_texture_faults(again, folder)
+            + logged_faults(again, again_log)
+            + opened_faults(again, folder)
+        )
         faults += server_faults(folder)
         if not again_faults:
-            faults += restart_faults(program, log, again_log, typed_names(script)[:1], folder, len(scripts),
-                                     damaged == "saves")
+            faults += restart_faults(
+                program, log, again_log, typed_names(script)[:1], folder, len(scripts), damaged == "saves"
+            )
         if damaged is not None:
             faults += damage_faults(damaged, left, again_log, folder)
     if write and not faults:

@@ -43,9 +43,14 @@ class Player:
         os.makedirs(home)
         environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         environment["HOME"] = environment["XDG_DATA_HOME"] = home
-        self.process = subprocess.Popen([program, "--headless"] + arguments, env=environment,
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                        errors="replace")
+        self.process = subprocess.Popen(
+            [program, "--headless"] + arguments,
+            env=environment,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT,
+            text=True,
+            errors="replace",
+        )
         threading.Thread(target=self.read, daemon=True).start()
 
     def read(self):
@@ -118,8 +123,9 @@ def on_the_water(px, py, width, height):
 
 def check_picture(path, players):
     width, height, rows = screenshot_png.read_png(path)
-    red = [(x, y) for y, row in enumerate(rows) for x, (r, g, b) in enumerate(row)
-           if r > 100 and r > 2 * g and r > 2 * b]
+    red = [
+        (x, y) for y, row in enumerate(rows) for x, (r, g, b) in enumerate(row) if r > 100 and r > 2 * g and r > 2 * b
+    ]
     if len(red) < 50:
         fail("the last frame shows %d red pixels, no boat" % len(red), players)
     x, z = on_the_water(sum(p[0] for p in red) / len(red), sum(p[1] for p in red) / len(red), width, height)
@@ -139,8 +145,10 @@ def main():
     players = [server]
     wait_for(lambda: server.matches(PORT), "listening port", players, deadline)
     port = server.matches(PORT)[0].group(1)
-    clients = [Player(name, program, work, ["--connect", "127.0.0.1:" + port] + extra)
-               for name, extra in (("client-a", ["--screenshot", screenshot]), ("client-b", []))]
+    clients = [
+        Player(name, program, work, ["--connect", "127.0.0.1:" + port] + extra)
+        for name, extra in (("client-a", ["--screenshot", screenshot]), ("client-b", []))
+    ]
     players += clients
     for client in clients:
         wait_for(lambda: client.matches(JOINED), client.name + " joining", players, deadline)
@@ -152,17 +160,21 @@ def main():
         return {(int(m.group(1)), int(m.group(2))) for m in player.matches(HAIL)}
 
     for client in clients:
-        wait_for(lambda: len(client.matches(PLACE)) >= PLACES_NEEDED, client.name + "'s boat places", players,
-                 deadline)
+        wait_for(lambda: len(client.matches(PLACE)) >= PLACES_NEEDED, client.name + "'s boat places", players, deadline)
         check_course(client, players)
         number = numbers[client.name]
         other = 3 - number
         # The server runs each client's call as sent by that client; the other client has it through
         # the server.
-        wait_for(lambda: (number, number) in hails(server), "hail of player %d at the server" % number, players,
-                 deadline)
-        wait_for(lambda: (other, 0) in hails(client), "relayed hail of player %d at %s" % (other, client.name),
-                 players, deadline)
+        wait_for(
+            lambda: (number, number) in hails(server), "hail of player %d at the server" % number, players, deadline
+        )
+        wait_for(
+            lambda: (other, 0) in hails(client),
+            "relayed hail of player %d at %s" % (other, client.name),
+            players,
+            deadline,
+        )
         if (number, 0) in hails(client):
             fail("%s heard its own hail back" % client.name, players)
 
@@ -184,7 +196,9 @@ def main():
         if any("Exception" in line for line in player.lines):
             fail("%s logged an exception" % player.name, players)
     check_picture(screenshot, players)
-    print("two clients saw the server's boat sail and heard each other's hail through it; the one left told of its going")
+    print(
+        "two clients saw the server's boat sail and heard each other's hail through it; the one left told of its going"
+    )
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ import zlib
 def read_png(path):
     """(width, height, rows) with rows top first, each a list of (r, g, b)."""
     width, height, lines = read_png_lines(path)
-    return width, height, [[tuple(line[3 * x:3 * x + 3]) for x in range(width)] for line in lines]
+    return width, height, [[tuple(line[3 * x : 3 * x + 3]) for x in range(width)] for line in lines]
 
 
 def read_png_lines(path):
@@ -24,8 +24,8 @@ def read_png_lines(path):
         raise ValueError(path + " is not a PNG")
     pos, idat, header = 8, b"", None
     while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        chunk = data[pos + 8:pos + 8 + length]
+        length, kind = struct.unpack(">I4s", data[pos : pos + 8])
+        chunk = data[pos + 8 : pos + 8 + length]
         if kind == b"IHDR":
             header = struct.unpack(">IIBBBBB", chunk[:13])
         elif kind == b"IDAT":
@@ -40,11 +40,12 @@ def read_png_lines(path):
     highs = int.from_bytes(b"\x80" * stride, "big")
     for y in range(height):
         kind = raw[y * (stride + 1)]
-        line = raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)]
+        line = raw[y * (stride + 1) + 1 : (y + 1) * (stride + 1)]
         if kind == 2:
             a, b = int.from_bytes(line, "big"), int.from_bytes(prev, "big")
             line = ((((a & ~highs) + (b & ~highs)) ^ ((a ^ b) & highs)) & ((1 << (8 * stride)) - 1)).to_bytes(
-                stride, "big")
+                stride, "big"
+            )
         elif kind in (1, 3, 4):
             line = bytearray(line)
             for i in range(stride):
@@ -66,12 +67,18 @@ def read_png_lines(path):
 
 def write_png(path, width, rows):
     """Writes rows (top first, each a bytes-like of width RGB triples) as an 8-bit RGB PNG."""
+
     def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
     raw = b"".join(b"\x00" + bytes(row) for row in rows)
     with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, len(rows), 8, 2, 0, 0, 0)) +
-                  chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+        out.write(
+            b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, len(rows), 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw))
+            + chunk(b"IEND", b"")
+        )
 
 
 def compare(shot_path, reference_path, tolerance=8, share=0.995, limit=255):
@@ -95,8 +102,10 @@ def compare(shot_path, reference_path, tolerance=8, share=0.995, limit=255):
         print("  (%d, %d) from the top: %s, reference %s" % (x, y, shot[y][x], reference[y][x]))
     passed = within >= share and worst <= limit
     if not passed:
-        difference = [bytearray(min(255, 4 * abs(s - r)) for sp, rp in zip(shot[y], reference[y])
-                                for s, r in zip(sp, rp)) for y in range(height)]
+        difference = [
+            bytearray(min(255, 4 * abs(s - r)) for sp, rp in zip(shot[y], reference[y]) for s, r in zip(sp, rp))
+            for y in range(height)
+        ]
         path = shot_path[:-4] if shot_path.endswith(".png") else shot_path
         write_png(path + "-difference.png", width, difference)
     return passed

@@ -17,61 +17,108 @@ check = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(check)
 
 PACKED = {
-    "mainData.json": {"objects": [
-        {"id": 1, "class": "ResourceManager", "fields": {"m_Container": [
-            {"first": "UI/Dialog", "second": {"file": 0, "id": 2}},
-            {"first": "Icons/sword", "second": {"file": 0, "id": 3}},
-            {"first": "UI/Panels/Home", "second": {"file": 0, "id": 4}}]}},
-        {"id": 5, "class": "BuildSettings", "fields": {"levels": ["Assets/Scenes/Boot.ziruz",
-                                                                   "Assets/Scenes/Menu.ziruz",
-                                                                   "Assets/Scenes/Stage01.ziruz"]}},
-        {"id": 6, "class": "TagManager", "fields": {"tags": ["Ghost", "SceneLight"]}}]},
-    "level0.json": {"objects": [{"id": 1, "class": "MonoBehaviour", "fields": {
-        "PanelEntries": [{"Name": "HomePanel", "ResourcePath": "UI/Panels/Home"}]}}]},
+    "mainData.json": {
+        "objects": [
+            {
+                "id": 1,
+                "class": "ResourceManager",
+                "fields": {
+                    "m_Container": [
+                        {"first": "UI/Dialog", "second": {"file": 0, "id": 2}},
+                        {"first": "Icons/sword", "second": {"file": 0, "id": 3}},
+                        {"first": "UI/Panels/Home", "second": {"file": 0, "id": 4}},
+                    ]
+                },
+            },
+            {
+                "id": 5,
+                "class": "BuildSettings",
+                "fields": {
+                    "levels": ["Assets/Scenes/Boot.ziruz", "Assets/Scenes/Menu.ziruz", "Assets/Scenes/Stage01.ziruz"]
+                },
+            },
+            {"id": 6, "class": "TagManager", "fields": {"tags": ["Ghost", "SceneLight"]}},
+        ]
+    },
+    "level0.json": {
+        "objects": [
+            {
+                "id": 1,
+                "class": "MonoBehaviour",
+                "fields": {"PanelEntries": [{"Name": "HomePanel", "ResourcePath": "UI/Panels/Home"}]},
+            }
+        ]
+    },
 }
 
 GAME = {
-    "screens/Flow.cs": 'class Flow {\n'
-                       '    public const string MenuScene = "Menu";\n'
-                       '    public const string MainPanel = "HomePanel";\n'
-                       '    const string DialogPath = "UI/Dialog";\n'
-                       '    const string LightTag = "SceneLight";\n'
-                       '    void Go() { SwitchPanel(MainPanel, true); Resources.Load(DialogPath); }\n'
-                       '    void Ask() { Popup.Open(DialogPath); }\n'
-                       '    void Dim() { FindGameObjectsWithTag(LightTag); FindWithTag("Ghost"); FindWithTag("Player"); }\n'
-                       '}\n',
-    "screens/Shop.cs": 'class Shop {\n'
-                       '    const string IconFolder = "Icons/";\n'
-                       '    void Back() { GameFlowController.LoadLevel(Flow.MainPanel); Resources.LoadAll(IconFolder); }\n'
-                       '}\n',
-    "screens/content/menu.json": json.dumps({"objects": [{"fields": {
-        "PanelEntries": [{"Name": "HomePanel", "ResourcePath": "UI/Panels/Home"}]}}]}),
+    "screens/Flow.cs": "class Flow {\n"
+    '    public const string MenuScene = "Menu";\n'
+    '    public const string MainPanel = "HomePanel";\n'
+    '    const string DialogPath = "UI/Dialog";\n'
+    '    const string LightTag = "SceneLight";\n'
+    "    void Go() { SwitchPanel(MainPanel, true); Resources.Load(DialogPath); }\n"
+    "    void Ask() { Popup.Open(DialogPath); }\n"
+    '    void Dim() { FindGameObjectsWithTag(LightTag); FindWithTag("Ghost"); FindWithTag("Player"); }\n'
+    "}\n",
+    "screens/Shop.cs": "class Shop {\n"
+    '    const string IconFolder = "Icons/";\n'
+    "    void Back() { GameFlowController.LoadLevel(Flow.MainPanel); Resources.LoadAll(IconFolder); }\n"
+    "}\n",
+    "screens/content/menu.json": json.dumps(
+        {"objects": [{"fields": {"PanelEntries": [{"Name": "HomePanel", "ResourcePath": "UI/Panels/Home"}]}}]}
+    ),
     "data/content/SceneTable.txt": "// stages\n##SceneTable\nno,id,scene,mode\n1,101,Stage01,0\n",
 }
 
 # Way of naming → (file, text replaced, its plant) and the fault the plant brings.
 PLANTS = [
-    ("a path constant", ("screens/Flow.cs", '"UI/Dialog"', '"UI/Gone"'),
-     "screens/Flow.cs names the resource 'UI/Gone'"),
-    ("a literal handed to Resources.Load", ("screens/Flow.cs", "Resources.Load(DialogPath)", 'Resources.Load("UI/Lost")'),
-     "screens/Flow.cs names the resource 'UI/Lost'"),
-    ("a folder Resources.LoadAll reads", ("screens/Shop.cs", '"Icons/"', '"Pictures/"'),
-     "screens/Shop.cs names the folder 'Pictures'"),
-    ("a panel table's resource", ("screens/content/menu.json", '"UI/Panels/Home"', '"UI/Panels/Skill"'),
-     "screens/content/menu.json names the resource 'UI/Panels/Skill'"),
-    ("a scene constant", ("screens/Flow.cs", '"Menu"', '"Lobby"'),
-     "screens/Flow.cs names the scene 'Lobby'"),
-    ("a literal handed to Application.LoadLevel", ("screens/Flow.cs", "SwitchPanel(MainPanel, true);",
-                                                   'Application.LoadLevel("Stage09");'),
-     "screens/Flow.cs names the scene 'Stage09'"),
-    ("a scene of the scene table", ("data/content/SceneTable.txt", "Stage01", "Stage02"),
-     "data/content/SceneTable.txt names the scene 'Stage02'"),
-    ("a panel constant of another class", ("screens/Flow.cs", '"HomePanel"', '"TowerPanel"'),
-     "screens/Shop.cs names the panel 'TowerPanel'"),
-    ("a tag constant searched for", ("screens/Flow.cs", '"SceneLight"', '"MenuLight"'),
-     "screens/Flow.cs names the tag 'MenuLight'"),
-    ("a tag literal searched for", ("screens/Flow.cs", '"Ghost"', '"MenuEffect"'),
-     "screens/Flow.cs names the tag 'MenuEffect'"),
+    (
+        "a path constant",
+        ("screens/Flow.cs", '"UI/Dialog"', '"UI/Gone"'),
+        "screens/Flow.cs names the resource 'UI/Gone'",
+    ),
+    (
+        "a literal handed to Resources.Load",
+        ("screens/Flow.cs", "Resources.Load(DialogPath)", 'Resources.Load("UI/Lost")'),
+        "screens/Flow.cs names the resource 'UI/Lost'",
+    ),
+    (
+        "a folder Resources.LoadAll reads",
+        ("screens/Shop.cs", '"Icons/"', '"Pictures/"'),
+        "screens/Shop.cs names the folder 'Pictures'",
+    ),
+    (
+        "a panel table's resource",
+        ("screens/content/menu.json", '"UI/Panels/Home"', '"UI/Panels/Skill"'),
+        "screens/content/menu.json names the resource 'UI/Panels/Skill'",
+    ),
+    ("a scene constant", ("screens/Flow.cs", '"Menu"', '"Lobby"'), "screens/Flow.cs names the scene 'Lobby'"),
+    (
+        "a literal handed to Application.LoadLevel",
+        ("screens/Flow.cs", "SwitchPanel(MainPanel, true);", 'Application.LoadLevel("Stage09");'),
+        "screens/Flow.cs names the scene 'Stage09'",
+    ),
+    (
+        "a scene of the scene table",
+        ("data/content/SceneTable.txt", "Stage01", "Stage02"),
+        "data/content/SceneTable.txt names the scene 'Stage02'",
+    ),
+    (
+        "a panel constant of another class",
+        ("screens/Flow.cs", '"HomePanel"', '"TowerPanel"'),
+        "screens/Shop.cs names the panel 'TowerPanel'",
+    ),
+    (
+        "a tag constant searched for",
+        ("screens/Flow.cs", '"SceneLight"', '"MenuLight"'),
+        "screens/Flow.cs names the tag 'MenuLight'",
+    ),
+    (
+        "a tag literal searched for",
+        ("screens/Flow.cs", '"Ghost"', '"MenuEffect"'),
+        "screens/Flow.cs names the tag 'MenuEffect'",
+    ),
 ]
 
 
@@ -90,10 +137,12 @@ def faults(game_files):
         write(os.path.join(root, "game"), game_files)
         packed, game = os.path.join(root, "packed"), os.path.join(root, "game")
         wanted = check.names_in_scripts(game) + check.names_in_descriptions(game)
-        return (check.missing({path for path, _, _ in check.container(packed)}, wanted)
-                + check.unpacked("scene", check.scenes_in_scripts(game), check.packed_levels(packed))
-                + check.unpacked("panel", check.panels_in_scripts(game), check.packed_panels(packed))
-                + check.unpacked("tag", check.tags_in_scripts(game), check.packed_tags(packed)))
+        return (
+            check.missing({path for path, _, _ in check.container(packed)}, wanted)
+            + check.unpacked("scene", check.scenes_in_scripts(game), check.packed_levels(packed))
+            + check.unpacked("panel", check.panels_in_scripts(game), check.packed_panels(packed))
+            + check.unpacked("tag", check.tags_in_scripts(game), check.packed_tags(packed))
+        )
     finally:
         shutil.rmtree(root)
 
@@ -107,14 +156,15 @@ class LoadedTests(unittest.TestCase):
             with self.subTest(way):
                 self.assertIn(text, GAME[name])
                 found = faults(dict(GAME, **{name: GAME[name].replace(text, plant)}))
-                self.assertEqual([fault + ", which the game's data does not pack"],
-                                 [f for f in found if f.startswith(fault)], found)
+                self.assertEqual(
+                    [fault + ", which the game's data does not pack"], [f for f in found if f.startswith(fault)], found
+                )
 
 
 BEHAVIOURS = {
     "actors/Base.cs": "public abstract class Shape : MonoBehaviour { }\n"
-                      "public class ActorBase : MonoBehaviour { }\n"
-                      "public partial class Fighter : ActorBase { }\n",
+    "public class ActorBase : MonoBehaviour { }\n"
+    "public partial class Fighter : ActorBase { }\n",
     "actors/FighterMoves.cs": "public partial class Fighter { void Add() { gameObject.AddComponent<Trail>(); } }\n",
     "actors/Trail.cs": "public class Trail : MonoBehaviour { }\n",
     "actors/Helper.cs": "public static class Helper { }\npublic class Plain { }\n",
@@ -139,8 +189,12 @@ def worked_faults(plays, unreached):
         write(os.path.join(root, "services"), SERVICES)
         for play, shown in plays.items():
             write(os.path.join(root, play), {"end.components": "".join(name + "\n" for name in shown)})
-        return check.worked(os.path.join(root, "packed"), [os.path.join(root, "game"), os.path.join(root, "services")],
-                            [os.path.join(root, play) for play in plays], unreached)
+        return check.worked(
+            os.path.join(root, "packed"),
+            [os.path.join(root, "game"), os.path.join(root, "services")],
+            [os.path.join(root, play) for play in plays],
+            unreached,
+        )
     finally:
         shutil.rmtree(root)
 
@@ -155,28 +209,48 @@ class WorkedTests(unittest.TestCase):
 
     def test_a_behaviour_whose_only_play_is_left_out_or_did_not_work_is_reported_with_how_the_game_makes_it(self):
         for plays, found in [
-            ({"play-shop": PLAYS["play-shop"]},
-             ["no play script's shot shows the game's ActorBase (game/actors/Base.cs, made by nothing the game packs or adds) at work",
-              "no play script's shot shows the game's Fighter (game/actors/Base.cs, made by nothing the game packs or adds) at work",
-              "no play script's shot shows the game's Trail (game/actors/Trail.cs, added in game/actors/FighterMoves.cs) at work"]),
+            (
+                {"play-shop": PLAYS["play-shop"]},
+                [
+                    "no play script's shot shows the game's ActorBase (game/actors/Base.cs, made by nothing the game packs or adds) at work",
+                    "no play script's shot shows the game's Fighter (game/actors/Base.cs, made by nothing the game packs or adds) at work",
+                    "no play script's shot shows the game's Trail (game/actors/Trail.cs, added in game/actors/FighterMoves.cs) at work",
+                ],
+            ),
             # A partial class whose later part names only an interface is a behaviour all the same.
-            ({"play-fight": PLAYS["play-fight"]},
-             ["no play script's shot shows the game's Shop (game/screens/Shop.cs, made by nothing the game packs or adds) at work"]),
-            (without("play-fight", "Trail"),
-             ["no play script's shot shows the game's Trail (game/actors/Trail.cs, added in game/actors/FighterMoves.cs) at work"]),
+            (
+                {"play-fight": PLAYS["play-fight"]},
+                [
+                    "no play script's shot shows the game's Shop (game/screens/Shop.cs, made by nothing the game packs or adds) at work"
+                ],
+            ),
+            (
+                without("play-fight", "Trail"),
+                [
+                    "no play script's shot shows the game's Trail (game/actors/Trail.cs, added in game/actors/FighterMoves.cs) at work"
+                ],
+            ),
             # The services' behaviours are the game's too; their tests' are not.
-            (dict(without("play-fight", "Listener"), **{"play-shop": ["Shop"]}),
-             ["no play script's shot shows the game's Listener (services/bindings/Listener.cs, made by nothing the game packs or adds) at work"]),
+            (
+                dict(without("play-fight", "Listener"), **{"play-shop": ["Shop"]}),
+                [
+                    "no play script's shot shows the game's Listener (services/bindings/Listener.cs, made by nothing the game packs or adds) at work"
+                ],
+            ),
         ]:
             with self.subTest(plays=plays):
                 self.assertEqual(found, worked_faults(plays, {}))
 
     def test_a_class_named_unreached_must_be_neither_at_work_nor_unknown(self):
         self.assertEqual([], worked_faults(without("play-fight", "Trail"), {"Trail": "no road"}))
-        self.assertEqual(["Trail is shown at work by play-fight, though named among the classes no road reaches"],
-                         worked_faults(PLAYS, {"Trail": "no road"}))
-        self.assertEqual(["Gone is named among the classes no road reaches, but the game defines no such behaviour"],
-                         worked_faults(PLAYS, {"Gone": "no road"}))
+        self.assertEqual(
+            ["Trail is shown at work by play-fight, though named among the classes no road reaches"],
+            worked_faults(PLAYS, {"Trail": "no road"}),
+        )
+        self.assertEqual(
+            ["Gone is named among the classes no road reaches, but the game defines no such behaviour"],
+            worked_faults(PLAYS, {"Gone": "no road"}),
+        )
 
 
 if __name__ == "__main__":

@@ -15,8 +15,10 @@ from test_play_morvask import picture  # noqa: E402
 
 def moves(*lines):
     """A player's log of the monkey's moves 1, 2 ... with the lines after each."""
-    return "".join("Monkey move %d of seed 9: on Shop Button\n%s" % (number, "".join(line + "\n" for line in after))
-                   for number, after in enumerate(lines, 1))
+    return "".join(
+        "Monkey move %d of seed 9: on Shop Button\n%s" % (number, "".join(line + "\n" for line in after))
+        for number, after in enumerate(lines, 1)
+    )
 
 
 BALANCES = "[20261231 01:00:00] Balances on the device: second %d, third %d; on the server: second %d, third %d"
@@ -26,22 +28,45 @@ class LogTests(unittest.TestCase):
     def test_the_balances_apart_and_a_battle_without_the_players_character_name_their_move(self):
         cases = [
             ("the balances the same", moves([BALANCES % (5, 1, 5, 1)]), []),
-            ("the balances apart at the third move", moves([BALANCES % (5, 1, 5, 1)], [], [BALANCES % (3, 1, 5, 1)]),
-             ["move 3 of seed 9: when the shop opened, the device held second 3, third 1 where the server held "
-              "second 5, third 1"]),
-            ("the third currency apart", moves([BALANCES % (5, 0, 5, 2)]),
-             ["move 1 of seed 9: when the shop opened, the device held second 5, third 0 where the server held "
-              "second 5, third 2"]),
+            (
+                "the balances apart at the third move",
+                moves([BALANCES % (5, 1, 5, 1)], [], [BALANCES % (3, 1, 5, 1)]),
+                [
+                    "move 3 of seed 9: when the shop opened, the device held second 3, third 1 where the server held "
+                    "second 5, third 1"
+                ],
+            ),
+            (
+                "the third currency apart",
+                moves([BALANCES % (5, 0, 5, 2)]),
+                [
+                    "move 1 of seed 9: when the shop opened, the device held second 5, third 0 where the server held "
+                    "second 5, third 2"
+                ],
+            ),
             ("a battle with its people", moves([], ["[20261231 01:00:00] The battle of stage 901 starts"]), []),
-            ("the character's prefab lost",
-             moves(["[20261231 01:00:00] No model prefab in the resources: Warrior_Character"]),
-             ["move 1 of seed 9: the game lost the prefab of the player's character "
-              "(No model prefab in the resources: Warrior_Character)"]),
-            ("a battle without the character",
-             moves([], ["[20261231 01:00:00] The battle of stage 901 starts",
-                        "[20261231 01:00:00] The battle of stage 901 starts without the player's character"]),
-             ["move 2 of seed 9: a battle started without the player's character "
-              "(The battle of stage 901 starts without the player's character)"]),
+            (
+                "the character's prefab lost",
+                moves(["[20261231 01:00:00] No model prefab in the resources: Warrior_Character"]),
+                [
+                    "move 1 of seed 9: the game lost the prefab of the player's character "
+                    "(No model prefab in the resources: Warrior_Character)"
+                ],
+            ),
+            (
+                "a battle without the character",
+                moves(
+                    [],
+                    [
+                        "[20261231 01:00:00] The battle of stage 901 starts",
+                        "[20261231 01:00:00] The battle of stage 901 starts without the player's character",
+                    ],
+                ),
+                [
+                    "move 2 of seed 9: a battle started without the player's character "
+                    "(The battle of stage 901 starts without the player's character)"
+                ],
+            ),
         ]
         self.assert_faults(cases)
 
@@ -54,19 +79,33 @@ class LogTests(unittest.TestCase):
 
     def test_a_lost_connection_passes_only_after_the_monkeys_own_restart(self):
         lost = "[20261231 01:00:00] Game server connection lost"
-        silent = "The monkey heard an error at move %d: [20261231 01:00:00] Game server silent for 20 s: connection closed"
+        silent = (
+            "The monkey heard an error at move %d: [20261231 01:00:00] Game server silent for 20 s: connection closed"
+        )
         restart = "Monkey move %d of seed 9: the game server restarted\n"
         cases = [
-            ("lost on its own", moves([], [], [lost]),
-             ["move 3 of seed 9: the game server connection was lost without the monkey's restart "
-              "(Game server connection lost)"]),
-            ("silent on its own", moves([], [silent % 2]),
-             ["move 2 of seed 9: the game logged an error: Game server silent for 20 s: connection closed"]),
+            (
+                "lost on its own",
+                moves([], [], [lost]),
+                [
+                    "move 3 of seed 9: the game server connection was lost without the monkey's restart "
+                    "(Game server connection lost)"
+                ],
+            ),
+            (
+                "silent on its own",
+                moves([], [silent % 2]),
+                ["move 2 of seed 9: the game logged an error: Game server silent for 20 s: connection closed"],
+            ),
             ("lost and silent soon after the restart", restart % 1 + moves([], [silent % 2, lost]), []),
-            ("lost long after the restart", restart % 1 + "".join(
-                "Monkey move %d of seed 9: a wait\n" % n for n in range(2, 30)) + lost + "\n",
-             ["move 29 of seed 9: the game server connection was lost without the monkey's restart "
-              "(Game server connection lost)"]),
+            (
+                "lost long after the restart",
+                restart % 1 + "".join("Monkey move %d of seed 9: a wait\n" % n for n in range(2, 30)) + lost + "\n",
+                [
+                    "move 29 of seed 9: the game server connection was lost without the monkey's restart "
+                    "(Game server connection lost)"
+                ],
+            ),
         ]
         self.assert_faults(cases)
         # The runner's own restart, as a new week's, is a cause too.
@@ -81,8 +120,10 @@ class ShotTests(unittest.TestCase):
             log = "".join("Monkey move %d of seed 9: a wait\n" % number for number in range(1, 51))
             log += "[20261231 01:00:00] The shot monkey-25's texts checked: 9 shown, 0 missing\n"
             log += "[20261231 01:00:09] The shot monkey-50's texts checked: 4 shown, 0 missing\n"
-            self.assertEqual(["move 50 of seed 9: the shot monkey-50 shows a missing texture's magenta at 6,3"],
-                             monkey_morvask.log_faults(log, 9, folder))
+            self.assertEqual(
+                ["move 50 of seed 9: the shot monkey-50 shows a missing texture's magenta at 6,3"],
+                monkey_morvask.log_faults(log, 9, folder),
+            )
 
 
 class ServerLogTests(unittest.TestCase):
@@ -98,25 +139,34 @@ class ServerLogTests(unittest.TestCase):
                 server.write("out a record\ngameserver: the device spent 7 without a record\n")
             log.read_on(8)
             log.read_on(9)
-            self.assertEqual([(8, "the device spent 40 without a record"), (8, "the device spent 7 without a record")],
-                             log.taken)
+            self.assertEqual(
+                [(8, "the device spent 40 without a record"), (8, "the device spent 7 without a record")], log.taken
+            )
             self.assertEqual([], log.faults, "refusals and closed connections are the server's own work")
 
     def test_a_traceback_or_a_failed_request_in_the_servers_log_is_a_fault_of_its_move(self):
         with tempfile.TemporaryDirectory() as folder:
             log = monkey_morvask.ServerLog(folder)
             with open(os.path.join(folder, "server.log"), "w", encoding="utf-8") as server:
-                server.write("gameserver: login refused: no such account\n"
-                             "Exception in thread Thread-2 (read_input):\nTraceback (most recent call last):\n"
-                             "  File \"gameserver.py\", line 851, in read_input\n"
-                             "RuntimeError: Event loop is closed\n"
-                             "gameserver: enter room failed: Traceback (most recent call last):\n"
-                             "gameserver: message 999 not handled\n")
+                server.write(
+                    "gameserver: login refused: no such account\n"
+                    "Exception in thread Thread-2 (read_input):\nTraceback (most recent call last):\n"
+                    '  File "gameserver.py", line 851, in read_input\n'
+                    "RuntimeError: Event loop is closed\n"
+                    "gameserver: enter room failed: Traceback (most recent call last):\n"
+                    "gameserver: message 999 not handled\n"
+                )
             log.read_on(4)
-            self.assertEqual([(4, "Exception in thread Thread-2 (read_input):"), (4, "Traceback (most recent call last):"),
-                              (4, "RuntimeError: Event loop is closed"),
-                              (4, "gameserver: enter room failed: Traceback (most recent call last):"),
-                              (4, "gameserver: message 999 not handled")], log.faults)
+            self.assertEqual(
+                [
+                    (4, "Exception in thread Thread-2 (read_input):"),
+                    (4, "Traceback (most recent call last):"),
+                    (4, "RuntimeError: Event loop is closed"),
+                    (4, "gameserver: enter room failed: Traceback (most recent call last):"),
+                    (4, "gameserver: message 999 not handled"),
+                ],
+                log.faults,
+            )
 
 
 if __name__ == "__main__":

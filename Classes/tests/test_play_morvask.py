@@ -23,7 +23,7 @@ def picture(width, height, squares):
     lines = [bytearray(BACKGROUND * width) for _ in range(height)]
     for x, y, side in squares:
         for row in range(y, y + side):
-            lines[row][3 * x:3 * (x + side)] = MAGENTA * side
+            lines[row][3 * x : 3 * (x + side)] = MAGENTA * side
     return [bytes(line) for line in lines]
 
 
@@ -48,11 +48,13 @@ class MissingTextureTests(unittest.TestCase):
 
 class LogTests(unittest.TestCase):
     def test_chatter_is_told_once_a_kind(self):
-        log = ("[20261230 22:00:00] The title waits for a touch\nInitQNVelWithAppType\nstrToHex\nstrToHex\n"
-               "url :http://127.0.0.1:26391/cpi?a=1\nPath completed: time 0.12 ms, expanded 4, nodes 3\n"
-               "Path number 7\nThe install tracking server http://127.0.0.1:26391 does not answer: refused\n"
-               "[20261230 22:00:01] Hit-point change for an actor without hit points: 501 Goblin(Clone)\n"
-               "Overriding existing handler for signal 10. Set JSC_SIGNAL_FOR_GC if you want WebKit to use a different signal\n")
+        log = (
+            "[20261230 22:00:00] The title waits for a touch\nInitQNVelWithAppType\nstrToHex\nstrToHex\n"
+            "url :http://127.0.0.1:26391/cpi?a=1\nPath completed: time 0.12 ms, expanded 4, nodes 3\n"
+            "Path number 7\nThe install tracking server http://127.0.0.1:26391 does not answer: refused\n"
+            "[20261230 22:00:01] Hit-point change for an actor without hit points: 501 Goblin(Clone)\n"
+            "Overriding existing handler for signal 10. Set JSC_SIGNAL_FOR_GC if you want WebKit to use a different signal\n"
+        )
         told = play_morvask.chatter_faults(log)
         self.assertEqual(8, len(told), told)
         self.assertEqual(1, len([line for line in told if "install tracking" in line]), told)
@@ -60,25 +62,39 @@ class LogTests(unittest.TestCase):
         self.assertFalse([line for line in told if "title" in line], told)
 
     def test_every_exception_the_game_throws_is_told_once(self):
-        log = ("[20270101 00:00:00] NullReferenceException: Object reference not set to an instance of an object\n"
-               "WeaponTrail.BuildMesh (System.Single now) (at WeaponTrail.cs:268)\n"
-               "[20270101 00:00:01] NullReferenceException: Object reference not set to an instance of an object\n"
-               "System.InvalidOperationException: Collection was modified\n"
-               "[20270101 00:00:02] The exception list shows: none\n")
-        self.assertEqual(["the game threw NullReferenceException: Object reference not set to an instance of an object",
-                          "the game threw System.InvalidOperationException: Collection was modified"],
-                         play_morvask.exception_faults(log))
+        log = (
+            "[20270101 00:00:00] NullReferenceException: Object reference not set to an instance of an object\n"
+            "WeaponTrail.BuildMesh (System.Single now) (at WeaponTrail.cs:268)\n"
+            "[20270101 00:00:01] NullReferenceException: Object reference not set to an instance of an object\n"
+            "System.InvalidOperationException: Collection was modified\n"
+            "[20270101 00:00:02] The exception list shows: none\n"
+        )
+        self.assertEqual(
+            [
+                "the game threw NullReferenceException: Object reference not set to an instance of an object",
+                "the game threw System.InvalidOperationException: Collection was modified",
+            ],
+            play_morvask.exception_faults(log),
+        )
 
     def test_a_tower_record_ranked_other_than_sent_is_a_fault(self):
-        server = ("[22:00:00] tower record 1051 ranked as 1048\n[22:01:00] tower record 2060 ranked as 2060\n"
-                  "[22:02:00] tower record 3999 refused: floor 3 after floor 1\n")
-        self.assertEqual(["the game server ranked the tower record 1051 as 1048 (server.log)"], play_morvask.ranked_faults(server))
+        server = (
+            "[22:00:00] tower record 1051 ranked as 1048\n[22:01:00] tower record 2060 ranked as 2060\n"
+            "[22:02:00] tower record 3999 refused: floor 3 after floor 1\n"
+        )
+        self.assertEqual(
+            ["the game server ranked the tower record 1051 as 1048 (server.log)"], play_morvask.ranked_faults(server)
+        )
 
     def test_a_path_the_stage_lacks_is_told_once_a_name(self):
-        log = ('No path named "MonsterStruck" in the scene\n[20261230 22:00:00] Gold 6 collected\n'
-               'No path named "MonsterStruck" in the scene\nNo path named "SkillArc" in the scene\n')
-        self.assertEqual(["the stage has no path named 'MonsterStruck'", "the stage has no path named 'SkillArc'"],
-                         play_morvask.missing_path_faults(log))
+        log = (
+            'No path named "MonsterStruck" in the scene\n[20261230 22:00:00] Gold 6 collected\n'
+            'No path named "MonsterStruck" in the scene\nNo path named "SkillArc" in the scene\n'
+        )
+        self.assertEqual(
+            ["the stage has no path named 'MonsterStruck'", "the stage has no path named 'SkillArc'"],
+            play_morvask.missing_path_faults(log),
+        )
         self.assertEqual([], play_morvask.missing_path_faults("[20261230 22:00:00] Gold 6 collected\n"))
 
     def test_a_connect_told_twice_over_is_a_fault_but_two_connects_are_not(self):
@@ -92,11 +108,18 @@ class SeatTests(unittest.TestCase):
     RESULT = "[20261230 22:00:00] Battle result of room 12: outcome 1, kills 1000:1 1001:3 1002:0\n"
 
     def test_each_seat_must_show_its_own_member_s_kills_of_the_last_result(self):
-        table = [("every seat its own", "1000 shows 1,1001 shows 3", []),
-                 ("two seats swapped", "1000 shows 3,1001 shows 1",
-                  ["the seat of actor 1000 shows 3 kills, where the result gave it 1",
-                   "the seat of actor 1001 shows 1 kills, where the result gave it 3"]),
-                 ("a member the result does not name", "1005 shows 7", [])]
+        table = [
+            ("every seat its own", "1000 shows 1,1001 shows 3", []),
+            (
+                "two seats swapped",
+                "1000 shows 3,1001 shows 1",
+                [
+                    "the seat of actor 1000 shows 3 kills, where the result gave it 1",
+                    "the seat of actor 1001 shows 1 kills, where the result gave it 3",
+                ],
+            ),
+            ("a member the result does not name", "1005 shows 7", []),
+        ]
         for case, seats, faults in table:
             with self.subTest(case):
                 lines = "".join("[20261230 22:00:01] Room seat of actor %s kills\n" % seat for seat in seats.split(","))
@@ -131,8 +154,11 @@ class OpenedPageTests(unittest.TestCase):
                 for address in opened:
                     subprocess.run([program, address], check=True)
                 self.assertEqual(passes, not play_morvask.opened_faults(script, folder))
-                self.assertEqual([], play_morvask.opened_faults(os.path.join(folder, "again.play"), folder),
-                                 "the record is taken for the next run")
+                self.assertEqual(
+                    [],
+                    play_morvask.opened_faults(os.path.join(folder, "again.play"), folder),
+                    "the record is taken for the next run",
+                )
 
 
 class PublisherTests(unittest.TestCase):
@@ -141,16 +167,26 @@ class PublisherTests(unittest.TestCase):
         self.addCleanup(shutil.rmtree, folder)
         description = os.path.join(folder, "servers.json")
         with open(description, "w", encoding="utf-8") as out:
-            json.dump({"init.json": {"IS_UPDATE": 0}, "data.json": {}, "pictures": {},
-                       "again": {"login.txt": "player|LOGIN|/main|secret",
-                                 "init.json": {"IS_UPDATE": 2, "TARGET_URL": "{base}/update"}}}, out)
+            json.dump(
+                {
+                    "init.json": {"IS_UPDATE": 0},
+                    "data.json": {},
+                    "pictures": {},
+                    "again": {
+                        "login.txt": "player|LOGIN|/main|secret",
+                        "init.json": {"IS_UPDATE": 2, "TARGET_URL": "{base}/update"},
+                    },
+                },
+                out,
+            )
         # The first run finds no login (the check's answer is missing) and no update; the second both.
         for again, login, update in [(False, None, 0), (True, "player|LOGIN|/main|secret", 2)]:
             with self.subTest(again=again):
                 processes, settings = play_morvask.start_publisher(description, folder, again)
                 try:
-                    base = dict(entry.split("=", 1) for entry in
-                                settings["MORVASK_PUBLISHER_SERVERS"].split(","))["Portal"]
+                    base = dict(entry.split("=", 1) for entry in settings["MORVASK_PUBLISHER_SERVERS"].split(","))[
+                        "Portal"
+                    ]
                     try:
                         answer = urllib.request.urlopen(base + "/phone_login/check.php", b"phone_string=x").read()
                     except urllib.error.HTTPError as error:
@@ -168,14 +204,17 @@ class PublisherTests(unittest.TestCase):
 
 class DesktopTests(unittest.TestCase):
     def test_the_windows_named_morvask_are_read_from_the_root_s_children_with_their_places(self):
-        tree = ("xwininfo: Window id: 0x3d3 (the root window) (has no name)\n\n  Root window id: 0x3d3\n"
-                "  Parent window id: 0x0 (none)\n     3 children:\n"
-                '     0x200002 "Morvask": ()  212x100+534+308  +534+308\n'
-                '     0x400001 "Morvask": ("morvask" "morvask")  960x640+160+192  +160+192\n'
-                '     0x600001 "Morvask helper": ()  10x10+-5+0  +-5+0\n'
-                "     0x800001 (has no name): ()  1x1+-1+-1  +-1+-1\n")
-        self.assertEqual([("0x200002", 534, 308, 212, 100), ("0x400001", 160, 192, 960, 640)],
-                         play_morvask.dialog_candidates(tree))
+        tree = (
+            "xwininfo: Window id: 0x3d3 (the root window) (has no name)\n\n  Root window id: 0x3d3\n"
+            "  Parent window id: 0x0 (none)\n     3 children:\n"
+            '     0x200002 "Morvask": ()  212x100+534+308  +534+308\n'
+            '     0x400001 "Morvask": ("morvask" "morvask")  960x640+160+192  +160+192\n'
+            '     0x600001 "Morvask helper": ()  10x10+-5+0  +-5+0\n'
+            "     0x800001 (has no name): ()  1x1+-1+-1  +-1+-1\n"
+        )
+        self.assertEqual(
+            [("0x200002", 534, 308, 212, 100), ("0x400001", 160, 192, 960, 640)], play_morvask.dialog_candidates(tree)
+        )
 
 
 if __name__ == "__main__":

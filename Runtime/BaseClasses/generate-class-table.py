@@ -121,7 +121,9 @@ def plain_lists(rows):
         if row.plain:
             tracking = next((TRACKING[flag] for flag in row.flags if flag in TRACKING), "kInheritTracking")
             abstract = "true" if "abstract" in row.flags else "false"
-            lists.setdefault(row.list_name, []).append("PLAIN(%s, %s, %s, %s)" % (row.name, row.base, abstract, tracking))
+            lists.setdefault(row.list_name, []).append(
+                "PLAIN(%s, %s, %s, %s)" % (row.name, row.base, abstract, tracking)
+            )
     for name, entries in lists.items():
         lines.append("#define %s(PLAIN) \\" % name)
         lines += ["    %s \\" % entry for entry in entries[:-1]]
@@ -136,8 +138,10 @@ def registration(rows):
     lines += ['#include "%s"' % header for header in headers]
     lines += ["#include <type_traits>", "", "// Written from Runtime/BaseClasses/ClassTable.txt by the build.", ""]
     for row in registered:
-        lines.append("static_assert(std::is_same_v<%s::Super, %s> && %s::kClassID == k%sClassID,"
-                     % (row.name, row.base, row.name, row.name))
+        lines.append(
+            "static_assert(std::is_same_v<%s::Super, %s> && %s::kClassID == k%sClassID,"
+            % (row.name, row.base, row.name, row.name)
+        )
         lines.append('              "%s: the class table gives another base or ID than its declaration");' % row.name)
     lines += ["", "void RegisterAllClasses()", "{", "    RegisterMaximumClassID(kPlayerClassIDCount);"]
     lines += ["    RegisterClassCallbacks<%s>();" % row.name for row in registered]

@@ -17,25 +17,60 @@ import sys
 # The first line of every file written, naming the description it comes from.
 GENERATED = "// Generated from %s by generate-internal-calls.py: edit those instead."
 
-SCALARS = {"int": "int32_t", "short": "int16_t", "long": "int64_t", "float": "float", "double": "double", "uint": "uint32_t",
-           "ulong": "uint64_t", "bool": "MonoBoolean", "char": "uint16_t", "IntPtr": "intptr_t"}
+SCALARS = {
+    "int": "int32_t",
+    "short": "int16_t",
+    "long": "int64_t",
+    "float": "float",
+    "double": "double",
+    "uint": "uint32_t",
+    "ulong": "uint64_t",
+    "bool": "MonoBoolean",
+    "char": "uint16_t",
+    "IntPtr": "intptr_t",
+}
 # The managed value types and the engine types that share their layouts.
-VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternionf", "Matrix4x4": "Matrix4x4f",
-          "Bounds": "AABB", "Ray": "Ray", "Color": "ColorRGBAf", "Rect": "Rectf", "Keyframe": "ScriptKeyframe",
-          "JointMotor": "JointMotor", "JointSpring": "JointSpring", "JointLimits": "JointLimits",
-          "SoftJointLimit": "SoftJointLimit", "JointDrive": "JointDrive", "WheelFrictionCurve": "WheelFrictionCurve",
-          "WheelHit": "ScriptWheelHit", "RaycastHit": "ScriptRaycastHit", "Touch": "Touch",
-          "AccelerationEvent": "AccelerationEvent", "iPhoneTouch": "Touch", "iPhoneAccelerationEvent": "AccelerationEvent",
-          "LocationInfo": "LocationInfo", "Vector4": "Vector4f",
-          "Resolution": "ScreenManager::Resolution", "GUIStyleValues": "GUIStyleValues",
-          "NetworkViewID": "NetworkViewID", "InternalEmitParticleArguments": "EmitParticleArguments",
-          "NavMeshHit": "NavMeshHit", "OffMeshLinkData": "OffMeshLinkData", "TreeInstance": "TreeInstance",
-          # Records holding managed references: their natives find their fields by offset.
-          "RenderBuffer": "ScriptRenderBuffer", "Internal_DrawMeshTRArguments": "ScriptDrawMeshTRArguments",
-          "Internal_DrawMeshMatrixArguments": "ScriptDrawMeshMatrixArguments", "RenderArguments": "TreeRenderArguments",
-          "InternalDrawTextureArguments": "ScriptDrawTextureArguments", "Internal_DrawArguments": "ScriptGUIDrawArguments",
-          "TouchScreenKeyboard_InternalConstructorHelperArguments": "KeyboardConstructorArguments",
-          "iPhoneKeyboard_InternalConstructorHelperArguments": "KeyboardConstructorArguments"}
+VALUES = {
+    "Vector2": "Vector2f",
+    "Vector3": "Vector3f",
+    "Quaternion": "Quaternionf",
+    "Matrix4x4": "Matrix4x4f",
+    "Bounds": "AABB",
+    "Ray": "Ray",
+    "Color": "ColorRGBAf",
+    "Rect": "Rectf",
+    "Keyframe": "ScriptKeyframe",
+    "JointMotor": "JointMotor",
+    "JointSpring": "JointSpring",
+    "JointLimits": "JointLimits",
+    "SoftJointLimit": "SoftJointLimit",
+    "JointDrive": "JointDrive",
+    "WheelFrictionCurve": "WheelFrictionCurve",
+    "WheelHit": "ScriptWheelHit",
+    "RaycastHit": "ScriptRaycastHit",
+    "Touch": "Touch",
+    "AccelerationEvent": "AccelerationEvent",
+    "iPhoneTouch": "Touch",
+    "iPhoneAccelerationEvent": "AccelerationEvent",
+    "LocationInfo": "LocationInfo",
+    "Vector4": "Vector4f",
+    "Resolution": "ScreenManager::Resolution",
+    "GUIStyleValues": "GUIStyleValues",
+    "NetworkViewID": "NetworkViewID",
+    "InternalEmitParticleArguments": "EmitParticleArguments",
+    "NavMeshHit": "NavMeshHit",
+    "OffMeshLinkData": "OffMeshLinkData",
+    "TreeInstance": "TreeInstance",
+    # Records holding managed references: their natives find their fields by offset.
+    "RenderBuffer": "ScriptRenderBuffer",
+    "Internal_DrawMeshTRArguments": "ScriptDrawMeshTRArguments",
+    "Internal_DrawMeshMatrixArguments": "ScriptDrawMeshMatrixArguments",
+    "RenderArguments": "TreeRenderArguments",
+    "InternalDrawTextureArguments": "ScriptDrawTextureArguments",
+    "Internal_DrawArguments": "ScriptGUIDrawArguments",
+    "TouchScreenKeyboard_InternalConstructorHelperArguments": "KeyboardConstructorArguments",
+    "iPhoneKeyboard_InternalConstructorHelperArguments": "KeyboardConstructorArguments",
+}
 # Managed types the natives take as the runtime's own objects.
 PASSED = {"object", "Array"}
 MODIFIERS = ("public", "internal", "protected", "private", "static", "override", "new")
@@ -87,8 +122,12 @@ class Parameter:
             raise Failure("%s: bad parameter %r" % (where, text))
         self.type = Type(words[-2], enums, where)
         self.name = words[-1]
-        if self.mode and self.type.native not in VALUES and self.type.native not in SCALARS and \
-                self.type.native != "string":
+        if (
+            self.mode
+            and self.type.native not in VALUES
+            and self.type.native not in SCALARS
+            and self.type.native != "string"
+        ):
             raise Failure("%s: only value types, scalars and strings cross by reference, not %r" % (where, text))
 
     def managed(self):
@@ -108,7 +147,7 @@ def parse_call(section, line, enums, where):
     if not m:
         raise Failure("%s: bad call %r" % (where, line))
     attributes, head, member = m.groups()
-    params = declaration[start + 1:-1]
+    params = declaration[start + 1 : -1]
     body = body or None
     words = head.split()
     call = {"attributes": re.findall(r"\[[^\]]*\]", attributes), "member": member, "body": body, "where": where}
@@ -121,15 +160,22 @@ def parse_call(section, line, enums, where):
         raise Failure("%s: bad modifiers %r" % (where, head))
     call["static"] = "static" in call["modifiers"]
     call["result"] = Type(words[-1], enums, where)
-    call["params"] = [Parameter(p, enums, where) for p in filter(None, (x.strip() for x in re.split(r",(?![^\[]*\])", params)))]
+    call["params"] = [
+        Parameter(p, enums, where) for p in filter(None, (x.strip() for x in re.split(r",(?![^\[]*\])", params)))
+    ]
     call["key"] = "%s::%s" % (section["class"], member)
     if call["direct"] == (body is not None):
         raise Failure("%s: a direct call has no expression, every other call one" % where)
     # A static call with the instance first, named self, resolves it as an instance call does.
     first = call["params"][0] if call["params"] else None
-    call["self"] = not call["static"] or (first is not None and first.name == "self" and not first.mode
-                                          and first.type.managed == section["class"].split(".")[-1]
-                                          and first.type.native == first.type.managed and not first.type.required)
+    call["self"] = not call["static"] or (
+        first is not None
+        and first.name == "self"
+        and not first.mode
+        and first.type.managed == section["class"].split(".")[-1]
+        and first.type.native == first.type.managed
+        and not first.type.required
+    )
     if call["self"] and section["native"] == "-" and not call["direct"]:
         raise Failure("%s: %s needs an engine class for its instance" % (where, call["key"]))
     if call["bare"] and not member.startswith("INTERNAL_"):
@@ -195,6 +241,7 @@ def parse(path):
 
 # The native side.
 
+
 def neutral(result):
     if result.native == "void":
         return "return;"
@@ -217,14 +264,18 @@ def instance(section, call, lines):
     else:
         native = section["native"].split()[-1]
         if section["native"].startswith("record "):
-            lines.append("    %s* selfPointer = static_cast<%s*>(GetManagedRecordPointer(managedSelf));" % (native, native))
+            lines.append(
+                "    %s* selfPointer = static_cast<%s*>(GetManagedRecordPointer(managedSelf));" % (native, native)
+            )
         elif call["static"]:
             lines.append("    %s* selfPointer = ManagedObjectToNative<%s>(managedSelf);" % (native, native))
         else:
             # The runtime's wrapper of an instance call has raised for a null instance already.
             lines.append("    %s* selfPointer = ManagedSelfToNative<%s>(managedSelf);" % (native, native))
-        lines.append("    if (selfPointer == nullptr)\n    {\n        RaiseNullReferenceException();\n        %s\n    }"
-                     % neutral(call["result"]))
+        lines.append(
+            "    if (selfPointer == nullptr)\n    {\n        RaiseNullReferenceException();\n        %s\n    }"
+            % neutral(call["result"])
+        )
         # Some calls only need the instance to exist.
         lines.append("    [[maybe_unused]] %s& self = *selfPointer;" % native)
 
@@ -239,10 +290,14 @@ def thunk(section, call):
         kind, pname = p.type.native, p.name
         args.append("%s managed_%s" % (p.type.c(bool(p.mode)), pname))
         if p.type.required:
-            checks.append("    if (managed_%s == nullptr)\n    {\n        RaiseNullReferenceExceptionFormat(\"(null)\");\n"
-                          "        %s\n    }" % (pname, neutral(call["result"])))
+            checks.append(
+                '    if (managed_%s == nullptr)\n    {\n        RaiseNullReferenceExceptionFormat("(null)");\n'
+                "        %s\n    }" % (pname, neutral(call["result"]))
+            )
         if p.mode:
-            converts.append("    %s& %s = *managed_%s;" % (VALUES.get(kind, SCALARS.get(kind, "MonoString*")), pname, pname))
+            converts.append(
+                "    %s& %s = *managed_%s;" % (VALUES.get(kind, SCALARS.get(kind, "MonoString*")), pname, pname)
+            )
         elif kind == "bool":
             converts.append("    [[maybe_unused]] const bool %s = managed_%s != 0;" % (pname, pname))
         elif kind in SCALARS:
@@ -295,13 +350,15 @@ def direct_signature(section, call):
 
 
 def generate_area(area):
-    out = [GENERATED,
-           '#include "Runtime/ExportGenerated/InternalCallTable.h"',
-           '#include "Runtime/ExportGenerated/DirectNativeCheck.h"',
-           '#include "Runtime/Mono/ManagedWrapper.h"',
-           '#include "Runtime/Mono/ScriptingExceptions.h"',
-           '#include "Runtime/Mono/ScriptingStrings.h"',
-           '#include "Runtime/Mono/ScriptingTypes.h"']
+    out = [
+        GENERATED,
+        '#include "Runtime/ExportGenerated/InternalCallTable.h"',
+        '#include "Runtime/ExportGenerated/DirectNativeCheck.h"',
+        '#include "Runtime/Mono/ManagedWrapper.h"',
+        '#include "Runtime/Mono/ScriptingExceptions.h"',
+        '#include "Runtime/Mono/ScriptingStrings.h"',
+        '#include "Runtime/Mono/ScriptingTypes.h"',
+    ]
     out += ['#include "%s"' % i for i in area["includes"]]
     out += ["#include <cstdint>", "#include <string>", "#include <mono/metadata/object.h>", ""]
     entries, thunks = [], []
@@ -310,8 +367,10 @@ def generate_area(area):
             if call["direct"]:
                 name = native_name(section, call)
                 results, params = direct_signature(section, call)
-                out.append("static_assert(IsDirectNative<%s(%s)>(&%s), \"%s has the wrong signature\");"
-                           % (results, ", ".join(params), name, call["key"]))
+                out.append(
+                    'static_assert(IsDirectNative<%s(%s)>(&%s), "%s has the wrong signature");'
+                    % (results, ", ".join(params), name, call["key"])
+                )
                 entries.append((call["key"], name, False))
                 continue
             name, text = thunk(section, call)
@@ -327,10 +386,15 @@ def generate_area(area):
     out.append("    };")
     if area["installs"]:
         out += ["", "    void %s()" % install, "    {"] + ["        %s;" % i for i in area["installs"]] + ["    }"]
-    out += ["}", "",
-            "InternalCallList Get%sInternalCalls()" % area["name"], "{",
-            "    return { %s, sizeof(%s) / sizeof(%s[0])%s };"
-            % (calls, calls, calls, ", &" + install if area["installs"] else ""), "}"]
+    out += [
+        "}",
+        "",
+        "InternalCallList Get%sInternalCalls()" % area["name"],
+        "{",
+        "    return { %s, sizeof(%s) / sizeof(%s[0])%s };"
+        % (calls, calls, calls, ", &" + install if area["installs"] else ""),
+        "}",
+    ]
     return "\n".join(out) + "\n"
 
 
@@ -339,16 +403,33 @@ def generate_table(areas):
     out += ["InternalCallList Get%sInternalCalls();" % a["name"] for a in areas]
     out += ["", "namespace", "{", "    InternalCallList (*const kAreas[])() = {"]
     out += ["        &Get%sInternalCalls," % a["name"] for a in areas]
-    out += ["    };", "}", "",
-            "void RegisterAllStrippedInternalCalls()", "{",
-            "    for (auto* area : kAreas)", "    {", "        const InternalCallList list = area();",
-            "        RegisterInternalCalls(list.calls, list.count);",
-            "        if (list.installBridges != nullptr)", "            list.installBridges();", "    }", "}", "",
-            "bool IsInternalCallRegistered(const char* key)", "{",
-            "    for (auto* area : kAreas)", "    {", "        const InternalCallList list = area();",
-            "        for (size_t i = 0; i < list.count; ++i)",
-            "            if (std::strcmp(list.calls[i].key, key) == 0)", "                return true;", "    }",
-            "    return false;", "}"]
+    out += [
+        "    };",
+        "}",
+        "",
+        "void RegisterAllStrippedInternalCalls()",
+        "{",
+        "    for (auto* area : kAreas)",
+        "    {",
+        "        const InternalCallList list = area();",
+        "        RegisterInternalCalls(list.calls, list.count);",
+        "        if (list.installBridges != nullptr)",
+        "            list.installBridges();",
+        "    }",
+        "}",
+        "",
+        "bool IsInternalCallRegistered(const char* key)",
+        "{",
+        "    for (auto* area : kAreas)",
+        "    {",
+        "        const InternalCallList list = area();",
+        "        for (size_t i = 0; i < list.count; ++i)",
+        "            if (std::strcmp(list.calls[i].key, key) == 0)",
+        "                return true;",
+        "    }",
+        "    return false;",
+        "}",
+    ]
     return "\n".join(out) + "\n"
 
 
@@ -357,9 +438,16 @@ def generate_area_list(areas):
     out += ["InternalCallList Get%sInternalCalls();" % a["name"] for a in areas]
     out += ["", "void RegisterInternalCallAreas()", "{", "    for (auto* area : {"]
     out += ["             &Get%sInternalCalls," % a["name"] for a in areas]
-    out += ["         })", "    {", "        const InternalCallList list = area();",
-            "        RegisterInternalCalls(list.calls, list.count);",
-            "        if (list.installBridges != nullptr)", "            list.installBridges();", "    }", "}"]
+    out += [
+        "         })",
+        "    {",
+        "        const InternalCallList list = area();",
+        "        RegisterInternalCalls(list.calls, list.count);",
+        "        if (list.installBridges != nullptr)",
+        "            list.installBridges();",
+        "    }",
+        "}",
+    ]
     return "\n".join(out) + "\n"
 
 
@@ -421,8 +509,14 @@ def managed_members(section, calls):
             # accessor it is packed into registers and spilled again, which stalls on the spill.
             if get:
                 out += [ind + "    " + INLINE] if get["raw"] else []
-                out += [ind + "    get", ind + "    {", ind + "        %s value;" % kind.managed,
-                        ind + "        %s(out value);" % get["member"], ind + "        return value;", ind + "    }"]
+                out += [
+                    ind + "    get",
+                    ind + "    {",
+                    ind + "        %s value;" % kind.managed,
+                    ind + "        %s(out value);" % get["member"],
+                    ind + "        return value;",
+                    ind + "    }",
+                ]
             if set_:
                 out += [ind + "    " + INLINE] if set_["raw"] else []
                 out.append(ind + "    set { %s(ref value); }" % set_["member"])
@@ -431,24 +525,35 @@ def managed_members(section, calls):
                 out += extern_method(section, dict(c, attributes=[]), static, ind) + [""]
             continue
         if member.startswith("INTERNAL_CALL_") and not call["bare"]:
-            name = member[len("INTERNAL_CALL_"):]
+            name = member[len("INTERNAL_CALL_") :]
             params, args = call["params"], []
             # The instance first, named self, whatever the native makes of it, is the wrapper's this.
             first = params[0] if params else None
-            instance = call["static"] and first is not None and first.name == "self" and not first.mode and \
-                first.type.managed == section["class"].split(".")[-1]
+            instance = (
+                call["static"]
+                and first is not None
+                and first.name == "self"
+                and not first.mode
+                and first.type.managed == section["class"].split(".")[-1]
+            )
             if instance:
                 params, args = params[1:], ["this"]
             wrapper_static = static if not instance else []
-            wrapper = ", ".join(("out %s %s" % (p.type.managed, p.name)) if p.mode == "out" else
-                                "%s %s" % (p.type.managed, p.name) for p in params)
+            wrapper = ", ".join(
+                ("out %s %s" % (p.type.managed, p.name)) if p.mode == "out" else "%s %s" % (p.type.managed, p.name)
+                for p in params
+            )
             args += [("%s %s" % (p.mode, p.name)).strip() for p in params]
             out += [ind + a for a in call["attributes"]]
             modifiers = [m for m in call["modifiers"] if m != "static"] + wrapper_static
-            out += [ind + declaration(modifiers + [call["result"].managed, name]) +
-                    "(%s)" % wrapper, ind + "{",
-                    ind + "    %s%s(%s);" % ("" if call["result"].managed == "void" else "return ", member,
-                                             ", ".join(args)), ind + "}", ""]
+            out += [
+                ind + declaration(modifiers + [call["result"].managed, name]) + "(%s)" % wrapper,
+                ind + "{",
+                ind
+                + "    %s%s(%s);" % ("" if call["result"].managed == "void" else "return ", member, ", ".join(args)),
+                ind + "}",
+                "",
+            ]
             out += extern_method(section, dict(call, attributes=[]), ["static"] if call["static"] else [], ind)
             out.append("")
             continue
@@ -462,17 +567,21 @@ def generate_managed(area):
         entry = classes.setdefault(section["class"], {"struct": section["struct"], "calls": [], "section": section})
         entry["calls"] += section["calls"]
         entry["declaration"] = entry.get("declaration") or section.get("declaration")
-    out = [GENERATED,
-           "using System;", "using System.Collections;", "using System.Runtime.CompilerServices;"]
+    out = [GENERATED, "using System;", "using System.Collections;", "using System.Runtime.CompilerServices;"]
     out += ["using %s;" % u for u in area["usings"]]
     for full, entry in classes.items():
         namespace, name = full.rsplit(".", 1)
         members = managed_members(entry["section"], entry["calls"])
         while members and members[-1] == "":
             members.pop()
-        out += ["", "namespace " + namespace, "{",
-                "    " + (entry["declaration"] or "partial %s %s" % ("struct" if entry["struct"] else "class", name)).strip(),
-                "    {"]
+        out += [
+            "",
+            "namespace " + namespace,
+            "{",
+            "    "
+            + (entry["declaration"] or "partial %s %s" % ("struct" if entry["struct"] else "class", name)).strip(),
+            "    {",
+        ]
         out += members
         out += ["    }", "}"]
     return "\n".join(out) + "\n"

@@ -55,7 +55,7 @@ def oauth_check(method, host, path, query, header):
     if header is None or not header.startswith("OAuth "):
         return None, "no OAuth Authorization header"
     params = []
-    for item in header[len("OAuth "):].split(","):
+    for item in header[len("OAuth ") :].split(","):
         item = item.strip()
         name, sep, quoted = item.partition("=")
         if not sep or len(quoted) < 2 or quoted[0] != '"' or quoted[-1] != '"':
@@ -99,8 +99,12 @@ def oauth_check(method, host, path, query, header):
 
 
 def json_records(n):
-    return json.dumps([{"id": i, "name": "record \"%d\"\n" % i, "score": i * 0.25,
-                        "tags": ["a", "b\u00e9"], "ok": i % 2 == 0} for i in range(n)]).encode()
+    return json.dumps(
+        [
+            {"id": i, "name": 'record "%d"\n' % i, "score": i * 0.25, "tags": ["a", "b\u00e9"], "ok": i % 2 == 0}
+            for i in range(n)
+        ]
+    ).encode()
 
 
 def pattern(n):
@@ -183,8 +187,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_body(200, body, urllib.parse.unquote(arg))
         elif kind == "query":
             query = urllib.parse.urlsplit(self.path).query
-            answer = {"method": self.command, "query": query,
-                      "pairs": urllib.parse.parse_qsl(query, keep_blank_values=True)}
+            answer = {
+                "method": self.command,
+                "query": query,
+                "pairs": urllib.parse.parse_qsl(query, keep_blank_values=True),
+            }
             self.send_body(200, json.dumps(answer).encode(), "application/json")
         elif kind == "form":
             self.answer_form()
@@ -202,7 +209,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             self.send_body(404, b"unknown path", "text/plain")
 
-
     def answer_form(self):
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length) if length else b""
@@ -210,7 +216,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         fields = {}
         if content_type.startswith("multipart/form-data"):
             message = email.parser.BytesParser().parsebytes(
-                b"Content-Type: " + content_type.encode() + b"\r\n\r\n" + body)
+                b"Content-Type: " + content_type.encode() + b"\r\n\r\n" + body
+            )
             for part in message.get_payload():
                 name = part.get_param("name", header="content-disposition")
                 payload = part.get_payload(decode=True)
@@ -222,13 +229,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def answer_oauth(self, step):
         split = urllib.parse.urlsplit(self.path)
-        protocol, failure = oauth_check(self.command, self.headers.get("Host", ""), split.path, split.query,
-                                        self.headers.get("Authorization"))
+        protocol, failure = oauth_check(
+            self.command, self.headers.get("Host", ""), split.path, split.query, self.headers.get("Authorization")
+        )
         if failure is None:
             token = protocol.get("oauth_token")
             if step == "request_token" and token is None:
-                answer = {"oauth_token": OAUTH_REQUEST_TOKEN[0], "oauth_token_secret": OAUTH_REQUEST_TOKEN[1],
-                          "oauth_callback_confirmed": "true"}
+                answer = {
+                    "oauth_token": OAUTH_REQUEST_TOKEN[0],
+                    "oauth_token_secret": OAUTH_REQUEST_TOKEN[1],
+                    "oauth_callback_confirmed": "true",
+                }
             elif step == "access_token" and token == OAUTH_REQUEST_TOKEN[0]:
                 if protocol.get("oauth_verifier") != OAUTH_VERIFIER:
                     failure = "wrong verifier"

@@ -4,13 +4,13 @@ using System.Runtime.CompilerServices;
 // stream, a re-read of the settings and a fresh state as a new run would make, the save write's
 // fault points, a network manager's handlers and pump without running frames, and the waiting
 // indicator the screens put up.
-[assembly: InternalsVisibleTo("GameDataTests")]
-[assembly: InternalsVisibleTo("GameBootTests")]
-[assembly: InternalsVisibleTo("GameFlowTests")]
-[assembly: InternalsVisibleTo("GameDataBenchManaged")]
-[assembly: InternalsVisibleTo("ConversationTests")]
-[assembly: InternalsVisibleTo("GameNetBenchManaged")]
-[assembly: InternalsVisibleTo("ActorTests")]
-[assembly: InternalsVisibleTo("MonsterTests")]
-[assembly: InternalsVisibleTo("BattleScreenTests")]
-[assembly: InternalsVisibleTo("ScreenRootTests")]
+[assembly:InternalsVisibleTo("GameDataTests")]
+[assembly:InternalsVisibleTo("GameBootTests")]
+[assembly:InternalsVisibleTo("GameFlowTests")]
+[assembly:InternalsVisibleTo("GameDataBenchManaged")]
+[assembly:InternalsVisibleTo("ConversationTests")]
+[assembly:InternalsVisibleTo("GameNetBenchManaged")]
+[assembly:InternalsVisibleTo("ActorTests")]
+[assembly:InternalsVisibleTo("MonsterTests")]
+[assembly:InternalsVisibleTo("BattleScreenTests")]
+[assembly:InternalsVisibleTo("ScreenRootTests")]

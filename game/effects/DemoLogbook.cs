@@ -14,10 +14,25 @@ public class DemoLogbook : MonoBehaviour
     string m_ShipName = "Brig";
     string m_Logged = "";
 
-    public Rect windowRect { get { return m_WindowRect; } }
-    public string shipName { get { return m_ShipName; } }
+    public Rect windowRect
+    {
+        get {
+            return m_WindowRect;
+        }
+    }
+    public string shipName
+    {
+        get {
+            return m_ShipName;
+        }
+    }
     // The name the button logged last; empty before.
-    public string logged { get { return m_Logged; } }
+    public string logged
+    {
+        get {
+            return m_Logged;
+        }
+    }
 
     GUIStyle m_Window, m_Label, m_Field, m_Button;
 

@@ -71,15 +71,9 @@ public class EffectPrefabBrowser : MonoBehaviour
         return true;
     }
 
-    public bool DeselectA()
-    {
-        return Deselect(entriesA);
-    }
+    public bool DeselectA() { return Deselect(entriesA); }
 
-    public bool DeselectB()
-    {
-        return Deselect(entriesB);
-    }
+    public bool DeselectB() { return Deselect(entriesB); }
 
     static bool Deselect(List<BrowserEntry> entries)
     {
@@ -97,7 +91,8 @@ public class EffectPrefabBrowser : MonoBehaviour
                 ChooseTab(i + 1);
         GUILayout.EndRowGroup();
         GUILayout.ReserveSpace(20);
-        scrollPosition = GUILayout.BeginScrollView(scrollPosition, GUILayout.FixedWidth(250), GUILayout.FixedHeight(550));
+        scrollPosition =
+            GUILayout.BeginScrollView(scrollPosition, GUILayout.FixedWidth(250), GUILayout.FixedHeight(550));
         if (chosenFolder == 1)
         {
             foreach (Object prefab in oneShotPrefabs)

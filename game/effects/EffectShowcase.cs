@@ -29,11 +29,11 @@ public class EffectShowcase : MonoBehaviour
     public GameObject[] effectPrefabs;
     // Heights by the beginning of an effect's name, tried in this order.
     public List<KeyValuePair<string, float>> spawnHeights = new List<KeyValuePair<string, float>> {
-        Height("Dust", 0.15f), Height("Fire", 1), Height("Smoke", 1), Height("Lightning", 2),
-        Height("Magic", 1.5f), Height("Explosion", 2.5f), Height("Spark", 1), Height("Flame", 1),
-        Height("Steam", 1), Height("Ripple", 0.05f), Height("Puddle", 0.05f), Height("Meteor", 2),
-        Height("Portal", 1.5f), Height("Water", 1), Height("Tornado", 2), Height("Glow", 1),
-        Height("Scorch", 0.05f), Height("Decal", 0.05f), Height("Crater", 0.05f), Height("Aura", 2)
+        Height("Dust", 0.15f),   Height("Fire", 1),         Height("Smoke", 1),      Height("Lightning", 2),
+        Height("Magic", 1.5f),   Height("Explosion", 2.5f), Height("Spark", 1),      Height("Flame", 1),
+        Height("Steam", 1),      Height("Ripple", 0.05f),   Height("Puddle", 0.05f), Height("Meteor", 2),
+        Height("Portal", 1.5f),  Height("Water", 1),        Height("Tornado", 2),    Height("Glow", 1),
+        Height("Scorch", 0.05f), Height("Decal", 0.05f),    Height("Crater", 0.05f), Height("Aura", 2)
     };
     public string intervalText = "1";
     public bool linePlacement = true;
@@ -55,8 +55,7 @@ public class EffectShowcase : MonoBehaviour
     // last one that did, so that a half-typed text does not end the spawning.
     public float interval
     {
-        get
-        {
+        get {
             float parsed;
             if (float.TryParse(intervalText, NumberStyles.Float, CultureInfo.InvariantCulture, out parsed) &&
                 !float.IsNaN(parsed) && !float.IsInfinity(parsed))
@@ -80,7 +79,8 @@ public class EffectShowcase : MonoBehaviour
             rotationEnabled = !rotationEnabled;
         if (GUILayout.Button(Caption(AutoSpawnCaptions, autoSpawning), GUILayout.FixedWidth(140)))
             SetAutoSpawning(!autoSpawning);
-        intervalText = Regex.Replace(GUILayout.TextField(intervalText, IntervalMaxLength, GUILayout.FixedWidth(42)), IntervalFilter, "");
+        intervalText = Regex.Replace(GUILayout.TextField(intervalText, IntervalMaxLength, GUILayout.FixedWidth(42)),
+                                     IntervalFilter, "");
         Renderer stage = renderer;
         if (stage != null && GUILayout.Button(Caption(StageCaptions, stage.enabled), GUILayout.FixedWidth(90)))
             stage.enabled = !stage.enabled;
@@ -90,10 +90,7 @@ public class EffectShowcase : MonoBehaviour
         GUILayout.EndFixedArea();
     }
 
-    static string Caption(string[] captions, bool on)
-    {
-        return captions[on ? 1 : 0];
-    }
+    static string Caption(string[] captions, bool on) { return captions[on ? 1 : 0]; }
 
     void Update()
     {
@@ -103,10 +100,7 @@ public class EffectShowcase : MonoBehaviour
             ShowNext();
     }
 
-    void OnMouseDown()
-    {
-        HandleClick();
-    }
+    void OnMouseDown() { HandleClick(); }
 
     // A click on the stage spawns the current effect where the pointer's ray meets it.
     public void HandleClick()
@@ -124,7 +118,9 @@ public class EffectShowcase : MonoBehaviour
 
     GameObject CurrentPrefab()
     {
-        return effectPrefabs != null && currentIndex >= 0 && currentIndex < effectPrefabs.Length ? effectPrefabs[currentIndex] : null;
+        return effectPrefabs != null && currentIndex >= 0 && currentIndex < effectPrefabs.Length
+                   ? effectPrefabs[currentIndex]
+                   : null;
     }
 
     // A copy of the current effect, standing at its height above the origin.
@@ -146,15 +142,9 @@ public class EffectShowcase : MonoBehaviour
         return 0;
     }
 
-    public void ShowPrevious()
-    {
-        Show(currentIndex - 1);
-    }
+    public void ShowPrevious() { Show(currentIndex - 1); }
 
-    public void ShowNext()
-    {
-        Show(currentIndex + 1);
-    }
+    public void ShowNext() { Show(currentIndex + 1); }
 
     void Show(int index)
     {

@@ -19,10 +19,7 @@ public class LightIntensityFade : MonoBehaviour
             light.enabled = false;
     }
 
-    void OnEnable()
-    {
-        elapsed = 0;
-    }
+    void OnEnable() { elapsed = 0; }
 
     void Update()
     {

@@ -11,15 +11,9 @@ public class ManagedEntryToggle : MonoBehaviour
     public Color tint = Color.white;
     INamedEntries manager;
 
-    void Awake()
-    {
-        NotifyButtons.Hook(this, ButtonMethod);
-    }
+    void Awake() { NotifyButtons.Hook(this, ButtonMethod); }
 
-    void Start()
-    {
-        manager = NamedEntries.FindOrReport(NoManager);
-    }
+    void Start() { manager = NamedEntries.FindOrReport(NoManager); }
 
     // Without a manager, or once it is gone, a press does nothing.
     void Restart()

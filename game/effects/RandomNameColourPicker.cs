@@ -6,10 +6,10 @@ using VarurIzorov;
 public class RandomNameColourPicker : MonoBehaviour
 {
     public const string StartText = "...";
-    static readonly string[] s_NamesA = { "Aldra", "Brisk", "Corran", "Dunmere", "Esk", "Fenna", "Gull", "Harl",
-                                          "Isla", "Jorvik", "Kelda", "Lunn" };
-    static readonly string[] s_NamesB = { "Mora", "Nessa", "Orrin", "Pell", "Quay", "Rask", "Skerry", "Tarn",
-                                          "Ulla", "Vask", "Wick", "Yarra", "Zell", "Brine" };
+    static readonly string[] s_NamesA = { "Aldra", "Brisk", "Corran", "Dunmere", "Esk",   "Fenna",
+                                          "Gull",  "Harl",  "Isla",   "Jorvik",  "Kelda", "Lunn" };
+    static readonly string[] s_NamesB = { "Mora", "Nessa", "Orrin", "Pell", "Quay",  "Rask", "Skerry",
+                                          "Tarn", "Ulla",  "Vask",  "Wick", "Yarra", "Zell", "Brine" };
 
     public string entryName = "";
     public string fixedText = "";
@@ -31,9 +31,10 @@ public class RandomNameColourPicker : MonoBehaviour
         namesA = (string[])s_NamesA.Clone();
         namesB = (string[])s_NamesB.Clone();
         colours = new[] {
-            new Color(1, 1, 1, 1), new Color(0, 1, 1, 1), new Color(1, 0, 1, 1), new Color(1, 1, 0, 1),
-            new Color(1, 0, 0, 1), new Color(0, 1, 0, 1), new Color(0, 0, 1, 1),
-            new Color(Random.Range(0f, 1f), Random.Range(0f, 1f), Random.Range(0f, 1f), 1),
+            new Color(1, 1, 1, 1), new Color(0, 1, 1, 1),
+            new Color(1, 0, 1, 1), new Color(1, 1, 0, 1),
+            new Color(1, 0, 0, 1), new Color(0, 1, 0, 1),
+            new Color(0, 0, 1, 1), new Color(Random.Range(0f, 1f), Random.Range(0f, 1f), Random.Range(0f, 1f), 1),
         };
     }
 

@@ -57,8 +57,8 @@ public class ScreenSizedImageEffect : MonoBehaviour
 
     public bool CheckSupport()
     {
-        isActiveSupported = SystemInfo.supportsImageEffects && SystemInfo.supportsRenderTextures &&
-                            glowMaterial.shader.isSupported;
+        isActiveSupported =
+            SystemInfo.supportsImageEffects && SystemInfo.supportsRenderTextures && glowMaterial.shader.isSupported;
         if (QualityManager.Instance.Level != TopQualityTier)
             isActiveSupported = false;
         if (Screen.width % divisor != 0 || Screen.height % divisor != 0)

@@ -6,10 +6,7 @@ public class ShowcaseRotator : MonoBehaviour
     public Transform target;
     public float speed = 30;
 
-    void Start()
-    {
-        EffectShowcase.rotationEnabled = true;
-    }
+    void Start() { EffectShowcase.rotationEnabled = true; }
 
     void Update()
     {

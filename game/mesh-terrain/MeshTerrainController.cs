@@ -36,10 +36,7 @@ public class MeshTerrainController : MonoBehaviour
     public bool billboardVariant = true;
     public string note;
 
-    public MeshTerrainController()
-    {
-        note = "Mesh terrain controller";
-    }
+    public MeshTerrainController() { note = "Mesh terrain controller"; }
 
     void Start() { SetUp(); }
 
@@ -69,8 +66,8 @@ public class MeshTerrainController : MonoBehaviour
         if (lodEnabled && lodPositions != null && lodPositions.Length > 0)
         {
             if (lodMode == 1 && lodObjects[0] != null && lodObjects[0].gameObject != null)
-                InvokeRepeating(lodVariant ? "UpdateAllLods" : "UpdateAllLodsWithCull", Random.Range(0f, lodUpdateInterval),
-                                lodUpdateInterval);
+                InvokeRepeating(lodVariant ? "UpdateAllLods" : "UpdateAllLodsWithCull",
+                                Random.Range(0f, lodUpdateInterval), lodUpdateInterval);
             else if (lodMode == 2 && lodObjects[0] != null)
                 for (int i = 0; i < lodPositions.Length; ++i)
                 {
@@ -102,8 +99,9 @@ public class MeshTerrainController : MonoBehaviour
             MeshLodObject lod = lodObjects[i];
             if (lod == null)
                 continue;
-            lodStates[i] = MeshLod.Decide(MeshLod.HorizontalDistance(position, lodPositions[i]), lodStates[i], lod.lod0Renderer,
-                                          lod.lod1Renderer, lod.lod2Renderer, lod1Distance, lod2Distance, cut, lodCullDistance);
+            lodStates[i] =
+                MeshLod.Decide(MeshLod.HorizontalDistance(position, lodPositions[i]), lodStates[i], lod.lod0Renderer,
+                               lod.lod1Renderer, lod.lod2Renderer, lod1Distance, lod2Distance, cut, lodCullDistance);
         }
     }
 

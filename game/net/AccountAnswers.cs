@@ -25,19 +25,15 @@ public static class AccountAnswers
         {
             switch (ItemKind(entry.Kind))
             {
-            case CurrencyItem:
-                GameState.ChangeCurrency(CurrencyKind.First, entry.Amount);
-                break;
-            case PassItem:
-                GameState.ChangeCurrency(CurrencyKind.Second, entry.Amount);
-                break;
-            case ThirdCurrencyItem:
-                GameState.ChangeCurrency(CurrencyKind.Third, entry.Amount);
-                break;
+            case CurrencyItem: GameState.ChangeCurrency(CurrencyKind.First, entry.Amount); break;
+            case PassItem: GameState.ChangeCurrency(CurrencyKind.Second, entry.Amount); break;
+            case ThirdCurrencyItem: GameState.ChangeCurrency(CurrencyKind.Third, entry.Amount); break;
             default:
                 TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((TolvarItemDef.ItemType)entry.Kind);
                 GameState.AddItem(definition != null ? definition.GrantedEntry(entry.Amount, entry.Serial)
-                                                     : new ItemInfo { ItemType = entry.Kind, Count = entry.Amount, Serial = entry.Serial }, true);
+                                                     : new ItemInfo { ItemType = entry.Kind, Count = entry.Amount,
+                                                                      Serial = entry.Serial },
+                                  true);
                 break;
             }
         }
@@ -112,7 +108,8 @@ public static class AccountAnswers
             TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((TolvarItemDef.ItemType)entry.Kind);
             if (definition == null)
             {
-                GameLog.LogError(string.Format("Purchase of product {0} grants unknown item {1}", answer.ProductId, entry.Kind));
+                GameLog.LogError(
+                    string.Format("Purchase of product {0} grants unknown item {1}", answer.ProductId, entry.Kind));
                 continue;
             }
             // The second currency's goods are in the balance the answer named.
@@ -144,7 +141,8 @@ public static class AccountAnswers
         if (answer.Result != BuyTowerKeyResult.Value1 || !GameState.RecordDelivery(answer.Field2))
             return false;
         if (!GameState.SpendCurrency(CurrencyKind.Second, price))
-            GameLog.LogWarning("The tower keys' price " + price + " exceeds the balance; it stays until the server's next record");
+            GameLog.LogWarning("The tower keys' price " + price +
+                               " exceeds the balance; it stays until the server's next record");
         GameState.SetTowerKeys(TowerKeysBought);
         GameState.ShowBalances();
         GameState.SaveGame();

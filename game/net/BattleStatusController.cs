@@ -32,22 +32,65 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
 
     public static BattleStatusController Instance
     {
-        get
-        {
+        get {
             if (instance == null)
                 instance = FindObjectOfType(typeof(BattleStatusController)) as BattleStatusController;
             return instance;
         }
     }
 
-    public bool IsFinished { get { return finished; } }
-    public uint FirstTeamScore { get { return status.FirstTeam.Score; } set { status.FirstTeam.Score = value; } }
-    public uint SecondTeamScore { get { return status.SecondTeam.Score; } set { status.SecondTeam.Score = value; } }
-    public uint StatusNumber { get { return status.StatusNumber; } }
-    public float TimeLeft { get { return status.TimeLeft; } set { status.TimeLeft = value; } }
-    public IList<string> Feed { get { return feed.AsReadOnly(); } }
+    public bool IsFinished
+    {
+        get {
+            return finished;
+        }
+    }
+    public uint FirstTeamScore
+    {
+        get {
+            return status.FirstTeam.Score;
+        }
+        set {
+            status.FirstTeam.Score = value;
+        }
+    }
+    public uint SecondTeamScore
+    {
+        get {
+            return status.SecondTeam.Score;
+        }
+        set {
+            status.SecondTeam.Score = value;
+        }
+    }
+    public uint StatusNumber
+    {
+        get {
+            return status.StatusNumber;
+        }
+    }
+    public float TimeLeft
+    {
+        get {
+            return status.TimeLeft;
+        }
+        set {
+            status.TimeLeft = value;
+        }
+    }
+    public IList<string> Feed
+    {
+        get {
+            return feed.AsReadOnly();
+        }
+    }
     // The running battle's teams and members, as the score board lists them.
-    public BattleStatus Status { get { return status; } }
+    public BattleStatus Status
+    {
+        get {
+            return status;
+        }
+    }
 
     static BattleStatus NewStatus()
     {
@@ -75,7 +118,8 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
             status.SecondTeam = new BattleTeam();
         finished = false;
         firstTeam = FindMember(LocalId(), true) != null;
-        GameLog.Log(string.Format(CultureInfo.InvariantCulture, StatusLine, status.FirstTeam.Score, status.SecondTeam.Score, status.StatusNumber));
+        GameLog.Log(string.Format(CultureInfo.InvariantCulture, StatusLine, status.FirstTeam.Score,
+                                  status.SecondTeam.Score, status.StatusNumber));
         Refresh();
         RestartCountdown(status.TimeLeft);
     }
@@ -117,11 +161,15 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
         uint local = LocalId();
         if (killerId == local)
             Gain(victimId, oldKiller, score.Killer);
-        string revenge = score.Killer.RevengeId == victimId ? LabelText.HighlightColour + GameState.GetText("battle_revenge") + LabelText.ColourEnd : "";
+        string revenge = score.Killer.RevengeId == victimId
+                             ? LabelText.HighlightColour + GameState.GetText("battle_revenge") + LabelText.ColourEnd
+                             : "";
         string streak = "";
         if (score.Killer.Streak >= 2)
-            streak = LabelText.HighlightColour + string.Format(GameState.GetText("battle_streak"), score.Killer.Streak)
-                     + string.Format(CultureInfo.InvariantCulture, StreakBonusFormat, score.Killer.Streak * 10 - 10) + LabelText.ColourEnd;
+            streak = LabelText.HighlightColour +
+                     string.Format(GameState.GetText("battle_streak"), score.Killer.Streak) +
+                     string.Format(CultureInfo.InvariantCulture, StreakBonusFormat, score.Killer.Streak * 10 - 10) +
+                     LabelText.ColourEnd;
         foreach (BattleMemberScore assist in score.Assists)
         {
             BattleMemberScore old = FindMember(assist.ActorId, killerFirst);
@@ -133,12 +181,14 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
             if (assist.ActorId == local)
             {
                 Gain(victimId, old, assist);
-                AddFeedLine(string.Format(GameState.GetText("battle_assist"), Coloured(local, true), Coloured(killerId, true)));
+                AddFeedLine(
+                    string.Format(GameState.GetText("battle_assist"), Coloured(local, true), Coloured(killerId, true)));
             }
             SetMember(assist, killerFirst);
         }
         SetMember(score.Victim, !killerFirst);
-        AddFeedLine(string.Format(GameState.GetText("battle_kill"), Named(killerId), Named(victimId)) + revenge + streak);
+        AddFeedLine(string.Format(GameState.GetText("battle_kill"), Named(killerId), Named(victimId)) + revenge +
+                    streak);
     }
 
     void Gain(uint victimId, BattleMemberScore before, BattleMemberScore after)
@@ -166,9 +216,7 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
             if (member && View != null)
                 View.AdvanceQuest(true);
             break;
-        case Kind135.Value2:
-            Notice(GameState.GetText("result_draw"), 2);
-            break;
+        case Kind135.Value2: Notice(GameState.GetText("result_draw"), 2); break;
         default:
             if (View != null)
                 View.AdvanceQuest(false);
@@ -239,8 +287,9 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
         var text = new StringBuilder();
         foreach (string line in feed)
             text.Append(line).Append(LineEnd);
-        View.SetLabels(status.FirstTeam.Score.ToString(CultureInfo.InvariantCulture), status.SecondTeam.Score.ToString(CultureInfo.InvariantCulture),
-            status.StatusNumber.ToString(CultureInfo.InvariantCulture), text.ToString());
+        View.SetLabels(status.FirstTeam.Score.ToString(CultureInfo.InvariantCulture),
+                       status.SecondTeam.Score.ToString(CultureInfo.InvariantCulture),
+                       status.StatusNumber.ToString(CultureInfo.InvariantCulture), text.ToString());
         View.SetBannerOffset(firstTeam ? 0 : 0.5f);
     }
 
@@ -277,10 +326,7 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
         return own > other ? 0 : own < other ? 1 : 2;
     }
 
-    BattleTeam Team(bool first)
-    {
-        return first ? status.FirstTeam : status.SecondTeam;
-    }
+    BattleTeam Team(bool first) { return first ? status.FirstTeam : status.SecondTeam; }
 
     void RestartCountdown(float seconds)
     {
@@ -320,16 +366,10 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
         return characters == null ? 0 : characters.LocalId;
     }
 
-    int Side(uint actorId)
-    {
-        return View == null ? 0 : View.ActorSide(actorId);
-    }
+    int Side(uint actorId) { return View == null ? 0 : View.ActorSide(actorId); }
 
     // The actor's name in the local player's colour or the others'.
-    string Named(uint actorId)
-    {
-        return Coloured(actorId, actorId == LocalId());
-    }
+    string Named(uint actorId) { return Coloured(actorId, actorId == LocalId()); }
 
     string Coloured(uint actorId, bool local)
     {

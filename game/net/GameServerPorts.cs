@@ -13,14 +13,28 @@ public static class GameServerPorts
 
     static ushort[] ports;
 
-    public static ushort Login { get { return Ports[0]; } }
-    public static ushort Game { get { return Ports[1]; } }
-    public static ushort Account { get { return Ports[2]; } }
+    public static ushort Login
+    {
+        get {
+            return Ports[0];
+        }
+    }
+    public static ushort Game
+    {
+        get {
+            return Ports[1];
+        }
+    }
+    public static ushort Account
+    {
+        get {
+            return Ports[2];
+        }
+    }
 
     static ushort[] Ports
     {
-        get
-        {
+        get {
             if (ports == null)
                 ports = Parse(Environment.GetEnvironmentVariable(Variable)) ??
                         new[] { DefaultLogin, DefaultGame, DefaultAccount };

@@ -12,8 +12,7 @@ public static class GameWebPages
 
     public static string Site
     {
-        get
-        {
+        get {
             if (site == null)
                 site = Parse(Environment.GetEnvironmentVariable(Variable)) ?? DefaultSite;
             return site;
@@ -21,7 +20,12 @@ public static class GameWebPages
     }
 
     // The help's page, beside its three pages in the game.
-    public static string Help { get { return Site + "help/"; } }
+    public static string Help
+    {
+        get {
+            return Site + "help/";
+        }
+    }
 
     // Null unless the text is an http or https address with a host that ends in "/".
     public static string Parse(string text)
@@ -30,9 +34,8 @@ public static class GameWebPages
             return null;
         Uri address;
         if (Uri.TryCreate(text, UriKind.Absolute, out address) &&
-            (address.Scheme == Uri.UriSchemeHttp || address.Scheme == Uri.UriSchemeHttps) &&
-            address.Host.Length > 0 && text.EndsWith("/", StringComparison.Ordinal) &&
-            text.IndexOfAny(new[] { '\n', '\r', '\0', '?', '#' }) < 0)
+            (address.Scheme == Uri.UriSchemeHttp || address.Scheme == Uri.UriSchemeHttps) && address.Host.Length > 0 &&
+            text.EndsWith("/", StringComparison.Ordinal) && text.IndexOfAny(new[] { '\n', '\r', '\0', '?', '#' }) < 0)
             return text;
         GameLog.LogWarning(Variable + " is not a web address ending in \"/\": " + text);
         return null;

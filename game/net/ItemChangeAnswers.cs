@@ -22,10 +22,12 @@ public static class ItemChangeAnswers
         int result = (int)answer.Result;
         if (result != EnchantSucceeded && result != EnchantFailedCharged)
             return false;
-        TolvarItemDef.ItemEnchantData row = ItemEnchantTable.GetEnchantStep((ItemType)answer.ItemType, answer.EnchantLevel);
+        TolvarItemDef.ItemEnchantData row =
+            ItemEnchantTable.GetEnchantStep((ItemType)answer.ItemType, answer.EnchantLevel);
         if (row == null)
         {
-            GameLog.LogError(string.Format("Enchant answer for item {0} names step {1}, which it has not", answer.ItemType, answer.EnchantLevel));
+            GameLog.LogError(string.Format("Enchant answer for item {0} names step {1}, which it has not",
+                                           answer.ItemType, answer.EnchantLevel));
             return false;
         }
         if (!GameState.RecordDelivery(answer.Field1))
@@ -57,7 +59,8 @@ public static class ItemChangeAnswers
         TolvarItemDef.ItemCompositionData row = ItemCompositionTable.GetComposition((ItemType)answer.ItemType);
         if (row == null)
         {
-            GameLog.LogError(string.Format("Compose answer names item {0}, which composes into nothing", answer.ItemType));
+            GameLog.LogError(
+                string.Format("Compose answer names item {0}, which composes into nothing", answer.ItemType));
             return false;
         }
         if (!GameState.RecordDelivery(answer.Field1))

@@ -20,8 +20,5 @@ public static class LabelText
         return text;
     }
 
-    public static string Coloured(string colour, string text)
-    {
-        return colour + Escape(text) + ColourEnd;
-    }
+    public static string Coloured(string colour, string text) { return colour + Escape(text) + ColourEnd; }
 }

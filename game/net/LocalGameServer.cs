@@ -20,7 +20,12 @@ public class LocalGameServer : MonoBehaviour
     Process server;
     static LocalGameServer instance;
 
-    public bool Started { get { return server != null && !server.HasExited; } }
+    public bool Started
+    {
+        get {
+            return server != null && !server.HasExited;
+        }
+    }
 
     const int ListenSeconds = 15;
 
@@ -32,8 +37,7 @@ public class LocalGameServer : MonoBehaviour
 
     public static bool Starting
     {
-        get
-        {
+        get {
             if (starting && sinceStart.Elapsed.TotalSeconds > ListenSeconds)
             {
                 starting = false;
@@ -51,10 +55,7 @@ public class LocalGameServer : MonoBehaviour
     }
 
     // After every awake of the level: the server list and the saved selection are read by then.
-    void Start()
-    {
-        StartServer();
-    }
+    void Start() { StartServer(); }
 
     // Ours started again when it has ended and none answers in its place; a connect to the server
     // waits while Starting holds.
@@ -79,9 +80,10 @@ public class LocalGameServer : MonoBehaviour
             GameLog.LogWarning("No game server to start beside the player: " + script);
             return;
         }
-        var start = new ProcessStartInfo(Interpreter,
-                                         string.Format("\"{0}\" --login-port {1} --game-port {2} --account-port {3}", script,
-                                                       GameServerPorts.Login, GameServerPorts.Game, GameServerPorts.Account));
+        var start =
+            new ProcessStartInfo(Interpreter,
+                                 string.Format("\"{0}\" --login-port {1} --game-port {2} --account-port {3}", script,
+                                               GameServerPorts.Login, GameServerPorts.Game, GameServerPorts.Account));
         start.UseShellExecute = false;
         start.RedirectStandardInput = true;
         start.RedirectStandardOutput = true;
@@ -122,10 +124,7 @@ public class LocalGameServer : MonoBehaviour
         }
     }
 
-    void OnApplicationQuit()
-    {
-        Stop();
-    }
+    void OnApplicationQuit() { Stop(); }
 
     void OnDestroy()
     {

@@ -48,7 +48,7 @@ public static class MessageCatalogue
         public readonly bool Discarded;
 
         internal Entry(MessageId id, Connection connection, Direction direction, Type messageClass, MessageId? answer,
-            Channel channel, bool discarded)
+                       Channel channel, bool discarded)
         {
             Id = id;
             Connection = connection;
@@ -66,8 +66,7 @@ public static class MessageCatalogue
     const Direction In = Direction.In;
     const Direction Both = Direction.Both;
 
-    static readonly Entry[] entries =
-    {
+    static readonly Entry[] entries = {
         Row(MessageId.MoveReq, G, Out, typeof(MoveReq), Channel.DatagramWhenBound),
         Row(MessageId.MoveNotify, G, In, typeof(MoveNotify)),
         Row(MessageId.HitReq, G, Out, typeof(HitReq), Channel.DatagramWhenBound),
@@ -167,13 +166,15 @@ public static class MessageCatalogue
     static readonly Entry[] byId = Index();
 
     // Every identifier of the enumeration, in ascending order.
-    public static IList<Entry> Entries { get { return Array.AsReadOnly(entries); } }
+    public static IList<Entry> Entries
+    {
+        get {
+            return Array.AsReadOnly(entries);
+        }
+    }
 
     // The row of an identifier; null for a number that is not an identifier.
-    public static Entry Find(int id)
-    {
-        return id >= 0 && id < byId.Length ? byId[id] : null;
-    }
+    public static Entry Find(int id) { return id >= 0 && id < byId.Length ? byId[id] : null; }
 
     static Entry Row(MessageId id, Connection connection, Direction direction, Type messageClass)
     {

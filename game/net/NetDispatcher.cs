@@ -22,7 +22,9 @@ public class NetDispatcher
     // The registered identifiers in registration order.
     public IList<ushort> Registered
     {
-        get { return order.AsReadOnly(); }
+        get {
+            return order.AsReadOnly();
+        }
     }
 
     // A packet without a handler is dropped silently.

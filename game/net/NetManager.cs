@@ -56,8 +56,7 @@ public partial class NetManager : MonoBehaviour
     // frame; one that wakes registers itself.
     public static NetManager Instance
     {
-        get
-        {
+        get {
             if (instance == null && missedFrame != Time.frameCount)
             {
                 instance = FindObjectOfType(typeof(NetManager)) as NetManager;
@@ -70,14 +69,54 @@ public partial class NetManager : MonoBehaviour
 
     static int missedFrame = -1;
 
-    public NetClient Client { get { return client; } }
-    public NetDispatcher Dispatcher { get { return dispatcher; } }
-    public RoomSession Room { get { return room; } }
-    public IList<ServerEntry> Servers { get { return servers.AsReadOnly(); } }
-    public string GameHost { get { return gameHost; } }
-    public ushort GamePort { get { return gamePort; } }
-    public bool DatagramInUse { get { return datagramInUse; } }
-    public bool ConnectPending { get { return connectPending; } }
+    public NetClient Client
+    {
+        get {
+            return client;
+        }
+    }
+    public NetDispatcher Dispatcher
+    {
+        get {
+            return dispatcher;
+        }
+    }
+    public RoomSession Room
+    {
+        get {
+            return room;
+        }
+    }
+    public IList<ServerEntry> Servers
+    {
+        get {
+            return servers.AsReadOnly();
+        }
+    }
+    public string GameHost
+    {
+        get {
+            return gameHost;
+        }
+    }
+    public ushort GamePort
+    {
+        get {
+            return gamePort;
+        }
+    }
+    public bool DatagramInUse
+    {
+        get {
+            return datagramInUse;
+        }
+    }
+    public bool ConnectPending
+    {
+        get {
+            return connectPending;
+        }
+    }
 
     void Awake()
     {
@@ -101,7 +140,8 @@ public partial class NetManager : MonoBehaviour
                 if (row.Count == 0)
                     continue;
                 int number;
-                if (row.Count < 3 || !int.TryParse(Cell(row, 0), NumberStyles.Integer, CultureInfo.InvariantCulture, out number))
+                if (row.Count < 3 ||
+                    !int.TryParse(Cell(row, 0), NumberStyles.Integer, CultureInfo.InvariantCulture, out number))
                 {
                     GameLog.LogWarning(string.Format("Server list row {0} skipped", line));
                     continue;
@@ -116,10 +156,7 @@ public partial class NetManager : MonoBehaviour
         return string.Format(CultureInfo.InvariantCulture, "{0}", row[column]);
     }
 
-    void Start()
-    {
-        RegisterHandlers();
-    }
+    void Start() { RegisterHandlers(); }
 
     public ServerEntry GetSelectedServer()
     {
@@ -127,15 +164,9 @@ public partial class NetManager : MonoBehaviour
         return index >= 0 && index < servers.Count ? servers[index] : null;
     }
 
-    public static int ToWireUnits(float value)
-    {
-        return (int)(value * 10);
-    }
+    public static int ToWireUnits(float value) { return (int)(value * 10); }
 
-    public static float FromWireUnits(int value)
-    {
-        return value / 10.0f;
-    }
+    public static float FromWireUnits(int value) { return value / 10.0f; }
 
     // Rewinds the send stream and writes the message into it; its position is then the length.
     public void Serialize(object message)
@@ -144,10 +175,8 @@ public partial class NetManager : MonoBehaviour
         serializer.Serialize(sendStream, message);
     }
 
-    public T Deserialize<T>(MemoryStream payload) where T : class
-    {
-        return serializer.Deserialize(payload, null, typeof(T)) as T;
-    }
+    public T Deserialize<T>(MemoryStream payload)
+        where T : class { return serializer.Deserialize(payload, null, typeof(T)) as T; }
 
     public bool Connect(string host, ushort port)
     {
@@ -289,7 +318,7 @@ public partial class NetManager : MonoBehaviour
             {
                 screens.QueueNotice(GameState.GetText(LostNoticeKey), 3.0f);
                 screens.ShowDialog(GameState.GetText(LostTitleKey), GameState.GetText(LostMessageKey),
-                    GameState.GetText(ConfirmKey), ReturnToTitle);
+                                   GameState.GetText(ConfirmKey), ReturnToTitle);
             }
             INetMobs mobs = NetScene.Mobs;
             if (mobs != null)

@@ -34,8 +34,8 @@ public partial class NetManager
             return;
         if (!IsFinite(action.Heading, "heading", action.ActorId))
             return;
-        NetScene.Actors.PlayAction(action.ActorId, ToWorldPosition(action.From), action.TargetId, ToWorldPosition(action.To),
-            action.Heading, action.Action, action.Value5);
+        NetScene.Actors.PlayAction(action.ActorId, ToWorldPosition(action.From), action.TargetId,
+                                   ToWorldPosition(action.To), action.Heading, action.Action, action.Value5);
     }
 
     void OnActorPosition(MemoryStream payload)
@@ -73,7 +73,8 @@ public partial class NetManager
         ActorActionNotify notice = Deserialize<ActorActionNotify>(payload);
         if (notice.ActionId == 0 && notice.SourceId == LocalId)
         {
-            GameLog.LogError(string.Format("Revival of actor {0} with no health from the local player refused", notice.ActorId));
+            GameLog.LogError(
+                string.Format("Revival of actor {0} with no health from the local player refused", notice.ActorId));
             return;
         }
         if (!Find(notice.ActorId, "Revival"))
@@ -130,7 +131,8 @@ public partial class NetManager
     void OnActorValueList(MemoryStream payload)
     {
         ActorValueList list = Deserialize<ActorValueList>(payload);
-        int count = Shortest(list.ActorIds.Count, list.IntValues.Count, list.UintValues.Count, list.UintValues.Count, 23);
+        int count =
+            Shortest(list.ActorIds.Count, list.IntValues.Count, list.UintValues.Count, list.UintValues.Count, 23);
         for (int i = 0; i < count; i++)
         {
             uint id = list.ActorIds[i];
@@ -161,7 +163,8 @@ public partial class NetManager
             if (!Find(state.TargetId, "Hit target"))
                 return;
             if (NetScene.Actors.HasController(state.TargetId))
-                NetScene.Actors.ApplyHitResult(state.TargetId, answer.AttackerId, attackerPosition, answer.SkillId, answer.StepIndex, answer.HitIndex, state);
+                NetScene.Actors.ApplyHitResult(state.TargetId, answer.AttackerId, attackerPosition, answer.SkillId,
+                                               answer.StepIndex, answer.HitIndex, state);
             if (state.Killed)
                 GameLog.Log(string.Format("Actor {0} fell to a hit of actor {1}", state.TargetId, answer.AttackerId));
         }
@@ -171,7 +174,8 @@ public partial class NetManager
     void OnLevelUp(MemoryStream payload)
     {
         LevelUp levelUp = Deserialize<LevelUp>(payload);
-        if (levelUp.PlayerNo != LocalId && Find(levelUp.PlayerNo, "Level-up") && NetScene.Actors.IsRemoteCharacter(levelUp.PlayerNo))
+        if (levelUp.PlayerNo != LocalId && Find(levelUp.PlayerNo, "Level-up") &&
+            NetScene.Actors.IsRemoteCharacter(levelUp.PlayerNo))
             NetScene.Actors.PlayLevelUpEffect(levelUp.PlayerNo);
     }
 

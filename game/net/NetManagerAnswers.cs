@@ -53,10 +53,7 @@ public partial class NetManager
         Register(MessageId.TeamSelectAns, OnPlayerTeam);
     }
 
-    void Register(MessageId id, NetDispatcher.OnPacket handler)
-    {
-        dispatcher.Register((ushort)id, handler);
-    }
+    void Register(MessageId id, NetDispatcher.OnPacket handler) { dispatcher.Register((ushort)id, handler); }
 
     // The lobby's answers count only while the room panel shows; elsewhere they are dropped unread.
     static bool RoomGate()
@@ -76,12 +73,11 @@ public partial class NetManager
         }
         INetScreens screens = NetScene.Screens;
         if (screens != null)
-            screens.AddChatLine(LabelText.Escape(chat.SenderName), LabelText.Escape(chat.Text), chat.TextOnly == Kind125.Value1);
+            screens.AddChatLine(LabelText.Escape(chat.SenderName), LabelText.Escape(chat.Text),
+                                chat.TextOnly == Kind125.Value1);
     }
 
-    void OnConnectionCheck(MemoryStream payload)
-    {
-    }
+    void OnConnectionCheck(MemoryStream payload) {}
 
     void OnPlayerReady(MemoryStream payload)
     {
@@ -113,13 +109,15 @@ public partial class NetManager
         uint expected = room.HostFlag ? LocalId : room.HostPlayerId;
         if (answer.ActorId != expected)
         {
-            GameLog.LogError(string.Format(room.HostFlag ? "Start answer from {0}, but this player hosts" : "Start answer from {0}, not the host",
-                answer.ActorId));
+            GameLog.LogError(string.Format(room.HostFlag ? "Start answer from {0}, but this player hosts"
+                                                         : "Start answer from {0}, not the host",
+                                           answer.ActorId));
             return;
         }
         INetScreens screens = NetScene.Screens;
         if (screens != null && screens.HasRoomScreen && !screens.OnStartAnswer(answer.Accepted))
-            GameLog.LogError(string.Format("Start answer from {0} refused by the room screen in play mode {1}", answer.ActorId, PlayMode()));
+            GameLog.LogError(string.Format("Start answer from {0} refused by the room screen in play mode {1}",
+                                           answer.ActorId, PlayMode()));
     }
 
     void OnPlayerTeam(MemoryStream payload)
@@ -175,7 +173,8 @@ public partial class NetManager
         var kills = new System.Text.StringBuilder();
         foreach (ResultEntry entry in result.Entries)
             kills.Append(' ').Append(entry.EntryId).Append(':').Append(entry.ValueA);
-        GameLog.Log(string.Format("Battle result of room {0}: outcome {1}, kills{2}", room.RoomNumber, (int)result.Outcome, kills));
+        GameLog.Log(string.Format("Battle result of room {0}: outcome {1}, kills{2}", room.RoomNumber,
+                                  (int)result.Outcome, kills));
         NetScene.Battle.Finish(result);
     }
 
@@ -248,7 +247,8 @@ public partial class NetManager
     {
         ProfileAns answer = Deserialize<ProfileAns>(payload);
         GameState.ChangeCurrency(CurrencyKind.Third, answer.ThirdCurrencyGain);
-        GameLog.Log(string.Format("Third currency gift of {0}: now {1}", answer.ThirdCurrencyGain, GameState.GetThirdCurrency()));
+        GameLog.Log(string.Format("Third currency gift of {0}: now {1}", answer.ThirdCurrencyGain,
+                                  GameState.GetThirdCurrency()));
         GameState.ShowBalances();
     }
 }

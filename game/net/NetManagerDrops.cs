@@ -35,7 +35,8 @@ public partial class NetManager
         // The own pick-up is confirmed by its answer: the drop must stay listed for it.
         if (pickup.PlayerNo == LocalId)
         {
-            GameLog.LogError(string.Format("Own pick-up of drop {0} (item {1}) relayed back", pickup.DropNo, pickup.ItemType));
+            GameLog.LogError(
+                string.Format("Own pick-up of drop {0} (item {1}) relayed back", pickup.DropNo, pickup.ItemType));
             return;
         }
         INetItems items = NetScene.Items;
@@ -46,7 +47,8 @@ public partial class NetManager
             return;
         }
         items.Collect(drop);
-        GameLog.Log(string.Format("Server drop {0} of item {1} taken by actor {2}", pickup.DropNo, pickup.ItemType, pickup.PlayerNo));
+        GameLog.Log(string.Format("Server drop {0} of item {1} taken by actor {2}", pickup.DropNo, pickup.ItemType,
+                                  pickup.PlayerNo));
         ApplyPickupEffect(pickup.PlayerNo, pickup.ItemType);
     }
 
@@ -62,14 +64,16 @@ public partial class NetManager
         }
         if (answer.PlayerNo != LocalId)
         {
-            GameLog.LogError(string.Format("Pick-up answer of drop {0} (item {1}) for another player", answer.DropNo, answer.ItemType));
+            GameLog.LogError(string.Format("Pick-up answer of drop {0} (item {1}) for another player", answer.DropNo,
+                                           answer.ItemType));
             return;
         }
         INetItems items = NetScene.Items;
         object drop = items == null ? null : items.TakeGroundDrop(answer.DropNo);
         if (drop == null)
         {
-            GameLog.LogWarning(string.Format("Pick-up answer for unknown drop {0} (item {1})", answer.DropNo, answer.ItemType));
+            GameLog.LogWarning(
+                string.Format("Pick-up answer for unknown drop {0} (item {1})", answer.DropNo, answer.ItemType));
             return;
         }
         items.PickUp(drop, answer.ItemSerial);
@@ -80,7 +84,8 @@ public partial class NetManager
     {
         TolvarItemDef.ItemData item = ItemDataTable.GetItemData((TolvarItemDef.ItemType)itemType);
         INetCharacters characters = NetScene.Characters;
-        if (item == null || !item.Usable || characters == null || !characters.Exists(actorId) || NetScene.Actors == null)
+        if (item == null || !item.Usable || characters == null || !characters.Exists(actorId) ||
+            NetScene.Actors == null)
             return;
         if (NetScene.Actors.HasController(actorId))
             NetScene.Actors.ApplyItemEffect(actorId, item, 0.0f);

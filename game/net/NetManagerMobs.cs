@@ -19,9 +19,11 @@ public partial class NetManager
             return;
         foreach (MobSpawnInfo spawn in notice.Mobs)
         {
-            if (!IsFinite(spawn.Heading, "heading", spawn.ActorId) || !IsFinite(spawn.ChaseSpeed, "chase speed", spawn.ActorId))
+            if (!IsFinite(spawn.Heading, "heading", spawn.ActorId) ||
+                !IsFinite(spawn.ChaseSpeed, "chase speed", spawn.ActorId))
                 continue;
-            uint id = characters.SpawnMonster(spawn.MobKind, spawn.ActorId, ToWorldPosition(spawn.Position), spawn.Heading, spawn.Health, spawn.SecondStat);
+            uint id = characters.SpawnMonster(spawn.MobKind, spawn.ActorId, ToWorldPosition(spawn.Position),
+                                              spawn.Heading, spawn.Health, spawn.SecondStat);
             if (id == 0)
                 continue;
             GameLog.Log(string.Format("Server monster {0} of kind {1} spawned", id, spawn.MobKind));
@@ -52,8 +54,8 @@ public partial class NetManager
     // The three floats in field order; a record with a non-finite one keeps the monster's own.
     static void ApplyAIParams(uint mobId, MobAIParams parameters)
     {
-        if (IsFinite(parameters.Param1, "AI parameter", mobId) && IsFinite(parameters.Param2, "AI parameter", mobId)
-            && IsFinite(parameters.Param3, "AI parameter", mobId))
+        if (IsFinite(parameters.Param1, "AI parameter", mobId) && IsFinite(parameters.Param2, "AI parameter", mobId) &&
+            IsFinite(parameters.Param3, "AI parameter", mobId))
             NetScene.Mobs.SetAIParams(mobId, parameters.Param1, parameters.Param2, parameters.Param3);
     }
 

@@ -95,7 +95,8 @@ public partial class NetManager
             }
             if (actors == null || !actors.IsRemoteCharacter(effect.ActorId))
             {
-                GameLog.LogWarning(string.Format("Item effect for actor {0} without a remote character skipped", effect.ActorId));
+                GameLog.LogWarning(
+                    string.Format("Item effect for actor {0} without a remote character skipped", effect.ActorId));
                 continue;
             }
             TolvarItemDef.ItemData item = ItemDataTable.GetItemData((TolvarItemDef.ItemType)effect.ItemType);
@@ -217,7 +218,8 @@ public partial class NetManager
         float heading = move == null ? 0 : move.Angle;
         if (!IsFinite(heading, "heading", player.Actor.Field3))
             heading = 0;
-        characters.PlaceLocal(player, ToWorldPosition(move == null ? null : move.Position), heading, player.TeamFlag ? 2 : 3);
+        characters.PlaceLocal(player, ToWorldPosition(move == null ? null : move.Position), heading,
+                              player.TeamFlag ? 2 : 3);
     }
 
     // A server's float that no actor can take (NaN, infinite) is refused with one line naming the number.

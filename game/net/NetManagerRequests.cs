@@ -16,17 +16,23 @@ public partial class NetManager
     // Connected, and logged in on the game server: the account key and the connection number are set.
     public bool IsLoggedIn
     {
-        get { return client.IsConnected() && room.AccountKey != 0 && room.ConnectionNumber != 0; }
+        get {
+            return client.IsConnected() && room.AccountKey != 0 && room.ConnectionNumber != 0;
+        }
     }
 
     bool InRoom
     {
-        get { return client.IsOpen && room.RoomNumber != 0 && room.LocalPlayerNumber != 0; }
+        get {
+            return client.IsOpen && room.RoomNumber != 0 && room.LocalPlayerNumber != 0;
+        }
     }
 
     ushort RoomHeader
     {
-        get { return (ushort)room.RoomNumber; }
+        get {
+            return (ushort)room.RoomNumber;
+        }
     }
 
     // The whole serialized length goes to the client, which refuses what a packet cannot hold.
@@ -38,8 +44,7 @@ public partial class NetManager
 
     static uint LocalId
     {
-        get
-        {
+        get {
             INetCharacters characters = NetScene.Characters;
             return characters == null ? 0 : characters.LocalId;
         }
@@ -53,7 +58,8 @@ public partial class NetManager
     // The point on the ground below it; height 0 where the ray finds none.
     public static Vector3 ToWorldPosition(Point point)
     {
-        var position = new Vector3(point == null ? 0 : (float)(point.X / 10.0), 0, point == null ? 0 : (float)(point.Z / 10.0));
+        var position =
+            new Vector3(point == null ? 0 : (float)(point.X / 10.0), 0, point == null ? 0 : (float)(point.Z / 10.0));
         INetActors actors = NetScene.Actors;
         if (actors == null)
             return position;
@@ -63,16 +69,14 @@ public partial class NetManager
         return position;
     }
 
-    static float Heading(Quaternion rotation)
-    {
-        return rotation.eulerAngles.y;
-    }
+    static float Heading(Quaternion rotation) { return rotation.eulerAngles.y; }
 
     public bool SendMove(Vector3 from, Vector3 to, uint actorId)
     {
         if (!InRoom)
             return false;
-        return Send(MessageId.MoveReq, RoomHeader, new MoveReq { ActorId = actorId, From = ToPoint(from), To = ToPoint(to) }, datagramInUse);
+        return Send(MessageId.MoveReq, RoomHeader,
+                    new MoveReq { ActorId = actorId, From = ToPoint(from), To = ToPoint(to) }, datagramInUse);
     }
 
     // One hit target: the actor, its position, a value and a flag.
@@ -93,7 +97,8 @@ public partial class NetManager
         return Send(MessageId.HitReq, RoomHeader, request, datagramInUse);
     }
 
-    public bool SendHits(uint attackerId, Vector3 attackerPosition, IList<HitTargetArgs> targets, uint a, uint b, uint c, bool last)
+    public bool SendHits(uint attackerId, Vector3 attackerPosition, IList<HitTargetArgs> targets, uint a, uint b,
+                         uint c, bool last)
     {
         if (!InRoom)
             return false;
@@ -105,21 +110,32 @@ public partial class NetManager
 
     static HitReq NewHit(uint attackerId, Vector3 attackerPosition, uint a, uint b, uint c, bool last)
     {
-        return new HitReq { AttackerId = attackerId, SkillId = a, StepIndex = b, HitIndex = c, AttackerPos = ToPoint(attackerPosition), IsLast = last };
+        return new HitReq { AttackerId = attackerId,
+                            SkillId = a,
+                            StepIndex = b,
+                            HitIndex = c,
+                            AttackerPos = ToPoint(attackerPosition),
+                            IsLast = last };
     }
 
     static HitTarget NewTarget(HitTargetArgs target)
     {
-        return new HitTarget { TargetId = target.ActorId, Angle = target.Value, Field3 = target.Flag, TargetPos = ToPoint(target.Position) };
+        return new HitTarget { TargetId = target.ActorId, Angle = target.Value, Field3 = target.Flag,
+                               TargetPos = ToPoint(target.Position) };
     }
 
     public bool SendAction(Vector3 from, float heading, int action, uint d, uint e, Vector3 to)
     {
         if (!InRoom)
             return false;
-        var message = new PlayerAction
-        {
-            ActorId = room.LocalPlayerNumber, From = ToPoint(from), Heading = heading, Action = action, Value5 = d, TargetId = e, To = ToPoint(to),
+        var message = new PlayerAction {
+            ActorId = room.LocalPlayerNumber,
+            From = ToPoint(from),
+            Heading = heading,
+            Action = action,
+            Value5 = d,
+            TargetId = e,
+            To = ToPoint(to),
         };
         return Send(MessageId.PlayerAction, RoomHeader, message, datagramInUse);
     }
@@ -128,14 +144,18 @@ public partial class NetManager
     {
         if (!InRoom)
             return false;
-        return Send(MessageId.PositionSync, RoomHeader, new PositionSync { ActorId = actorId, Position = ToPoint(position), Heading = Heading(rotation) }, datagramInUse);
+        return Send(MessageId.PositionSync, RoomHeader,
+                    new PositionSync { ActorId = actorId, Position = ToPoint(position), Heading = Heading(rotation) },
+                    datagramInUse);
     }
 
     public bool SendTurn(uint actorId, Vector3 position, Quaternion rotation)
     {
         if (!InRoom)
             return false;
-        return Send(MessageId.TurnReq, RoomHeader, new TurnReq { ActorId = actorId, Pos = ToPoint(position), Heading = Heading(rotation) }, datagramInUse);
+        return Send(MessageId.TurnReq, RoomHeader,
+                    new TurnReq { ActorId = actorId, Pos = ToPoint(position), Heading = Heading(rotation) },
+                    datagramInUse);
     }
 
     public bool SendChat(string text)
@@ -143,10 +163,14 @@ public partial class NetManager
         CharacterSave character = GameState.GetCurrentCharacter();
         if (!client.IsConnected() || room.RoomNumber == 0 || character == null)
             return false;
-        var message = new ChatMessage
-        {
-            RoomNumber = room.RoomNumber, Language = (LanguageCode)LanguageManager.GetLanguage(), CharacterKind = character.Kind,
-            PlayerNumber = room.LocalPlayerNumber, SenderName = character.Name, Text = text, TextOnly = 0,
+        var message = new ChatMessage {
+            RoomNumber = room.RoomNumber,
+            Language = (LanguageCode)LanguageManager.GetLanguage(),
+            CharacterKind = character.Kind,
+            PlayerNumber = room.LocalPlayerNumber,
+            SenderName = character.Name,
+            Text = text,
+            TextOnly = 0,
         };
         return Send(MessageId.ChatMessage, RoomHeader, message, false);
     }
@@ -162,23 +186,26 @@ public partial class NetManager
     {
         if (!datagramInUse)
             return false;
-        return Send(MessageId.ConnectionCheck, RoomHeader, new ConnectionCheck { ConnectionNo = room.ConnectionNumber }, true);
+        return Send(MessageId.ConnectionCheck, RoomHeader, new ConnectionCheck { ConnectionNo = room.ConnectionNumber },
+                    true);
     }
 
     public bool SendMobEvent(uint mobId, uint value)
     {
         if (!InRoom)
             return false;
-        return Send(MessageId.MobEventReq, RoomHeader, new MobEventReq { PlayerNo = room.LocalPlayerNumber, MobId = mobId, Value = value }, false);
+        return Send(MessageId.MobEventReq, RoomHeader,
+                    new MobEventReq { PlayerNo = room.LocalPlayerNumber, MobId = mobId, Value = value }, false);
     }
 
     public bool SendTimedEvent(uint dropNumber, uint itemType)
     {
         if (!InRoom)
             return false;
-        var message = new DropPickup
-        {
-            PlayerNo = room.LocalPlayerNumber, DropNo = dropNumber, ItemType = itemType,
+        var message = new DropPickup {
+            PlayerNo = room.LocalPlayerNumber,
+            DropNo = dropNumber,
+            ItemType = itemType,
             TimeText = DateTime.Now.ToString(EventTimeFormat, CultureInfo.InvariantCulture),
         };
         return Send(MessageId.DropPickup, RoomHeader, message, false);
@@ -188,9 +215,12 @@ public partial class NetManager
     {
         if (!InRoom)
             return false;
-        var message = new RewardEventReq
-        {
-            PlayerNo = room.LocalPlayerNumber, TargetPlayerNo = player == 0 ? room.LocalPlayerNumber : player, EffectKind = a, EffectValue = b, Count = c,
+        var message = new RewardEventReq {
+            PlayerNo = room.LocalPlayerNumber,
+            TargetPlayerNo = player == 0 ? room.LocalPlayerNumber : player,
+            EffectKind = a,
+            EffectValue = b,
+            Count = c,
         };
         return Send(MessageId.RewardEventReq, RoomHeader, message, false);
     }
@@ -207,7 +237,8 @@ public partial class NetManager
     {
         if (!InRoom)
             return false;
-        return Send(MessageId.LevelUp, RoomHeader, new LevelUp { PlayerNo = room.LocalPlayerNumber, Level = GameState.GetLevel() }, false);
+        return Send(MessageId.LevelUp, RoomHeader,
+                    new LevelUp { PlayerNo = room.LocalPlayerNumber, Level = GameState.GetLevel() }, false);
     }
 
     public bool SendRoomValue(uint value)
@@ -221,7 +252,8 @@ public partial class NetManager
     {
         if (!client.IsConnected())
             return false;
-        var message = new RoomBindReq { ConnectionNumber = room.ConnectionNumber, LocalId = LocalId, RoomNumber = room.RoomNumber };
+        var message = new RoomBindReq { ConnectionNumber = room.ConnectionNumber, LocalId = LocalId,
+                                        RoomNumber = room.RoomNumber };
         return Send(MessageId.RoomBindReq, RoomHeader, message, true);
     }
 
@@ -240,15 +272,9 @@ public partial class NetManager
         return Send(MessageId.PlayerReady, RoomHeader, new PlayerReady { ActorId = LocalId, Ready = ready }, false);
     }
 
-    public bool SendStartRequest()
-    {
-        return SendStart(true);
-    }
+    public bool SendStartRequest() { return SendStart(true); }
 
-    public bool SendStartCancel()
-    {
-        return SendStart(false);
-    }
+    public bool SendStartCancel() { return SendStart(false); }
 
     bool SendStart(bool start)
     {
@@ -292,23 +318,32 @@ public partial class NetManager
     public bool SendLogin(string name, string second, string third)
     {
         room.LoginName = name ?? "";
-        var message = new LoginReq { LoginName = name, Field2 = second, Field3 = third, DataVersion = DataVersion(), Field5 = (Kind97)1 };
+        var message = new LoginReq { LoginName = name, Field2 = second, Field3 = third, DataVersion = DataVersion(),
+                                     Field5 = (Kind97)1 };
         return Send(MessageId.LoginReq, 0, message, false);
     }
 
     public bool SendRelogin()
     {
-        return Send(MessageId.ReloginReq, 0, new ReloginReq { LoginName = room.LoginName, AccountKey = room.AccountKey, DataVersion = DataVersion() }, false);
+        return Send(MessageId.ReloginReq, 0,
+                    new ReloginReq { LoginName = room.LoginName, AccountKey = room.AccountKey,
+                                     DataVersion = DataVersion() },
+                    false);
     }
 
     public bool RequestRankRange(uint board, uint first, uint last, bool flag, Action<RankRangeAns> callback)
     {
         rankRangeCallback = callback;
         CharacterSave character = GameState.GetCurrentCharacter();
-        var message = new RankRangeReq
-        {
-            Board = board, FirstRank = first, LastRank = last, CharValue = character == null ? 0 : character.CharacterNumber,
-            Name = GameState.GetName(), CharacterKind = (uint)GameState.GetCharacterKind(), Flag = flag, Language = (LanguageCode)LanguageManager.GetLanguage(),
+        var message = new RankRangeReq {
+            Board = board,
+            FirstRank = first,
+            LastRank = last,
+            CharValue = character == null ? 0 : character.CharacterNumber,
+            Name = GameState.GetName(),
+            CharacterKind = (uint)GameState.GetCharacterKind(),
+            Flag = flag,
+            Language = (LanguageCode)LanguageManager.GetLanguage(),
         };
         return Send(MessageId.RankRangeReq, 0, message, false);
     }
@@ -318,10 +353,12 @@ public partial class NetManager
         CharacterSave character = GameState.GetCurrentCharacter();
         if (!client.IsConnected() || character == null)
             return false;
-        var message = new ProfileReq
-        {
-            CharacterNumber = character.CharacterNumber, CharacterName = character.Name, CharacterKind = (uint)GameState.GetCharacterKind(),
-            Value = value, Language = (LanguageCode)LanguageManager.GetLanguage(),
+        var message = new ProfileReq {
+            CharacterNumber = character.CharacterNumber,
+            CharacterName = character.Name,
+            CharacterKind = (uint)GameState.GetCharacterKind(),
+            Value = value,
+            Language = (LanguageCode)LanguageManager.GetLanguage(),
         };
         return Send(MessageId.ProfileReq, 0, message, false);
     }

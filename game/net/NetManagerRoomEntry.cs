@@ -27,11 +27,13 @@ public partial class NetManager
             room.ConnectionNumber = answer.ConnectionNumber;
             return;
         }
-        ServerInfo server = answer.Servers != null && answer.Servers.Servers.Count > 0 ? answer.Servers.Servers[0] : null;
+        ServerInfo server =
+            answer.Servers != null && answer.Servers.Servers.Count > 0 ? answer.Servers.Servers[0] : null;
         // The relogin hands the account key to this address: only a host the player chose may be named.
         if (server != null && !IsKnownHost(server.Host))
         {
-            GameLog.LogError(string.Format("Login answer names an unknown game server (port {0}): login refused", server.Port));
+            GameLog.LogError(
+                string.Format("Login answer names an unknown game server (port {0}): login refused", server.Port));
             client.Close();
             return;
         }
@@ -69,8 +71,8 @@ public partial class NetManager
         if (screens != null)
         {
             string message = result == Kind99.Value3 || result == Kind99.Value4 || result == Kind99.Value7
-                ? GameState.GetEnumText(result)
-                : string.Format(GameState.GetText(LoginFailTextKey), (int)result);
+                                 ? GameState.GetEnumText(result)
+                                 : string.Format(GameState.GetText(LoginFailTextKey), (int)result);
             screens.ShowDialog(GameState.GetText(LoginFailTitleKey), message, GameState.GetText(ConfirmKey), null);
         }
         client.Close();
@@ -81,7 +83,8 @@ public partial class NetManager
     {
         if (!IsLoggedIn)
             return false;
-        var request = new RoomEnterReq { ConnectionNo = room.ConnectionNumber, Mode = mode, Field8 = first, QuickEntry = quick };
+        var request =
+            new RoomEnterReq { ConnectionNo = room.ConnectionNumber, Mode = mode, Field8 = first, QuickEntry = quick };
         if (!quick)
         {
             request.StageNo = (uint)StageNumber();
@@ -106,16 +109,21 @@ public partial class NetManager
     PlayerInfo LocalPlayerRecord()
     {
         CharacterSave character = GameState.GetCurrentCharacter();
-        var user = new UserInfo
-        {
-            UserNo = room.ConnectionNumber, Name = character == null ? "" : character.Name, Language = (LanguageCode)LanguageManager.GetLanguage(),
-            CharacterKind = (uint)GameState.GetCharacterKind(), Field4 = GameState.GetLevel(), Exp = GameState.GetExp(),
-            Field6 = character == null ? 0 : character.CharacterNumber, DeviceId = GameState.GetDeviceId(),
+        var user = new UserInfo {
+            UserNo = room.ConnectionNumber,
+            Name = character == null ? "" : character.Name,
+            Language = (LanguageCode)LanguageManager.GetLanguage(),
+            CharacterKind = (uint)GameState.GetCharacterKind(),
+            Field4 = GameState.GetLevel(),
+            Exp = GameState.GetExp(),
+            Field6 = character == null ? 0 : character.CharacterNumber,
+            DeviceId = GameState.GetDeviceId(),
         };
         Point origin = ToPoint(Vector3.zero);
-        var actor = new ActorInfo
-        {
-            Field1 = (uint)(GameState.GetMaxHealth() + 0.5f), Field2 = (uint)(GameState.GetMaxEnergy() + 0.5f), Field3 = 0,
+        var actor = new ActorInfo {
+            Field1 = (uint)(GameState.GetMaxHealth() + 0.5f),
+            Field2 = (uint)(GameState.GetMaxEnergy() + 0.5f),
+            Field3 = 0,
             Move = new MoveInfo { Position = origin, Position2 = origin },
         };
         var player = new PlayerInfo { User = user, Actor = actor };
@@ -126,7 +134,8 @@ public partial class NetManager
             ItemInfo item = GameState.GetEquippedItem((TolvarItemDef.ItemCategory)category);
             if (item == null)
                 continue;
-            var drop = new DropItemInfo { ItemType = item.ItemType, Count = 1, Field3 = item.Field7, Field4 = item.Field9, Field5 = item.Field11 };
+            var drop = new DropItemInfo { ItemType = item.ItemType, Count = 1, Field3 = item.Field7,
+                                          Field4 = item.Field9, Field5 = item.Field11 };
             drop.Options.AddRange(item.Options);
             player.Items.Add(new ItemDropEntry { Equipped = true, Item = drop, Field3 = item.Serial });
         }
@@ -134,7 +143,8 @@ public partial class NetManager
         {
             ItemInfo item = GameState.FindItem(type);
             if (item != null && ItemDataTable.GetItemData((TolvarItemDef.ItemType)type) != null)
-                player.Items.Add(new ItemDropEntry { Equipped = false, Item = new DropItemInfo { ItemType = type, Count = item.Count } });
+                player.Items.Add(new ItemDropEntry { Equipped = false,
+                                                     Item = new DropItemInfo { ItemType = type, Count = item.Count } });
         }
         foreach (SkillInfo skill in character.Skills)
             player.Skills.Add(new PlayerCounter { SkillId = skill.SkillId, Value = 1 });
@@ -147,14 +157,16 @@ public partial class NetManager
         INetScreens screens = NetScene.Screens;
         if (screens != null && screens.HasFlowController && !screens.IsMatchPanelCurrent)
         {
-            GameLog.LogError(string.Format("Room entry answer for room {0} outside the match panel dropped", answer.RoomNo));
+            GameLog.LogError(
+                string.Format("Room entry answer for room {0} outside the match panel dropped", answer.RoomNo));
             return;
         }
         if (answer.Result != Kind105.Value0)
         {
             if (answer.NoRoom && screens != null && screens.ShowNoRoomDialog())
                 return;
-            GameLog.LogError(string.Format("Room entry failed with result {0} for room {1}", (int)answer.Result, answer.RoomNo));
+            GameLog.LogError(
+                string.Format("Room entry failed with result {0} for room {1}", (int)answer.Result, answer.RoomNo));
             return;
         }
         // The header carries the room number in 16 bits: a larger one could never be addressed.
@@ -212,7 +224,8 @@ public partial class NetManager
         RoomBindAns answer = Deserialize<RoomBindAns>(payload);
         if (answer.ConnectionNumber != room.ConnectionNumber)
         {
-            GameLog.LogError(string.Format("Datagram binding answer for connection {0}, this is {1}", answer.ConnectionNumber, room.ConnectionNumber));
+            GameLog.LogError(string.Format("Datagram binding answer for connection {0}, this is {1}",
+                                           answer.ConnectionNumber, room.ConnectionNumber));
             return;
         }
         StopCoroutine("BindDatagram");

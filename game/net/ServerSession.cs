@@ -48,29 +48,65 @@ public partial class ServerSession : MonoBehaviour
 
     public static ServerSession Instance
     {
-        get
-        {
+        get {
             if (instance == null)
                 instance = FindObjectOfType(typeof(ServerSession)) as ServerSession;
             return instance;
         }
     }
 
-    public NetClient Client { get { return client; } }
-    public NetDispatcher Dispatcher { get { return dispatcher; } }
-    public uint ServerNumber { get { return loginNumber % 1000; } }
-    public IList<string> LoginTexts { get { return loginTexts.AsReadOnly(); } }
-    public bool IsLoggedIn { get { return loggedIn; } }
-    public bool IsConnecting { get { return connecting; } }
-    public bool AutoConnect { get { return autoConnect; } }
+    public NetClient Client
+    {
+        get {
+            return client;
+        }
+    }
+    public NetDispatcher Dispatcher
+    {
+        get {
+            return dispatcher;
+        }
+    }
+    public uint ServerNumber
+    {
+        get {
+            return loginNumber % 1000;
+        }
+    }
+    public IList<string> LoginTexts
+    {
+        get {
+            return loginTexts.AsReadOnly();
+        }
+    }
+    public bool IsLoggedIn
+    {
+        get {
+            return loggedIn;
+        }
+    }
+    public bool IsConnecting
+    {
+        get {
+            return connecting;
+        }
+    }
+    public bool AutoConnect
+    {
+        get {
+            return autoConnect;
+        }
+    }
 
     // Kept in the settings store, so that a report asked for before a restart still goes out.
     public static bool ReportPending
     {
-        get { return KeyValueStore.GetInt(ReportPendingKey, 0) != 0; }
-        private set
-        {
-            KeyValueStore.SetInt(ReportPendingKey, value ? 1 : 0);
+        get {
+            return KeyValueStore.GetInt(ReportPendingKey, 0) != 0;
+        }
+    private
+        set {
+            KeyValueStore.SetInt(ReportPendingKey, value? 1: 0);
             KeyValueStore.Save();
         }
     }
@@ -80,10 +116,11 @@ public partial class ServerSession : MonoBehaviour
     // session logs in again at once, binding.
     static bool DeviceBound
     {
-        get { return KeyValueStore.GetInt(DeviceBoundKey, 0) != 0; }
-        set
-        {
-            KeyValueStore.SetInt(DeviceBoundKey, value ? 1 : 0);
+        get {
+            return KeyValueStore.GetInt(DeviceBoundKey, 0) != 0;
+        }
+        set {
+            KeyValueStore.SetInt(DeviceBoundKey, value? 1: 0);
             KeyValueStore.Save();
         }
     }
@@ -94,10 +131,8 @@ public partial class ServerSession : MonoBehaviour
         serializer.Serialize(sendStream, message);
     }
 
-    public T Deserialize<T>(MemoryStream payload) where T : class
-    {
-        return serializer.Deserialize(payload, null, typeof(T)) as T;
-    }
+    public T Deserialize<T>(MemoryStream payload)
+        where T : class { return serializer.Deserialize(payload, null, typeof(T)) as T; }
 
     void Awake()
     {
@@ -128,10 +163,7 @@ public partial class ServerSession : MonoBehaviour
         StartCoroutine("ConnectAndLogin");
     }
 
-    void Register(MessageId id, NetDispatcher.OnPacket handler)
-    {
-        dispatcher.Register((ushort)id, handler);
-    }
+    void Register(MessageId id, NetDispatcher.OnPacket handler) { dispatcher.Register((ushort)id, handler); }
 
     public bool Connect()
     {
@@ -146,10 +178,7 @@ public partial class ServerSession : MonoBehaviour
     }
 
     // On the connect's completion thread.
-    void OnConnected(int socketError)
-    {
-        connectEvent.Set();
-    }
+    void OnConnected(int socketError) { connectEvent.Set(); }
 
     void OnDisconnected()
     {
@@ -168,10 +197,7 @@ public partial class ServerSession : MonoBehaviour
         }
     }
 
-    void OnApplicationQuit()
-    {
-        client.Close();
-    }
+    void OnApplicationQuit() { client.Close(); }
 
     IEnumerator ConnectAndLogin()
     {
@@ -243,10 +269,7 @@ public partial class ServerSession : MonoBehaviour
     }
 
     // The pending records go up with the login's record sync: the login started again sends them.
-    public void StopPendingCoroutines()
-    {
-        RestartConnect();
-    }
+    public void StopPendingCoroutines() { RestartConnect(); }
 
     public void RequestProductListWhenConnected(Action<ProductListAns> callback)
     {
@@ -297,8 +320,8 @@ public partial class ServerSession : MonoBehaviour
     {
         var lost = new List<MessageId>(awaitedAnswers.Keys);
         awaitedAnswers.Clear();
-        GameLog.LogWarning("Account server connection lost before the answers "
-                           + string.Join(", ", lost.ConvertAll(id => ((int)id).ToString()).ToArray()));
+        GameLog.LogWarning("Account server connection lost before the answers " +
+                           string.Join(", ", lost.ConvertAll(id => ((int)id).ToString()).ToArray()));
         bool bindAgain = lost.Contains(MessageId.SessionLoginAns) && DeviceBound;
         if (bindAgain)
             DeviceBound = false;
@@ -436,7 +459,8 @@ public partial class ServerSession : MonoBehaviour
     {
         ComposeItemAns answer = Deserialize<ComposeItemAns>(payload);
         Answered(MessageId.ComposeItemAns);
-        GameLog.Log(string.Format("Compose answer {0}, item {1}, result {2}", answer.Field1, answer.ItemType, (int)answer.Result));
+        GameLog.Log(string.Format("Compose answer {0}, item {1}, result {2}", answer.Field1, answer.ItemType,
+                                  (int)answer.Result));
         if (composeCallback != null)
             composeCallback(answer);
     }
@@ -450,7 +474,8 @@ public partial class ServerSession : MonoBehaviour
             return;
         INetScreens screens = NetScene.Screens;
         if (screens != null)
-            screens.AddChatLine(LabelText.Escape(chat.SenderName), LabelText.Escape(chat.Text), chat.TextOnly == Kind125.Value1);
+            screens.AddChatLine(LabelText.Escape(chat.SenderName), LabelText.Escape(chat.Text),
+                                chat.TextOnly == Kind125.Value1);
     }
 
     void OnBuyTowerKey(MemoryStream payload)

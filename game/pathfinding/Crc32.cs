@@ -40,8 +40,7 @@ namespace Pathfinding.Util
             int length = data.Length;
             if (length == 0)
                 return crc;
-            fixed (byte* bytes = data)
-            fixed (uint* t = table)
+            fixed(byte* bytes = data) fixed(uint* t = table)
             {
                 byte* p = bytes;
                 byte* whole = bytes + (length - length % kSlices);
@@ -51,10 +50,12 @@ namespace Pathfinding.Util
                     uint b = (uint)(p[4] | p[5] << 8 | p[6] << 16 | p[7] << 24);
                     uint c = (uint)(p[8] | p[9] << 8 | p[10] << 16 | p[11] << 24);
                     uint d = (uint)(p[12] | p[13] << 8 | p[14] << 16 | p[15] << 24);
-                    crc = t[0xF00 + (a & 0xFF)] ^ t[0xE00 + ((a >> 8) & 0xFF)] ^ t[0xD00 + ((a >> 16) & 0xFF)] ^ t[0xC00 + (a >> 24)] ^
-                          t[0xB00 + (b & 0xFF)] ^ t[0xA00 + ((b >> 8) & 0xFF)] ^ t[0x900 + ((b >> 16) & 0xFF)] ^ t[0x800 + (b >> 24)] ^
-                          t[0x700 + (c & 0xFF)] ^ t[0x600 + ((c >> 8) & 0xFF)] ^ t[0x500 + ((c >> 16) & 0xFF)] ^ t[0x400 + (c >> 24)] ^
-                          t[0x300 + (d & 0xFF)] ^ t[0x200 + ((d >> 8) & 0xFF)] ^ t[0x100 + ((d >> 16) & 0xFF)] ^ t[d >> 24];
+                    crc = t[0xF00 + (a & 0xFF)] ^ t[0xE00 + ((a >> 8) & 0xFF)] ^ t[0xD00 + ((a >> 16) & 0xFF)] ^
+                          t[0xC00 + (a >> 24)] ^ t[0xB00 + (b & 0xFF)] ^ t[0xA00 + ((b >> 8) & 0xFF)] ^
+                          t[0x900 + ((b >> 16) & 0xFF)] ^ t[0x800 + (b >> 24)] ^ t[0x700 + (c & 0xFF)] ^
+                          t[0x600 + ((c >> 8) & 0xFF)] ^ t[0x500 + ((c >> 16) & 0xFF)] ^ t[0x400 + (c >> 24)] ^
+                          t[0x300 + (d & 0xFF)] ^ t[0x200 + ((d >> 8) & 0xFF)] ^ t[0x100 + ((d >> 16) & 0xFF)] ^
+                          t[d >> 24];
                     p += kSlices;
                 }
                 byte* end = bytes + length;

@@ -16,10 +16,22 @@ namespace Pathfinding.Util
             var text = new StringBuilder();
             text.Append("g ").Append(mesh.name).Append('\n');
             foreach (Vector3 v in mesh.vertices)
-                text.Append("v ").Append(Number(v.x)).Append(' ').Append(Number(v.y)).Append(' ').Append(Number(v.z)).Append('\n');
+                text.Append("v ")
+                    .Append(Number(v.x))
+                    .Append(' ')
+                    .Append(Number(v.y))
+                    .Append(' ')
+                    .Append(Number(v.z))
+                    .Append('\n');
             text.Append('\n');
             foreach (Vector3 n in mesh.normals)
-                text.Append("vn ").Append(Number(n.x)).Append(' ').Append(Number(n.y)).Append(' ').Append(Number(n.z)).Append('\n');
+                text.Append("vn ")
+                    .Append(Number(n.x))
+                    .Append(' ')
+                    .Append(Number(n.y))
+                    .Append(' ')
+                    .Append(Number(n.z))
+                    .Append('\n');
             text.Append('\n');
             foreach (Vector2 t in mesh.uv)
                 text.Append("vt ").Append(Number(t.x)).Append(' ').Append(Number(t.y)).Append('\n');
@@ -28,21 +40,22 @@ namespace Pathfinding.Util
             int count = mesh.vertexCount;
             string corner = "{0}" + (mesh.uv.Length == count ? "/{0}" : (mesh.normals.Length == count ? "/" : "")) +
                             (mesh.normals.Length == count ? "/{0}" : "");
-            string face = "f " + corner + " " + corner.Replace("{0}", "{1}") + " " + corner.Replace("{0}", "{2}") + "\n";
+            string face =
+                "f " + corner + " " + corner.Replace("{0}", "{1}") + " " + corner.Replace("{0}", "{2}") + "\n";
             for (int s = 0; s < mesh.subMeshCount; s++)
             {
                 text.Append('\n');
                 int[] triangles = mesh.GetTriangles(s);
                 for (int i = 0; i + 2 < triangles.Length; i += 3)
-                    text.AppendFormat(CultureInfo.InvariantCulture, face, triangles[i] + 1, triangles[i + 1] + 1, triangles[i + 2] + 1);
+                    text.AppendFormat(CultureInfo.InvariantCulture, face, triangles[i] + 1, triangles[i + 1] + 1,
+                                      triangles[i + 2] + 1);
             }
             return text.ToString();
         }
 
         public static void WriteMeshObjFile(Mesh mesh, string path)
         {
-            using (var writer = new StreamWriter(path, false, Encoding.Default))
-                writer.Write(MeshToObjText(mesh));
+            using (var writer = new StreamWriter(path, false, Encoding.Default)) writer.Write(MeshToObjText(mesh));
         }
 
         static string Number(float value) { return value.ToString("R", CultureInfo.InvariantCulture); }
@@ -51,10 +64,13 @@ namespace Pathfinding.Util
         {
             var text = new StringBuilder();
             foreach (Vector3 v in vertices)
-                text.AppendFormat(CultureInfo.InvariantCulture, "v {0} {1} {2}\n", v.x.ToString("R", CultureInfo.InvariantCulture),
-                                  v.y.ToString("R", CultureInfo.InvariantCulture), v.z.ToString("R", CultureInfo.InvariantCulture));
+                text.AppendFormat(CultureInfo.InvariantCulture, "v {0} {1} {2}\n",
+                                  v.x.ToString("R", CultureInfo.InvariantCulture),
+                                  v.y.ToString("R", CultureInfo.InvariantCulture),
+                                  v.z.ToString("R", CultureInfo.InvariantCulture));
             for (int i = 0; i + 2 < triangles.Length; i += 3)
-                text.AppendFormat(CultureInfo.InvariantCulture, "f {0} {1} {2}\n", triangles[i] + 1, triangles[i + 1] + 1, triangles[i + 2] + 1);
+                text.AppendFormat(CultureInfo.InvariantCulture, "f {0} {1} {2}\n", triangles[i] + 1,
+                                  triangles[i + 1] + 1, triangles[i + 2] + 1);
             return text.ToString();
         }
 

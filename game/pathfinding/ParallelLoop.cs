@@ -44,7 +44,10 @@ namespace Pathfinding.Util
 
         public static void For(int from, int to, Action<int> callback) { For(from, to, 1, callback); }
 
-        public static void For(int from, int to, int step, Action<int> callback) { For(from, to, step, callback, true); }
+        public static void For(int from, int to, int step, Action<int> callback)
+        {
+            For(from, to, step, callback, true);
+        }
 
         public static void For(int from, int to, int step, Action<int> callback, bool close)
         {
@@ -115,8 +118,7 @@ namespace Pathfinding.Util
                 catch (Exception e)
                 {
                     failed = true;
-                    lock (errors)
-                        errors.Add(e);
+                    lock (errors) errors.Add(e);
                 }
                 finally
                 {

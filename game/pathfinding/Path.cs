@@ -67,7 +67,8 @@ namespace Pathfinding
         {
             failed = true;
             errorText += message;
-            int level = PathfindingEngine.HasInstance ? PathfindingEngine.instance.logMode : PathfindingEngine.kLogSummary;
+            int level =
+                PathfindingEngine.HasInstance ? PathfindingEngine.instance.logMode : PathfindingEngine.kLogSummary;
             if (level != PathfindingEngine.kLogOff && level != PathfindingEngine.kLogInGameText)
                 Debug.LogWarning(message);
         }
@@ -79,7 +80,12 @@ namespace Pathfinding
             Interlocked.Exchange(ref cancelMark, 1);
         }
 
-        public bool IsCancelled { get { return Volatile.Read(ref cancelMark) != 0; } }
+        public bool IsCancelled
+        {
+            get {
+                return Volatile.Read(ref cancelMark) != 0;
+            }
+        }
 
         // Called by whoever holds the path; turns a pending cancel mark into the failure, once.
         internal void TakeCancel()
@@ -162,7 +168,9 @@ namespace Pathfinding
             bool verbose = logLevel == PathfindingEngine.kLogVerbose;
             var text = new StringBuilder();
             text.Append(failed ? "Path failed: " : "Path completed: ");
-            text.Append("time ").Append(searchMilliseconds.ToString(verbose ? PathMath.kDetailedFormat : PathMath.kMillisecondFormat)).Append(" ms");
+            text.Append("time ")
+                .Append(searchMilliseconds.ToString(verbose ? PathMath.kDetailedFormat : PathMath.kMillisecondFormat))
+                .Append(" ms");
             text.Append(", expanded ").Append(expandedNodes);
             if (!failed)
             {
@@ -172,14 +180,25 @@ namespace Pathfinding
                     text.Append(", slices ").Append(sliceCount);
                     PathNode target = needsTarget && searchContext != null ? searchContext.Peek(targetNode) : null;
                     if (target != null)
-                        text.Append("\nTarget: g ").Append(target.g).Append(" h ").Append(target.h)
-                            .Append(" f ").Append(target.F).Append(" at ").Append(snappedTarget)
-                            .Append(" in graph ").Append(targetNode.graphIndex);
+                        text.Append("\nTarget: g ")
+                            .Append(target.g)
+                            .Append(" h ")
+                            .Append(target.h)
+                            .Append(" f ")
+                            .Append(target.F)
+                            .Append(" at ")
+                            .Append(snappedTarget)
+                            .Append(" in graph ")
+                            .Append(targetNode.graphIndex);
                     if (startNode != null)
-                        text.Append("\nStart: at ").Append(snappedStart).Append(" in graph ").Append(startNode.graphIndex);
-                    text.Append("\nOpen list: ").Append(searchContext != null && searchContext.openHeap != null
-                                                            ? (searchContext.openHeap.nextIndex - 2).ToString()
-                                                            : "none");
+                        text.Append("\nStart: at ")
+                            .Append(snappedStart)
+                            .Append(" in graph ")
+                            .Append(startNode.graphIndex);
+                    text.Append("\nOpen list: ")
+                        .Append(searchContext != null && searchContext.openHeap != null
+                                    ? (searchContext.openHeap.nextIndex - 2).ToString()
+                                    : "none");
                 }
             }
             else
@@ -303,8 +322,8 @@ namespace Pathfinding
             }
             if (startNode == null || (needsTarget && targetNode == null))
             {
-                Fail("No node near the path's ends (start node found: " + (startNode != null) + ", target node found: " +
-                     (targetNode != null) + ")");
+                Fail("No node near the path's ends (start node found: " + (startNode != null) +
+                     ", target node found: " + (targetNode != null) + ")");
                 return;
             }
             // The editor's debug ray and break are left out: there is no editor here, and this may run
@@ -320,7 +339,8 @@ namespace Pathfinding
                 return;
             }
             if (needsTarget && startNode.area != targetNode.area)
-                Fail("The start and the target lie in different areas (" + startNode.area + " and " + targetNode.area + ")");
+                Fail("The start and the target lie in different areas (" + startNode.area + " and " + targetNode.area +
+                     ")");
         }
 
         public virtual void Restart(Vector3 start, Vector3 target, PathCompletedHandler callback, bool clear)

@@ -81,7 +81,7 @@ namespace Pathfinding
         }
 
         static string Report(IEnumerable<KeyValuePair<string, ProfilePoint>> points, string took, string totalFormat,
-                                    string average, string averageFormat)
+                             string average, string averageFormat)
         {
             TimeSpan elapsed = DateTime.UtcNow - clockStart;
             var text = new StringBuilder("Path profile\n");
@@ -91,8 +91,16 @@ namespace Pathfinding
                 if (calls < 1)
                     continue;
                 double total = point.Value.accumulated.TotalMilliseconds;
-                text.Append("  ").Append(point.Key).Append(took).Append(total.ToString(totalFormat)).Append(" ms in ").Append(calls)
-                    .Append(" call").Append(calls != 1 ? "s" : "").Append(average).Append((total / calls).ToString(averageFormat))
+                text.Append("  ")
+                    .Append(point.Key)
+                    .Append(took)
+                    .Append(total.ToString(totalFormat))
+                    .Append(" ms in ")
+                    .Append(calls)
+                    .Append(" call")
+                    .Append(calls != 1 ? "s" : "")
+                    .Append(average)
+                    .Append((total / calls).ToString(averageFormat))
                     .Append(" ms\n");
             }
             text.Append("Measured over ").Append(elapsed.TotalSeconds.ToString(PathMath.kSecondsFormat)).Append(" s");

@@ -44,19 +44,21 @@ namespace Pathfinding
             PathfindingEngine engine = PathfindingEngine.instance;
             request.recordChanges = true;
             bool result = true;
-            engine.RequestSafeUpdate(() =>
-            {
-                engine.RequestGraphUpdate(request);
-                engine.ScheduleGraphUpdates();
-                PathfindingEngine.RunMainThreadCallbacksNow();
-                if (result)
-                    result = CanReach(nodes);
-                if (!result || revertAlways)
+            engine.RequestSafeUpdate(
+                () =>
                 {
-                    request.RestoreRecorded();
-                    engine.AssignAreas();
-                }
-            }, true);
+                    engine.RequestGraphUpdate(request);
+                    engine.ScheduleGraphUpdates();
+                    PathfindingEngine.RunMainThreadCallbacksNow();
+                    if (result)
+                        result = CanReach(nodes);
+                    if (!result || revertAlways)
+                    {
+                        request.RestoreRecorded();
+                        engine.AssignAreas();
+                    }
+                },
+                true);
             engine.FlushMainThreadCallbacks();
             request.recordChanges = false;
             return result;

@@ -19,9 +19,19 @@ namespace Pathfinding
         static string trackedName = "";
         static bool trackedClosed;
 
-        public static string TrackedName { get { return trackedName; } }
+        public static string TrackedName
+        {
+            get {
+                return trackedName;
+            }
+        }
 
-        public static bool TrackedClosed { get { return trackedClosed; } }
+        public static bool TrackedClosed
+        {
+            get {
+                return trackedClosed;
+            }
+        }
 
         public static void ClearEntries() { entries.Clear(); }
 

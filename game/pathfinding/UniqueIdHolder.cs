@@ -8,7 +8,12 @@ namespace Pathfinding
     {
         public string uniqueId;
 
-        public string UniqueId { get { return uniqueId; } }
+        public string UniqueId
+        {
+            get {
+                return uniqueId;
+            }
+        }
 
         void Awake() { EnsureUniqueId(); }
 

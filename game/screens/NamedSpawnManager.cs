@@ -23,14 +23,15 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
     static readonly TextChannel[] kNoChannels = new TextChannel[0];
     TextChannel[] Channels
     {
-        get { return entries ?? kNoChannels; }
+        get {
+            return entries ?? kNoChannels;
+        }
     }
 
     // The scene's manager, found once and kept while it lives, or null.
     public static NamedSpawnManager Found
     {
-        get
-        {
+        get {
             if (instance == null)
                 instance = (NamedSpawnManager)FindObjectOfType(typeof(NamedSpawnManager));
             return instance;
@@ -40,8 +41,7 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
     // As Found, where a scene without one is at fault: none logs an error.
     public static NamedSpawnManager Instance
     {
-        get
-        {
+        get {
             NamedSpawnManager found = Found;
             if (found == null)
                 Debug.LogError("There is no NamedSpawnManager in the scene.");
@@ -121,7 +121,8 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
         }
         if (channel.scrolled)
         {
-            channel.panel = template.parent != null ? (SpriteRoot)template.parent.GetComponent(typeof(SpriteRoot)) : null;
+            channel.panel =
+                template.parent != null ? (SpriteRoot) template.parent.GetComponent(typeof(SpriteRoot)) : null;
             if (channel.panel == null)
                 return Fail(channel, "a scrolled channel needs a panel sprite on its template's parent");
             if (channel.linesPerPage < 1)
@@ -150,7 +151,8 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
     {
         if (!channel.scrolled || channel.panel == null)
             return;
-        channel.panel.Resize(channel.panel.width, Mathf.Min(channel.panelMaxHeight, channel.lineHeight * channel.lines.Count));
+        channel.panel.Resize(channel.panel.width,
+                             Mathf.Min(channel.panelMaxHeight, channel.lineHeight * channel.lines.Count));
         if (channel.scrollList != null)
             channel.scrollList.RemeasureAndRelayout();
     }

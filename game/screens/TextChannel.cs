@@ -17,12 +17,17 @@ public class TextChannel
 {
     public string name = "Notices";
     public SpriteText template;
-    [NonSerialized] public List<PooledText> pooledTexts;
-    [NonSerialized] public List<TextLine> lines;
-    [NonSerialized] public SpriteText shadow;
+    [NonSerialized]
+    public List<PooledText> pooledTexts;
+    [NonSerialized]
+    public List<TextLine> lines;
+    [NonSerialized]
+    public SpriteText shadow;
     // Scrolled: the sprite on the template's parent that grows with the lines.
-    [NonSerialized] public SpriteRoot panel;
-    [NonSerialized] public UIScrollingList scrollList;
+    [NonSerialized]
+    public SpriteRoot panel;
+    [NonSerialized]
+    public UIScrollingList scrollList;
     public Color color = Color.white;
     public TextOrder order = TextOrder.Append;
     public float holdTime;
@@ -34,8 +39,10 @@ public class TextChannel
     public bool scrolled;
     public bool pooled;
     public int poolSize;
-    [NonSerialized] public float panelMaxHeight;
-    [NonSerialized] public float lineHeight;
+    [NonSerialized]
+    public float panelMaxHeight;
+    [NonSerialized]
+    public float lineHeight;
     public int linesPerPage = 20;
 }
 

@@ -15,8 +15,7 @@ public partial class MonsterStatTable : MonoBehaviour
 
     public static MonsterStatTable Instance
     {
-        get
-        {
+        get {
             if (instance == null)
                 instance = FindObjectOfType(typeof(MonsterStatTable)) as MonsterStatTable;
             return instance;
@@ -56,8 +55,7 @@ public partial class MonsterStatTable : MonoBehaviour
         for (int i = 0; i < levels; i++)
         {
             int n = i * IntegerColumns, f = i * FloatColumns;
-            rowBuffer.Add(new MonsterStatRow
-            {
+            rowBuffer.Add(new MonsterStatRow {
                 level = i + 1,
                 attack = integers[n],
                 hp = integers[n + 1],

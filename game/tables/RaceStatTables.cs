@@ -14,7 +14,9 @@ public class RaceStatTables
 
     public IList<int> Keys
     {
-        get { return kinds.AsReadOnly(); }
+        get {
+            return kinds.AsReadOnly();
+        }
     }
 
     public MonsterStatRow[] this[int kind]

@@ -6,34 +6,17 @@ using System.Text;
 // bytes and decoded anew at every fill. Every language holds the same keys in the same order.
 public partial class TextTable
 {
-    public TextTable()
-    {
-    }
+    public TextTable() {}
 
-    public static void LoadKorean(Dictionary<string, string> texts)
-    {
-        Fill(texts, KoreanTexts);
-    }
+    public static void LoadKorean(Dictionary<string, string> texts) { Fill(texts, KoreanTexts); }
 
-    public static void LoadEnglish(Dictionary<string, string> texts)
-    {
-        Fill(texts, EnglishTexts);
-    }
+    public static void LoadEnglish(Dictionary<string, string> texts) { Fill(texts, EnglishTexts); }
 
-    public static void LoadJapanese(Dictionary<string, string> texts)
-    {
-        Fill(texts, JapaneseTexts);
-    }
+    public static void LoadJapanese(Dictionary<string, string> texts) { Fill(texts, JapaneseTexts); }
 
-    public static void LoadChineseA(Dictionary<string, string> texts)
-    {
-        Fill(texts, ChineseATexts);
-    }
+    public static void LoadChineseA(Dictionary<string, string> texts) { Fill(texts, ChineseATexts); }
 
-    public static void LoadChineseB(Dictionary<string, string> texts)
-    {
-        Fill(texts, ChineseBTexts);
-    }
+    public static void LoadChineseB(Dictionary<string, string> texts) { Fill(texts, ChineseBTexts); }
 
     static void Fill(Dictionary<string, string> texts, string[] stored)
     {

@@ -20,9 +20,6 @@ namespace Morvask.Tests
         }
 
         [TearDown]
-        public void ShutThePlayerDown()
-        {
-            Assert.IsTrue(PlayerProbe.Shutdown());
-        }
+        public void ShutThePlayerDown() { Assert.IsTrue(PlayerProbe.Shutdown()); }
     }
 }

@@ -12,35 +12,39 @@ namespace Morvask.Testing
         readonly object gate = new object();
         readonly List<KeyValuePair<LogType, string>> entries = new List<KeyValuePair<LogType, string>>();
 
-        public LogCapture()
-        {
-            Application.RegisterLogCallbackThreaded(Heard);
-        }
+        public LogCapture() { Application.RegisterLogCallbackThreaded(Heard); }
 
         void Heard(string condition, string stackTrace, LogType type)
         {
-            lock (gate)
-                entries.Add(new KeyValuePair<LogType, string>(type, condition));
+            lock (gate) entries.Add(new KeyValuePair<LogType, string>(type, condition));
         }
 
         public KeyValuePair<LogType, string>[] Entries
         {
-            get { lock (gate) return entries.ToArray(); }
+            get {
+                lock (gate) return entries.ToArray();
+            }
         }
 
         public string Output
         {
-            get { return Join(Entries.Where(e => e.Key == LogType.Log)); }
+            get {
+                return Join(Entries.Where(e => e.Key == LogType.Log));
+            }
         }
 
         public string Errors
         {
-            get { return Join(Entries.Where(e => e.Key != LogType.Log)); }
+            get {
+                return Join(Entries.Where(e => e.Key != LogType.Log));
+            }
         }
 
         public string[] ErrorLines
         {
-            get { return Entries.Where(e => e.Key != LogType.Log).Select(e => e.Value).ToArray(); }
+            get {
+                return Entries.Where(e => e.Key != LogType.Log).Select(e => e.Value).ToArray();
+            }
         }
 
         static string Join(IEnumerable<KeyValuePair<LogType, string>> selected)
@@ -48,9 +52,6 @@ namespace Morvask.Testing
             return string.Concat(selected.Select(e => e.Value + Environment.NewLine));
         }
 
-        public void Dispose()
-        {
-            Application.RegisterLogCallback(null);
-        }
+        public void Dispose() { Application.RegisterLogCallback(null); }
     }
 }

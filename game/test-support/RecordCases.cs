@@ -11,14 +11,15 @@ namespace Morvask.Tests
     public static partial class OracleCases
     {
         // New, these hold 0 in a result set that starts at 1, so they cannot be written.
-        public static readonly Type[] UnwritableWhenNew =
-        {
-            typeof(ProductBuyAns), typeof(BuyTowerKeyAns), typeof(EnchantItemAns), typeof(ComposeItemAns),
+        public static readonly Type[] UnwritableWhenNew = {
+            typeof(ProductBuyAns),
+            typeof(BuyTowerKeyAns),
+            typeof(EnchantItemAns),
+            typeof(ComposeItemAns),
         };
 
         // Each is written to <name>_wire in pieces; <name>_read is Google's reading of them, written again.
-        public static readonly Dictionary<string, Type> Arrivals = new Dictionary<string, Type>
-        {
+        public static readonly Dictionary<string, Type> Arrivals = new Dictionary<string, Type> {
             { "actorspawnlist_interleaved", typeof(ActorSpawnListNotify) },
             { "actorupdatelist_packed_mixed", typeof(ActorUpdateList) },
             { "actorvaluelist_packed", typeof(ActorValueList) },
@@ -28,11 +29,11 @@ namespace Morvask.Tests
             { "loginans_servers_twice", typeof(LoginAns) },
         };
 
-        static readonly Dictionary<string, Func<object>> Examples = new Dictionary<string, Func<object>>
-        {
+        static readonly Dictionary<string, Func<object>> Examples = new Dictionary<string, Func<object>> {
             { "roomenterans_room7", () => new RoomEnterAns { RoomNo = 7 } },
             { "leaveroomreq_zero", () => new LeaveRoomReq() },
-            { "playerjoinnotify_team_entry", () => new PlayerJoinNotify { TeamEntry = new ResultEntry { EntryId = 1 } } },
+            { "playerjoinnotify_team_entry",
+              () => new PlayerJoinNotify { TeamEntry = new ResultEntry { EntryId = 1 } } },
             { "playerleavenotify_zeros", () => new PlayerLeaveNotify() },
             { "playerready_false", () => new PlayerReady { ActorId = 3 } },
             { "playerready_true", () => new PlayerReady { ActorId = 3, Ready = true } },
@@ -42,7 +43,8 @@ namespace Morvask.Tests
             { "actorspawnlistnotify_empty", () => new ActorSpawnListNotify() },
             { "battlememberscore_zeros", () => new BattleMemberScore() },
             { "battleteam_empty", () => new BattleTeam() },
-            { "battlestatus_two_empty_teams", () => new BattleStatus { FirstTeam = new BattleTeam(), SecondTeam = new BattleTeam() } },
+            { "battlestatus_two_empty_teams",
+              () => new BattleStatus { FirstTeam = new BattleTeam(), SecondTeam = new BattleTeam() } },
             { "battleclocknotify_zero", () => new BattleClockNotify() },
             { "playeraction_action_minus_one", () => new PlayerAction { Action = -1 } },
             { "movereq_no_points", () => new MoveReq { ActorId = 4 } },
@@ -73,8 +75,11 @@ namespace Morvask.Tests
             { "connectioncheck_zero", () => new ConnectionCheck() },
             { "singlenumber_zero", () => new SingleNumber() },
             { "loginans_result_only", () => new LoginAns() },
-            { "loginreq_as_built", () => new LoginReq { LoginName = "a", Field2 = "b", Field3 = "c", DataVersion = 3, Field5 = Kind97.Value1 } },
-            { "sessionloginreq_no_character", () => new SessionLoginReq { DeviceId = "d", CharacterName = "", Field5 = true, Language = LanguageCode.English, Field8 = 1 } },
+            { "loginreq_as_built", () => new LoginReq { LoginName = "a", Field2 = "b", Field3 = "c", DataVersion = 3,
+                                                        Field5 = Kind97.Value1 } },
+            { "sessionloginreq_no_character",
+              () => new SessionLoginReq { DeviceId = "d", CharacterName = "", Field5 = true,
+                                          Language = LanguageCode.English, Field8 = 1 } },
             { "sessionloginans_no_texts", () => new SessionLoginAns { ServerNumber = 4 } },
             { "profilereq_score", () => new ProfileReq { Value = 12 * 1000 + Math.Min(1500u, 999u) } },
             { "ranklistreq_empty", () => new RankListReq() },
@@ -88,9 +93,12 @@ namespace Morvask.Tests
             { "enchantitemans_no_stats", () => new EnchantItemAns { Result = EnchantResult.Value5 } },
             { "itemdisposereq_discarded", () => new ItemDisposeReq { ItemSerial = 9, Discarded = Kind126.Value1 } },
             { "recordsyncreq_empty", () => new RecordSyncReq() },
-            { "productlistreq_empty_upload", () => new ProductListReq { CharacterKind = 1, Records = new RecordSyncReq(), Language = LanguageCode.Korean } },
+            { "productlistreq_empty_upload",
+              () => new ProductListReq { CharacterKind = 1, Records = new RecordSyncReq(),
+                                         Language = LanguageCode.Korean } },
             { "characterreport_no_items", () => new CharacterReport { Level = 5 } },
-            { "chatmessage_from_room", () => new ChatMessage { RoomNumber = 3, Language = LanguageCode.English, CharacterKind = 1, SenderName = "a", Text = "b" } },
+            { "chatmessage_from_room", () => new ChatMessage { RoomNumber = 3, Language = LanguageCode.English,
+                                                               CharacterKind = 1, SenderName = "a", Text = "b" } },
             { "savestatereportreq", () => new SaveStateReportReq { LoadResult = 3 } },
         };
 

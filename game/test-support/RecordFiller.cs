@@ -17,18 +17,16 @@ namespace Morvask.Tests
         // Every record class of MessageCS.dll.
         public static IEnumerable<Type> Records
         {
-            get
-            {
-                return typeof(Point).Assembly.GetTypes()
-                    .Where(t => t.IsClass && (t.IsPublic || t.IsNestedPublic) && (t.Namespace == "qirn.Game" || t.Namespace == "qirn.Shop"))
+            get {
+                return typeof(Point)
+                    .Assembly.GetTypes()
+                    .Where(t => t.IsClass && (t.IsPublic || t.IsNestedPublic) &&
+                                (t.Namespace == "qirn.Game" || t.Namespace == "qirn.Shop"))
                     .OrderBy(t => t.Name);
             }
         }
 
-        public static object Fill(Type type)
-        {
-            return Fill(type, type.Name, 0);
-        }
+        public static object Fill(Type type) { return Fill(type, type.Name, 0); }
 
         static object Fill(Type type, string path, int depth)
         {
@@ -64,10 +62,7 @@ namespace Morvask.Tests
             return record;
         }
 
-        static bool IsRecord(Type t)
-        {
-            return t.IsClass && t != typeof(string);
-        }
+        static bool IsRecord(Type t) { return t.IsClass && t != typeof(string); }
 
         static object Scalar(Type t, string path, int index)
         {

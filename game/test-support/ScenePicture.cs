@@ -8,10 +8,7 @@ namespace Morvask.Testing
     // channels and the share of pixels clearly off.
     public static class ScenePicture
     {
-        public static Texture2D Take(Camera camera, int width, int height)
-        {
-            return Take(width, height, camera);
-        }
+        public static Texture2D Take(Camera camera, int width, int height) { return Take(width, height, camera); }
 
         // The cameras draw in the order given, each over the one before, as a frame layers them.
         public static Texture2D Take(int width, int height, params Camera[] cameras)
@@ -47,7 +44,8 @@ namespace Morvask.Testing
                 float total = 0f;
                 for (int i = 0; i < now.Length; i++)
                 {
-                    float d = Mathf.Max(Mathf.Abs(now[i].r - then[i].r), Mathf.Max(Mathf.Abs(now[i].g - then[i].g), Mathf.Abs(now[i].b - then[i].b)));
+                    float d = Mathf.Max(Mathf.Abs(now[i].r - then[i].r),
+                                        Mathf.Max(Mathf.Abs(now[i].g - then[i].g), Mathf.Abs(now[i].b - then[i].b)));
                     total += d;
                     if (d > 24f / 255f)
                         off++;

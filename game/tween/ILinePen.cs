@@ -15,11 +15,10 @@ public class GizmoLinePen : ILinePen
 {
     public Color color
     {
-        set { Gizmos.color = value; }
+        set {
+            Gizmos.color = value;
+        }
     }
 
-    public void DrawLine(Vector3 from, Vector3 to)
-    {
-        Gizmos.DrawLine(from, to);
-    }
+    public void DrawLine(Vector3 from, Vector3 to) { Gizmos.DrawLine(from, to); }
 }

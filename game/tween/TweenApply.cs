@@ -11,10 +11,7 @@ public partial class TweenEngine
                            curveFn(start.z, end.z, progress));
     }
 
-    void EaseVectors()
-    {
-        vecTrack[2] = Ease(vecTrack[0], vecTrack[1]);
-    }
+    void EaseVectors() { vecTrack[2] = Ease(vecTrack[0], vecTrack[1]); }
 
     // The value before this frame's write, which only the hand-over to a rigid body needs.
     void KeepPrePosition()

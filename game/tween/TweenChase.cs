@@ -32,7 +32,8 @@ public partial class TweenEngine
 
     static float SmoothingTime(Hashtable args)
     {
-        return args.Contains("duration") ? (float)args["duration"] * TweenDefaults.chaseTimeScale : TweenDefaults.chaseTime;
+        return args.Contains("duration") ? (float)args["duration"] * TweenDefaults.chaseTimeScale
+                                         : TweenDefaults.chaseTime;
     }
 
     static float Damp(float current, float target, float smoothing)

@@ -14,10 +14,7 @@ public partial class TweenEngine
                string.Compare(kindAndVariant, 0, given, 0, given.Length, StringComparison.OrdinalIgnoreCase) == 0;
     }
 
-    bool MatchesKind(string given)
-    {
-        return KindMatches(kind + variant, given);
-    }
+    bool MatchesKind(string given) { return KindMatches(kind + variant, given); }
 
     static bool RecordMatchesKind(Hashtable record, string given)
     {
@@ -53,10 +50,7 @@ public partial class TweenEngine
         return hosts;
     }
 
-    static bool All(TweenEngine tween)
-    {
-        return true;
-    }
+    static bool All(TweenEngine tween) { return true; }
 
     // A second pause would take the time already waited off the delay once more.
     static void Pause(TweenEngine tween)
@@ -72,15 +66,9 @@ public partial class TweenEngine
         tween.enabled = false;
     }
 
-    static void Resume(TweenEngine tween)
-    {
-        tween.enabled = true;
-    }
+    static void Resume(TweenEngine tween) { tween.enabled = true; }
 
-    static void Stop(TweenEngine tween)
-    {
-        tween.Finish();
-    }
+    static void Stop(TweenEngine tween) { tween.Finish(); }
 
     public static void PauseTweensOn(GameObject target, bool includeChildren = false)
     {
@@ -162,10 +150,7 @@ public partial class TweenEngine
             StopTweensWithLabelOn(host, label);
     }
 
-    public static int CountAllTweens()
-    {
-        return CountRecords(record => true);
-    }
+    public static int CountAllTweens() { return CountRecords(record => true); }
 
     public static int CountAllTweensOfKind(string kind)
     {

@@ -14,10 +14,10 @@ public partial class TweenEngine
 
     // Indexed by CurveKind, 0 to 31; the functions read no component, so one table serves all.
     static readonly CurveFunction[] curveTable = {
-        QuadIn, QuadOut, QuadInOut, CubicIn, CubicOut, CubicInOut, QuartIn, QuartOut, QuartInOut,
-        QuintIn, QuintOut, QuintInOut, SineIn, SineOut, SineInOut, ExpoIn, ExpoOut, ExpoInOut,
-        CircIn, CircOut, CircInOut, Linear, Wobble, BounceIn, BounceOut, BounceInOut,
-        BackIn, BackOut, BackInOut, ElasticIn, ElasticOut, ElasticInOut,
+        QuadIn,     QuadOut,     QuadInOut, CubicIn,    CubicOut,  CubicInOut, QuartIn,    QuartOut,
+        QuartInOut, QuintIn,     QuintOut,  QuintInOut, SineIn,    SineOut,    SineInOut,  ExpoIn,
+        ExpoOut,    ExpoInOut,   CircIn,    CircOut,    CircInOut, Linear,     Wobble,     BounceIn,
+        BounceOut,  BounceInOut, BackIn,    BackOut,    BackInOut, ElasticIn,  ElasticOut, ElasticInOut,
     };
 
     // The curve function of a kind, or null for Impulse and values outside the table.
@@ -123,13 +123,22 @@ public partial class TweenEngine
     public static float QuadInOut(float start, float end, float t) { return QuadInOutBy(start, end - start, t / 0.5f); }
     public static float CubicIn(float start, float end, float t) { return CubicInBy(start, end - start, t); }
     public static float CubicOut(float start, float end, float t) { return CubicOutBy(start, end - start, t); }
-    public static float CubicInOut(float start, float end, float t) { return CubicInOutBy(start, end - start, t / 0.5f); }
+    public static float CubicInOut(float start, float end, float t)
+    {
+        return CubicInOutBy(start, end - start, t / 0.5f);
+    }
     public static float QuartIn(float start, float end, float t) { return QuartInBy(start, end - start, t); }
     public static float QuartOut(float start, float end, float t) { return QuartOutBy(start, end - start, t); }
-    public static float QuartInOut(float start, float end, float t) { return QuartInOutBy(start, end - start, t / 0.5f); }
+    public static float QuartInOut(float start, float end, float t)
+    {
+        return QuartInOutBy(start, end - start, t / 0.5f);
+    }
     public static float QuintIn(float start, float end, float t) { return QuintInBy(start, end - start, t); }
     public static float QuintOut(float start, float end, float t) { return QuintOutBy(start, end - start, t); }
-    public static float QuintInOut(float start, float end, float t) { return QuintInOutBy(start, end - start, t / 0.5f); }
+    public static float QuintInOut(float start, float end, float t)
+    {
+        return QuintInOutBy(start, end - start, t / 0.5f);
+    }
     public static float SineIn(float start, float end, float t) { return SineInBy(start, end - start, t); }
     public static float SineOut(float start, float end, float t) { return SineOutBy(start, end - start, t); }
     public static float SineInOut(float start, float end, float t) { return SineInOutBy(start, end - start, t); }
@@ -140,10 +149,7 @@ public partial class TweenEngine
     public static float CircOut(float start, float end, float t) { return CircOutBy(start, end - start, t); }
     public static float CircInOut(float start, float end, float t) { return CircInOutBy(start, end - start, t / 0.5f); }
 
-    public static float Linear(float start, float end, float t)
-    {
-        return Mathf.Lerp(start, end, t);
-    }
+    public static float Linear(float start, float end, float t) { return Mathf.Lerp(start, end, t); }
 
     public static float Wobble(float start, float end, float t)
     {

@@ -56,10 +56,19 @@ public partial class TweenEngine
     public static void DrawPointLineAsGizmo(Transform[] points) { DrawPointLine(points); }
     public static void DrawPointLineAsGizmo(Transform[] points, Color colour) { DrawPointLine(points, colour); }
 
-    public static void DrawPointLineAsHandle(Vector3[] points) { DrawSegments(points, TweenDefaults.drawColor, kHandleMode); }
-    public static void DrawPointLineAsHandle(Vector3[] points, Color colour) { DrawSegments(points, colour, kHandleMode); }
+    public static void DrawPointLineAsHandle(Vector3[] points)
+    {
+        DrawSegments(points, TweenDefaults.drawColor, kHandleMode);
+    }
+    public static void DrawPointLineAsHandle(Vector3[] points, Color colour)
+    {
+        DrawSegments(points, colour, kHandleMode);
+    }
     public static void DrawPointLineAsHandle(Transform[] points) { DrawPointLineAsHandle(PositionsOf(points)); }
-    public static void DrawPointLineAsHandle(Transform[] points, Color colour) { DrawPointLineAsHandle(PositionsOf(points), colour); }
+    public static void DrawPointLineAsHandle(Transform[] points, Color colour)
+    {
+        DrawPointLineAsHandle(PositionsOf(points), colour);
+    }
 
     public static void DrawPathCurve(Vector3[] path) { DrawCurve(path, TweenDefaults.drawColor, kGizmoMode); }
     public static void DrawPathCurve(Vector3[] path, Color colour) { DrawCurve(path, colour, kGizmoMode); }
@@ -74,5 +83,8 @@ public partial class TweenEngine
     public static void DrawPathCurveAsHandle(Vector3[] path) { DrawCurve(path, TweenDefaults.drawColor, kHandleMode); }
     public static void DrawPathCurveAsHandle(Vector3[] path, Color colour) { DrawCurve(path, colour, kHandleMode); }
     public static void DrawPathCurveAsHandle(Transform[] path) { DrawPathCurveAsHandle(PositionsOf(path)); }
-    public static void DrawPathCurveAsHandle(Transform[] path, Color colour) { DrawPathCurveAsHandle(PositionsOf(path), colour); }
+    public static void DrawPathCurveAsHandle(Transform[] path, Color colour)
+    {
+        DrawPathCurveAsHandle(PositionsOf(path), colour);
+    }
 }

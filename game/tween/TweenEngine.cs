@@ -95,8 +95,10 @@ public partial class TweenEngine : MonoBehaviour
         colorSlot = ReadMember("colorslot", TweenDefaults.colorSlot, TweenDefaults.colorSlot,
                                "colorslot names no colour property; using the default");
         repeat = ReadMember("repeat", RepeatMode.Once, RepeatMode.Once, "repeat names no repeat mode; running once");
-        curve = ReadMember("curve", TweenDefaults.curve, TweenDefaults.curve, "curve names no curve; using the default");
-        space = ReadMember("space", TweenDefaults.space, TweenDefaults.space, "space names no space; using the default");
+        curve =
+            ReadMember("curve", TweenDefaults.curve, TweenDefaults.curve, "curve names no curve; using the default");
+        space =
+            ReadMember("space", TweenDefaults.space, TweenDefaults.space, "space names no space; using the default");
         useLocal = args.Contains("uselocal") ? (bool)args["uselocal"] : TweenDefaults.useLocal;
         useRealTime = args.Contains("realtime") ? (bool)args["realtime"] : TweenDefaults.useRealTime;
         SelectCurve();
@@ -113,7 +115,8 @@ public partial class TweenEngine : MonoBehaviour
 
     // The value under the key when it is the enumeration itself, else its text read as a member name
     // in any case; numbers are not member names.
-    T ReadMember<T>(string key, T missing, T fallback, string warning) where T : struct
+    T ReadMember<T>(string key, T missing, T fallback, string warning)
+        where T : struct
     {
         if (!args.Contains(key))
             return missing;
@@ -173,10 +176,7 @@ public partial class TweenEngine : MonoBehaviour
         BeginPass();
     }
 
-    void ResumeDelay()
-    {
-        StartCoroutine("WaitDelay");
-    }
+    void ResumeDelay() { StartCoroutine("WaitDelay"); }
 
     void Update()
     {
@@ -268,7 +268,9 @@ public partial class TweenEngine : MonoBehaviour
 
     bool Gone
     {
-        get { return !this || isFinished; }
+        get {
+            return !this || isFinished;
+        }
     }
 
     // A finished tween runs no further step, though the engine destroys it only at the end of the frame.

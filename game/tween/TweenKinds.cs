@@ -18,76 +18,74 @@ public partial class TweenEngine
             return;
         switch (kind)
         {
-            case "freeValue":
-                switch (variant)
-                {
-                    case "scalar": Prepare(SetUpScalar, ApplyScalar); break;
-                    case "vector2": Prepare(SetUpVector2, ApplyVector2); break;
-                    case "vector3": Prepare(SetUpVector3, ApplyVector3); break;
-                    case "tint": Prepare(SetUpTintValue, ApplyTintValue); break;
-                    case "rectangle": Prepare(SetUpRectangle, ApplyRectangle); break;
-                }
+        case "freeValue":
+            switch (variant)
+            {
+            case "scalar": Prepare(SetUpScalar, ApplyScalar); break;
+            case "vector2": Prepare(SetUpVector2, ApplyVector2); break;
+            case "vector3": Prepare(SetUpVector3, ApplyVector3); break;
+            case "tint": Prepare(SetUpTintValue, ApplyTintValue); break;
+            case "rectangle": Prepare(SetUpRectangle, ApplyRectangle); break;
+            }
+            break;
+        case "tint":
+            if (variant == "goal")
+                Prepare(SetUpTint, ApplyTint);
+            break;
+        case "soundLevels":
+            if (variant == "goal")
+                Prepare(SetUpSoundLevels, ApplySoundLevels);
+            break;
+        case "soundClip": Prepare(SetUpSoundClip, ApplySoundClip); break;
+        case "travel":
+            switch (variant)
+            {
+            case "goal":
+                if (args.Contains("path"))
+                    Prepare(SetUpTravelPath, ApplyTravelPath);
+                else
+                    Prepare(SetUpTravelGoal, ApplyTravelGoal);
                 break;
-            case "tint":
-                if (variant == "goal")
-                    Prepare(SetUpTint, ApplyTint);
-                break;
-            case "soundLevels":
-                if (variant == "goal")
-                    Prepare(SetUpSoundLevels, ApplySoundLevels);
-                break;
-            case "soundClip":
-                Prepare(SetUpSoundClip, ApplySoundClip);
-                break;
-            case "travel":
-                switch (variant)
-                {
-                    case "goal":
-                        if (args.Contains("path"))
-                            Prepare(SetUpTravelPath, ApplyTravelPath);
-                        else
-                            Prepare(SetUpTravelGoal, ApplyTravelGoal);
-                        break;
-                    case "offset":
-                    case "factor": Prepare(SetUpTravelOffset, ApplyTravelOffset); break;
-                }
-                break;
-            case "scale":
-                switch (variant)
-                {
-                    case "goal": Prepare(SetUpScaleGoal, ApplyScale); break;
-                    case "factor": Prepare(SetUpScaleFactor, ApplyScale); break;
-                    case "offset": Prepare(SetUpScaleOffset, ApplyScale); break;
-                }
-                break;
-            case "turn":
-                switch (variant)
-                {
-                    case "goal": Prepare(SetUpTurnGoal, ApplyTurnGoal); break;
-                    case "offset": Prepare(SetUpTurnOffset, ApplyTurnOffset); break;
-                    case "factor": Prepare(SetUpTurnFactor, ApplyTurnOffset); break;
-                }
-                break;
-            case "face":
-                if (variant == "goal")
-                    Prepare(SetUpFace, ApplyFace);
-                break;
-            case "jitter":
-                switch (variant)
-                {
-                    case "position": Prepare(SetUpJitterPosition, ApplyJitterPosition); break;
-                    case "scale": Prepare(SetUpJitterScale, ApplyJitterScale); break;
-                    case "rotation": Prepare(SetUpJitterRotation, ApplyJitterRotation); break;
-                }
-                break;
-            case "impulse":
-                switch (variant)
-                {
-                    case "position": Prepare(SetUpImpulsePosition, ApplyImpulsePosition); break;
-                    case "rotation": Prepare(SetUpImpulseRotation, ApplyImpulseRotation); break;
-                    case "scale": Prepare(SetUpImpulseScale, ApplyImpulseScale); break;
-                }
-                break;
+            case "offset":
+            case "factor": Prepare(SetUpTravelOffset, ApplyTravelOffset); break;
+            }
+            break;
+        case "scale":
+            switch (variant)
+            {
+            case "goal": Prepare(SetUpScaleGoal, ApplyScale); break;
+            case "factor": Prepare(SetUpScaleFactor, ApplyScale); break;
+            case "offset": Prepare(SetUpScaleOffset, ApplyScale); break;
+            }
+            break;
+        case "turn":
+            switch (variant)
+            {
+            case "goal": Prepare(SetUpTurnGoal, ApplyTurnGoal); break;
+            case "offset": Prepare(SetUpTurnOffset, ApplyTurnOffset); break;
+            case "factor": Prepare(SetUpTurnFactor, ApplyTurnOffset); break;
+            }
+            break;
+        case "face":
+            if (variant == "goal")
+                Prepare(SetUpFace, ApplyFace);
+            break;
+        case "jitter":
+            switch (variant)
+            {
+            case "position": Prepare(SetUpJitterPosition, ApplyJitterPosition); break;
+            case "scale": Prepare(SetUpJitterScale, ApplyJitterScale); break;
+            case "rotation": Prepare(SetUpJitterRotation, ApplyJitterRotation); break;
+            }
+            break;
+        case "impulse":
+            switch (variant)
+            {
+            case "position": Prepare(SetUpImpulsePosition, ApplyImpulsePosition); break;
+            case "rotation": Prepare(SetUpImpulseRotation, ApplyImpulseRotation); break;
+            case "scale": Prepare(SetUpImpulseScale, ApplyImpulseScale); break;
+            }
+            break;
         }
     }
 
@@ -120,7 +118,8 @@ public partial class TweenEngine
         if (args.Contains("amount"))
         {
             var amount = (Vector3)args["amount"];
-            return new Vector3(combine(baseline.x, amount.x), combine(baseline.y, amount.y), combine(baseline.z, amount.z));
+            return new Vector3(combine(baseline.x, amount.x), combine(baseline.y, amount.y),
+                               combine(baseline.z, amount.z));
         }
         return ReadAxes(args, baseline, combine);
     }
@@ -278,17 +277,14 @@ public partial class TweenEngine
     {
         switch (axis)
         {
-            case "x": return new Vector3(turned.x, before.y, before.z);
-            case "y": return new Vector3(before.x, turned.y, before.z);
-            case "z": return new Vector3(before.x, before.y, turned.z);
-            default: return turned;
+        case "x": return new Vector3(turned.x, before.y, before.z);
+        case "y": return new Vector3(before.x, turned.y, before.z);
+        case "z": return new Vector3(before.x, before.y, turned.z);
+        default: return turned;
         }
     }
 
-    Vector3 ReadDisturbance()
-    {
-        return ReadAmount(Vector3.zero, (baseline, amount) => amount);
-    }
+    Vector3 ReadDisturbance() { return ReadAmount(Vector3.zero, (baseline, amount) => amount); }
 
     void SetUpJitterPosition()
     {
@@ -297,15 +293,9 @@ public partial class TweenEngine
         vecTrack[3] = t.eulerAngles;
     }
 
-    void SetUpJitterScale()
-    {
-        StartVectors(hostTransform.localScale, ReadDisturbance());
-    }
+    void SetUpJitterScale() { StartVectors(hostTransform.localScale, ReadDisturbance()); }
 
-    void SetUpJitterRotation()
-    {
-        StartVectors(hostTransform.eulerAngles, ReadDisturbance());
-    }
+    void SetUpJitterRotation() { StartVectors(hostTransform.eulerAngles, ReadDisturbance()); }
 
     void SetUpImpulsePosition()
     {

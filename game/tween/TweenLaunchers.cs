@@ -177,23 +177,24 @@ public partial class TweenEngine
     // The source jumps to the given levels and fades back to its own.
     public static void SoundLevelsReturn(GameObject host, Hashtable table)
     {
-        LaunchKind(host, table, "soundLevels", "goal", (h, args) =>
-        {
-            AudioSource source = args.Contains("soundsource") ? (AudioSource)args["soundsource"] : h.audio;
-            if (!source)
-            {
-                Debug.LogError(h.name + " has no audio source to fade");
-                return false;
-            }
-            float volume = source.volume, pitch = source.pitch;
-            if (args.Contains("volume"))
-                source.volume = (float)args["volume"];
-            if (args.Contains("pitch"))
-                source.pitch = (float)args["pitch"];
-            args["volume"] = volume;
-            args["pitch"] = pitch;
-            return AddLinearCurve(h, args);
-        });
+        LaunchKind(host, table, "soundLevels", "goal",
+                   (h, args) =>
+                   {
+                       AudioSource source = args.Contains("soundsource") ? (AudioSource)args["soundsource"] : h.audio;
+                       if (!source)
+                       {
+                           Debug.LogError(h.name + " has no audio source to fade");
+                           return false;
+                       }
+                       float volume = source.volume, pitch = source.pitch;
+                       if (args.Contains("volume"))
+                           source.volume = (float)args["volume"];
+                       if (args.Contains("pitch"))
+                           source.pitch = (float)args["pitch"];
+                       args["volume"] = volume;
+                       args["pitch"] = pitch;
+                       return AddLinearCurve(h, args);
+                   });
     }
 
     public static void SoundLevelsReturn(GameObject host, float volume, float pitch, float duration)
@@ -211,10 +212,7 @@ public partial class TweenEngine
         PlaySoundClip(host, ArgsFromPairs("clip", clip, "delay", delay));
     }
 
-    public static void FaceGoal(GameObject host, Hashtable table)
-    {
-        LaunchKind(host, table, "face", "goal", null);
-    }
+    public static void FaceGoal(GameObject host, Hashtable table) { LaunchKind(host, table, "face", "goal", null); }
 
     public static void FaceGoal(GameObject host, Vector3 facetarget, float duration)
     {
@@ -224,21 +222,22 @@ public partial class TweenEngine
     // The host snaps to face the target and turns back to its former orientation.
     public static void FaceReturn(GameObject host, Hashtable table)
     {
-        LaunchKind(host, table, "turn", "goal", (h, args) =>
-        {
-            if (!args.Contains("facetarget"))
-            {
-                Debug.LogError("FaceReturn needs a facetarget");
-                return false;
-            }
-            Transform t = h.transform;
-            Vector3 saved = t.eulerAngles;
-            TurnToward(t, args["facetarget"], UpVector(args));
-            if (args["axis"] is string)
-                t.eulerAngles = KeepAxis(saved, t.eulerAngles, (string)args["axis"]);
-            args["rotation"] = saved;
-            return true;
-        });
+        LaunchKind(host, table, "turn", "goal",
+                   (h, args) =>
+                   {
+                       if (!args.Contains("facetarget"))
+                       {
+                           Debug.LogError("FaceReturn needs a facetarget");
+                           return false;
+                       }
+                       Transform t = h.transform;
+                       Vector3 saved = t.eulerAngles;
+                       TurnToward(t, args["facetarget"], UpVector(args));
+                       if (args["axis"] is string)
+                           t.eulerAngles = KeepAxis(saved, t.eulerAngles, (string)args["axis"]);
+                       args["rotation"] = saved;
+                       return true;
+                   });
     }
 
     public static void FaceReturn(GameObject host, Vector3 facetarget, float duration)
@@ -259,39 +258,40 @@ public partial class TweenEngine
     // The host jumps to the given start and travels back to where it was.
     public static void TravelReturn(GameObject host, Hashtable table)
     {
-        LaunchKind(host, table, "travel", "goal", (h, args) =>
-        {
-            Transform t = h.transform;
-            bool local = UseLocal(args);
-            if (args.Contains("path"))
-            {
-                Vector3[] points = PathPoints(args["path"]);
-                if (points.Length == 0)
-                {
-                    Debug.LogError("TravelReturn needs a path of at least one point");
-                    return false;
-                }
-                if (points[points.Length - 1] != t.position)
-                {
-                    Array.Resize(ref points, points.Length + 1);
-                    points[points.Length - 1] = local ? t.localPosition : t.position;
-                }
-                if (local)
-                    t.localPosition = points[0];
-                else
-                    t.position = points[0];
-                args["path"] = points;
-                return true;
-            }
-            Vector3 former = local ? t.localPosition : t.position;
-            Vector3 start = GoalTarget(args, "position", former, target => target.position);
-            if (local)
-                t.localPosition = start;
-            else
-                t.position = start;
-            args["position"] = former;
-            return true;
-        });
+        LaunchKind(host, table, "travel", "goal",
+                   (h, args) =>
+                   {
+                       Transform t = h.transform;
+                       bool local = UseLocal(args);
+                       if (args.Contains("path"))
+                       {
+                           Vector3[] points = PathPoints(args["path"]);
+                           if (points.Length == 0)
+                           {
+                               Debug.LogError("TravelReturn needs a path of at least one point");
+                               return false;
+                           }
+                           if (points[points.Length - 1] != t.position)
+                           {
+                               Array.Resize(ref points, points.Length + 1);
+                               points[points.Length - 1] = local ? t.localPosition : t.position;
+                           }
+                           if (local)
+                               t.localPosition = points[0];
+                           else
+                               t.position = points[0];
+                           args["path"] = points;
+                           return true;
+                       }
+                       Vector3 former = local ? t.localPosition : t.position;
+                       Vector3 start = GoalTarget(args, "position", former, target => target.position);
+                       if (local)
+                           t.localPosition = start;
+                       else
+                           t.position = start;
+                       args["position"] = former;
+                       return true;
+                   });
     }
 
     public static void TravelReturn(GameObject host, Vector3 position, float duration)
@@ -331,14 +331,15 @@ public partial class TweenEngine
 
     public static void ScaleReturn(GameObject host, Hashtable table)
     {
-        LaunchKind(host, table, "scale", "goal", (h, args) =>
-        {
-            Transform t = h.transform;
-            Vector3 former = t.localScale;
-            t.localScale = GoalTarget(args, "scale", former, target => target.localScale);
-            args["scale"] = former;
-            return true;
-        });
+        LaunchKind(host, table, "scale", "goal",
+                   (h, args) =>
+                   {
+                       Transform t = h.transform;
+                       Vector3 former = t.localScale;
+                       t.localScale = GoalTarget(args, "scale", former, target => target.localScale);
+                       args["scale"] = former;
+                       return true;
+                   });
     }
 
     public static void ScaleReturn(GameObject host, Vector3 scale, float duration)
@@ -378,19 +379,20 @@ public partial class TweenEngine
 
     public static void TurnReturn(GameObject host, Hashtable table)
     {
-        LaunchKind(host, table, "turn", "goal", (h, args) =>
-        {
-            Transform t = h.transform;
-            bool local = UseLocal(args);
-            Vector3 former = local ? t.localEulerAngles : t.eulerAngles;
-            Vector3 start = GoalTarget(args, "rotation", former, target => target.eulerAngles);
-            if (local)
-                t.localEulerAngles = start;
-            else
-                t.eulerAngles = start;
-            args["rotation"] = former;
-            return true;
-        });
+        LaunchKind(host, table, "turn", "goal",
+                   (h, args) =>
+                   {
+                       Transform t = h.transform;
+                       bool local = UseLocal(args);
+                       Vector3 former = local ? t.localEulerAngles : t.eulerAngles;
+                       Vector3 start = GoalTarget(args, "rotation", former, target => target.eulerAngles);
+                       if (local)
+                           t.localEulerAngles = start;
+                       else
+                           t.eulerAngles = start;
+                       args["rotation"] = former;
+                       return true;
+                   });
     }
 
     public static void TurnReturn(GameObject host, Vector3 rotation, float duration)
@@ -398,20 +400,14 @@ public partial class TweenEngine
         TurnReturn(host, ArgsFromPairs("rotation", rotation, "duration", duration));
     }
 
-    public static void TurnOffset(GameObject host, Hashtable table)
-    {
-        LaunchKind(host, table, "turn", "offset", null);
-    }
+    public static void TurnOffset(GameObject host, Hashtable table) { LaunchKind(host, table, "turn", "offset", null); }
 
     public static void TurnOffset(GameObject host, Vector3 amount, float duration)
     {
         TurnOffset(host, ArgsFromPairs("amount", amount, "duration", duration));
     }
 
-    public static void TurnFactor(GameObject host, Hashtable table)
-    {
-        LaunchKind(host, table, "turn", "factor", null);
-    }
+    public static void TurnFactor(GameObject host, Hashtable table) { LaunchKind(host, table, "turn", "factor", null); }
 
     public static void TurnFactor(GameObject host, Vector3 amount, float duration)
     {
@@ -479,10 +475,7 @@ public partial class TweenEngine
     }
 
     // A tween of no amount and no duration, so the first real one meets warm code.
-    public static void Prewarm(GameObject host)
-    {
-        TravelFactor(host, Vector3.zero, 0f);
-    }
+    public static void Prewarm(GameObject host) { TravelFactor(host, Vector3.zero, 0f); }
 
     static bool UseLocal(Hashtable args)
     {

@@ -60,10 +60,7 @@ public partial class TweenEngine
         return length;
     }
 
-    public static float MeasurePath(Transform[] path)
-    {
-        return MeasurePath(PositionsOf(path));
-    }
+    public static float MeasurePath(Transform[] path) { return MeasurePath(PositionsOf(path)); }
 
     // A single point is its own curve; an empty path places at the origin.
     public static Vector3 PointOnPath(Vector3[] path, float fraction)

@@ -5,13 +5,7 @@ public class TweenSpline
 {
     public readonly Vector3[] points;
 
-    public TweenSpline(Vector3[] controlPoints)
-    {
-        points = (Vector3[])controlPoints.Clone();
-    }
+    public TweenSpline(Vector3[] controlPoints) { points = (Vector3[])controlPoints.Clone(); }
 
-    public Vector3 PointAt(float t)
-    {
-        return TweenEngine.CurvePoint(points, t);
-    }
+    public Vector3 PointAt(float t) { return TweenEngine.CurvePoint(points, t); }
 }

@@ -7,7 +7,7 @@ public partial class TweenEngine
 {
     static readonly Color NoColor = new Color(0f, 0f, 0f, 0f);
     static readonly System.Type[] TintHolderTypes = { typeof(GUITexture), typeof(GUIText), typeof(Renderer),
-                                                        typeof(Light) };
+                                                      typeof(Light) };
 
     // What a tint colours, the first the object has: a screen picture, a screen text (its material's
     // main colour), a renderer (a row per material, the colour slot's property), a light; null for none. The
@@ -115,10 +115,7 @@ public partial class TweenEngine
     }
 
     // The launchers' and the chase functions' colour: the main colour of the first row.
-    static Color OwnColor(Component holder)
-    {
-        return ReadTint(holder, 0, MainColor);
-    }
+    static Color OwnColor(Component holder) { return ReadTint(holder, 0, MainColor); }
 
     // An object with nothing coloured runs the tween without visible effect.
     void SetUpTint()
@@ -214,20 +211,14 @@ public partial class TweenEngine
         TintReturn(host, ArgsFromPairs("tint", tint, "duration", duration));
     }
 
-    public static void OpacityGoal(GameObject host, Hashtable table)
-    {
-        TintGoal(host, table);
-    }
+    public static void OpacityGoal(GameObject host, Hashtable table) { TintGoal(host, table); }
 
     public static void OpacityGoal(GameObject host, float opacity, float duration)
     {
         TintGoal(host, ArgsFromPairs("opacity", opacity, "duration", duration));
     }
 
-    public static void OpacityReturn(GameObject host, Hashtable table)
-    {
-        TintReturn(host, table);
-    }
+    public static void OpacityReturn(GameObject host, Hashtable table) { TintReturn(host, table); }
 
     public static void OpacityReturn(GameObject host, float opacity, float duration)
     {
@@ -248,8 +239,9 @@ public partial class TweenEngine
             return;
         Color own = OwnColor(holder);
         Color goal = ChannelsOf(args, own);
-        WriteTintRow(holder, 0, MainColor, new Color(Damp(own.r, goal.r, smoothing), Damp(own.g, goal.g, smoothing),
-                                                Damp(own.b, goal.b, smoothing), Damp(own.a, goal.a, smoothing)));
+        WriteTintRow(holder, 0, MainColor,
+                     new Color(Damp(own.r, goal.r, smoothing), Damp(own.g, goal.g, smoothing),
+                               Damp(own.b, goal.b, smoothing), Damp(own.a, goal.a, smoothing)));
     }
 
     public static void ChaseTint(GameObject target, Color tint, float duration)

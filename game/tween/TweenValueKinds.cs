@@ -76,10 +76,7 @@ public partial class TweenEngine
     }
 
     // The onstep callback's argument: this frame's value, and at the very end the end value itself.
-    void HandOverValue(object current, object end)
-    {
-        args["onsteparg"] = progress == 1f ? end : current;
-    }
+    void HandOverValue(object current, object end) { args["onsteparg"] = progress == 1f ? end : current; }
 
     Vector2 EaseVector2(Vector2 start, Vector2 end)
     {
@@ -145,12 +142,11 @@ public partial class TweenEngine
             duration = clip.length / pitch;
         else
         {
-            Debug.LogWarning("Tween " + tweenId + ": pitch " + pitch + " never plays the clip through; it takes no time");
+            Debug.LogWarning("Tween " + tweenId + ": pitch " + pitch +
+                             " never plays the clip through; it takes no time");
             duration = 0f;
         }
     }
 
-    void ApplySoundClip()
-    {
-    }
+    void ApplySoundClip() {}
 }

@@ -7,14 +7,8 @@ namespace VarurIzorov
         System.IntPtr m_Ptr;
 #pragma warning restore 649, 169
 
-        public ADBannerView()
-        {
-            InitWrapper();
-        }
+        public ADBannerView() { InitWrapper(); }
 
-        ~ADBannerView()
-        {
-            Destroy();
-        }
+        ~ADBannerView() { Destroy(); }
     }
 }

@@ -9,23 +9,27 @@ namespace VarurIzorov
         ADErrorCode m_Code;
 #pragma warning restore 649
 
-        public ADError()
-        {
-        }
+        public ADError() {}
 
         public ADErrorCode code
         {
-            get { return m_Code; }
+            get {
+                return m_Code;
+            }
         }
 
         public string description
         {
-            get { return m_Description; }
+            get {
+                return m_Description;
+            }
         }
 
         public string reason
         {
-            get { return m_Reason; }
+            get {
+                return m_Reason;
+            }
         }
     }
 }

@@ -7,14 +7,8 @@ namespace VarurIzorov
         System.IntPtr m_Ptr;
 #pragma warning restore 649, 169
 
-        public ADInterstitialAd()
-        {
-            InitWrapper();
-        }
+        public ADInterstitialAd() { InitWrapper(); }
 
-        ~ADInterstitialAd()
-        {
-            Destroy();
-        }
+        ~ADInterstitialAd() { Destroy(); }
     }
 }

@@ -14,60 +14,30 @@ namespace VarurIzorov
             get { return GetState(name); }
         }
 
-        public void Stop(string name)
-        {
-            Internal_StopByName(name);
-        }
+        public void Stop(string name) { Internal_StopByName(name); }
 
-        public void Rewind(string name)
-        {
-            Internal_RewindByName(name);
-        }
+        public void Rewind(string name) { Internal_RewindByName(name); }
 
-        public bool Play()
-        {
-            return Play(PlayMode.StopSameLayer);
-        }
+        public bool Play() { return Play(PlayMode.StopSameLayer); }
 
-        public bool Play(PlayMode mode)
-        {
-            return PlayDefaultAnimation(mode);
-        }
+        public bool Play(PlayMode mode) { return PlayDefaultAnimation(mode); }
 
-        public bool Play(string animation)
-        {
-            return Play(animation, PlayMode.StopSameLayer);
-        }
+        public bool Play(string animation) { return Play(animation, PlayMode.StopSameLayer); }
 
-        public bool Play(PlayModeAlias mode)
-        {
-            return PlayDefaultAnimation((PlayMode)mode);
-        }
+        public bool Play(PlayModeAlias mode) { return PlayDefaultAnimation((PlayMode)mode); }
 
-        public bool Play(string animation, PlayModeAlias mode)
-        {
-            return Play(animation, (PlayMode)mode);
-        }
+        public bool Play(string animation, PlayModeAlias mode) { return Play(animation, (PlayMode)mode); }
 
         public void CrossFade(string animation, float fadeLength)
         {
             CrossFade(animation, fadeLength, PlayMode.StopSameLayer);
         }
 
-        public void CrossFade(string animation)
-        {
-            CrossFade(animation, kDefaultFadeLength, PlayMode.StopSameLayer);
-        }
+        public void CrossFade(string animation) { CrossFade(animation, kDefaultFadeLength, PlayMode.StopSameLayer); }
 
-        public void Blend(string animation, float targetWeight)
-        {
-            Blend(animation, targetWeight, kDefaultFadeLength);
-        }
+        public void Blend(string animation, float targetWeight) { Blend(animation, targetWeight, kDefaultFadeLength); }
 
-        public void Blend(string animation)
-        {
-            Blend(animation, 1.0f, kDefaultFadeLength);
-        }
+        public void Blend(string animation) { Blend(animation, 1.0f, kDefaultFadeLength); }
 
         public AnimationState CrossFadeQueued(string animation, float fadeLength, QueueMode queue)
         {
@@ -99,15 +69,9 @@ namespace VarurIzorov
             AddClip(clip, newName, firstFrame, lastFrame, false);
         }
 
-        public void AddClip(AnimationClip clip, string newName)
-        {
-            AddClip(clip, newName, int.MinValue, int.MaxValue);
-        }
+        public void AddClip(AnimationClip clip, string newName) { AddClip(clip, newName, int.MinValue, int.MaxValue); }
 
-        public void RemoveClip(string clipName)
-        {
-            RemoveClip2(clipName);
-        }
+        public void RemoveClip(string clipName) { RemoveClip2(clipName); }
 
         public AnimationClip GetClip(string name)
         {
@@ -115,10 +79,7 @@ namespace VarurIzorov
             return state ? state.clip : null;
         }
 
-        public IEnumerator GetEnumerator()
-        {
-            return new StateEnumerator(this);
-        }
+        public IEnumerator GetEnumerator() { return new StateEnumerator(this); }
 
         // Walks the states by index, reading the count and the state afresh at each step, so clips
         // added or removed meanwhile change what the next steps see.
@@ -135,7 +96,9 @@ namespace VarurIzorov
 
             public object Current
             {
-                get { return animation.GetStateAtIndex(currentIndex); }
+                get {
+                    return animation.GetStateAtIndex(currentIndex);
+                }
             }
 
             public bool MoveNext()
@@ -145,10 +108,7 @@ namespace VarurIzorov
                 return currentIndex < count;
             }
 
-            public void Reset()
-            {
-                currentIndex = -1;
-            }
+            public void Reset() { currentIndex = -1; }
         }
     }
 }

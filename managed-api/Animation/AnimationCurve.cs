@@ -12,25 +12,20 @@ namespace VarurIzorov
         IntPtr m_Ptr;
 #pragma warning restore 649
 
-        public AnimationCurve(params Keyframe[] keys)
-        {
-            Init(keys);
-        }
+        public AnimationCurve(params Keyframe[] keys) { Init(keys); }
 
-        public AnimationCurve()
-        {
-            Init(null);
-        }
+        public AnimationCurve() { Init(null); }
 
-        ~AnimationCurve()
-        {
-            Cleanup();
-        }
+        ~AnimationCurve() { Cleanup(); }
 
         public Keyframe[] keys
         {
-            get { return GetKeys(); }
-            set { SetKeys(value); }
+            get {
+                return GetKeys();
+            }
+            set {
+                SetKeys(value);
+            }
         }
 
         public Keyframe this[int index]
@@ -38,10 +33,7 @@ namespace VarurIzorov
             get { return GetKey_Internal(index); }
         }
 
-        public int AddKey(Keyframe key)
-        {
-            return AddKey_Internal(key);
-        }
+        public int AddKey(Keyframe key) { return AddKey_Internal(key); }
 
         // Equal times are not refused: the slope is then infinite or NaN.
         public static AnimationCurve StraightLine(float timeStart, float valueStart, float timeEnd, float valueEnd)

@@ -5,9 +5,6 @@ namespace VarurIzorov
     // the handle tests false and its members raise NullReferenceException.
     public sealed partial class AnimationState : NativeReference
     {
-        public void AddMixingTransform(Transform mix)
-        {
-            AddMixingTransform(mix, true);
-        }
+        public void AddMixingTransform(Transform mix) { AddMixingTransform(mix, true); }
     }
 }

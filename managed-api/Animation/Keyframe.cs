@@ -29,33 +29,52 @@ namespace VarurIzorov
 
         public float time
         {
-            get { return m_Time; }
-            set { m_Time = value; }
+            get {
+                return m_Time;
+            }
+            set {
+                m_Time = value;
+            }
         }
 
         public float value
         {
-            get { return m_Value; }
-            set { m_Value = value; }
+            get {
+                return m_Value;
+            }
+            set {
+                m_Value = value;
+            }
         }
 
         public float inSlope
         {
-            get { return m_InSlope; }
-            set { m_InSlope = value; }
+            get {
+                return m_InSlope;
+            }
+            set {
+                m_InSlope = value;
+            }
         }
 
         public float outSlope
         {
-            get { return m_OutSlope; }
-            set { m_OutSlope = value; }
+            get {
+                return m_OutSlope;
+            }
+            set {
+                m_OutSlope = value;
+            }
         }
 
         // Kept for scripts that set it; the engine's keys have no slope mode.
         public int slopeMode
         {
-            get { return 0; }
-            set { }
+            get {
+                return 0;
+            }
+            set {
+            }
         }
     }
 }

@@ -9,10 +9,7 @@ namespace VarurIzorov
     public sealed partial class Application
     {
         // The same loads in the background over several frames; null for a level the build lacks.
-        public static AsyncOperation LoadLevelAsync(int index)
-        {
-            return LoadLevelAsync(null, index, false, false);
-        }
+        public static AsyncOperation LoadLevelAsync(int index) { return LoadLevelAsync(null, index, false, false); }
 
         public static AsyncOperation LoadLevelAsync(string levelName)
         {
@@ -29,25 +26,13 @@ namespace VarurIzorov
             return LoadLevelAsync(levelName, -1, true, false);
         }
 
-        public static void LoadLevel(int index)
-        {
-            LoadLevelAsync(null, index, false, true);
-        }
+        public static void LoadLevel(int index) { LoadLevelAsync(null, index, false, true); }
 
-        public static void LoadLevel(string name)
-        {
-            LoadLevelAsync(name, -1, false, true);
-        }
+        public static void LoadLevel(string name) { LoadLevelAsync(name, -1, false, true); }
 
-        public static void LoadLevelAdditive(int index)
-        {
-            LoadLevelAsync(null, index, true, true);
-        }
+        public static void LoadLevelAdditive(int index) { LoadLevelAsync(null, index, true, true); }
 
-        public static void LoadLevelAdditive(string name)
-        {
-            LoadLevelAsync(name, -1, true, true);
-        }
+        public static void LoadLevelAdditive(string name) { LoadLevelAsync(name, -1, true, true); }
 
         public static float GetStreamProgressForLevel(string levelName)
         {
@@ -61,17 +46,18 @@ namespace VarurIzorov
 
         public static bool isPlayer
         {
-            get { return !isEditor; }
+            get {
+                return !isEditor;
+            }
         }
 
-        public static void CaptureScreenshot(string filename)
-        {
-            CaptureScreenshot(filename, 0);
-        }
+        public static void CaptureScreenshot(string filename) { CaptureScreenshot(filename, 0); }
 
         public static string absoluteUrl
         {
-            get { return absoluteURL; }
+            get {
+                return absoluteURL;
+            }
         }
 
         public static void ExternalCall(string functionName, params object[] args)

@@ -6,14 +6,8 @@ namespace VarurIzorov
     // asked for as a component type gives that component. Loading an asset reads what it needs first.
     public sealed partial class AssetBundle : Object
     {
-        public Object Load(string name)
-        {
-            return Load(name, typeof(Object));
-        }
+        public Object Load(string name) { return Load(name, typeof(Object)); }
 
-        public Object[] LoadAll()
-        {
-            return LoadAll(typeof(Object));
-        }
+        public Object[] LoadAll() { return LoadAll(typeof(Object)); }
     }
 }

@@ -6,8 +6,6 @@ namespace VarurIzorov
     [StructLayout(LayoutKind.Sequential)]
     public sealed partial class AssetBundleCreateRequest : AsyncOperation
     {
-        AssetBundleCreateRequest()
-        {
-        }
+        AssetBundleCreateRequest() {}
     }
 }

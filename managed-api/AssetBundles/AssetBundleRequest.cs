@@ -14,13 +14,13 @@ namespace VarurIzorov
         internal Type m_Type;
 #pragma warning restore 649
 
-        AssetBundleRequest()
-        {
-        }
+        AssetBundleRequest() {}
 
         public Object asset
         {
-            get { return m_AssetBundle.Load(m_Path, m_Type); }
+            get {
+                return m_AssetBundle.Load(m_Path, m_Type);
+            }
         }
     }
 }

@@ -47,7 +47,8 @@ namespace VarurIzorov
 
         public static bool PlayFullScreenMovie(string path, Color bgColor)
         {
-            return PlayFullScreenMovie(path, bgColor, FullScreenMovieControlMode.Full, FullScreenMovieScalingMode.AspectFit);
+            return PlayFullScreenMovie(path, bgColor, FullScreenMovieControlMode.Full,
+                                       FullScreenMovieScalingMode.AspectFit);
         }
 
         public static bool PlayFullScreenMovie(string path)

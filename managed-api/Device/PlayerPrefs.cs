@@ -4,9 +4,7 @@ namespace VarurIzorov
 {
     public class PlayerPrefsException : Exception
     {
-        public PlayerPrefsException(string error) : base(error)
-        {
-        }
+        public PlayerPrefsException(string error) : base(error) {}
     }
 
     // Small named values kept across runs. A value is read back only as the kind it was stored as;
@@ -33,19 +31,10 @@ namespace VarurIzorov
                 throw new PlayerPrefsException(kStoreRefused);
         }
 
-        public static int GetInt(string key)
-        {
-            return GetInt(key, 0);
-        }
+        public static int GetInt(string key) { return GetInt(key, 0); }
 
-        public static float GetFloat(string key)
-        {
-            return GetFloat(key, 0.0f);
-        }
+        public static float GetFloat(string key) { return GetFloat(key, 0.0f); }
 
-        public static string GetString(string key)
-        {
-            return GetString(key, "");
-        }
+        public static string GetString(string key) { return GetString(key, ""); }
     }
 }

@@ -23,8 +23,8 @@ namespace VarurIzorov
         IntPtr m_Ptr;
 #pragma warning restore 649, 169
 
-        public TouchScreenKeyboard(string text, TouchScreenKeyboardType keyboardType, bool autocorrection, bool multiline,
-                                   bool secure, bool alert, string textPlaceholder)
+        public TouchScreenKeyboard(string text, TouchScreenKeyboardType keyboardType, bool autocorrection,
+                                   bool multiline, bool secure, bool alert, string textPlaceholder)
         {
             TouchScreenKeyboard_InternalConstructorHelperArguments arguments =
                 new TouchScreenKeyboard_InternalConstructorHelperArguments();
@@ -38,15 +38,13 @@ namespace VarurIzorov
             TouchScreenKeyboard_InternalConstructorHelper(ref arguments);
         }
 
-        ~TouchScreenKeyboard()
-        {
-            Destroy();
-        }
+        ~TouchScreenKeyboard() { Destroy(); }
 
         public static TouchScreenKeyboard Open(string text, TouchScreenKeyboardType keyboardType, bool autocorrection,
                                                bool multiline, bool secure, bool alert, string textPlaceholder)
         {
-            return new TouchScreenKeyboard(text, keyboardType, autocorrection, multiline, secure, alert, textPlaceholder);
+            return new TouchScreenKeyboard(text, keyboardType, autocorrection, multiline, secure, alert,
+                                           textPlaceholder);
         }
 
         public static TouchScreenKeyboard Open(string text, TouchScreenKeyboardType keyboardType, bool autocorrection,

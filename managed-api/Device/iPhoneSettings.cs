@@ -50,14 +50,54 @@ namespace VarurIzorov
         iPhoneTouchPhase m_Phase;
 #pragma warning restore 649
 
-        public int fingerId { get { return m_FingerId; } }
-        public Vector2 position { get { return m_Position; } }
-        public Vector2 deltaPosition { get { return m_PositionDelta; } }
-        public Vector2 positionDelta { get { return m_PositionDelta; } }
-        public float deltaTime { get { return m_TimeDelta; } }
-        public float timeDelta { get { return m_TimeDelta; } }
-        public int tapCount { get { return m_TapCount; } }
-        public iPhoneTouchPhase phase { get { return m_Phase; } }
+        public int fingerId
+        {
+            get {
+                return m_FingerId;
+            }
+        }
+        public Vector2 position
+        {
+            get {
+                return m_Position;
+            }
+        }
+        public Vector2 deltaPosition
+        {
+            get {
+                return m_PositionDelta;
+            }
+        }
+        public Vector2 positionDelta
+        {
+            get {
+                return m_PositionDelta;
+            }
+        }
+        public float deltaTime
+        {
+            get {
+                return m_TimeDelta;
+            }
+        }
+        public float timeDelta
+        {
+            get {
+                return m_TimeDelta;
+            }
+        }
+        public int tapCount
+        {
+            get {
+                return m_TapCount;
+            }
+        }
+        public iPhoneTouchPhase phase
+        {
+            get {
+                return m_Phase;
+            }
+        }
     }
 
     // One accelerometer sample of this frame, laid out as the engine's record.
@@ -68,9 +108,24 @@ namespace VarurIzorov
         float m_TimeDelta;
 #pragma warning restore 649
 
-        public Vector3 acceleration { get { return m_Acceleration; } }
-        public float deltaTime { get { return m_TimeDelta; } }
-        public float timeDelta { get { return m_TimeDelta; } }
+        public Vector3 acceleration
+        {
+            get {
+                return m_Acceleration;
+            }
+        }
+        public float deltaTime
+        {
+            get {
+                return m_TimeDelta;
+            }
+        }
+        public float timeDelta
+        {
+            get {
+                return m_TimeDelta;
+            }
+        }
     }
 
     public sealed partial class iPhoneSettings
@@ -80,10 +135,7 @@ namespace VarurIzorov
             StartLocationServiceUpdates(desiredAccuracyInMeters, 10F);
         }
 
-        public static void StartLocationServiceUpdates()
-        {
-            StartLocationServiceUpdates(10F, 10F);
-        }
+        public static void StartLocationServiceUpdates() { StartLocationServiceUpdates(10F, 10F); }
     }
 
     // The arrays are built from the count read once: an element past a count that shrank meanwhile
@@ -92,8 +144,7 @@ namespace VarurIzorov
     {
         public static iPhoneTouch[] touches
         {
-            get
-            {
+            get {
                 int count = touchCount;
                 iPhoneTouch[] result = new iPhoneTouch[count];
                 for (int i = 0; i < count; ++i)
@@ -104,8 +155,7 @@ namespace VarurIzorov
 
         public static iPhoneAccelerationEvent[] accelerationEvents
         {
-            get
-            {
+            get {
                 int count = accelerationEventCount;
                 iPhoneAccelerationEvent[] result = new iPhoneAccelerationEvent[count];
                 for (int i = 0; i < count; ++i)

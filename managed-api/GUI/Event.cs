@@ -23,10 +23,7 @@ namespace VarurIzorov
 
         static Event s_Current;
 
-        public Event()
-        {
-            FollowCommandName();
-        }
+        public Event() { FollowCommandName(); }
 
         public Event(Event other)
         {
@@ -50,24 +47,31 @@ namespace VarurIzorov
                 GC.SuppressFinalize(this);
         }
 
-        public EventType rawType { get { return m_Type; } }
+        public EventType rawType
+        {
+            get {
+                return m_Type;
+            }
+        }
 
         // The type as controls are to see it: while this is the current event, a disabled GUI sees
         // only repaints, layouts and used events, and pointer presses outside the top clip are ignored.
         public EventType type
         {
-            get
-            {
+            get {
                 if (s_Current != this)
                     return m_Type;
                 if (!GUI.enabled)
                     return m_Type == EventType.Repaint || m_Type == EventType.Layout || m_Type == EventType.Used
-                        ? m_Type : EventType.Ignore;
+                               ? m_Type
+                               : EventType.Ignore;
                 if (GUIClip.enabled)
                     return m_Type;
                 return IsPointerPress(m_Type) ? EventType.Ignore : m_Type;
             }
-            set { m_Type = value; }
+            set {
+                m_Type = value;
+            }
         }
 
         static bool IsPointerPress(EventType t)
@@ -92,56 +96,181 @@ namespace VarurIzorov
             return keyed && GUIUtility.keyboardControl == controlID ? m_Type : EventType.Ignore;
         }
 
-        public Vector2 mousePosition { get { return m_MousePosition; } set { m_MousePosition = value; } }
-        public Vector2 delta { get { return m_Delta; } set { m_Delta = value; } }
+        public Vector2 mousePosition
+        {
+            get {
+                return m_MousePosition;
+            }
+            set {
+                m_MousePosition = value;
+            }
+        }
+        public Vector2 delta
+        {
+            get {
+                return m_Delta;
+            }
+            set {
+                m_Delta = value;
+            }
+        }
 
         // Rays from the pointer are not offered here.
         public Ray mouseRay
         {
-            get { return new Ray(Vector3.up, Vector3.up); }
-            set {}
+            get {
+                return new Ray(Vector3.up, Vector3.up);
+            }
+            set {
+            }
         }
 
-        public int button { get { return m_Button; } set { m_Button = value; } }
-        public EventModifiers modifiers { get { return m_Modifiers; } set { m_Modifiers = value; } }
-        public float pressure { get { return m_Pressure; } set { m_Pressure = value; } }
-        public int clickCount { get { return m_ClickCount; } set { m_ClickCount = value; } }
-        public char character { get { return (char)m_Character; } set { m_Character = value; } }
-        public KeyCode keyCode { get { return (KeyCode)m_KeyCode; } set { m_KeyCode = (short)value; } }
+        public int button
+        {
+            get {
+                return m_Button;
+            }
+            set {
+                m_Button = value;
+            }
+        }
+        public EventModifiers modifiers
+        {
+            get {
+                return m_Modifiers;
+            }
+            set {
+                m_Modifiers = value;
+            }
+        }
+        public float pressure
+        {
+            get {
+                return m_Pressure;
+            }
+            set {
+                m_Pressure = value;
+            }
+        }
+        public int clickCount
+        {
+            get {
+                return m_ClickCount;
+            }
+            set {
+                m_ClickCount = value;
+            }
+        }
+        public char character
+        {
+            get {
+                return (char)m_Character;
+            }
+            set {
+                m_Character = value;
+            }
+        }
+        public KeyCode keyCode
+        {
+            get {
+                return (KeyCode)m_KeyCode;
+            }
+            set {
+                m_KeyCode = (short)value;
+            }
+        }
 
         public string commandName
         {
-            get { return ConvertCStringToString(m_CommandName); }
-            set
-            {
+            get {
+                return ConvertCStringToString(m_CommandName);
+            }
+            set {
                 m_CommandName = ConvertStringToCString(m_CommandName, value);
                 FollowCommandName();
             }
         }
 
-        public bool shift { get { return Has(EventModifiers.Shift); } set { Set(EventModifiers.Shift, value); } }
-        public bool control { get { return Has(EventModifiers.Control); } set { Set(EventModifiers.Control, value); } }
-        public bool alt { get { return Has(EventModifiers.Alt); } set { Set(EventModifiers.Alt, value); } }
-        public bool command { get { return Has(EventModifiers.Command); } set { Set(EventModifiers.Command, value); } }
-        public bool numeric { get { return Has(EventModifiers.Numeric); } set { Set(EventModifiers.Numeric, value); } }
-        public bool capsLock { get { return Has(EventModifiers.CapsLock); } set { Set(EventModifiers.CapsLock, value); } }
-        public bool functionKey { get { return Has(EventModifiers.FunctionKey); } }
+        public bool shift
+        {
+            get {
+                return Has(EventModifiers.Shift);
+            }
+            set {
+                Set(EventModifiers.Shift, value);
+            }
+        }
+        public bool control
+        {
+            get {
+                return Has(EventModifiers.Control);
+            }
+            set {
+                Set(EventModifiers.Control, value);
+            }
+        }
+        public bool alt
+        {
+            get {
+                return Has(EventModifiers.Alt);
+            }
+            set {
+                Set(EventModifiers.Alt, value);
+            }
+        }
+        public bool command
+        {
+            get {
+                return Has(EventModifiers.Command);
+            }
+            set {
+                Set(EventModifiers.Command, value);
+            }
+        }
+        public bool numeric
+        {
+            get {
+                return Has(EventModifiers.Numeric);
+            }
+            set {
+                Set(EventModifiers.Numeric, value);
+            }
+        }
+        public bool capsLock
+        {
+            get {
+                return Has(EventModifiers.CapsLock);
+            }
+            set {
+                Set(EventModifiers.CapsLock, value);
+            }
+        }
+        public bool functionKey
+        {
+            get {
+                return Has(EventModifiers.FunctionKey);
+            }
+        }
 
         bool Has(EventModifiers flag) { return (m_Modifiers & flag) != 0; }
 
-        void Set(EventModifiers flag, bool on)
-        {
-            m_Modifiers = on ? m_Modifiers | flag : m_Modifiers & ~flag;
-        }
+        void Set(EventModifiers flag, bool on) { m_Modifiers = on ? m_Modifiers | flag : m_Modifiers & ~flag; }
 
-        public static Event current { get { return s_Current; } set { s_Current = value; } }
+        public static Event current
+        {
+            get {
+                return s_Current;
+            }
+            set {
+                s_Current = value;
+            }
+        }
 
         public void Use() { m_Type = EventType.Used; }
 
         public bool isKey
         {
-            get
-            {
+            get {
                 EventType t = type;
                 return t == EventType.KeyDown || t == EventType.KeyUp;
             }
@@ -149,8 +278,7 @@ namespace VarurIzorov
 
         public bool isMouse
         {
-            get
-            {
+            get {
                 EventType t = type;
                 return t == EventType.MouseDown || t == EventType.MouseUp || t == EventType.MouseMove ||
                        t == EventType.MouseDrag;
@@ -208,15 +336,15 @@ namespace VarurIzorov
             if (String.IsNullOrEmpty(key))
                 return evt;
             int start = 0;
-            for (bool prefix = true; prefix && start < key.Length; )
+            for (bool prefix = true; prefix && start < key.Length;)
             {
                 switch (key[start])
                 {
-                    case '#': evt.m_Modifiers |= EventModifiers.Shift; break;
-                    case '^': evt.m_Modifiers |= EventModifiers.Control; break;
-                    case '&': evt.m_Modifiers |= EventModifiers.Alt; break;
-                    case '%': evt.m_Modifiers |= EventModifiers.Command; break;
-                    default: prefix = false; continue;
+                case '#': evt.m_Modifiers |= EventModifiers.Shift; break;
+                case '^': evt.m_Modifiers |= EventModifiers.Control; break;
+                case '&': evt.m_Modifiers |= EventModifiers.Alt; break;
+                case '%': evt.m_Modifiers |= EventModifiers.Command; break;
+                default: prefix = false; continue;
                 }
                 ++start;
             }
@@ -269,8 +397,7 @@ namespace VarurIzorov
 
         static Dictionary<string, KeyName> KeyNames
         {
-            get
-            {
+            get {
                 if (s_KeyNames == null)
                     s_KeyNames = BuildKeyNames();
                 return s_KeyNames;

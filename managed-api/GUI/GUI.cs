@@ -28,30 +28,56 @@ namespace VarurIzorov
         // A disabled GUI still draws, at half alpha, but its controls see only repaints and layouts.
         public static bool enabled
         {
-            get { return s_Enabled; }
-            set
-            {
+            get {
+                return s_Enabled;
+            }
+            set {
                 s_Enabled = value;
                 Internal_SetEnabled(value);
             }
         }
 
         // Tints every control; backgroundColor tints only backgrounds, contentColor texts and images.
-        public static Color color { get { return s_Color; } set { s_Color = value; UpdateColors(); } }
-        public static Color backgroundColor { get { return s_BackgroundColor; } set { s_BackgroundColor = value; UpdateColors(); } }
-        public static Color contentColor { get { return s_ContentColor; } set { s_ContentColor = value; UpdateColors(); } }
+        public static Color color
+        {
+            get {
+                return s_Color;
+            }
+            set {
+                s_Color = value;
+                UpdateColors();
+            }
+        }
+        public static Color backgroundColor
+        {
+            get {
+                return s_BackgroundColor;
+            }
+            set {
+                s_BackgroundColor = value;
+                UpdateColors();
+            }
+        }
+        public static Color contentColor
+        {
+            get {
+                return s_ContentColor;
+            }
+            set {
+                s_ContentColor = value;
+                UpdateColors();
+            }
+        }
 
         // The skin controls without a style of their own take it from; null (or a destroyed skin)
         // is the built-in one.
         public static GUISkin skin
         {
-            get
-            {
+            get {
                 GUIUtility.CheckOnGUI();
                 return s_Skin;
             }
-            set
-            {
+            set {
                 GUIUtility.CheckOnGUI();
                 if (!value)
                     value = GUIUtility.GetDefaultSkin();
@@ -62,30 +88,56 @@ namespace VarurIzorov
         }
 
         // Set by a control whose value a press changed.
-        public static bool changed { get { return s_Changed; } set { s_Changed = value; } }
+        public static bool changed
+        {
+            get {
+                return s_Changed;
+            }
+            set {
+                s_Changed = value;
+            }
+        }
 
         // The label under the pointer first, then what a script assigned, then what the windows carried.
         public static string tooltip
         {
-            get
-            {
+            get {
                 if (s_MouseTooltip != "")
                     return s_MouseTooltip;
                 if (s_AssignedTooltip != "")
                     return s_AssignedTooltip;
                 return s_CarriedTooltip;
             }
-            set { s_MouseTooltip = s_AssignedTooltip = s_CarriedTooltip = value; }
+            set {
+                s_MouseTooltip = s_AssignedTooltip = s_CarriedTooltip = value;
+            }
         }
 
-        public static string mouseTooltip { get { return s_MouseTooltip; } }
-        public static Rect tooltipRect { get { return s_TooltipRect; } set { s_TooltipRect = value; } }
+        public static string mouseTooltip
+        {
+            get {
+                return s_MouseTooltip;
+            }
+        }
+        public static Rect tooltipRect
+        {
+            get {
+                return s_TooltipRect;
+            }
+            set {
+                s_TooltipRect = value;
+            }
+        }
 
         // The clip stack's matrix; a matrix that cannot be inverted is refused there.
         public static Matrix4x4 matrix
         {
-            get { return GUIClip.GetMatrix(); }
-            set { GUIClip.Internal_SetMatrix(Event.current, Event.current.type, value); }
+            get {
+                return GUIClip.GetMatrix();
+            }
+            set {
+                GUIClip.Internal_SetMatrix(Event.current, Event.current.type, value);
+            }
         }
 
         // Names the next control, which FocusControl can then give the keyboard.
@@ -107,10 +159,19 @@ namespace VarurIzorov
         internal static void ClearCarriedTooltip() { s_CarriedTooltip = ""; }
 
         public static void Label(Rect position, string text) { Label(position, GUIContent.Temp(text), s_Skin.label); }
-        public static void Label(Rect position, Texture image) { Label(position, GUIContent.Temp(image), s_Skin.label); }
+        public static void Label(Rect position, Texture image)
+        {
+            Label(position, GUIContent.Temp(image), s_Skin.label);
+        }
         public static void Label(Rect position, GUIContent content) { Label(position, content, s_Skin.label); }
-        public static void Label(Rect position, string text, GUIStyle style) { Label(position, GUIContent.Temp(text), style); }
-        public static void Label(Rect position, Texture image, GUIStyle style) { Label(position, GUIContent.Temp(image), style); }
+        public static void Label(Rect position, string text, GUIStyle style)
+        {
+            Label(position, GUIContent.Temp(text), style);
+        }
+        public static void Label(Rect position, Texture image, GUIStyle style)
+        {
+            Label(position, GUIContent.Temp(image), style);
+        }
 
         public static void Label(Rect position, GUIContent content, GUIStyle style)
         {
@@ -131,8 +192,14 @@ namespace VarurIzorov
         public static void Box(Rect position, string text) { Box(position, GUIContent.Temp(text), s_Skin.box); }
         public static void Box(Rect position, Texture image) { Box(position, GUIContent.Temp(image), s_Skin.box); }
         public static void Box(Rect position, GUIContent content) { Box(position, content, s_Skin.box); }
-        public static void Box(Rect position, string text, GUIStyle style) { Box(position, GUIContent.Temp(text), style); }
-        public static void Box(Rect position, Texture image, GUIStyle style) { Box(position, GUIContent.Temp(image), style); }
+        public static void Box(Rect position, string text, GUIStyle style)
+        {
+            Box(position, GUIContent.Temp(text), style);
+        }
+        public static void Box(Rect position, Texture image, GUIStyle style)
+        {
+            Box(position, GUIContent.Temp(image), style);
+        }
 
         public static void Box(Rect position, GUIContent content, GUIStyle style)
         {
@@ -142,11 +209,26 @@ namespace VarurIzorov
                 style.Draw(position, content, id);
         }
 
-        public static bool Button(Rect position, string text) { return Button(position, GUIContent.Temp(text), s_Skin.button); }
-        public static bool Button(Rect position, Texture image) { return Button(position, GUIContent.Temp(image), s_Skin.button); }
-        public static bool Button(Rect position, GUIContent content) { return Button(position, content, s_Skin.button); }
-        public static bool Button(Rect position, string text, GUIStyle style) { return Button(position, GUIContent.Temp(text), style); }
-        public static bool Button(Rect position, Texture image, GUIStyle style) { return Button(position, GUIContent.Temp(image), style); }
+        public static bool Button(Rect position, string text)
+        {
+            return Button(position, GUIContent.Temp(text), s_Skin.button);
+        }
+        public static bool Button(Rect position, Texture image)
+        {
+            return Button(position, GUIContent.Temp(image), s_Skin.button);
+        }
+        public static bool Button(Rect position, GUIContent content)
+        {
+            return Button(position, content, s_Skin.button);
+        }
+        public static bool Button(Rect position, string text, GUIStyle style)
+        {
+            return Button(position, GUIContent.Temp(text), style);
+        }
+        public static bool Button(Rect position, Texture image, GUIStyle style)
+        {
+            return Button(position, GUIContent.Temp(image), style);
+        }
 
         // A press inside the control's rectangle makes it the hot control.
         static void TakePress(Rect position, int id, Event current)
@@ -176,18 +258,13 @@ namespace VarurIzorov
             Event current = Event.current;
             switch (current.GetTypeForControl(id))
             {
-                case EventType.MouseDown:
-                    TakePress(position, id, current);
-                    return false;
-                case EventType.MouseUp:
-                    return ReleasedInside(position, id, current);
-                case EventType.MouseDrag:
-                    if (GUIUtility.hotControl == id)
-                        current.Use();
-                    return false;
-                case EventType.Repaint:
-                    style.Draw(position, content, id);
-                    return false;
+            case EventType.MouseDown: TakePress(position, id, current); return false;
+            case EventType.MouseUp: return ReleasedInside(position, id, current);
+            case EventType.MouseDrag:
+                if (GUIUtility.hotControl == id)
+                    current.Use();
+                return false;
+            case EventType.Repaint: style.Draw(position, content, id); return false;
             }
             return false;
         }
@@ -225,23 +302,19 @@ namespace VarurIzorov
             Event current = Event.current;
             switch (current.GetTypeForControl(id))
             {
-                case EventType.MouseDown:
-                    TakePress(position, id, current);
-                    break;
-                case EventType.MouseUp:
-                    if (ReleasedInside(position, id, current))
-                    {
-                        s_Changed = true;
-                        return !value;
-                    }
-                    break;
-                case EventType.MouseDrag:
-                    if (GUIUtility.hotControl == id)
-                        current.Use();
-                    break;
-                case EventType.Repaint:
-                    style.Draw(position, content, id, value);
-                    break;
+            case EventType.MouseDown: TakePress(position, id, current); break;
+            case EventType.MouseUp:
+                if (ReleasedInside(position, id, current))
+                {
+                    s_Changed = true;
+                    return !value;
+                }
+                break;
+            case EventType.MouseDrag:
+                if (GUIUtility.hotControl == id)
+                    current.Use();
+                break;
+            case EventType.Repaint: style.Draw(position, content, id, value); break;
             }
             return value;
         }

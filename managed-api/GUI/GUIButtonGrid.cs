@@ -6,11 +6,26 @@ namespace VarurIzorov
         // Appended to a base style's name to find the toolbar's end and middle segments.
         const string kFirstSegment = "left", kMiddleSegment = "mid", kLastSegment = "right";
 
-        public static bool RepeatButton(Rect position, string text) { return RepeatButton(position, GUIContent.Temp(text), s_Skin.button); }
-        public static bool RepeatButton(Rect position, Texture image) { return RepeatButton(position, GUIContent.Temp(image), s_Skin.button); }
-        public static bool RepeatButton(Rect position, GUIContent content) { return RepeatButton(position, content, s_Skin.button); }
-        public static bool RepeatButton(Rect position, string text, GUIStyle style) { return RepeatButton(position, GUIContent.Temp(text), style); }
-        public static bool RepeatButton(Rect position, Texture image, GUIStyle style) { return RepeatButton(position, GUIContent.Temp(image), style); }
+        public static bool RepeatButton(Rect position, string text)
+        {
+            return RepeatButton(position, GUIContent.Temp(text), s_Skin.button);
+        }
+        public static bool RepeatButton(Rect position, Texture image)
+        {
+            return RepeatButton(position, GUIContent.Temp(image), s_Skin.button);
+        }
+        public static bool RepeatButton(Rect position, GUIContent content)
+        {
+            return RepeatButton(position, content, s_Skin.button);
+        }
+        public static bool RepeatButton(Rect position, string text, GUIStyle style)
+        {
+            return RepeatButton(position, GUIContent.Temp(text), style);
+        }
+        public static bool RepeatButton(Rect position, Texture image, GUIStyle style)
+        {
+            return RepeatButton(position, GUIContent.Temp(image), style);
+        }
 
         public static bool RepeatButton(Rect position, GUIContent content, GUIStyle style)
         {
@@ -25,23 +40,35 @@ namespace VarurIzorov
             Event current = Event.current;
             switch (current.GetTypeForControl(id))
             {
-                case EventType.MouseDown:
-                    TakePress(position, id, current);
-                    return false;
-                case EventType.MouseUp:
-                    return ReleasedInside(position, id, current);
-                case EventType.Repaint:
-                    style.Draw(position, content, id);
-                    return GUIUtility.hotControl == id && position.Contains(current.mousePosition);
+            case EventType.MouseDown: TakePress(position, id, current); return false;
+            case EventType.MouseUp: return ReleasedInside(position, id, current);
+            case EventType.Repaint:
+                style.Draw(position, content, id);
+                return GUIUtility.hotControl == id && position.Contains(current.mousePosition);
             }
             return false;
         }
 
-        public static int Toolbar(Rect position, int selected, string[] texts) { return Toolbar(position, selected, GUIContent.Temp(texts), s_Skin.button); }
-        public static int Toolbar(Rect position, int selected, Texture[] images) { return Toolbar(position, selected, GUIContent.Temp(images), s_Skin.button); }
-        public static int Toolbar(Rect position, int selected, GUIContent[] contents) { return Toolbar(position, selected, contents, s_Skin.button); }
-        public static int Toolbar(Rect position, int selected, string[] texts, GUIStyle style) { return Toolbar(position, selected, GUIContent.Temp(texts), style); }
-        public static int Toolbar(Rect position, int selected, Texture[] images, GUIStyle style) { return Toolbar(position, selected, GUIContent.Temp(images), style); }
+        public static int Toolbar(Rect position, int selected, string[] texts)
+        {
+            return Toolbar(position, selected, GUIContent.Temp(texts), s_Skin.button);
+        }
+        public static int Toolbar(Rect position, int selected, Texture[] images)
+        {
+            return Toolbar(position, selected, GUIContent.Temp(images), s_Skin.button);
+        }
+        public static int Toolbar(Rect position, int selected, GUIContent[] contents)
+        {
+            return Toolbar(position, selected, contents, s_Skin.button);
+        }
+        public static int Toolbar(Rect position, int selected, string[] texts, GUIStyle style)
+        {
+            return Toolbar(position, selected, GUIContent.Temp(texts), style);
+        }
+        public static int Toolbar(Rect position, int selected, Texture[] images, GUIStyle style)
+        {
+            return Toolbar(position, selected, GUIContent.Temp(images), style);
+        }
 
         public static int Toolbar(Rect position, int selected, GUIContent[] contents, GUIStyle style)
         {
@@ -50,11 +77,26 @@ namespace VarurIzorov
             return RunButtonGrid(position, selected, contents, contents.Length, style, first, middle, last);
         }
 
-        public static int SelectionGrid(Rect position, int selected, string[] texts, int columns) { return SelectionGrid(position, selected, GUIContent.Temp(texts), columns, null); }
-        public static int SelectionGrid(Rect position, int selected, Texture[] images, int columns) { return SelectionGrid(position, selected, GUIContent.Temp(images), columns, null); }
-        public static int SelectionGrid(Rect position, int selected, GUIContent[] content, int columns) { return SelectionGrid(position, selected, content, columns, null); }
-        public static int SelectionGrid(Rect position, int selected, string[] texts, int columns, GUIStyle style) { return SelectionGrid(position, selected, GUIContent.Temp(texts), columns, style); }
-        public static int SelectionGrid(Rect position, int selected, Texture[] images, int columns, GUIStyle style) { return SelectionGrid(position, selected, GUIContent.Temp(images), columns, style); }
+        public static int SelectionGrid(Rect position, int selected, string[] texts, int columns)
+        {
+            return SelectionGrid(position, selected, GUIContent.Temp(texts), columns, null);
+        }
+        public static int SelectionGrid(Rect position, int selected, Texture[] images, int columns)
+        {
+            return SelectionGrid(position, selected, GUIContent.Temp(images), columns, null);
+        }
+        public static int SelectionGrid(Rect position, int selected, GUIContent[] content, int columns)
+        {
+            return SelectionGrid(position, selected, content, columns, null);
+        }
+        public static int SelectionGrid(Rect position, int selected, string[] texts, int columns, GUIStyle style)
+        {
+            return SelectionGrid(position, selected, GUIContent.Temp(texts), columns, style);
+        }
+        public static int SelectionGrid(Rect position, int selected, Texture[] images, int columns, GUIStyle style)
+        {
+            return SelectionGrid(position, selected, GUIContent.Temp(images), columns, style);
+        }
 
         public static int SelectionGrid(Rect position, int selected, GUIContent[] contents, int columns, GUIStyle style)
         {
@@ -65,7 +107,8 @@ namespace VarurIzorov
 
         // A null style is the skin's button; segments the skin lacks fall back to the middle one, and
         // that to the style itself.
-        internal static void FindSegmentStyles(ref GUIStyle style, out GUIStyle first, out GUIStyle middle, out GUIStyle last)
+        internal static void FindSegmentStyles(ref GUIStyle style, out GUIStyle first, out GUIStyle middle,
+                                               out GUIStyle last)
         {
             if (style == null)
                 style = s_Skin.button;
@@ -109,36 +152,40 @@ namespace VarurIzorov
             Event current = Event.current;
             switch (current.GetTypeForControl(id))
             {
-                case EventType.MouseDown:
-                    if (position.Contains(current.mousePosition) &&
-                        ButtonGridHit(ButtonGridRects(position, count, columns, cellWidth, cellHeight, style, first, middle, last),
-                                      current.mousePosition, true) != -1)
-                    {
-                        GUIUtility.hotControl = id;
-                        current.Use();
-                    }
-                    return selected;
-                case EventType.MouseDrag:
-                    if (GUIUtility.hotControl == id)
-                        current.Use();
-                    return selected;
-                case EventType.MouseUp:
-                    if (GUIUtility.hotControl != id)
-                        return selected;
-                    GUIUtility.hotControl = 0;
+            case EventType.MouseDown:
+                if (position.Contains(current.mousePosition) &&
+                    ButtonGridHit(ButtonGridRects(position, count, columns, cellWidth, cellHeight, style, first, middle,
+                                                  last),
+                                  current.mousePosition, true) != -1)
+                {
+                    GUIUtility.hotControl = id;
                     current.Use();
-                    s_Changed = true;
-                    return ButtonGridHit(ButtonGridRects(position, count, columns, cellWidth, cellHeight, style, first, middle, last),
-                                         current.mousePosition, true);
-                case EventType.Repaint:
-                    DrawButtonGrid(position, selected, contents, columns, cellWidth, cellHeight, style, first, middle, last, id);
+                }
+                return selected;
+            case EventType.MouseDrag:
+                if (GUIUtility.hotControl == id)
+                    current.Use();
+                return selected;
+            case EventType.MouseUp:
+                if (GUIUtility.hotControl != id)
                     return selected;
+                GUIUtility.hotControl = 0;
+                current.Use();
+                s_Changed = true;
+                return ButtonGridHit(ButtonGridRects(position, count, columns, cellWidth, cellHeight, style, first,
+                                                     middle, last),
+                                     current.mousePosition, true);
+            case EventType.Repaint:
+                DrawButtonGrid(position, selected, contents, columns, cellWidth, cellHeight, style, first, middle, last,
+                               id);
+                return selected;
             }
             return selected;
         }
 
         static void DrawButtonGrid(Rect position, int selected, GUIContent[] contents, int columns, float cellWidth,
-                                   float cellHeight, GUIStyle style, GUIStyle first, GUIStyle middle, GUIStyle last, int id)
+                                   float cellHeight, GUIStyle style, GUIStyle first, GUIStyle middle, GUIStyle last,
+                                   int id)
         {
             Event current = Event.current;
             GUIClip.Push(position);
@@ -210,7 +257,8 @@ namespace VarurIzorov
             for (int j = 0; j < rects.Length; ++j)
             {
                 Rect r = rects[j];
-                var clamped = new Vector2(Mathf.Clamp(point.x, r.x, r.x + r.width), Mathf.Clamp(point.y, r.y, r.y + r.height));
+                var clamped =
+                    new Vector2(Mathf.Clamp(point.x, r.x, r.x + r.width), Mathf.Clamp(point.y, r.y, r.y + r.height));
                 float d = (point - clamped).sqrMagnitude;
                 if (d < best)
                 {

@@ -4,10 +4,7 @@ namespace VarurIzorov
     // their rectangles, and points and rectangles convert between local and screen coordinates.
     public static partial class GUIClip
     {
-        public static void Push(Rect screenRect)
-        {
-            Push(screenRect, Vector2.zero);
-        }
+        public static void Push(Rect screenRect) { Push(screenRect, Vector2.zero); }
 
         public static void Push(Rect screenRect, Vector2 scrollOffset)
         {
@@ -34,10 +31,7 @@ namespace VarurIzorov
         }
 
         // Leaves its argument as it is and returns the converted rectangle.
-        public static Rect Clip(Rect absoluteRect)
-        {
-            return INTERNAL_CALL_Clip_Rect_icall(ref absoluteRect);
-        }
+        public static Rect Clip(Rect absoluteRect) { return INTERNAL_CALL_Clip_Rect_icall(ref absoluteRect); }
 
         public static void Internal_SetMatrix(Event evt, EventType type, Matrix4x4 m)
         {

@@ -15,9 +15,21 @@ namespace VarurIzorov
         public GUIContent() {}
         public GUIContent(string text) { m_Text = text; }
         public GUIContent(Texture image) { m_Image = image; }
-        public GUIContent(string text, Texture image) { m_Text = text; m_Image = image; }
-        public GUIContent(string text, string tooltip) { m_Text = text; m_Tooltip = tooltip; }
-        public GUIContent(Texture image, string tooltip) { m_Image = image; m_Tooltip = tooltip; }
+        public GUIContent(string text, Texture image)
+        {
+            m_Text = text;
+            m_Image = image;
+        }
+        public GUIContent(string text, string tooltip)
+        {
+            m_Text = text;
+            m_Tooltip = tooltip;
+        }
+        public GUIContent(Texture image, string tooltip)
+        {
+            m_Image = image;
+            m_Tooltip = tooltip;
+        }
 
         public GUIContent(string text, Texture image, string tooltip)
         {
@@ -33,11 +45,40 @@ namespace VarurIzorov
             m_Tooltip = src.m_Tooltip;
         }
 
-        public string text { get { return m_Text; } set { m_Text = value; } }
-        public Texture image { get { return m_Image; } set { m_Image = value; } }
-        public string tooltip { get { return m_Tooltip; } set { m_Tooltip = value; } }
+        public string text
+        {
+            get {
+                return m_Text;
+            }
+            set {
+                m_Text = value;
+            }
+        }
+        public Texture image
+        {
+            get {
+                return m_Image;
+            }
+            set {
+                m_Image = value;
+            }
+        }
+        public string tooltip
+        {
+            get {
+                return m_Tooltip;
+            }
+            set {
+                m_Tooltip = value;
+            }
+        }
 
-        public static GUIContent none { get { return s_None; } }
+        public static GUIContent none
+        {
+            get {
+                return s_None;
+            }
+        }
 
         // Shared contents for passing a plain text or image where a content is expected: each call
         // overwrites only what it is given, and the result lasts until the next call of its kind.
@@ -79,7 +120,9 @@ namespace VarurIzorov
         // The control-identifier hint of the content: equal texts give equal hints.
         internal int hash
         {
-            get { return string.IsNullOrEmpty(m_Text) ? 0 : unchecked(m_Text.GetHashCode() * 37); }
+            get {
+                return string.IsNullOrEmpty(m_Text) ? 0 : unchecked(m_Text.GetHashCode() * 37);
+            }
         }
     }
 }

@@ -4,14 +4,8 @@ namespace VarurIzorov
     public partial class GUIElement : Behaviour
     {
         // Against the whole screen.
-        public bool HitTest(Vector3 screenPosition)
-        {
-            return HitTest(screenPosition, null);
-        }
+        public bool HitTest(Vector3 screenPosition) { return HitTest(screenPosition, null); }
 
-        public Rect GetScreenRect()
-        {
-            return GetScreenRect(null);
-        }
+        public Rect GetScreenRect() { return GetScreenRect(null); }
     }
 }

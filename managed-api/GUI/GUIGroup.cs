@@ -5,12 +5,27 @@ namespace VarurIzorov
     public static partial class GUI
     {
         public static void BeginGroup(Rect position) { BeginGroup(position, GUIContent.none, GUIStyle.none); }
-        public static void BeginGroup(Rect position, string text) { BeginGroup(position, GUIContent.Temp(text), GUIStyle.none); }
-        public static void BeginGroup(Rect position, Texture image) { BeginGroup(position, GUIContent.Temp(image), GUIStyle.none); }
-        public static void BeginGroup(Rect position, GUIContent content) { BeginGroup(position, content, GUIStyle.none); }
+        public static void BeginGroup(Rect position, string text)
+        {
+            BeginGroup(position, GUIContent.Temp(text), GUIStyle.none);
+        }
+        public static void BeginGroup(Rect position, Texture image)
+        {
+            BeginGroup(position, GUIContent.Temp(image), GUIStyle.none);
+        }
+        public static void BeginGroup(Rect position, GUIContent content)
+        {
+            BeginGroup(position, content, GUIStyle.none);
+        }
         public static void BeginGroup(Rect position, GUIStyle style) { BeginGroup(position, GUIContent.none, style); }
-        public static void BeginGroup(Rect position, string text, GUIStyle style) { BeginGroup(position, GUIContent.Temp(text), style); }
-        public static void BeginGroup(Rect position, Texture image, GUIStyle style) { BeginGroup(position, GUIContent.Temp(image), style); }
+        public static void BeginGroup(Rect position, string text, GUIStyle style)
+        {
+            BeginGroup(position, GUIContent.Temp(text), style);
+        }
+        public static void BeginGroup(Rect position, Texture image, GUIStyle style)
+        {
+            BeginGroup(position, GUIContent.Temp(image), style);
+        }
 
         // A group with neither content nor style draws nothing and leaves the mouse unused.
         public static void BeginGroup(Rect position, GUIContent content, GUIStyle style)

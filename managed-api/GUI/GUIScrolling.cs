@@ -16,16 +16,33 @@ namespace VarurIzorov
         static int s_ScrollTroughSide;
         static readonly Stack<ScrollViewState> s_ScrollViewStates = new Stack<ScrollViewState>();
 
-        internal static DateTime nextScrollStepTime { get { return s_NextScrollStepTime; } set { s_NextScrollStepTime = value; } }
-        internal static int scrollTroughSide { get { return s_ScrollTroughSide; } set { s_ScrollTroughSide = value; } }
+        internal static DateTime nextScrollStepTime
+        {
+            get {
+                return s_NextScrollStepTime;
+            }
+            set {
+                s_NextScrollStepTime = value;
+            }
+        }
+        internal static int scrollTroughSide
+        {
+            get {
+                return s_ScrollTroughSide;
+            }
+            set {
+                s_ScrollTroughSide = value;
+            }
+        }
 
         public static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue)
         {
-            return HorizontalSlider(position, value, leftValue, rightValue, s_Skin.horizontalSlider, s_Skin.horizontalSliderThumb);
+            return HorizontalSlider(position, value, leftValue, rightValue, s_Skin.horizontalSlider,
+                                    s_Skin.horizontalSliderThumb);
         }
 
-        public static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue, GUIStyle slider,
-                                             GUIStyle thumb)
+        public static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue,
+                                             GUIStyle slider, GUIStyle thumb)
         {
             int id = GUIUtility.GetControlID(s_SliderHint, FocusType.Interactive, position);
             return Slider(position, value, 0, leftValue, rightValue, slider, thumb, true, id);
@@ -33,11 +50,12 @@ namespace VarurIzorov
 
         public static float VerticalSlider(Rect position, float value, float topValue, float bottomValue)
         {
-            return VerticalSlider(position, value, topValue, bottomValue, s_Skin.verticalSlider, s_Skin.verticalSliderThumb);
+            return VerticalSlider(position, value, topValue, bottomValue, s_Skin.verticalSlider,
+                                  s_Skin.verticalSliderThumb);
         }
 
-        public static float VerticalSlider(Rect position, float value, float topValue, float bottomValue, GUIStyle slider,
-                                           GUIStyle thumb)
+        public static float VerticalSlider(Rect position, float value, float topValue, float bottomValue,
+                                           GUIStyle slider, GUIStyle thumb)
         {
             int id = GUIUtility.GetControlID(s_SliderHint, FocusType.Interactive, position);
             return Slider(position, value, 0, topValue, bottomValue, slider, thumb, false, id);
@@ -50,18 +68,20 @@ namespace VarurIzorov
             return new SliderHandler(position, value, size, start, end, slider, thumb, horizontal, id).Run();
         }
 
-        public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue, float rightValue)
+        public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue,
+                                                float rightValue)
         {
             return RunScrollbar(position, value, size, leftValue, rightValue, s_Skin.horizontalScrollbar,
                                 s_Skin.horizontalScrollbarThumb, s_Skin.horizontalScrollbarLeftButton,
                                 s_Skin.horizontalScrollbarRightButton, true);
         }
 
-        public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue, float rightValue,
-                                                GUIStyle style)
+        public static float HorizontalScrollbar(Rect position, float value, float size, float leftValue,
+                                                float rightValue, GUIStyle style)
         {
-            return RunScrollbar(position, value, size, leftValue, rightValue, style, s_Skin.GetStyle(style.name + kThumb),
-                                s_Skin.GetStyle(style.name + kLeftButton), s_Skin.GetStyle(style.name + kRightButton), true);
+            return RunScrollbar(position, value, size, leftValue, rightValue, style,
+                                s_Skin.GetStyle(style.name + kThumb), s_Skin.GetStyle(style.name + kLeftButton),
+                                s_Skin.GetStyle(style.name + kRightButton), true);
         }
 
         public static float VerticalScrollbar(Rect position, float value, float size, float topValue, float bottomValue)
@@ -74,8 +94,9 @@ namespace VarurIzorov
         public static float VerticalScrollbar(Rect position, float value, float size, float topValue, float bottomValue,
                                               GUIStyle style)
         {
-            return RunScrollbar(position, value, size, topValue, bottomValue, style, s_Skin.GetStyle(style.name + kThumb),
-                                s_Skin.GetStyle(style.name + kUpButton), s_Skin.GetStyle(style.name + kDownButton), false);
+            return RunScrollbar(position, value, size, topValue, bottomValue, style,
+                                s_Skin.GetStyle(style.name + kThumb), s_Skin.GetStyle(style.name + kUpButton),
+                                s_Skin.GetStyle(style.name + kDownButton), false);
         }
 
         internal static float RunScrollbar(Rect position, float value, float size, float leftValue, float rightValue,
@@ -97,7 +118,8 @@ namespace VarurIzorov
                 area = new Rect(position.x, position.y + startButton.fixedHeight, position.width,
                                 position.height - startButton.fixedHeight - endButton.fixedHeight);
                 start = new Rect(position.x, position.y, position.width, startButton.fixedHeight);
-                end = new Rect(position.x, position.yMax - endButton.fixedHeight, position.width, endButton.fixedHeight);
+                end =
+                    new Rect(position.x, position.yMax - endButton.fixedHeight, position.width, endButton.fixedHeight);
             }
             value = Slider(area, value, size, leftValue, rightValue, track, thumb, horizontal, id);
             bool wasRelease = Event.current.type == EventType.MouseUp;
@@ -190,60 +212,61 @@ namespace VarurIzorov
             Event current = Event.current;
             switch (current.type)
             {
-                case EventType.Layout:
-                    SkipScrollbarIDs();
-                    SkipScrollbarIDs();
-                    break;
-                case EventType.Used:
-                    break;
-                default:
-                    bool needH = alwaysShowHorizontal, needV = alwaysShowVertical;
-                    if (alwaysShowHorizontal || viewRect.width > clipRect.width)
+            case EventType.Layout:
+                SkipScrollbarIDs();
+                SkipScrollbarIDs();
+                break;
+            case EventType.Used: break;
+            default:
+                bool needH = alwaysShowHorizontal, needV = alwaysShowVertical;
+                if (alwaysShowHorizontal || viewRect.width > clipRect.width)
+                {
+                    clipRect.height -= hbar.fixedHeight + hbar.margin.top;
+                    needH = true;
+                }
+                if (needV || viewRect.height > clipRect.height)
+                {
+                    clipRect.width -= vbar.fixedWidth + vbar.margin.left;
+                    needV = true;
+                    if (!needH && viewRect.width > clipRect.width)
                     {
                         clipRect.height -= hbar.fixedHeight + hbar.margin.top;
                         needH = true;
                     }
-                    if (needV || viewRect.height > clipRect.height)
-                    {
-                        clipRect.width -= vbar.fixedWidth + vbar.margin.left;
-                        needV = true;
-                        if (!needH && viewRect.width > clipRect.width)
-                        {
-                            clipRect.height -= hbar.fixedHeight + hbar.margin.top;
-                            needH = true;
-                        }
-                    }
-                    if (current.type == EventType.Repaint && background != null && !ReferenceEquals(background, GUIStyle.none))
-                        background.Draw(position, position.Contains(current.mousePosition), false, needH && needV, false);
-                    if (needH && !ReferenceEquals(hbar, GUIStyle.none))
-                        scrollPosition.x = HorizontalScrollbar(
-                            new Rect(position.x, position.yMax - hbar.fixedHeight, clipRect.width, hbar.fixedHeight),
-                            scrollPosition.x, clipRect.width, 0, viewRect.width, hbar);
-                    else
-                    {
-                        SkipScrollbarIDs();
-                        scrollPosition.x = 0;
-                    }
-                    if (needV && !ReferenceEquals(vbar, GUIStyle.none))
-                        scrollPosition.y = VerticalScrollbar(
-                            new Rect(clipRect.xMax + vbar.margin.left, clipRect.y, vbar.fixedWidth, clipRect.height),
-                            scrollPosition.y, clipRect.height, 0, viewRect.height, vbar);
-                    else if (needV)
-                    {
-                        // A bar without a style has no parts to find by name: the view still scrolls
-                        // (by the wheel and focus moves) within the range the bar would keep.
-                        SkipScrollbarIDs();
-                        scrollPosition.y = Mathf.Clamp(scrollPosition.y, 0, viewRect.height - clipRect.height);
-                    }
-                    else
-                    {
-                        SkipScrollbarIDs();
-                        scrollPosition.y = 0;
-                    }
-                    break;
+                }
+                if (current.type == EventType.Repaint && background != null &&
+                    !ReferenceEquals(background, GUIStyle.none))
+                    background.Draw(position, position.Contains(current.mousePosition), false, needH && needV, false);
+                if (needH && !ReferenceEquals(hbar, GUIStyle.none))
+                    scrollPosition.x = HorizontalScrollbar(new Rect(position.x, position.yMax - hbar.fixedHeight,
+                                                                    clipRect.width, hbar.fixedHeight),
+                                                           scrollPosition.x, clipRect.width, 0, viewRect.width, hbar);
+                else
+                {
+                    SkipScrollbarIDs();
+                    scrollPosition.x = 0;
+                }
+                if (needV && !ReferenceEquals(vbar, GUIStyle.none))
+                    scrollPosition.y = VerticalScrollbar(new Rect(clipRect.xMax + vbar.margin.left, clipRect.y,
+                                                                  vbar.fixedWidth, clipRect.height),
+                                                         scrollPosition.y, clipRect.height, 0, viewRect.height, vbar);
+                else if (needV)
+                {
+                    // A bar without a style has no parts to find by name: the view still scrolls
+                    // (by the wheel and focus moves) within the range the bar would keep.
+                    SkipScrollbarIDs();
+                    scrollPosition.y = Mathf.Clamp(scrollPosition.y, 0, viewRect.height - clipRect.height);
+                }
+                else
+                {
+                    SkipScrollbarIDs();
+                    scrollPosition.y = 0;
+                }
+                break;
             }
             GUIClip.Push(current, current.type, clipRect,
-                         new Vector2(Mathf.Round(-scrollPosition.x - viewRect.x), Mathf.Round(-scrollPosition.y - viewRect.y)),
+                         new Vector2(Mathf.Round(-scrollPosition.x - viewRect.x),
+                                     Mathf.Round(-scrollPosition.y - viewRect.y)),
                          Vector2.zero, false);
             return scrollPosition;
         }
@@ -266,7 +289,8 @@ namespace VarurIzorov
             Event current = Event.current;
             GUIClip.Pop(current, current.type);
             s_ScrollViewStates.Pop();
-            if (handleScrollWheel && current.type == EventType.ScrollWheel && state.position.Contains(current.mousePosition))
+            if (handleScrollWheel && current.type == EventType.ScrollWheel &&
+                state.position.Contains(current.mousePosition))
             {
                 state.scrollPosition += current.delta * 20;
                 state.apply = true;

@@ -9,45 +9,66 @@ namespace VarurIzorov
     [Serializable]
     public sealed class GUISkin : ScriptableObject
     {
-        [SerializeField] Font m_Font;
-        [SerializeField] GUIStyle m_box;
-        [SerializeField] GUIStyle m_button;
-        [SerializeField] GUIStyle m_toggle;
-        [SerializeField] GUIStyle m_label;
-        [SerializeField] GUIStyle m_textField;
-        [SerializeField] GUIStyle m_textArea;
-        [SerializeField] GUIStyle m_window;
-        [SerializeField] GUIStyle m_horizontalSlider;
-        [SerializeField] GUIStyle m_horizontalSliderThumb;
-        [SerializeField] GUIStyle m_verticalSlider;
-        [SerializeField] GUIStyle m_verticalSliderThumb;
-        [SerializeField] GUIStyle m_horizontalScrollbar;
-        [SerializeField] GUIStyle m_horizontalScrollbarThumb;
-        [SerializeField] GUIStyle m_horizontalScrollbarLeftButton;
-        [SerializeField] GUIStyle m_horizontalScrollbarRightButton;
-        [SerializeField] GUIStyle m_verticalScrollbar;
-        [SerializeField] GUIStyle m_verticalScrollbarThumb;
-        [SerializeField] GUIStyle m_verticalScrollbarUpButton;
-        [SerializeField] GUIStyle m_verticalScrollbarDownButton;
-        [SerializeField] GUIStyle m_ScrollView;
-        [SerializeField] internal GUIStyle[] m_CustomStyles;
-        [SerializeField] GUISettings m_Settings = new GUISettings();
+        [SerializeField]
+        Font m_Font;
+        [SerializeField]
+        GUIStyle m_box;
+        [SerializeField]
+        GUIStyle m_button;
+        [SerializeField]
+        GUIStyle m_toggle;
+        [SerializeField]
+        GUIStyle m_label;
+        [SerializeField]
+        GUIStyle m_textField;
+        [SerializeField]
+        GUIStyle m_textArea;
+        [SerializeField]
+        GUIStyle m_window;
+        [SerializeField]
+        GUIStyle m_horizontalSlider;
+        [SerializeField]
+        GUIStyle m_horizontalSliderThumb;
+        [SerializeField]
+        GUIStyle m_verticalSlider;
+        [SerializeField]
+        GUIStyle m_verticalSliderThumb;
+        [SerializeField]
+        GUIStyle m_horizontalScrollbar;
+        [SerializeField]
+        GUIStyle m_horizontalScrollbarThumb;
+        [SerializeField]
+        GUIStyle m_horizontalScrollbarLeftButton;
+        [SerializeField]
+        GUIStyle m_horizontalScrollbarRightButton;
+        [SerializeField]
+        GUIStyle m_verticalScrollbar;
+        [SerializeField]
+        GUIStyle m_verticalScrollbarThumb;
+        [SerializeField]
+        GUIStyle m_verticalScrollbarUpButton;
+        [SerializeField]
+        GUIStyle m_verticalScrollbarDownButton;
+        [SerializeField]
+        GUIStyle m_ScrollView;
+        [SerializeField]
+        internal GUIStyle[] m_CustomStyles;
+        [SerializeField]
+        GUISettings m_Settings = new GUISettings();
 
         Dictionary<string, GUIStyle> m_Styles;
 
         static GUIStyle s_Error;
         internal static GUISkin current;
 
-        public GUISkin()
-        {
-            m_CustomStyles = new GUIStyle[1];
-        }
+        public GUISkin() { m_CustomStyles = new GUIStyle[1]; }
 
         public Font font
         {
-            get { return m_Font; }
-            set
-            {
+            get {
+                return m_Font;
+            }
+            set {
                 m_Font = value;
                 if (current == this)
                     GUIStyle.SetDefaultFont(m_Font);
@@ -55,34 +76,227 @@ namespace VarurIzorov
             }
         }
 
-        public GUIStyle box { get { return m_box; } set { m_box = value; BuildStyleCache(); } }
-        public GUIStyle label { get { return m_label; } set { m_label = value; BuildStyleCache(); } }
-        public GUIStyle textField { get { return m_textField; } set { m_textField = value; BuildStyleCache(); } }
-        public GUIStyle textArea { get { return m_textArea; } set { m_textArea = value; BuildStyleCache(); } }
-        public GUIStyle button { get { return m_button; } set { m_button = value; BuildStyleCache(); } }
-        public GUIStyle toggle { get { return m_toggle; } set { m_toggle = value; BuildStyleCache(); } }
-        public GUIStyle window { get { return m_window; } set { m_window = value; BuildStyleCache(); } }
-        public GUIStyle horizontalSlider { get { return m_horizontalSlider; } set { m_horizontalSlider = value; BuildStyleCache(); } }
-        public GUIStyle horizontalSliderThumb { get { return m_horizontalSliderThumb; } set { m_horizontalSliderThumb = value; BuildStyleCache(); } }
-        public GUIStyle verticalSlider { get { return m_verticalSlider; } set { m_verticalSlider = value; BuildStyleCache(); } }
-        public GUIStyle verticalSliderThumb { get { return m_verticalSliderThumb; } set { m_verticalSliderThumb = value; BuildStyleCache(); } }
-        public GUIStyle horizontalScrollbar { get { return m_horizontalScrollbar; } set { m_horizontalScrollbar = value; BuildStyleCache(); } }
-        public GUIStyle horizontalScrollbarThumb { get { return m_horizontalScrollbarThumb; } set { m_horizontalScrollbarThumb = value; BuildStyleCache(); } }
-        public GUIStyle horizontalScrollbarLeftButton { get { return m_horizontalScrollbarLeftButton; } set { m_horizontalScrollbarLeftButton = value; BuildStyleCache(); } }
-        public GUIStyle horizontalScrollbarRightButton { get { return m_horizontalScrollbarRightButton; } set { m_horizontalScrollbarRightButton = value; BuildStyleCache(); } }
-        public GUIStyle verticalScrollbar { get { return m_verticalScrollbar; } set { m_verticalScrollbar = value; BuildStyleCache(); } }
-        public GUIStyle verticalScrollbarThumb { get { return m_verticalScrollbarThumb; } set { m_verticalScrollbarThumb = value; BuildStyleCache(); } }
-        public GUIStyle verticalScrollbarUpButton { get { return m_verticalScrollbarUpButton; } set { m_verticalScrollbarUpButton = value; BuildStyleCache(); } }
-        public GUIStyle verticalScrollbarDownButton { get { return m_verticalScrollbarDownButton; } set { m_verticalScrollbarDownButton = value; BuildStyleCache(); } }
-        public GUIStyle scrollView { get { return m_ScrollView; } set { m_ScrollView = value; BuildStyleCache(); } }
-        public GUIStyle[] customStyles { get { return m_CustomStyles; } set { m_CustomStyles = value; BuildStyleCache(); } }
-        public GUISettings settings { get { return m_Settings; } }
+        public GUIStyle box
+        {
+            get {
+                return m_box;
+            }
+            set {
+                m_box = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle label
+        {
+            get {
+                return m_label;
+            }
+            set {
+                m_label = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle textField
+        {
+            get {
+                return m_textField;
+            }
+            set {
+                m_textField = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle textArea
+        {
+            get {
+                return m_textArea;
+            }
+            set {
+                m_textArea = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle button
+        {
+            get {
+                return m_button;
+            }
+            set {
+                m_button = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle toggle
+        {
+            get {
+                return m_toggle;
+            }
+            set {
+                m_toggle = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle window
+        {
+            get {
+                return m_window;
+            }
+            set {
+                m_window = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle horizontalSlider
+        {
+            get {
+                return m_horizontalSlider;
+            }
+            set {
+                m_horizontalSlider = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle horizontalSliderThumb
+        {
+            get {
+                return m_horizontalSliderThumb;
+            }
+            set {
+                m_horizontalSliderThumb = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle verticalSlider
+        {
+            get {
+                return m_verticalSlider;
+            }
+            set {
+                m_verticalSlider = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle verticalSliderThumb
+        {
+            get {
+                return m_verticalSliderThumb;
+            }
+            set {
+                m_verticalSliderThumb = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle horizontalScrollbar
+        {
+            get {
+                return m_horizontalScrollbar;
+            }
+            set {
+                m_horizontalScrollbar = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle horizontalScrollbarThumb
+        {
+            get {
+                return m_horizontalScrollbarThumb;
+            }
+            set {
+                m_horizontalScrollbarThumb = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle horizontalScrollbarLeftButton
+        {
+            get {
+                return m_horizontalScrollbarLeftButton;
+            }
+            set {
+                m_horizontalScrollbarLeftButton = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle horizontalScrollbarRightButton
+        {
+            get {
+                return m_horizontalScrollbarRightButton;
+            }
+            set {
+                m_horizontalScrollbarRightButton = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle verticalScrollbar
+        {
+            get {
+                return m_verticalScrollbar;
+            }
+            set {
+                m_verticalScrollbar = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle verticalScrollbarThumb
+        {
+            get {
+                return m_verticalScrollbarThumb;
+            }
+            set {
+                m_verticalScrollbarThumb = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle verticalScrollbarUpButton
+        {
+            get {
+                return m_verticalScrollbarUpButton;
+            }
+            set {
+                m_verticalScrollbarUpButton = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle verticalScrollbarDownButton
+        {
+            get {
+                return m_verticalScrollbarDownButton;
+            }
+            set {
+                m_verticalScrollbarDownButton = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle scrollView
+        {
+            get {
+                return m_ScrollView;
+            }
+            set {
+                m_ScrollView = value;
+                BuildStyleCache();
+            }
+        }
+        public GUIStyle[] customStyles
+        {
+            get {
+                return m_CustomStyles;
+            }
+            set {
+                m_CustomStyles = value;
+                BuildStyleCache();
+            }
+        }
+        public GUISettings settings
+        {
+            get {
+                return m_Settings;
+            }
+        }
 
         // The style of names no style carries: red text, stretching in height.
         public static GUIStyle error
         {
-            get
-            {
+            get {
                 if (s_Error == null)
                     s_Error = new GUIStyle();
                 return s_Error;
@@ -130,11 +344,26 @@ namespace VarurIzorov
         }
 
         static readonly string[] s_Keys = {
-            "box", "button", "toggle", "label", "window", "textfield", "textarea", "horizontalslider",
-            "horizontalsliderthumb", "verticalslider", "verticalsliderthumb", "horizontalscrollbar",
-            "horizontalscrollbarthumb", "horizontalscrollbarleftbutton", "horizontalscrollbarrightbutton",
-            "verticalscrollbar", "verticalscrollbarthumb", "verticalscrollbarupbutton",
-            "verticalscrollbardownbutton", "scrollview",
+            "box",
+            "button",
+            "toggle",
+            "label",
+            "window",
+            "textfield",
+            "textarea",
+            "horizontalslider",
+            "horizontalsliderthumb",
+            "verticalslider",
+            "verticalsliderthumb",
+            "horizontalscrollbar",
+            "horizontalscrollbarthumb",
+            "horizontalscrollbarleftbutton",
+            "horizontalscrollbarrightbutton",
+            "verticalscrollbar",
+            "verticalscrollbarthumb",
+            "verticalscrollbarupbutton",
+            "verticalscrollbardownbutton",
+            "scrollview",
         };
 
         public GUIStyle FindStyle(string styleName)

@@ -25,33 +25,60 @@ namespace VarurIzorov
     [Serializable]
     public partial class GUIStyle
     {
-        [NonSerialized] internal IntPtr m_Ptr;
-        [SerializeField] string m_Name = "";
-        [SerializeField] GUIStyleState m_Normal = new GUIStyleState();
-        [SerializeField] GUIStyleState m_Hover = new GUIStyleState();
-        [SerializeField] GUIStyleState m_Active = new GUIStyleState();
-        [SerializeField] GUIStyleState m_Focused = new GUIStyleState();
-        [SerializeField] GUIStyleState m_OnNormal = new GUIStyleState();
-        [SerializeField] GUIStyleState m_OnHover = new GUIStyleState();
-        [SerializeField] GUIStyleState m_OnActive = new GUIStyleState();
-        [SerializeField] GUIStyleState m_OnFocused = new GUIStyleState();
-        [SerializeField] RectOffset m_Border = new RectOffset();
-        [SerializeField] RectOffset m_Padding = new RectOffset();
-        [SerializeField] RectOffset m_Margin = new RectOffset();
-        [SerializeField] RectOffset m_Overflow = new RectOffset();
-        [SerializeField] Font m_Font;
-        [SerializeField] ImagePosition m_ImagePosition;
-        [SerializeField] TextAnchor m_Alignment;
-        [SerializeField] bool m_WordWrap;
-        [SerializeField] TextClipping m_Clipping = TextClipping.Clip;
-        [SerializeField] Vector2 m_ContentOffset;
-        [SerializeField] Vector2 m_ClipOffset;
-        [SerializeField] float m_FixedWidth;
-        [SerializeField] float m_FixedHeight;
-        [SerializeField] int m_FontSize;
-        [SerializeField] FontStyle m_FontStyle;
-        [SerializeField] bool m_StretchWidth = true;
-        [SerializeField] bool m_StretchHeight;
+        [NonSerialized]
+        internal IntPtr m_Ptr;
+        [SerializeField]
+        string m_Name = "";
+        [SerializeField]
+        GUIStyleState m_Normal = new GUIStyleState();
+        [SerializeField]
+        GUIStyleState m_Hover = new GUIStyleState();
+        [SerializeField]
+        GUIStyleState m_Active = new GUIStyleState();
+        [SerializeField]
+        GUIStyleState m_Focused = new GUIStyleState();
+        [SerializeField]
+        GUIStyleState m_OnNormal = new GUIStyleState();
+        [SerializeField]
+        GUIStyleState m_OnHover = new GUIStyleState();
+        [SerializeField]
+        GUIStyleState m_OnActive = new GUIStyleState();
+        [SerializeField]
+        GUIStyleState m_OnFocused = new GUIStyleState();
+        [SerializeField]
+        RectOffset m_Border = new RectOffset();
+        [SerializeField]
+        RectOffset m_Padding = new RectOffset();
+        [SerializeField]
+        RectOffset m_Margin = new RectOffset();
+        [SerializeField]
+        RectOffset m_Overflow = new RectOffset();
+        [SerializeField]
+        Font m_Font;
+        [SerializeField]
+        ImagePosition m_ImagePosition;
+        [SerializeField]
+        TextAnchor m_Alignment;
+        [SerializeField]
+        bool m_WordWrap;
+        [SerializeField]
+        TextClipping m_Clipping = TextClipping.Clip;
+        [SerializeField]
+        Vector2 m_ContentOffset;
+        [SerializeField]
+        Vector2 m_ClipOffset;
+        [SerializeField]
+        float m_FixedWidth;
+        [SerializeField]
+        float m_FixedHeight;
+        [SerializeField]
+        int m_FontSize;
+        [SerializeField]
+        FontStyle m_FontStyle;
+        [SerializeField]
+        bool m_StretchWidth = true;
+        [SerializeField]
+        bool m_StretchHeight;
 
         static GUIStyle s_None;
         public static bool showKeyboardFocus = true;
@@ -89,10 +116,7 @@ namespace VarurIzorov
             Own();
         }
 
-        ~GUIStyle()
-        {
-            Cleanup();
-        }
+        ~GUIStyle() { Cleanup(); }
 
         // Normal, hover, active, focused, then their "on" forms, as the native record orders them.
         GUIStyleState[] States()
@@ -109,55 +133,286 @@ namespace VarurIzorov
         }
 
         // After its values were read from a file, past the setters.
-        internal void Loaded()
-        {
-            Own();
-        }
+        internal void Loaded() { Own(); }
 
         public static GUIStyle none
         {
-            get
-            {
+            get {
                 if (s_None == null)
                     s_None = new GUIStyle();
                 return s_None;
             }
         }
 
-        public string name { get { return m_Name; } set { m_Name = value; } }
-        public GUIStyleState normal { get { return m_Normal; } set { m_Normal.Assign(value); } }
-        public GUIStyleState hover { get { return m_Hover; } set { m_Hover.Assign(value); } }
-        public GUIStyleState active { get { return m_Active; } set { m_Active.Assign(value); } }
-        public GUIStyleState onNormal { get { return m_OnNormal; } set { m_OnNormal.Assign(value); } }
-        public GUIStyleState onHover { get { return m_OnHover; } set { m_OnHover.Assign(value); } }
-        public GUIStyleState onActive { get { return m_OnActive; } set { m_OnActive.Assign(value); } }
-        public GUIStyleState focused { get { return m_Focused; } set { m_Focused.Assign(value); } }
-        public GUIStyleState onFocused { get { return m_OnFocused; } set { m_OnFocused.Assign(value); } }
-        public RectOffset border { get { return m_Border; } set { m_Border.Assign(value); } }
-        public RectOffset margin { get { return m_Margin; } set { m_Margin.Assign(value); } }
-        public RectOffset padding { get { return m_Padding; } set { m_Padding.Assign(value); } }
-        public RectOffset overflow { get { return m_Overflow; } set { m_Overflow.Assign(value); } }
-        public Font font { get { return m_Font; } set { m_Font = value; Apply(); } }
-        public ImagePosition imagePosition { get { return m_ImagePosition; } set { m_ImagePosition = value; Apply(); } }
-        public TextAnchor alignment { get { return m_Alignment; } set { m_Alignment = value; Apply(); } }
-        public bool wordWrap { get { return m_WordWrap; } set { m_WordWrap = value; Apply(); } }
-        public TextClipping clipping { get { return m_Clipping; } set { m_Clipping = value; Apply(); } }
-        public Vector2 contentOffset { get { return m_ContentOffset; } set { m_ContentOffset = value; Apply(); } }
-        public Vector2 clipOffset { get { return m_ClipOffset; } set { m_ClipOffset = value; Apply(); } }
-        internal Vector2 Internal_clipOffset { get { return m_ClipOffset; } set { m_ClipOffset = value; Apply(); } }
-        public float fixedWidth { get { return m_FixedWidth; } set { m_FixedWidth = value; Apply(); } }
-        public int fontSize { get { return m_FontSize; } set { m_FontSize = value; Apply(); } }
-        public FontStyle fontStyle { get { return m_FontStyle; } set { m_FontStyle = value; Apply(); } }
-        public float fixedHeight { get { return m_FixedHeight; } set { m_FixedHeight = value; Apply(); } }
-        public bool stretchWidth { get { return m_StretchWidth; } set { m_StretchWidth = value; } }
-        public bool stretchHeight { get { return m_StretchHeight; } set { m_StretchHeight = value; } }
+        public string name
+        {
+            get {
+                return m_Name;
+            }
+            set {
+                m_Name = value;
+            }
+        }
+        public GUIStyleState normal
+        {
+            get {
+                return m_Normal;
+            }
+            set {
+                m_Normal.Assign(value);
+            }
+        }
+        public GUIStyleState hover
+        {
+            get {
+                return m_Hover;
+            }
+            set {
+                m_Hover.Assign(value);
+            }
+        }
+        public GUIStyleState active
+        {
+            get {
+                return m_Active;
+            }
+            set {
+                m_Active.Assign(value);
+            }
+        }
+        public GUIStyleState onNormal
+        {
+            get {
+                return m_OnNormal;
+            }
+            set {
+                m_OnNormal.Assign(value);
+            }
+        }
+        public GUIStyleState onHover
+        {
+            get {
+                return m_OnHover;
+            }
+            set {
+                m_OnHover.Assign(value);
+            }
+        }
+        public GUIStyleState onActive
+        {
+            get {
+                return m_OnActive;
+            }
+            set {
+                m_OnActive.Assign(value);
+            }
+        }
+        public GUIStyleState focused
+        {
+            get {
+                return m_Focused;
+            }
+            set {
+                m_Focused.Assign(value);
+            }
+        }
+        public GUIStyleState onFocused
+        {
+            get {
+                return m_OnFocused;
+            }
+            set {
+                m_OnFocused.Assign(value);
+            }
+        }
+        public RectOffset border
+        {
+            get {
+                return m_Border;
+            }
+            set {
+                m_Border.Assign(value);
+            }
+        }
+        public RectOffset margin
+        {
+            get {
+                return m_Margin;
+            }
+            set {
+                m_Margin.Assign(value);
+            }
+        }
+        public RectOffset padding
+        {
+            get {
+                return m_Padding;
+            }
+            set {
+                m_Padding.Assign(value);
+            }
+        }
+        public RectOffset overflow
+        {
+            get {
+                return m_Overflow;
+            }
+            set {
+                m_Overflow.Assign(value);
+            }
+        }
+        public Font font
+        {
+            get {
+                return m_Font;
+            }
+            set {
+                m_Font = value;
+                Apply();
+            }
+        }
+        public ImagePosition imagePosition
+        {
+            get {
+                return m_ImagePosition;
+            }
+            set {
+                m_ImagePosition = value;
+                Apply();
+            }
+        }
+        public TextAnchor alignment
+        {
+            get {
+                return m_Alignment;
+            }
+            set {
+                m_Alignment = value;
+                Apply();
+            }
+        }
+        public bool wordWrap
+        {
+            get {
+                return m_WordWrap;
+            }
+            set {
+                m_WordWrap = value;
+                Apply();
+            }
+        }
+        public TextClipping clipping
+        {
+            get {
+                return m_Clipping;
+            }
+            set {
+                m_Clipping = value;
+                Apply();
+            }
+        }
+        public Vector2 contentOffset
+        {
+            get {
+                return m_ContentOffset;
+            }
+            set {
+                m_ContentOffset = value;
+                Apply();
+            }
+        }
+        public Vector2 clipOffset
+        {
+            get {
+                return m_ClipOffset;
+            }
+            set {
+                m_ClipOffset = value;
+                Apply();
+            }
+        }
+        internal Vector2 Internal_clipOffset
+        {
+            get {
+                return m_ClipOffset;
+            }
+            set {
+                m_ClipOffset = value;
+                Apply();
+            }
+        }
+        public float fixedWidth
+        {
+            get {
+                return m_FixedWidth;
+            }
+            set {
+                m_FixedWidth = value;
+                Apply();
+            }
+        }
+        public int fontSize
+        {
+            get {
+                return m_FontSize;
+            }
+            set {
+                m_FontSize = value;
+                Apply();
+            }
+        }
+        public FontStyle fontStyle
+        {
+            get {
+                return m_FontStyle;
+            }
+            set {
+                m_FontStyle = value;
+                Apply();
+            }
+        }
+        public float fixedHeight
+        {
+            get {
+                return m_FixedHeight;
+            }
+            set {
+                m_FixedHeight = value;
+                Apply();
+            }
+        }
+        public bool stretchWidth
+        {
+            get {
+                return m_StretchWidth;
+            }
+            set {
+                m_StretchWidth = value;
+            }
+        }
+        public bool stretchHeight
+        {
+            get {
+                return m_StretchHeight;
+            }
+            set {
+                m_StretchHeight = value;
+            }
+        }
 
         public bool heightDependsOnWidth
         {
-            get { return m_FixedHeight == 0 && m_WordWrap && m_ImagePosition != ImagePosition.ImageOnly; }
+            get {
+                return m_FixedHeight == 0 && m_WordWrap && m_ImagePosition != ImagePosition.ImageOnly;
+            }
         }
 
-        public float lineHeight { get { return Mathf.Round(Internal_GetLineHeight()); } }
+        public float lineHeight
+        {
+            get {
+                return Mathf.Round(Internal_GetLineHeight());
+            }
+        }
 
         // The record the native cache declares, value for value.
         [StructLayout(LayoutKind.Sequential)]
@@ -307,7 +562,8 @@ namespace VarurIzorov
             if (Event.current.type != EventType.Repaint)
                 return;
             Apply();
-            Internal_DrawCursor(position, content.text, content.image, character, BlinkingCursorColor(GUI.skin.settings));
+            Internal_DrawCursor(position, content.text, content.image, character,
+                                BlinkingCursorColor(GUI.skin.settings));
         }
 
         public void DrawWithTextSelection(Rect position, GUIContent content, int controlID, int firstSelectedCharacter,
@@ -361,14 +617,12 @@ namespace VarurIzorov
 
         public Vector2 CalcScreenSize(Vector2 contentSize)
         {
-            return new Vector2(
-                m_FixedWidth != 0 ? m_FixedWidth : Mathf.Ceil(contentSize.x + m_Padding.left + m_Padding.right),
-                m_FixedHeight != 0 ? m_FixedHeight : Mathf.Ceil(contentSize.y + m_Padding.top + m_Padding.bottom));
+            return new Vector2(m_FixedWidth != 0 ? m_FixedWidth
+                                                 : Mathf.Ceil(contentSize.x + m_Padding.left + m_Padding.right),
+                               m_FixedHeight != 0 ? m_FixedHeight
+                                                  : Mathf.Ceil(contentSize.y + m_Padding.top + m_Padding.bottom));
         }
 
-        public override string ToString()
-        {
-            return "GUIStyle '" + m_Name + "'";
-        }
+        public override string ToString() { return "GUIStyle '" + m_Name + "'"; }
     }
 }

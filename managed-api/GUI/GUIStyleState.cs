@@ -6,13 +6,33 @@ namespace VarurIzorov
     [Serializable]
     public class GUIStyleState
     {
-        [SerializeField] Texture2D m_Background;
-        [SerializeField] Color m_TextColor = new Color(0, 0, 0, 1);
+        [SerializeField]
+        Texture2D m_Background;
+        [SerializeField]
+        Color m_TextColor = new Color(0, 0, 0, 1);
         // The style that owns the state hears of every change.
         internal GUIStyle m_Owner;
 
-        public Texture2D background { get { return m_Background; } set { m_Background = value; Changed(); } }
-        public Color textColor { get { return m_TextColor; } set { m_TextColor = value; Changed(); } }
+        public Texture2D background
+        {
+            get {
+                return m_Background;
+            }
+            set {
+                m_Background = value;
+                Changed();
+            }
+        }
+        public Color textColor
+        {
+            get {
+                return m_TextColor;
+            }
+            set {
+                m_TextColor = value;
+                Changed();
+            }
+        }
 
         public void Assign(GUIStyleState other)
         {

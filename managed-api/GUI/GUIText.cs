@@ -6,13 +6,14 @@ namespace VarurIzorov
         // The offset in pixels from the transform's position.
         public Vector2 pixelOffset
         {
-            get
-            {
+            get {
                 Vector2 offset;
                 Internal_GetPixelOffset(out offset);
                 return offset;
             }
-            set { Internal_SetPixelOffset(value); }
+            set {
+                Internal_SetPixelOffset(value);
+            }
         }
     }
 }

@@ -11,13 +11,33 @@ namespace VarurIzorov
         // What a password field draws, apart from the shared temporaries its text may be in.
         static readonly GUIContent s_Masked = new GUIContent();
 
-        internal static int hotTextFieldId { get { return s_HotTextFieldId; } set { s_HotTextFieldId = value; } }
+        internal static int hotTextFieldId
+        {
+            get {
+                return s_HotTextFieldId;
+            }
+            set {
+                s_HotTextFieldId = value;
+            }
+        }
 
-        public static string TextField(Rect position, string text) { return TextField(position, text, -1, s_Skin.textField, false); }
-        public static string TextField(Rect position, string text, int maxLength) { return TextField(position, text, maxLength, s_Skin.textField, false); }
-        public static string TextField(Rect position, string text, GUIStyle style) { return TextField(position, text, -1, style, false); }
+        public static string TextField(Rect position, string text)
+        {
+            return TextField(position, text, -1, s_Skin.textField, false);
+        }
+        public static string TextField(Rect position, string text, int maxLength)
+        {
+            return TextField(position, text, maxLength, s_Skin.textField, false);
+        }
+        public static string TextField(Rect position, string text, GUIStyle style)
+        {
+            return TextField(position, text, -1, style, false);
+        }
         // This one overload edits several lines.
-        public static string TextField(Rect position, string text, int maxLength, GUIStyle style) { return TextField(position, text, maxLength, style, true); }
+        public static string TextField(Rect position, string text, int maxLength, GUIStyle style)
+        {
+            return TextField(position, text, maxLength, style, true);
+        }
 
         public static string TextField(Rect position, GUIContent content, int maxLength, GUIStyle style)
         {
@@ -25,11 +45,23 @@ namespace VarurIzorov
             return EditText(position, temp, maxLength, style, false);
         }
 
-        public static string TextArea(Rect position, string text) { return TextField(position, text, -1, s_Skin.textArea, true); }
-        public static string TextArea(Rect position, string text, int maxLength) { return TextField(position, text, maxLength, s_Skin.textArea, true); }
-        public static string TextArea(Rect position, string text, GUIStyle style) { return TextField(position, text, -1, style, true); }
+        public static string TextArea(Rect position, string text)
+        {
+            return TextField(position, text, -1, s_Skin.textArea, true);
+        }
+        public static string TextArea(Rect position, string text, int maxLength)
+        {
+            return TextField(position, text, maxLength, s_Skin.textArea, true);
+        }
+        public static string TextArea(Rect position, string text, GUIStyle style)
+        {
+            return TextField(position, text, -1, style, true);
+        }
         // This one overload edits one line.
-        public static string TextArea(Rect position, string text, int maxLength, GUIStyle style) { return TextField(position, text, maxLength, style, false); }
+        public static string TextArea(Rect position, string text, int maxLength, GUIStyle style)
+        {
+            return TextField(position, text, maxLength, style, false);
+        }
 
         static string TextField(Rect position, string text, int maxLength, GUIStyle style, bool multiline)
         {
@@ -76,10 +108,12 @@ namespace VarurIzorov
         internal static string PasswordDisplayText(string password, char maskChar)
         {
             EventType type = Event.current.type;
-            return type == EventType.Repaint || type == EventType.MouseDown ? new string(maskChar, password.Length) : password;
+            return type == EventType.Repaint || type == EventType.MouseDown ? new string(maskChar, password.Length)
+                                                                            : password;
         }
 
-        internal static void RunTextField(Rect position, int id, GUIContent content, bool multiline, int maxLength, GUIStyle style)
+        internal static void RunTextField(Rect position, int id, GUIContent content, bool multiline, int maxLength,
+                                          GUIStyle style)
         {
             RunTextField(position, id, content, multiline, maxLength, style, null, '\0');
         }
@@ -110,33 +144,35 @@ namespace VarurIzorov
             Event current = Event.current;
             switch (current.type)
             {
-                case EventType.MouseDown:
-                    if (!position.Contains(current.mousePosition))
-                        return;
-                    GUIUtility.hotControl = id;
-                    if (s_HotTextFieldId != -1 && s_HotTextFieldId != id)
-                        ((TextEditState)GUIUtility.GetStateObject(typeof(TextEditState), s_HotTextFieldId)).onScreenKeyboard = null;
-                    s_HotTextFieldId = id;
-                    if (GUIUtility.keyboardControl != id)
-                        GUIUtility.keyboardControl = id;
-                    state.onScreenKeyboard = TouchScreenKeyboard.Open(secure ? secureText : content.text, TouchScreenKeyboardType.Default,
-                                                                      true, multiline, secure);
-                    current.Use();
-                    break;
-                case EventType.Repaint:
-                    if (state.onScreenKeyboard != null)
+            case EventType.MouseDown:
+                if (!position.Contains(current.mousePosition))
+                    return;
+                GUIUtility.hotControl = id;
+                if (s_HotTextFieldId != -1 && s_HotTextFieldId != id)
+                    ((TextEditState)GUIUtility.GetStateObject(typeof(TextEditState), s_HotTextFieldId))
+                        .onScreenKeyboard = null;
+                s_HotTextFieldId = id;
+                if (GUIUtility.keyboardControl != id)
+                    GUIUtility.keyboardControl = id;
+                state.onScreenKeyboard =
+                    TouchScreenKeyboard.Open(secure ? secureText : content.text, TouchScreenKeyboardType.Default, true,
+                                             multiline, secure);
+                current.Use();
+                break;
+            case EventType.Repaint:
+                if (state.onScreenKeyboard != null)
+                {
+                    content.text = Cut(state.onScreenKeyboard.text, maxLength);
+                    if (state.onScreenKeyboard.done)
                     {
-                        content.text = Cut(state.onScreenKeyboard.text, maxLength);
-                        if (state.onScreenKeyboard.done)
-                        {
-                            state.onScreenKeyboard = null;
-                            changed = true;
-                        }
+                        state.onScreenKeyboard = null;
+                        changed = true;
                     }
-                    if (secure)
-                        s_Masked.text = new string(maskChar, content.text.Length);
-                    style.Draw(position, secure ? s_Masked : content, id, false);
-                    break;
+                }
+                if (secure)
+                    s_Masked.text = new string(maskChar, content.text.Length);
+                style.Draw(position, secure ? s_Masked : content, id, false);
+                break;
             }
         }
     }

@@ -104,8 +104,14 @@ namespace VarurIzorov
 
         public static int GetControlID(FocusType focus) { return GetControlID(0, focus); }
         public static int GetControlID(int hint, FocusType focus) { return s_CurrentIDList.GetNext(hint, focus); }
-        public static int GetControlID(GUIContent contents, FocusType focus) { return GetControlID(contents.hash, focus); }
-        public static int GetControlID(FocusType focus, Rect position) { return s_CurrentIDList.GetNext(0, focus, position); }
+        public static int GetControlID(GUIContent contents, FocusType focus)
+        {
+            return GetControlID(contents.hash, focus);
+        }
+        public static int GetControlID(FocusType focus, Rect position)
+        {
+            return s_CurrentIDList.GetNext(0, focus, position);
+        }
 
         public static int GetControlID(int hint, FocusType focus, Rect position)
         {
@@ -121,15 +127,24 @@ namespace VarurIzorov
         public static object QueryStateObject(Type t, int controlID) { return IDList.QueryStateObject(t, controlID); }
         internal static void SkipToControlID(int controlID) { s_CurrentIDList.SkipToControlID(controlID); }
 
-        public static int hotControl { get { return s_HotControl; } set { s_HotControl = value; } }
+        public static int hotControl
+        {
+            get {
+                return s_HotControl;
+            }
+            set {
+                s_HotControl = value;
+            }
+        }
         internal static bool HasHotControl() { return s_HotControl != 0; }
 
         // The control losing focus and the one gaining it hear of it, even when they are the same.
         public static int keyboardControl
         {
-            get { return s_KeyboardControl; }
-            set
-            {
+            get {
+                return s_KeyboardControl;
+            }
+            set {
                 var old = QueryStateObject(typeof(IKeyboardFocusListener), s_KeyboardControl) as IKeyboardFocusListener;
                 if (old != null)
                     old.KeyboardFocusLost();
@@ -141,15 +156,20 @@ namespace VarurIzorov
             }
         }
 
-        public static bool mouseUsed { get { return GetMouseUsed(); } set { SetMouseUsed(value); } }
+        public static bool mouseUsed
+        {
+            get {
+                return GetMouseUsed();
+            }
+            set {
+                SetMouseUsed(value);
+            }
+        }
 
         // The built-in skin of the pass; null when its resource is missing.
         internal static GUISkin GetDefaultSkin() { return GetBuiltinSkin(s_SkinMode); }
 
-        internal static GUISkin GetBuiltinSkin(int skin)
-        {
-            return Internal_LoadSkin(skin, typeof(GUISkin)) as GUISkin;
-        }
+        internal static GUISkin GetBuiltinSkin(int skin) { return Internal_LoadSkin(skin, typeof(GUISkin)) as GUISkin; }
 
         public static void ExitGUI() { throw new ExitGUIException(); }
 
@@ -162,7 +182,8 @@ namespace VarurIzorov
         internal static int GetCurrentScriptInstanceID() { return s_ScriptInstanceID; }
 
         // A window's identifiers and layout are its own: the list then counts from the window's start.
-        internal static void SetCurrentIDList(IDList idList, int instanceID, bool isWindow, bool clearFocusList, bool begin)
+        internal static void SetCurrentIDList(IDList idList, int instanceID, bool isWindow, bool clearFocusList,
+                                              bool begin)
         {
             s_CurrentIDList = idList;
             GUILayoutUtility.SelectCachedLayout(instanceID, isWindow);
@@ -182,21 +203,19 @@ namespace VarurIzorov
         {
             switch (s_TabSearchState)
             {
-                case 1:
-                    if (s_FirstFocusable == 0)
-                        s_FirstFocusable = id;
-                    if (id != s_KeyboardControl)
-                        s_PreviousFocusable = id;
-                    else
-                        s_TabSearchState = 2;
-                    break;
-                case 2:
-                    s_NextFocusable = id;
-                    s_TabSearchState = 3;
-                    break;
-                case 3:
-                    s_LastFocusable = id;
-                    break;
+            case 1:
+                if (s_FirstFocusable == 0)
+                    s_FirstFocusable = id;
+                if (id != s_KeyboardControl)
+                    s_PreviousFocusable = id;
+                else
+                    s_TabSearchState = 2;
+                break;
+            case 2:
+                s_NextFocusable = id;
+                s_TabSearchState = 3;
+                break;
+            case 3: s_LastFocusable = id; break;
             }
         }
 
@@ -271,7 +290,8 @@ namespace VarurIzorov
             int before = s_KeyboardControl;
             CycleKeyboardFocus(s_KeyboardControl, forward, true);
             Rect rect;
-            if (s_KeyboardControl != before && s_KeyboardScrollView != null && s_ControlRects.TryGetValue(s_KeyboardControl, out rect))
+            if (s_KeyboardControl != before && s_KeyboardScrollView != null &&
+                s_ControlRects.TryGetValue(s_KeyboardControl, out rect))
                 s_KeyboardScrollView.RevealRect(rect);
         }
 
@@ -332,8 +352,9 @@ namespace VarurIzorov
         {
             Matrix4x4 current = GUI.matrix;
             Vector2 p = GUIClip.Unclip(pivotPoint);
-            Matrix4x4 scaling = Matrix4x4.TRS(new Vector3(p.x, p.y, 0), Quaternion.identity, new Vector3(scale.x, scale.y, 1)) *
-                                Matrix4x4.TRS(new Vector3(-p.x, -p.y, 0), Quaternion.identity, Vector3.one);
+            Matrix4x4 scaling =
+                Matrix4x4.TRS(new Vector3(p.x, p.y, 0), Quaternion.identity, new Vector3(scale.x, scale.y, 1)) *
+                Matrix4x4.TRS(new Vector3(-p.x, -p.y, 0), Quaternion.identity, Vector3.one);
             GUI.matrix = scaling * current;
         }
     }

@@ -11,7 +11,12 @@ namespace VarurIzorov
         static bool s_WindowsChanged;
         static WindowList s_InGameWindows;
 
-        internal static int focusedWindowId { get { return s_FocusedWindowId; } }
+        internal static int focusedWindowId
+        {
+            get {
+                return s_FocusedWindowId;
+            }
+        }
 
         public static Rect Window(int id, Rect clientRect, WindowCallback func, string text)
         {
@@ -45,8 +50,8 @@ namespace VarurIzorov
 
         // A window dragged or laid out since its last declaration returns its new rectangle once, for
         // the script to pass back.
-        internal static Rect RegisterWindow(int id, Rect clientRect, WindowCallback func, GUIContent title, GUIStyle style,
-                                            bool forceRect)
+        internal static Rect RegisterWindow(int id, Rect clientRect, WindowCallback func, GUIContent title,
+                                            GUIStyle style, bool forceRect)
         {
             GUIUtility.CheckOnGUI();
             var w = WindowList.currentList.windows[id] as InGameWindow;
@@ -92,33 +97,33 @@ namespace VarurIzorov
             Event current = Event.current;
             switch (current.GetTypeForControl(id))
             {
-                case EventType.MouseDown:
-                    if (position.Contains(current.mousePosition) && GUIUtility.hotControl == 0)
-                    {
-                        GUIUtility.hotControl = id;
-                        current.Use();
-                        Vector3 corner = w.matrix.MultiplyPoint(new Vector3(w.rect.x, w.rect.y, 0));
-                        state.dragStartPos = GUIClip.GetAbsoluteMousePosition() - new Vector2(corner.x, corner.y);
-                        state.dragStartRect = w.rect;
-                    }
-                    break;
-                case EventType.MouseUp:
-                    if (GUIUtility.hotControl == id)
-                    {
-                        GUIUtility.hotControl = 0;
-                        current.Use();
-                    }
-                    break;
-                case EventType.MouseDrag:
-                    if (GUIUtility.hotControl == id)
-                    {
-                        Vector2 at = GUIClip.GetAbsoluteMousePosition() - state.dragStartPos;
-                        Vector3 p = w.matrix.inverse.MultiplyPoint(new Vector3(at.x, at.y, 0));
-                        w.rect = new Rect(p.x, p.y, state.dragStartRect.width, state.dragStartRect.height);
-                        w.moved = true;
-                        current.Use();
-                    }
-                    break;
+            case EventType.MouseDown:
+                if (position.Contains(current.mousePosition) && GUIUtility.hotControl == 0)
+                {
+                    GUIUtility.hotControl = id;
+                    current.Use();
+                    Vector3 corner = w.matrix.MultiplyPoint(new Vector3(w.rect.x, w.rect.y, 0));
+                    state.dragStartPos = GUIClip.GetAbsoluteMousePosition() - new Vector2(corner.x, corner.y);
+                    state.dragStartRect = w.rect;
+                }
+                break;
+            case EventType.MouseUp:
+                if (GUIUtility.hotControl == id)
+                {
+                    GUIUtility.hotControl = 0;
+                    current.Use();
+                }
+                break;
+            case EventType.MouseDrag:
+                if (GUIUtility.hotControl == id)
+                {
+                    Vector2 at = GUIClip.GetAbsoluteMousePosition() - state.dragStartPos;
+                    Vector3 p = w.matrix.inverse.MultiplyPoint(new Vector3(at.x, at.y, 0));
+                    w.rect = new Rect(p.x, p.y, state.dragStartRect.width, state.dragStartRect.height);
+                    w.moved = true;
+                    current.Use();
+                }
+                break;
             }
         }
 
@@ -207,45 +212,44 @@ namespace VarurIzorov
             Event current = Event.current;
             switch (current.type)
             {
-                case EventType.Layout:
-                    foreach (InGameWindow w in WindowList.currentList.windows.Values)
-                        w.used = false;
-                    break;
-                case EventType.MouseUp:
-                case EventType.MouseDrag:
-                    target = GUIUtility.hotControl == 0 ? WindowUnderPointer() : FocusedWindow();
-                    break;
-                case EventType.MouseDown:
-                    s_FocusedWindowId = -1;
-                    bool raised = false;
+            case EventType.Layout:
+                foreach (InGameWindow w in WindowList.currentList.windows.Values)
+                    w.used = false;
+                break;
+            case EventType.MouseUp:
+            case EventType.MouseDrag:
+                target = GUIUtility.hotControl == 0 ? WindowUnderPointer() : FocusedWindow();
+                break;
+            case EventType.MouseDown:
+                s_FocusedWindowId = -1;
+                bool raised = false;
+                foreach (InGameWindow w in WindowsByDepth())
+                {
+                    matrix = w.matrix;
+                    if (w.rect.Contains(current.mousePosition))
+                    {
+                        s_FocusedWindowId = w.id;
+                        target = w;
+                        w.depth = -1;
+                        raised = true;
+                        break;
+                    }
+                }
+                if (raised || s_WindowsChanged)
+                {
+                    int depth = 0;
                     foreach (InGameWindow w in WindowsByDepth())
-                    {
-                        matrix = w.matrix;
-                        if (w.rect.Contains(current.mousePosition))
-                        {
-                            s_FocusedWindowId = w.id;
-                            target = w;
-                            w.depth = -1;
-                            raised = true;
-                            break;
-                        }
-                    }
-                    if (raised || s_WindowsChanged)
-                    {
-                        int depth = 0;
-                        foreach (InGameWindow w in WindowsByDepth())
-                            w.depth = depth++;
-                        s_WindowsChanged = false;
-                    }
-                    break;
-                case EventType.Repaint:
-                    return;
-                default:
-                    if ((int)current.type == 9 || (int)current.type == 10 || (int)current.type == 15)
-                        target = WindowUnderPointer();
-                    else
-                        target = FocusedWindow();
-                    break;
+                        w.depth = depth++;
+                    s_WindowsChanged = false;
+                }
+                break;
+            case EventType.Repaint: return;
+            default:
+                if ((int)current.type == 9 || (int)current.type == 10 || (int)current.type == 15)
+                    target = WindowUnderPointer();
+                else
+                    target = FocusedWindow();
+                break;
             }
             if (target != null)
             {
@@ -288,9 +292,9 @@ namespace VarurIzorov
                     {
                         if (!w.used)
                             continue;
-                        GUISizeOption[] options = w.forceRect
-                            ? new[] { GUILayout.FixedWidth(w.rect.width), GUILayout.FixedHeight(w.rect.height) }
-                            : null;
+                        GUISizeOption[] options = w.forceRect ? new[] { GUILayout.FixedWidth(w.rect.width),
+                                                                        GUILayout.FixedHeight(w.rect.height) }
+                                                              : null;
                         GUILayoutUtility.BeginWindowPass(w.id, w.style, options);
                         w.ApplyGUIState();
                         GUIUtility.SetCurrentIDList(idList, w.id, true, true, true);

@@ -13,13 +13,11 @@ namespace VarurIzorov
 
         static readonly Dictionary<int, object> s_StateObjects = new Dictionary<int, object>();
         // Names given by SetNextControlName: the next identifier handed out takes the pending one.
-        internal static readonly Dictionary<string, NamedControl> s_NamedControls = new Dictionary<string, NamedControl>();
+        internal static readonly Dictionary<string, NamedControl> s_NamedControls =
+            new Dictionary<string, NamedControl>();
         internal static string s_PendingControlName;
 
-        internal IDList()
-        {
-            m_FocusList = new List<int>();
-        }
+        internal IDList() { m_FocusList = new List<int>(); }
 
         // As below without a position, which most controls pass, so that the common call copies none.
         internal int GetNext(int hint, FocusType focusType)
@@ -107,9 +105,6 @@ namespace VarurIzorov
             return type.IsInstanceOfType(state) ? state : null;
         }
 
-        internal void SkipToControlID(int controlID)
-        {
-            Internal_SkipToControlID(m_NativeList, controlID);
-        }
+        internal void SkipToControlID(int controlID) { Internal_SkipToControlID(m_NativeList, controlID); }
     }
 }

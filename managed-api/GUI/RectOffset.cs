@@ -6,10 +6,14 @@ namespace VarurIzorov
     [Serializable]
     public class RectOffset
     {
-        [SerializeField] int m_Left;
-        [SerializeField] int m_Right;
-        [SerializeField] int m_Top;
-        [SerializeField] int m_Bottom;
+        [SerializeField]
+        int m_Left;
+        [SerializeField]
+        int m_Right;
+        [SerializeField]
+        int m_Top;
+        [SerializeField]
+        int m_Bottom;
         // The style that owns the offset hears of every change.
         internal GUIStyle m_Owner;
 
@@ -23,12 +27,58 @@ namespace VarurIzorov
             m_Bottom = bottom;
         }
 
-        public int left { get { return m_Left; } set { m_Left = value; Changed(); } }
-        public int right { get { return m_Right; } set { m_Right = value; Changed(); } }
-        public int top { get { return m_Top; } set { m_Top = value; Changed(); } }
-        public int bottom { get { return m_Bottom; } set { m_Bottom = value; Changed(); } }
-        public int horizontal { get { return m_Left + m_Right; } }
-        public int vertical { get { return m_Top + m_Bottom; } }
+        public int left
+        {
+            get {
+                return m_Left;
+            }
+            set {
+                m_Left = value;
+                Changed();
+            }
+        }
+        public int right
+        {
+            get {
+                return m_Right;
+            }
+            set {
+                m_Right = value;
+                Changed();
+            }
+        }
+        public int top
+        {
+            get {
+                return m_Top;
+            }
+            set {
+                m_Top = value;
+                Changed();
+            }
+        }
+        public int bottom
+        {
+            get {
+                return m_Bottom;
+            }
+            set {
+                m_Bottom = value;
+                Changed();
+            }
+        }
+        public int horizontal
+        {
+            get {
+                return m_Left + m_Right;
+            }
+        }
+        public int vertical
+        {
+            get {
+                return m_Top + m_Bottom;
+            }
+        }
 
         public Rect Add(Rect rect)
         {

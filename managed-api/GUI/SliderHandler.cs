@@ -46,10 +46,10 @@ namespace VarurIzorov
                 return value;
             switch (Event.current.GetTypeForControl(controlId))
             {
-                case EventType.MouseDown: return OnPress();
-                case EventType.MouseUp: return OnRelease();
-                case EventType.MouseDrag: return OnDrag();
-                case EventType.Repaint: return OnPaint();
+            case EventType.MouseDown: return OnPress();
+            case EventType.MouseUp: return OnRelease();
+            case EventType.MouseDrag: return OnDrag();
+            case EventType.Repaint: return OnPaint();
             }
             return value;
         }
@@ -212,8 +212,9 @@ namespace VarurIzorov
             float k = PixelsPerUnit();
             RectOffset padding = trackStyle.padding;
             if (rangeStart < rangeEnd)
-                return new Rect((ClampedValue() - rangeStart) * k + trackRect.x + padding.left, trackRect.y + padding.top,
-                                visibleSize * k + ThumbExtent(), trackRect.height - padding.top - padding.bottom);
+                return new Rect((ClampedValue() - rangeStart) * k + trackRect.x + padding.left,
+                                trackRect.y + padding.top, visibleSize * k + ThumbExtent(),
+                                trackRect.height - padding.top - padding.bottom);
             // A reversed thumb spans the track's full height.
             return new Rect((ClampedValue() + visibleSize - rangeStart) * k + trackRect.x + padding.left, trackRect.y,
                             visibleSize * -k + ThumbExtent(), trackRect.height);
@@ -250,8 +251,10 @@ namespace VarurIzorov
         float ThumbExtent()
         {
             if (isHorizontal)
-                return thumbStyle.fixedWidth != 0 ? thumbStyle.fixedWidth : thumbStyle.padding.left + thumbStyle.padding.right;
-            return thumbStyle.fixedHeight != 0 ? thumbStyle.fixedHeight : thumbStyle.padding.top + thumbStyle.padding.bottom;
+                return thumbStyle.fixedWidth != 0 ? thumbStyle.fixedWidth
+                                                  : thumbStyle.padding.left + thumbStyle.padding.right;
+            return thumbStyle.fixedHeight != 0 ? thumbStyle.fixedHeight
+                                               : thumbStyle.padding.top + thumbStyle.padding.bottom;
         }
 
         float UpperLimit() { return Math.Max(rangeStart, rangeEnd) - visibleSize; }

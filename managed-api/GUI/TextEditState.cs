@@ -29,14 +29,51 @@ namespace VarurIzorov
 
         public enum TextEditOperation
         {
-            CaretLeft, CaretRight, CaretUp, CaretDown, CaretLineStart, CaretLineEnd, CaretTextStart,
-            CaretTextEnd, Unused8, Unused9, CaretVisualLineStart, CaretVisualLineEnd, CaretWordStart,
-            CaretWordEnd, CaretParagraphDown, CaretParagraphUp, CaretClassRight, CaretClassLeft, ExtendLeft,
-            ExtendRight, ExtendUp, ExtendDown, ExtendTextStart, ExtendTextEnd, Unused24, Unused25,
-            GrowToVisualLineStart, GrowToVisualLineEnd, ExtendVisualLineStart, ExtendVisualLineEnd,
-            ExtendWordStart, ExtendWordEnd, ExtendClassLeft, ExtendClassRight, ExtendParagraphUp,
-            ExtendParagraphDown, DeleteForward, DeleteBackward, DeleteClassBackward, DeleteClassForward,
-            CutSelection, CopySelection, PasteClipboard, SelectWholeText, ClearSelection,
+            CaretLeft,
+            CaretRight,
+            CaretUp,
+            CaretDown,
+            CaretLineStart,
+            CaretLineEnd,
+            CaretTextStart,
+            CaretTextEnd,
+            Unused8,
+            Unused9,
+            CaretVisualLineStart,
+            CaretVisualLineEnd,
+            CaretWordStart,
+            CaretWordEnd,
+            CaretParagraphDown,
+            CaretParagraphUp,
+            CaretClassRight,
+            CaretClassLeft,
+            ExtendLeft,
+            ExtendRight,
+            ExtendUp,
+            ExtendDown,
+            ExtendTextStart,
+            ExtendTextEnd,
+            Unused24,
+            Unused25,
+            GrowToVisualLineStart,
+            GrowToVisualLineEnd,
+            ExtendVisualLineStart,
+            ExtendVisualLineEnd,
+            ExtendWordStart,
+            ExtendWordEnd,
+            ExtendClassLeft,
+            ExtendClassRight,
+            ExtendParagraphUp,
+            ExtendParagraphDown,
+            DeleteForward,
+            DeleteBackward,
+            DeleteClassBackward,
+            DeleteClassForward,
+            CutSelection,
+            CopySelection,
+            PasteClipboard,
+            SelectWholeText,
+            ClearSelection,
         }
 
         public GUIContent editContent = new GUIContent();
@@ -63,14 +100,29 @@ namespace VarurIzorov
 
         static Hashtable keyOperations;
 
-        string text { get { return editContent.text ?? ""; } set { editContent.text = value; } }
-        int Min { get { return Math.Min(cursorIndex, selectIndex); } }
-        int Max { get { return Math.Max(cursorIndex, selectIndex); } }
-
-        void Collapse(int index)
+        string text
         {
-            cursorIndex = selectIndex = index;
+            get {
+                return editContent.text ?? "";
+            }
+            set {
+                editContent.text = value;
+            }
         }
+        int Min
+        {
+            get {
+                return Math.Min(cursorIndex, selectIndex);
+            }
+        }
+        int Max
+        {
+            get {
+                return Math.Max(cursorIndex, selectIndex);
+            }
+        }
+
+        void Collapse(int index) { cursorIndex = selectIndex = index; }
 
         void IKeyboardFocusListener.KeyboardFocusGained() { FocusGained(); }
         void IKeyboardFocusListener.KeyboardFocusLost() { FocusLost(); }
@@ -83,10 +135,7 @@ namespace VarurIzorov
                 SelectWholeText();
         }
 
-        public virtual void FocusLost()
-        {
-            textScroll = Vector2.zero;
-        }
+        public virtual void FocusLost() { textScroll = Vector2.zero; }
 
         public void SaveState()
         {
@@ -136,10 +185,7 @@ namespace VarurIzorov
 
         // Character classes.
 
-        public static bool IsWordChar(char c)
-        {
-            return Char.IsLetterOrDigit(c) || c == '\'';
-        }
+        public static bool IsWordChar(char c) { return Char.IsLetterOrDigit(c) || c == '\''; }
 
         static bool IsWhiteSpace(char c)
         {
@@ -272,7 +318,12 @@ namespace VarurIzorov
             return IndexAt(cursorPixelPos);
         }
 
-        float LineStep { get { return editStyle.lineHeight + 5; } }
+        float LineStep
+        {
+            get {
+                return editStyle.lineHeight + 5;
+            }
+        }
 
         public int VisualLineStartIndex(int i)
         {
@@ -452,10 +503,7 @@ namespace VarurIzorov
         public void CaretVisualLineStart() { Collapse(VisualLineStartIndex(Min)); }
         public void CaretVisualLineEnd() { Collapse(VisualLineEndIndex(Max)); }
 
-        public void CaretLineStart()
-        {
-            Collapse(LineFeedBackward(Min - 1) + 1);
-        }
+        public void CaretLineStart() { Collapse(LineFeedBackward(Min - 1) + 1); }
 
         public void CaretLineEnd()
         {
@@ -781,15 +829,15 @@ namespace VarurIzorov
                 text = newText.Substring(0, cursorIndex) + composition + newText.Substring(selectIndex);
             else
                 text = newText;
-            cursorPixelPos = editStyle.GetCursorPixelPosition(new Rect(0, 0, editRect.width, editRect.height), editContent,
-                                                              cursorIndex);
+            cursorPixelPos = editStyle.GetCursorPixelPosition(new Rect(0, 0, editRect.width, editRect.height),
+                                                              editContent, cursorIndex);
             Input.compositionCursorPos = cursorPixelPos + new Vector2(editRect.x, editRect.y + editStyle.lineHeight);
             ScrollToCursor();
             editStyle.contentOffset = -textScroll;
             editStyle.Internal_clipOffset = textScroll;
             if (composing)
-                editStyle.DrawWithTextSelection(editRect, editContent, ownerId, cursorIndex, cursorIndex + composition.Length,
-                                                true);
+                editStyle.DrawWithTextSelection(editRect, editContent, ownerId, cursorIndex,
+                                                cursorIndex + composition.Length, true);
             else
                 editStyle.DrawWithTextSelection(editRect, editContent, ownerId, cursorIndex, selectIndex);
             if (dropIndex != -1)
@@ -834,50 +882,48 @@ namespace VarurIzorov
         {
             switch (operation)
             {
-                case TextEditOperation.CaretLeft: CaretLeft(); break;
-                case TextEditOperation.CaretRight: CaretRight(); break;
-                case TextEditOperation.CaretUp: CaretUp(); break;
-                case TextEditOperation.CaretDown: CaretDown(); break;
-                case TextEditOperation.CaretVisualLineStart: CaretVisualLineStart(); break;
-                case TextEditOperation.CaretVisualLineEnd: CaretVisualLineEnd(); break;
-                case TextEditOperation.CaretLineStart: CaretLineStart(); break;
-                case TextEditOperation.CaretLineEnd: CaretLineEnd(); break;
-                case TextEditOperation.CaretTextStart: CaretTextStart(); break;
-                case TextEditOperation.CaretTextEnd: CaretTextEnd(); break;
-                case TextEditOperation.CaretWordStart: CaretWordStart(); break;
-                case TextEditOperation.CaretWordEnd: CaretWordEnd(); break;
-                case TextEditOperation.CaretParagraphDown: CaretParagraphDown(); break;
-                case TextEditOperation.CaretParagraphUp: CaretParagraphUp(); break;
-                case TextEditOperation.CaretClassRight: CaretClassRight(); break;
-                case TextEditOperation.CaretClassLeft: CaretClassLeft(); break;
-                case TextEditOperation.ExtendLeft: ExtendLeft(); break;
-                case TextEditOperation.ExtendRight: ExtendRight(); break;
-                case TextEditOperation.ExtendUp: ExtendUp(); break;
-                case TextEditOperation.ExtendDown: ExtendDown(); break;
-                case TextEditOperation.GrowToVisualLineStart: GrowToVisualLineStart(); break;
-                case TextEditOperation.GrowToVisualLineEnd: GrowToVisualLineEnd(); break;
-                case TextEditOperation.ExtendVisualLineStart: ExtendVisualLineStart(); break;
-                case TextEditOperation.ExtendVisualLineEnd: ExtendVisualLineEnd(); break;
-                case TextEditOperation.ExtendTextStart: ExtendTextStart(); break;
-                case TextEditOperation.ExtendTextEnd: ExtendTextEnd(); break;
-                case TextEditOperation.ExtendWordStart: ExtendWordStart(); break;
-                case TextEditOperation.ExtendWordEnd: ExtendWordEnd(); break;
-                case TextEditOperation.ExtendClassLeft: ExtendClassLeft(); break;
-                case TextEditOperation.ExtendClassRight: ExtendClassRight(); break;
-                case TextEditOperation.ExtendParagraphUp: ExtendParagraphUp(); break;
-                case TextEditOperation.ExtendParagraphDown: ExtendParagraphDown(); break;
-                case TextEditOperation.DeleteForward: return DeleteForward();
-                case TextEditOperation.DeleteBackward: return DeleteBackward();
-                case TextEditOperation.DeleteClassBackward: return DeleteClassBackward();
-                case TextEditOperation.DeleteClassForward: return DeleteClassForward();
-                case TextEditOperation.CutSelection: return CutSelection();
-                case TextEditOperation.CopySelection: CopySelection(); break;
-                case TextEditOperation.PasteClipboard: return PasteClipboard();
-                case TextEditOperation.SelectWholeText: SelectWholeText(); break;
-                case TextEditOperation.ClearSelection: ClearSelection(); break;
-                default:
-                    Debug.Log("Text edit operation without a handler: " + operation);
-                    break;
+            case TextEditOperation.CaretLeft: CaretLeft(); break;
+            case TextEditOperation.CaretRight: CaretRight(); break;
+            case TextEditOperation.CaretUp: CaretUp(); break;
+            case TextEditOperation.CaretDown: CaretDown(); break;
+            case TextEditOperation.CaretVisualLineStart: CaretVisualLineStart(); break;
+            case TextEditOperation.CaretVisualLineEnd: CaretVisualLineEnd(); break;
+            case TextEditOperation.CaretLineStart: CaretLineStart(); break;
+            case TextEditOperation.CaretLineEnd: CaretLineEnd(); break;
+            case TextEditOperation.CaretTextStart: CaretTextStart(); break;
+            case TextEditOperation.CaretTextEnd: CaretTextEnd(); break;
+            case TextEditOperation.CaretWordStart: CaretWordStart(); break;
+            case TextEditOperation.CaretWordEnd: CaretWordEnd(); break;
+            case TextEditOperation.CaretParagraphDown: CaretParagraphDown(); break;
+            case TextEditOperation.CaretParagraphUp: CaretParagraphUp(); break;
+            case TextEditOperation.CaretClassRight: CaretClassRight(); break;
+            case TextEditOperation.CaretClassLeft: CaretClassLeft(); break;
+            case TextEditOperation.ExtendLeft: ExtendLeft(); break;
+            case TextEditOperation.ExtendRight: ExtendRight(); break;
+            case TextEditOperation.ExtendUp: ExtendUp(); break;
+            case TextEditOperation.ExtendDown: ExtendDown(); break;
+            case TextEditOperation.GrowToVisualLineStart: GrowToVisualLineStart(); break;
+            case TextEditOperation.GrowToVisualLineEnd: GrowToVisualLineEnd(); break;
+            case TextEditOperation.ExtendVisualLineStart: ExtendVisualLineStart(); break;
+            case TextEditOperation.ExtendVisualLineEnd: ExtendVisualLineEnd(); break;
+            case TextEditOperation.ExtendTextStart: ExtendTextStart(); break;
+            case TextEditOperation.ExtendTextEnd: ExtendTextEnd(); break;
+            case TextEditOperation.ExtendWordStart: ExtendWordStart(); break;
+            case TextEditOperation.ExtendWordEnd: ExtendWordEnd(); break;
+            case TextEditOperation.ExtendClassLeft: ExtendClassLeft(); break;
+            case TextEditOperation.ExtendClassRight: ExtendClassRight(); break;
+            case TextEditOperation.ExtendParagraphUp: ExtendParagraphUp(); break;
+            case TextEditOperation.ExtendParagraphDown: ExtendParagraphDown(); break;
+            case TextEditOperation.DeleteForward: return DeleteForward();
+            case TextEditOperation.DeleteBackward: return DeleteBackward();
+            case TextEditOperation.DeleteClassBackward: return DeleteClassBackward();
+            case TextEditOperation.DeleteClassForward: return DeleteClassForward();
+            case TextEditOperation.CutSelection: return CutSelection();
+            case TextEditOperation.CopySelection: CopySelection(); break;
+            case TextEditOperation.PasteClipboard: return PasteClipboard();
+            case TextEditOperation.SelectWholeText: SelectWholeText(); break;
+            case TextEditOperation.ClearSelection: ClearSelection(); break;
+            default: Debug.Log("Text edit operation without a handler: " + operation); break;
             }
             return false;
         }

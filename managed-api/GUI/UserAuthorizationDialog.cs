@@ -27,10 +27,7 @@ public class UserAuthorizationDialog : MonoBehaviour
         windowRect = new Rect(Screen.width / 2 - 192, Screen.height / 2 - 77, kWidth, kHeight);
     }
 
-    static Texture2D Builtin(string name)
-    {
-        return Resources.GetBuiltinResource(typeof(Texture2D), name) as Texture2D;
-    }
+    static Texture2D Builtin(string name) { return Resources.GetBuiltinResource(typeof(Texture2D), name) as Texture2D; }
 
     GUISkin m_Skin;
 

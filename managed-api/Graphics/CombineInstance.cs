@@ -10,20 +10,32 @@ namespace VarurIzorov
 
         public Mesh mesh
         {
-            get { return m_Mesh; }
-            set { m_Mesh = value; }
+            get {
+                return m_Mesh;
+            }
+            set {
+                m_Mesh = value;
+            }
         }
 
         public int subMeshIndex
         {
-            get { return m_SubMeshIndex; }
-            set { m_SubMeshIndex = value; }
+            get {
+                return m_SubMeshIndex;
+            }
+            set {
+                m_SubMeshIndex = value;
+            }
         }
 
         public Matrix4x4 transform
         {
-            get { return m_Transform; }
-            set { m_Transform = value; }
+            get {
+                return m_Transform;
+            }
+            set {
+                m_Transform = value;
+            }
         }
     }
 }

@@ -3,9 +3,7 @@ namespace VarurIzorov
     // Frustum planes and box tests for scripts that cull or pick by themselves.
     public sealed partial class GeometryUtility
     {
-        public GeometryUtility()
-        {
-        }
+        public GeometryUtility() {}
 
         public static Plane[] CalculateFrustumPlanes(Camera camera)
         {

@@ -52,8 +52,8 @@ namespace VarurIzorov
         }
 
         public static void DrawMesh(Mesh mesh, Vector3 position, Quaternion rotation, Material material, int layer,
-                                    Camera camera, int submeshIndex, MaterialPropertyBlock properties,
-                                    bool castShadows, bool receiveShadows)
+                                    Camera camera, int submeshIndex, MaterialPropertyBlock properties, bool castShadows,
+                                    bool receiveShadows)
         {
             Internal_DrawMeshTRArguments arguments = new Internal_DrawMeshTRArguments();
             arguments.properties = properties;
@@ -115,20 +115,14 @@ namespace VarurIzorov
             DrawMeshNow(mesh, position, rotation, materialIndex);
         }
 
-        public static void DrawMesh(Mesh mesh, Matrix4x4 matrix)
-        {
-            DrawMeshNow(mesh, matrix);
-        }
+        public static void DrawMesh(Mesh mesh, Matrix4x4 matrix) { DrawMeshNow(mesh, matrix); }
 
         public static void DrawMesh(Mesh mesh, Matrix4x4 matrix, int materialIndex)
         {
             DrawMeshNow(mesh, matrix, materialIndex);
         }
 
-        public static void Blit(Texture source, RenderTexture dest, Material mat)
-        {
-            Blit(source, dest, mat, -1);
-        }
+        public static void Blit(Texture source, RenderTexture dest, Material mat) { Blit(source, dest, mat, -1); }
 
         public static void Blit(Texture source, RenderTexture dest, Material mat, int pass)
         {
@@ -136,10 +130,7 @@ namespace VarurIzorov
         }
 
         // Into the render target that is current.
-        public static void Blit(Texture source, Material mat)
-        {
-            Blit(source, mat, -1);
-        }
+        public static void Blit(Texture source, Material mat) { Blit(source, mat, -1); }
 
         public static void Blit(Texture source, Material mat, int pass)
         {
@@ -151,10 +142,7 @@ namespace VarurIzorov
             Internal_BlitMultiTap(source, dest, mat, offsets);
         }
 
-        public static void SetRenderTarget(RenderTexture rt)
-        {
-            Internal_SetRT(rt);
-        }
+        public static void SetRenderTarget(RenderTexture rt) { Internal_SetRT(rt); }
 
         public static void SetRenderTarget(RenderBuffer colorBuffer, RenderBuffer depthBuffer)
         {
@@ -168,8 +156,7 @@ namespace VarurIzorov
 
         public static RenderBuffer activeColorBuffer
         {
-            get
-            {
+            get {
                 RenderBuffer buffer = new RenderBuffer();
                 GetActiveColorBuffer(out buffer);
                 return buffer;
@@ -178,8 +165,7 @@ namespace VarurIzorov
 
         public static RenderBuffer activeDepthBuffer
         {
-            get
-            {
+            get {
                 RenderBuffer buffer = new RenderBuffer();
                 GetActiveDepthBuffer(out buffer);
                 return buffer;
@@ -188,27 +174,35 @@ namespace VarurIzorov
 
         public static string deviceName
         {
-            get { return SystemInfo.graphicsDeviceName; }
+            get {
+                return SystemInfo.graphicsDeviceName;
+            }
         }
 
         public static string deviceVendor
         {
-            get { return SystemInfo.graphicsDeviceVendor; }
+            get {
+                return SystemInfo.graphicsDeviceVendor;
+            }
         }
 
         public static string deviceVersion
         {
-            get { return SystemInfo.graphicsDeviceVersion; }
+            get {
+                return SystemInfo.graphicsDeviceVersion;
+            }
         }
 
         public static bool supportsVertexProgram
         {
-            get { return SystemInfo.supportsVertexPrograms; }
+            get {
+                return SystemInfo.supportsVertexPrograms;
+            }
         }
 
         // In the GUI's current coordinates, during a repaint.
-        public static void DrawTexture(Rect screenRect, Texture texture, Rect sourceRect, int leftBorder, int rightBorder,
-                                       int topBorder, int bottomBorder, Color color, Material mat)
+        public static void DrawTexture(Rect screenRect, Texture texture, Rect sourceRect, int leftBorder,
+                                       int rightBorder, int topBorder, int bottomBorder, Color color, Material mat)
         {
             InternalDrawTextureArguments arguments = new InternalDrawTextureArguments();
             arguments.screenRect = screenRect;

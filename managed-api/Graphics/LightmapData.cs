@@ -8,20 +8,32 @@ namespace VarurIzorov
 
         public Texture2D lightmapFar
         {
-            get { return m_Lightmap; }
-            set { m_Lightmap = value; }
+            get {
+                return m_Lightmap;
+            }
+            set {
+                m_Lightmap = value;
+            }
         }
 
         public Texture2D lightmap
         {
-            get { return m_Lightmap; }
-            set { m_Lightmap = value; }
+            get {
+                return m_Lightmap;
+            }
+            set {
+                m_Lightmap = value;
+            }
         }
 
         public Texture2D lightmapNear
         {
-            get { return m_IndirectLightmap; }
-            set { m_IndirectLightmap = value; }
+            get {
+                return m_IndirectLightmap;
+            }
+            set {
+                m_IndirectLightmap = value;
+            }
         }
     }
 
@@ -35,8 +47,6 @@ namespace VarurIzorov
 
     public sealed partial class LightmapSettings
     {
-        public LightmapSettings()
-        {
-        }
+        public LightmapSettings() {}
     }
 }

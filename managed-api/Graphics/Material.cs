@@ -7,48 +7,52 @@ namespace VarurIzorov
         const string kMainColor = "_Color";
         const string kMainTexture = "_MainTex";
 
-        public Material(string contents)
-        {
-            Internal_CreateWithString(this, contents);
-        }
+        public Material(string contents) { Internal_CreateWithString(this, contents); }
 
-        public Material(Shader shader)
-        {
-            Internal_CreateWithShader(this, shader);
-        }
+        public Material(Shader shader) { Internal_CreateWithShader(this, shader); }
 
-        public Material(Material source)
-        {
-            Internal_CreateWithMaterial(this, source);
-        }
+        public Material(Material source) { Internal_CreateWithMaterial(this, source); }
 
-        public static Material CreateWithString(string contents)
-        {
-            return new Material(contents);
-        }
+        public static Material CreateWithString(string contents) { return new Material(contents); }
 
         public Color color
         {
-            get { return GetColor(kMainColor); }
-            set { SetColor(kMainColor, value); }
+            get {
+                return GetColor(kMainColor);
+            }
+            set {
+                SetColor(kMainColor, value);
+            }
         }
 
         public Texture mainTexture
         {
-            get { return GetTexture(kMainTexture); }
-            set { SetTexture(kMainTexture, value); }
+            get {
+                return GetTexture(kMainTexture);
+            }
+            set {
+                SetTexture(kMainTexture, value);
+            }
         }
 
         public Vector2 mainTextureOffset
         {
-            get { return GetTextureOffset(kMainTexture); }
-            set { SetTextureOffset(kMainTexture, value); }
+            get {
+                return GetTextureOffset(kMainTexture);
+            }
+            set {
+                SetTextureOffset(kMainTexture, value);
+            }
         }
 
         public Vector2 mainTextureScale
         {
-            get { return GetTextureScale(kMainTexture); }
-            set { SetTextureScale(kMainTexture, value); }
+            get {
+                return GetTextureScale(kMainTexture);
+            }
+            set {
+                SetTextureScale(kMainTexture, value);
+            }
         }
 
         public void SetVector(string propertyName, Vector4 vector)
@@ -76,9 +80,6 @@ namespace VarurIzorov
             return value;
         }
 
-        public string GetTag(string tag, bool searchFallbacks)
-        {
-            return GetTag(tag, searchFallbacks, "");
-        }
+        public string GetTag(string tag, bool searchFallbacks) { return GetTag(tag, searchFallbacks, ""); }
     }
 }

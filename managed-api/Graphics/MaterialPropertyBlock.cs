@@ -12,34 +12,16 @@ namespace VarurIzorov
         IntPtr m_Ptr;
 #pragma warning restore 649
 
-        public MaterialPropertyBlock()
-        {
-            InitBlock();
-        }
+        public MaterialPropertyBlock() { InitBlock(); }
 
-        ~MaterialPropertyBlock()
-        {
-            DestroyBlock();
-        }
+        ~MaterialPropertyBlock() { DestroyBlock(); }
 
-        public void AddFloat(string name, float value)
-        {
-            AddFloat(Shader.PropertyToID(name), value);
-        }
+        public void AddFloat(string name, float value) { AddFloat(Shader.PropertyToID(name), value); }
 
-        public void AddVector(string name, Vector4 value)
-        {
-            AddVector(Shader.PropertyToID(name), value);
-        }
+        public void AddVector(string name, Vector4 value) { AddVector(Shader.PropertyToID(name), value); }
 
-        public void AddColor(string name, Color value)
-        {
-            AddColor(Shader.PropertyToID(name), value);
-        }
+        public void AddColor(string name, Color value) { AddColor(Shader.PropertyToID(name), value); }
 
-        public void AddMatrix(string name, Matrix4x4 value)
-        {
-            AddMatrix(Shader.PropertyToID(name), value);
-        }
+        public void AddMatrix(string name, Matrix4x4 value) { AddMatrix(Shader.PropertyToID(name), value); }
     }
 }

@@ -5,21 +5,19 @@ namespace VarurIzorov
     // the array is assigned back.
     public sealed partial class Mesh : Object
     {
-        public Mesh()
-        {
-            Internal_Create(this);
-        }
+        public Mesh() { Internal_Create(this); }
 
         // Empties the vertices and leaves one empty sub-mesh, keeping the declared channels.
-        public void Clear()
-        {
-            Clear(true);
-        }
+        public void Clear() { Clear(true); }
 
         public Vector2[] uv2Alias
         {
-            get { return uv2; }
-            set { uv2 = value; }
+            get {
+                return uv2;
+            }
+            set {
+                uv2 = value;
+            }
         }
 
         public void CombineMeshes(CombineInstance[] combine, bool mergeSubMeshes)
@@ -27,9 +25,6 @@ namespace VarurIzorov
             CombineMeshes(combine, mergeSubMeshes, true);
         }
 
-        public void CombineMeshes(CombineInstance[] combine)
-        {
-            CombineMeshes(combine, true, true);
-        }
+        public void CombineMeshes(CombineInstance[] combine) { CombineMeshes(combine, true, true); }
     }
 }

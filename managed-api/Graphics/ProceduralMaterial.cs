@@ -5,8 +5,6 @@ namespace VarurIzorov
     public sealed partial class ProceduralMaterial : Material
     {
         // A script's own gets an engine material made from empty shader text, as Material's does.
-        public ProceduralMaterial() : base("")
-        {
-        }
+        public ProceduralMaterial() : base("") {}
     }
 }

@@ -6,14 +6,22 @@ namespace VarurIzorov
         // Old names of orthographic and orthographicSize.
         public bool orthographicAlias
         {
-            get { return orthographic; }
-            set { orthographic = value; }
+            get {
+                return orthographic;
+            }
+            set {
+                orthographic = value;
+            }
         }
 
         public float orthographicSizeAlias
         {
-            get { return orthographicSize; }
-            set { orthographicSize = value; }
+            get {
+                return orthographicSize;
+            }
+            set {
+                orthographicSize = value;
+            }
         }
     }
 }

@@ -2,16 +2,12 @@ namespace VarurIzorov
 {
     public sealed partial class RenderSettings
     {
-        public RenderSettings()
-        {
-        }
+        public RenderSettings() {}
     }
 
     public sealed partial class QualitySettings : Object
     {
-        public QualitySettings()
-        {
-        }
+        public QualitySettings() {}
 
         public static void SetQualityLevel(int index) { SetQualityLevel(index, true); }
 

@@ -15,7 +15,8 @@ namespace VarurIzorov
         // The device's default render-texture format.
         const RenderTextureFormat kDefaultFormat = (RenderTextureFormat)7;
 
-        public RenderTexture(int width, int height, int depth, RenderTextureFormat format, RenderTextureReadWrite readWrite)
+        public RenderTexture(int width, int height, int depth, RenderTextureFormat format,
+                             RenderTextureReadWrite readWrite)
         {
             Internal_CreateRenderTexture(this);
             this.width = width;
@@ -53,20 +54,27 @@ namespace VarurIzorov
 
         public override int width
         {
-            get { return Internal_GetWidth(this); }
-            set { Internal_SetWidth(this, value); }
+            get {
+                return Internal_GetWidth(this);
+            }
+            set {
+                Internal_SetWidth(this, value);
+            }
         }
 
         public override int height
         {
-            get { return Internal_GetHeight(this); }
-            set { Internal_SetHeight(this, value); }
+            get {
+                return Internal_GetHeight(this);
+            }
+            set {
+                Internal_SetHeight(this, value);
+            }
         }
 
         public RenderBuffer colorBuffer
         {
-            get
-            {
+            get {
                 RenderBuffer buffer = new RenderBuffer();
                 GetColorBuffer(out buffer);
                 return buffer;
@@ -75,8 +83,7 @@ namespace VarurIzorov
 
         public RenderBuffer depthBuffer
         {
-            get
-            {
+            get {
                 RenderBuffer buffer = new RenderBuffer();
                 GetDepthBuffer(out buffer);
                 return buffer;
@@ -91,8 +98,6 @@ namespace VarurIzorov
         }
 
         // Render textures have no border to colour.
-        public void SetBorderColor(Color color)
-        {
-        }
+        public void SetBorderColor(Color color) {}
     }
 }

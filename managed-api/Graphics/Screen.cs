@@ -18,9 +18,33 @@ namespace VarurIzorov
         int m_Height;
         int m_RefreshRate;
 
-        public int width { get { return m_Width; } set { m_Width = value; } }
-        public int height { get { return m_Height; } set { m_Height = value; } }
-        public int refreshRate { get { return m_RefreshRate; } set { m_RefreshRate = value; } }
+        public int width
+        {
+            get {
+                return m_Width;
+            }
+            set {
+                m_Width = value;
+            }
+        }
+        public int height
+        {
+            get {
+                return m_Height;
+            }
+            set {
+                m_Height = value;
+            }
+        }
+        public int refreshRate
+        {
+            get {
+                return m_RefreshRate;
+            }
+            set {
+                m_RefreshRate = value;
+            }
+        }
     }
 
     // The display as the screen manager keeps it: size, density, orientation and its rotation
@@ -29,7 +53,9 @@ namespace VarurIzorov
     {
         public static Resolution[] GetResolution
         {
-            get { return resolutions; }
+            get {
+                return resolutions;
+            }
         }
 
         public static void SetResolution(int width, int height, bool fullscreen)

@@ -15,8 +15,11 @@ namespace VarurIzorov
         // Always on; kept for the scripts that set it.
         public bool fixedTrueFlag
         {
-            get { return true; }
-            set { }
+            get {
+                return true;
+            }
+            set {
+            }
         }
     }
 }

@@ -9,10 +9,7 @@ namespace VarurIzorov
     public sealed partial class StaticBatchingUtility
     {
         // Everything under the root (the whole scene when null).
-        public static void Combine(GameObject staticBatchRoot)
-        {
-            StaticBatchBuilder.Combine(staticBatchRoot, true);
-        }
+        public static void Combine(GameObject staticBatchRoot) { StaticBatchBuilder.Combine(staticBatchRoot, true); }
 
         // The objects given, which come back sorted by material.
         public static void Combine(GameObject[] gos, GameObject staticBatchRoot)
@@ -47,15 +44,9 @@ namespace VarurIzorov
             }
 
             // The shared material is read without a test: a renderer without one stops the sort.
-            static int MaterialKey(Renderer r)
-            {
-                return r == null ? 0 : r.sharedMaterial.GetInstanceID();
-            }
+            static int MaterialKey(Renderer r) { return r == null ? 0 : r.sharedMaterial.GetInstanceID(); }
 
-            static int LightmapKey(Renderer r)
-            {
-                return r == null ? -1 : r.lightmapIndex;
-            }
+            static int LightmapKey(Renderer r) { return r == null ? -1 : r.lightmapIndex; }
         }
 
         public static void Combine(GameObject staticBatchRoot, bool generateTriangleStrips)
@@ -124,7 +115,8 @@ namespace VarurIzorov
                 if (materials.Length > subMeshCount)
                 {
                     Debug.LogWarning("Mesh has more materials (" + materials.Length + ") than subsets (" +
-                                     subMeshCount + ")", renderer);
+                                         subMeshCount + ")",
+                                     renderer);
                     var kept = new Material[subMeshCount];
                     System.Array.Copy(materials, kept, subMeshCount);
                     renderer.sharedMaterials = kept;
@@ -146,15 +138,16 @@ namespace VarurIzorov
         }
 
         static void MakeBatch(List<MeshSubsetCombineUtility.MeshInstance> meshes,
-                              List<MeshSubsetCombineUtility.SubMeshInstance> subsets, Transform staticBatchRootTransform,
-                              int batchIndex, bool generateTriangleStrips)
+                              List<MeshSubsetCombineUtility.SubMeshInstance> subsets,
+                              Transform staticBatchRootTransform, int batchIndex, bool generateTriangleStrips)
         {
             if (meshes.Count < kMinBatchMeshes)
                 return;
             MeshSubsetCombineUtility.MeshInstance[] meshArray = meshes.ToArray();
             MeshSubsetCombineUtility.SubMeshInstance[] subsetArray = subsets.ToArray();
-            string name = "Combined Mesh (root: " +
-                          (staticBatchRootTransform != null ? staticBatchRootTransform.name : "scene") + ")";
+            string name =
+                "Combined Mesh (root: " + (staticBatchRootTransform != null ? staticBatchRootTransform.name : "scene") +
+                ")";
             if (batchIndex > 0)
                 name += " " + (batchIndex + 1);
             Mesh combined = StaticBatchingUtility.InternalCombineVertices(meshArray, name);

@@ -19,10 +19,7 @@ namespace VarurIzorov
             Internal_Create(this, width, height, format, mipmap, linear);
         }
 
-        public void SetPixels(Color[] colors)
-        {
-            SetPixels(colors, 0);
-        }
+        public void SetPixels(Color[] colors) { SetPixels(colors, 0); }
 
         public void SetPixels(Color[] colors, int miplevel)
         {
@@ -34,15 +31,9 @@ namespace VarurIzorov
             SetPixels(x, y, blockWidth, blockHeight, colors, 0);
         }
 
-        public void SetPixels32(Color32[] colors)
-        {
-            SetPixels32(colors, 0);
-        }
+        public void SetPixels32(Color32[] colors) { SetPixels32(colors, 0); }
 
-        public Color[] GetPixels()
-        {
-            return GetPixels(0);
-        }
+        public Color[] GetPixels() { return GetPixels(0); }
 
         public Color[] GetPixels(int miplevel)
         {
@@ -54,30 +45,15 @@ namespace VarurIzorov
             return GetPixels(x, y, blockWidth, blockHeight, 0);
         }
 
-        public Color32[] GetPixels32()
-        {
-            return GetPixels32(0);
-        }
+        public Color32[] GetPixels32() { return GetPixels32(0); }
 
-        public void Apply(bool updateMipmaps)
-        {
-            Apply(updateMipmaps, false);
-        }
+        public void Apply(bool updateMipmaps) { Apply(updateMipmaps, false); }
 
-        public void Apply()
-        {
-            Apply(true, false);
-        }
+        public void Apply() { Apply(true, false); }
 
-        public bool Resize(int width, int height)
-        {
-            return Internal_ResizeWH(width, height);
-        }
+        public bool Resize(int width, int height) { return Internal_ResizeWH(width, height); }
 
-        public void ReadPixels(Rect source, int destX, int destY)
-        {
-            ReadPixels(source, destX, destY, true);
-        }
+        public void ReadPixels(Rect source, int destX, int destY) { ReadPixels(source, destX, destY, true); }
 
         public Rect[] PackTextures(Texture2D[] textures, int padding, int maximumAtlasSize)
         {
@@ -90,9 +66,6 @@ namespace VarurIzorov
         }
 
         // A mip level's side: shifted as the runtime shifts (by the level modulo 32), at least 1.
-        static int LevelSize(int size, int miplevel)
-        {
-            return System.Math.Max(size >> miplevel, 1);
-        }
+        static int LevelSize(int size, int miplevel) { return System.Math.Max(size >> miplevel, 1); }
     }
 }

@@ -8,12 +8,16 @@ namespace VarurIzorov
 
         public string name
         {
-            get { return m_Name; }
+            get {
+                return m_Name;
+            }
         }
 
         public bool isFrontFacing
         {
-            get { return (m_Flags & 1) == 1; }
+            get {
+                return (m_Flags & 1) == 1;
+            }
         }
     }
 }

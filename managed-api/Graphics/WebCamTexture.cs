@@ -13,22 +13,16 @@ namespace VarurIzorov
         {
         }
 
-        public WebCamTexture(string deviceName) : this(deviceName, 0, 0, 0)
-        {
-        }
+        public WebCamTexture(string deviceName) : this(deviceName, 0, 0, 0) {}
 
         public WebCamTexture(int requestedWidth, int requestedHeight, int requestedFPS)
             : this("", requestedWidth, requestedHeight, requestedFPS)
         {
         }
 
-        public WebCamTexture(int requestedWidth, int requestedHeight) : this("", requestedWidth, requestedHeight, 0)
-        {
-        }
+        public WebCamTexture(int requestedWidth, int requestedHeight) : this("", requestedWidth, requestedHeight, 0) {}
 
-        public WebCamTexture() : this("", 0, 0, 0)
-        {
-        }
+        public WebCamTexture() : this("", 0, 0, 0) {}
 
         public Color[] GetPixels()
         {
@@ -36,9 +30,6 @@ namespace VarurIzorov
             return GetPixels(0, 0, w, height);
         }
 
-        public Color32[] GetPixels32()
-        {
-            return GetPixels32(null);
-        }
+        public Color32[] GetPixels32() { return GetPixels32(null); }
     }
 }

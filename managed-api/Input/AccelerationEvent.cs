@@ -8,7 +8,17 @@ namespace VarurIzorov
         float m_TimeDelta;
 #pragma warning restore 649
 
-        public Vector3 acceleration { get { return m_Acceleration; } }
-        public float deltaTime { get { return m_TimeDelta; } }
+        public Vector3 acceleration
+        {
+            get {
+                return m_Acceleration;
+            }
+        }
+        public float deltaTime
+        {
+            get {
+                return m_TimeDelta;
+            }
+        }
     }
 }

@@ -10,8 +10,7 @@ namespace VarurIzorov
 
         public static Gyroscope gyro
         {
-            get
-            {
+            get {
                 if (m_MainGyro == null)
                     m_MainGyro = new Gyroscope(mainGyroIndex_Internal());
                 return m_MainGyro;
@@ -28,8 +27,7 @@ namespace VarurIzorov
         // A new array on every read; accelerationEventCount with GetAccelerationEvent does not allocate.
         public static AccelerationEvent[] accelerationEvents
         {
-            get
-            {
+            get {
                 int count = accelerationEventCount;
                 AccelerationEvent[] events = new AccelerationEvent[count];
                 for (int i = 0; i < count; i++)
@@ -41,8 +39,7 @@ namespace VarurIzorov
         // A new array on every read; touchCount with GetTouch does not allocate.
         public static Touch[] touches
         {
-            get
-            {
+            get {
                 int count = touchCount;
                 Touch[] result = new Touch[count];
                 for (int i = 0; i < count; i++)
@@ -53,8 +50,7 @@ namespace VarurIzorov
 
         public static LocationService location
         {
-            get
-            {
+            get {
                 if (locationServiceInstance == null)
                     locationServiceInstance = new LocationService();
                 return locationServiceInstance;
@@ -63,8 +59,7 @@ namespace VarurIzorov
 
         public static Compass compass
         {
-            get
-            {
+            get {
                 if (compassInstance == null)
                     compassInstance = new Compass();
                 return compassInstance;

@@ -12,11 +12,41 @@ namespace VarurIzorov
         float m_VerticalAccuracy;
 #pragma warning restore 649
 
-        public float latitude { get { return m_Latitude; } }
-        public float longitude { get { return m_Longitude; } }
-        public float altitude { get { return m_Altitude; } }
-        public float horizontalAccuracy { get { return m_HorizontalAccuracy; } }
-        public float verticalAccuracy { get { return m_VerticalAccuracy; } }
-        public double timestamp { get { return m_Timestamp; } }
+        public float latitude
+        {
+            get {
+                return m_Latitude;
+            }
+        }
+        public float longitude
+        {
+            get {
+                return m_Longitude;
+            }
+        }
+        public float altitude
+        {
+            get {
+                return m_Altitude;
+            }
+        }
+        public float horizontalAccuracy
+        {
+            get {
+                return m_HorizontalAccuracy;
+            }
+        }
+        public float verticalAccuracy
+        {
+            get {
+                return m_VerticalAccuracy;
+            }
+        }
+        public double timestamp
+        {
+            get {
+                return m_Timestamp;
+            }
+        }
     }
 }

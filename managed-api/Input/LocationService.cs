@@ -5,14 +5,8 @@ namespace VarurIzorov
     {
         const float kDefaultMeters = 10f;
 
-        public void Start(float desiredAccuracyInMeters)
-        {
-            Start(desiredAccuracyInMeters, kDefaultMeters);
-        }
+        public void Start(float desiredAccuracyInMeters) { Start(desiredAccuracyInMeters, kDefaultMeters); }
 
-        public void Start()
-        {
-            Start(kDefaultMeters, kDefaultMeters);
-        }
+        public void Start() { Start(kDefaultMeters, kDefaultMeters); }
     }
 }

@@ -20,7 +20,10 @@ namespace VarurIzorov
         }
 
         // A destroyed object counts as null on either side.
-        public static bool Compare(MouseHit lhs, MouseHit rhs) { return lhs.target == rhs.target && lhs.camera == rhs.camera; }
+        public static bool Compare(MouseHit lhs, MouseHit rhs)
+        {
+            return lhs.target == rhs.target && lhs.camera == rhs.camera;
+        }
 
         public static implicit operator bool(MouseHit hit) { return hit.target != null && hit.camera != null; }
     }
@@ -45,9 +48,8 @@ namespace VarurIzorov
                     continue;
                 float distance = camera.farClipPlane;
                 RaycastHit hit;
-                if (distance > 0.0f &&
-                    Physics.Raycast(camera.ScreenPointToRay(pointer), out hit, distance,
-                                    camera.cullingMask & ~(1 << kIgnoreRaycastLayer)))
+                if (distance > 0.0f && Physics.Raycast(camera.ScreenPointToRay(pointer), out hit, distance,
+                                                       camera.cullingMask & ~(1 << kIgnoreRaycastLayer)))
                 {
                     Rigidbody body = hit.rigidbody;
                     hits[1] = new MouseHit(body != null ? body.gameObject : hit.collider.gameObject, camera);

@@ -12,11 +12,41 @@ namespace VarurIzorov
         TouchPhase m_Phase;
 #pragma warning restore 649
 
-        public int fingerId { get { return m_FingerId; } }
-        public Vector2 position { get { return m_Position; } }
-        public Vector2 deltaPosition { get { return m_PositionDelta; } }
-        public float deltaTime { get { return m_TimeDelta; } }
-        public int tapCount { get { return m_TapCount; } }
-        public TouchPhase phase { get { return m_Phase; } }
+        public int fingerId
+        {
+            get {
+                return m_FingerId;
+            }
+        }
+        public Vector2 position
+        {
+            get {
+                return m_Position;
+            }
+        }
+        public Vector2 deltaPosition
+        {
+            get {
+                return m_PositionDelta;
+            }
+        }
+        public float deltaTime
+        {
+            get {
+                return m_TimeDelta;
+            }
+        }
+        public int tapCount
+        {
+            get {
+                return m_TapCount;
+            }
+        }
+        public TouchPhase phase
+        {
+            get {
+                return m_Phase;
+            }
+        }
     }
 }

@@ -24,11 +24,51 @@ namespace VarurIzorov
             return center.Equals(bounds.center) && extents.Equals(bounds.extents);
         }
 
-        public Vector3 center { get { return boxCenter; } set { boxCenter = value; } }
-        public Vector3 size { get { return boxExtents * 2F; } set { boxExtents = value * 0.5F; } }
-        public Vector3 extents { get { return boxExtents; } set { boxExtents = value; } }
-        public Vector3 min { get { return center - extents; } set { SetMinMax(value, max); } }
-        public Vector3 max { get { return center + extents; } set { SetMinMax(min, value); } }
+        public Vector3 center
+        {
+            get {
+                return boxCenter;
+            }
+            set {
+                boxCenter = value;
+            }
+        }
+        public Vector3 size
+        {
+            get {
+                return boxExtents * 2F;
+            }
+            set {
+                boxExtents = value * 0.5F;
+            }
+        }
+        public Vector3 extents
+        {
+            get {
+                return boxExtents;
+            }
+            set {
+                boxExtents = value;
+            }
+        }
+        public Vector3 min
+        {
+            get {
+                return center - extents;
+            }
+            set {
+                SetMinMax(value, max);
+            }
+        }
+        public Vector3 max
+        {
+            get {
+                return center + extents;
+            }
+            set {
+                SetMinMax(min, value);
+            }
+        }
 
         // Nothing is corrected: a min above the max gives negative extents.
         public void SetMinMax(Vector3 min, Vector3 max)

@@ -55,12 +55,12 @@ namespace VarurIzorov
         {
             return new Color(a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a);
         }
-        public static Color operator *(Color a, Color b)
+        public static Color operator*(Color a, Color b)
         {
             return new Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
         }
-        public static Color operator *(Color a, float b) { return new Color(a.r * b, a.g * b, a.b * b, a.a * b); }
-        public static Color operator *(float b, Color a) { return new Color(a.r * b, a.g * b, a.b * b, a.a * b); }
+        public static Color operator*(Color a, float b) { return new Color(a.r * b, a.g * b, a.b * b, a.a * b); }
+        public static Color operator*(float b, Color a) { return new Color(a.r * b, a.g * b, a.b * b, a.a * b); }
         public static Color operator /(Color a, float b) { return new Color(a.r / b, a.g / b, a.b / b, a.a / b); }
 
         public static bool operator ==(Color lhs, Color rhs) { return (Vector4)lhs == (Vector4)rhs; }
@@ -74,25 +74,84 @@ namespace VarurIzorov
                              a.a + (b.a - a.a) * t);
         }
 
-        public static Color red { get { return new Color(1F, 0F, 0F, 1F); } }
-        public static Color green { get { return new Color(0F, 1F, 0F, 1F); } }
-        public static Color blue { get { return new Color(0F, 0F, 1F, 1F); } }
-        public static Color white { get { return new Color(1F, 1F, 1F, 1F); } }
-        public static Color black { get { return new Color(0F, 0F, 0F, 1F); } }
+        public static Color red
+        {
+            get {
+                return new Color(1F, 0F, 0F, 1F);
+            }
+        }
+        public static Color green
+        {
+            get {
+                return new Color(0F, 1F, 0F, 1F);
+            }
+        }
+        public static Color blue
+        {
+            get {
+                return new Color(0F, 0F, 1F, 1F);
+            }
+        }
+        public static Color white
+        {
+            get {
+                return new Color(1F, 1F, 1F, 1F);
+            }
+        }
+        public static Color black
+        {
+            get {
+                return new Color(0F, 0F, 0F, 1F);
+            }
+        }
         // 235 / 255 and 4 / 255.
-        public static Color yellow { get { return new Color(1F, 0.921568632F, 0.0156862754F, 1F); } }
-        public static Color cyan { get { return new Color(0F, 1F, 1F, 1F); } }
-        public static Color magenta { get { return new Color(1F, 0F, 1F, 1F); } }
-        public static Color gray { get { return new Color(0.5F, 0.5F, 0.5F, 1F); } }
-        public static Color grey { get { return new Color(0.5F, 0.5F, 0.5F, 1F); } }
-        public static Color clear { get { return new Color(0F, 0F, 0F, 0F); } }
+        public static Color yellow
+        {
+            get {
+                return new Color(1F, 0.921568632F, 0.0156862754F, 1F);
+            }
+        }
+        public static Color cyan
+        {
+            get {
+                return new Color(0F, 1F, 1F, 1F);
+            }
+        }
+        public static Color magenta
+        {
+            get {
+                return new Color(1F, 0F, 1F, 1F);
+            }
+        }
+        public static Color gray
+        {
+            get {
+                return new Color(0.5F, 0.5F, 0.5F, 1F);
+            }
+        }
+        public static Color grey
+        {
+            get {
+                return new Color(0.5F, 0.5F, 0.5F, 1F);
+            }
+        }
+        public static Color clear
+        {
+            get {
+                return new Color(0F, 0F, 0F, 0F);
+            }
+        }
 
-        public float grayscale { get { return 0.299F * r + 0.587F * g + 0.114F * b; } }
+        public float grayscale
+        {
+            get {
+                return 0.299F * r + 0.587F * g + 0.114F * b;
+            }
+        }
 
         public Color linear
         {
-            get
-            {
+            get {
                 return new Color(Mathf.GammaToLinearSpace(r), Mathf.GammaToLinearSpace(g), Mathf.GammaToLinearSpace(b),
                                  a);
             }
@@ -100,8 +159,7 @@ namespace VarurIzorov
 
         public Color gamma
         {
-            get
-            {
+            get {
                 return new Color(Mathf.LinearToGammaSpace(r), Mathf.LinearToGammaSpace(g), Mathf.LinearToGammaSpace(b),
                                  a);
             }
@@ -113,16 +171,8 @@ namespace VarurIzorov
 
         public unsafe float this[int index]
         {
-            get
-            {
-                fixed (float* first = &r)
-                    return Components.Get(first, 4, index, Vector3.kInvalidIndexMessage);
-            }
-            set
-            {
-                fixed (float* first = &r)
-                    Components.Set(first, 4, index, value, Vector3.kInvalidIndexMessage);
-            }
+            get { fixed(float* first = &r) return Components.Get(first, 4, index, Vector3.kInvalidIndexMessage); }
+            set { fixed(float* first = &r) Components.Set(first, 4, index, value, Vector3.kInvalidIndexMessage); }
         }
     }
 }

@@ -32,16 +32,8 @@ namespace VarurIzorov
 
         public unsafe float this[int index]
         {
-            get
-            {
-                fixed (float* first = &m00)
-                    return Components.Get(first, 16, index, kInvalidIndexMessage);
-            }
-            set
-            {
-                fixed (float* first = &m00)
-                    Components.Set(first, 16, index, value, kInvalidIndexMessage);
-            }
+            get { fixed(float* first = &m00) return Components.Get(first, 16, index, kInvalidIndexMessage); }
+            set { fixed(float* first = &m00) Components.Set(first, 16, index, value, kInvalidIndexMessage); }
         }
 
         public override int GetHashCode()
@@ -60,7 +52,7 @@ namespace VarurIzorov
         }
 
         // Each element is one sum of four products, rounded once.
-        public static Matrix4x4 operator *(Matrix4x4 lhs, Matrix4x4 rhs)
+        public static Matrix4x4 operator*(Matrix4x4 lhs, Matrix4x4 rhs)
         {
             Matrix4x4 result;
             result.m00 = lhs.m00 * rhs.m00 + lhs.m01 * rhs.m10 + lhs.m02 * rhs.m20 + lhs.m03 * rhs.m30;
@@ -82,7 +74,7 @@ namespace VarurIzorov
             return result;
         }
 
-        public static Vector4 operator *(Matrix4x4 lhs, Vector4 v)
+        public static Vector4 operator*(Matrix4x4 lhs, Vector4 v)
         {
             Vector4 result;
             result.x = lhs.m00 * v.x + lhs.m01 * v.y + lhs.m02 * v.z + lhs.m03 * v.w;
@@ -100,9 +92,19 @@ namespace VarurIzorov
 
         public static bool operator !=(Matrix4x4 lhs, Matrix4x4 rhs) { return !(lhs == rhs); }
 
-        public Matrix4x4 inverse { get { return Inverse(this); } }
+        public Matrix4x4 inverse
+        {
+            get {
+                return Inverse(this);
+            }
+        }
 
-        public Matrix4x4 transpose { get { return Transpose(this); } }
+        public Matrix4x4 transpose
+        {
+            get {
+                return Transpose(this);
+            }
+        }
 
         public Vector4 GetColumn(int i) { return new Vector4(this[0, i], this[1, i], this[2, i], this[3, i]); }
 
@@ -157,12 +159,16 @@ namespace VarurIzorov
             return m;
         }
 
-        public static Matrix4x4 zero { get { return new Matrix4x4(); } }
+        public static Matrix4x4 zero
+        {
+            get {
+                return new Matrix4x4();
+            }
+        }
 
         public static Matrix4x4 identity
         {
-            get
-            {
+            get {
                 Matrix4x4 m = zero;
                 m.m00 = 1F;
                 m.m11 = 1F;

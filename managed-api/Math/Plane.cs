@@ -25,8 +25,24 @@ namespace VarurIzorov
             planeDistance = -Vector3.Dot(planeNormal, a);
         }
 
-        public Vector3 normal { get { return planeNormal; } set { planeNormal = value; } }
-        public float distance { get { return planeDistance; } set { planeDistance = value; } }
+        public Vector3 normal
+        {
+            get {
+                return planeNormal;
+            }
+            set {
+                planeNormal = value;
+            }
+        }
+        public float distance
+        {
+            get {
+                return planeDistance;
+            }
+            set {
+                planeDistance = value;
+            }
+        }
 
         public void SetNormalAndPosition(Vector3 inNormal, Vector3 inPoint) { this = new Plane(inNormal, inPoint); }
 

@@ -23,16 +23,8 @@ namespace VarurIzorov
 
         public unsafe float this[int index]
         {
-            get
-            {
-                fixed (float* first = &x)
-                    return Components.Get(first, 4, index, kInvalidIndexMessage);
-            }
-            set
-            {
-                fixed (float* first = &x)
-                    Components.Set(first, 4, index, value, kInvalidIndexMessage);
-            }
+            get { fixed(float* first = &x) return Components.Get(first, 4, index, kInvalidIndexMessage); }
+            set { fixed(float* first = &x) Components.Set(first, 4, index, value, kInvalidIndexMessage); }
         }
 
         public void Set(float newX, float newY, float newZ, float newW)
@@ -43,10 +35,15 @@ namespace VarurIzorov
             w = newW;
         }
 
-        public static Quaternion identity { get { return new Quaternion(0F, 0F, 0F, 1F); } }
+        public static Quaternion identity
+        {
+            get {
+                return new Quaternion(0F, 0F, 0F, 1F);
+            }
+        }
 
         // Each component is one expression, rounded once; the product is not normalised.
-        public static Quaternion operator *(Quaternion lhs, Quaternion rhs)
+        public static Quaternion operator*(Quaternion lhs, Quaternion rhs)
         {
             return new Quaternion(lhs.w * rhs.x + lhs.x * rhs.w + lhs.y * rhs.z - lhs.z * rhs.y,
                                   lhs.w * rhs.y + lhs.y * rhs.w + lhs.z * rhs.x - lhs.x * rhs.z,
@@ -55,7 +52,7 @@ namespace VarurIzorov
         }
 
         // Rotates by a unit quaternion; every temporary is rounded to float before it is used.
-        public static Vector3 operator *(Quaternion rotation, Vector3 point)
+        public static Vector3 operator*(Quaternion rotation, Vector3 point)
         {
             float x2 = rotation.x * 2F;
             float y2 = rotation.y * 2F;
@@ -122,8 +119,12 @@ namespace VarurIzorov
 
         public Vector3 eulerAngles
         {
-            get { return Internal_ToEulerRad(this) * Mathf.Rad2Deg; }
-            set { this = Internal_FromEulerRad(value * Mathf.Deg2Rad); }
+            get {
+                return Internal_ToEulerRad(this) * Mathf.Rad2Deg;
+            }
+            set {
+                this = Internal_FromEulerRad(value * Mathf.Deg2Rad);
+            }
         }
 
         public static Quaternion Euler(float x, float y, float z)

@@ -8,8 +8,7 @@ namespace VarurIzorov
 
         public static Vector2 insideUnitCircle
         {
-            get
-            {
+            get {
                 Vector2 point = new Vector2();
                 GetRandomUnitCircle(out point);
                 return point;

@@ -14,8 +14,24 @@ namespace VarurIzorov
             rayDirection = direction.normalized;
         }
 
-        public Vector3 origin { get { return rayOrigin; } set { rayOrigin = value; } }
-        public Vector3 direction { get { return rayDirection; } set { rayDirection = value.normalized; } }
+        public Vector3 origin
+        {
+            get {
+                return rayOrigin;
+            }
+            set {
+                rayOrigin = value;
+            }
+        }
+        public Vector3 direction
+        {
+            get {
+                return rayDirection;
+            }
+            set {
+                rayDirection = value.normalized;
+            }
+        }
 
         public Vector3 GetPoint(float distance) { return origin + direction * distance; }
 

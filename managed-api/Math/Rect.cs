@@ -39,31 +39,85 @@ namespace VarurIzorov
             m_Height = newHeight;
         }
 
-        public float x { get { return m_XMin; } set { m_XMin = value; } }
-        public float y { get { return m_YMin; } set { m_YMin = value; } }
-        public float width { get { return m_Width; } set { m_Width = value; } }
-        public float height { get { return m_Height; } set { m_Height = value; } }
+        public float x
+        {
+            get {
+                return m_XMin;
+            }
+            set {
+                m_XMin = value;
+            }
+        }
+        public float y
+        {
+            get {
+                return m_YMin;
+            }
+            set {
+                m_YMin = value;
+            }
+        }
+        public float width
+        {
+            get {
+                return m_Width;
+            }
+            set {
+                m_Width = value;
+            }
+        }
+        public float height
+        {
+            get {
+                return m_Height;
+            }
+            set {
+                m_Height = value;
+            }
+        }
 
         public Vector2 center
         {
-            get { return new Vector2(x + m_Width / 2F, y + m_Height / 2F); }
-            set
-            {
+            get {
+                return new Vector2(x + m_Width / 2F, y + m_Height / 2F);
+            }
+            set {
                 m_XMin = value.x - m_Width / 2F;
                 m_YMin = value.y - m_Height / 2F;
             }
         }
 
-        public float left { get { return m_XMin; } }
-        public float top { get { return m_YMin; } }
-        public float right { get { return m_XMin + m_Width; } }
-        public float bottom { get { return m_YMin + m_Height; } }
+        public float left
+        {
+            get {
+                return m_XMin;
+            }
+        }
+        public float top
+        {
+            get {
+                return m_YMin;
+            }
+        }
+        public float right
+        {
+            get {
+                return m_XMin + m_Width;
+            }
+        }
+        public float bottom
+        {
+            get {
+                return m_YMin + m_Height;
+            }
+        }
 
         public float xMin
         {
-            get { return m_XMin; }
-            set
-            {
+            get {
+                return m_XMin;
+            }
+            set {
                 float oldXMax = xMax;
                 m_XMin = value;
                 m_Width = oldXMax - m_XMin;
@@ -72,17 +126,34 @@ namespace VarurIzorov
 
         public float yMin
         {
-            get { return m_YMin; }
-            set
-            {
+            get {
+                return m_YMin;
+            }
+            set {
                 float oldYMax = yMax;
                 m_YMin = value;
                 m_Height = oldYMax - m_YMin;
             }
         }
 
-        public float xMax { get { return m_Width + m_XMin; } set { m_Width = value - m_XMin; } }
-        public float yMax { get { return m_Height + m_YMin; } set { m_Height = value - m_YMin; } }
+        public float xMax
+        {
+            get {
+                return m_Width + m_XMin;
+            }
+            set {
+                m_Width = value - m_XMin;
+            }
+        }
+        public float yMax
+        {
+            get {
+                return m_Height + m_YMin;
+            }
+            set {
+                m_Height = value - m_YMin;
+            }
+        }
 
         // Half-open on both axes; any NaN makes it false.
         public bool Contains(Vector2 point)

@@ -17,16 +17,8 @@ namespace VarurIzorov
 
         public unsafe float this[int index]
         {
-            get
-            {
-                fixed (float* first = &x)
-                    return Components.Get(first, 2, index, kInvalidIndexMessage);
-            }
-            set
-            {
-                fixed (float* first = &x)
-                    Components.Set(first, 2, index, value, kInvalidIndexMessage);
-            }
+            get { fixed(float* first = &x) return Components.Get(first, 2, index, kInvalidIndexMessage); }
+            set { fixed(float* first = &x) Components.Set(first, 2, index, value, kInvalidIndexMessage); }
         }
 
         public void Set(float newX, float newY)
@@ -35,10 +27,30 @@ namespace VarurIzorov
             y = newY;
         }
 
-        public static Vector2 zero { get { return new Vector2(0F, 0F); } }
-        public static Vector2 one { get { return new Vector2(1F, 1F); } }
-        public static Vector2 up { get { return new Vector2(0F, 1F); } }
-        public static Vector2 right { get { return new Vector2(1F, 0F); } }
+        public static Vector2 zero
+        {
+            get {
+                return new Vector2(0F, 0F);
+            }
+        }
+        public static Vector2 one
+        {
+            get {
+                return new Vector2(1F, 1F);
+            }
+        }
+        public static Vector2 up
+        {
+            get {
+                return new Vector2(0F, 1F);
+            }
+        }
+        public static Vector2 right
+        {
+            get {
+                return new Vector2(1F, 0F);
+            }
+        }
 
         public static Vector2 Lerp(Vector2 from, Vector2 to, float t)
         {
@@ -71,8 +83,7 @@ namespace VarurIzorov
 
         public Vector2 normalized
         {
-            get
-            {
+            get {
                 Vector2 result = this;
                 result.Normalize();
                 return result;
@@ -98,9 +109,19 @@ namespace VarurIzorov
 
         public static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 
-        public float magnitude { get { return Mathf.Sqrt(x * x + y * y); } }
+        public float magnitude
+        {
+            get {
+                return Mathf.Sqrt(x * x + y * y);
+            }
+        }
 
-        public float sqrMagnitude { get { return x * x + y * y; } }
+        public float sqrMagnitude
+        {
+            get {
+                return x * x + y * y;
+            }
+        }
 
         public static float Angle(Vector2 from, Vector2 to)
         {
@@ -133,8 +154,8 @@ namespace VarurIzorov
         public static Vector2 operator +(Vector2 a, Vector2 b) { return new Vector2(a.x + b.x, a.y + b.y); }
         public static Vector2 operator -(Vector2 a, Vector2 b) { return new Vector2(a.x - b.x, a.y - b.y); }
         public static Vector2 operator -(Vector2 a) { return new Vector2(-a.x, -a.y); }
-        public static Vector2 operator *(Vector2 a, float d) { return new Vector2(a.x * d, a.y * d); }
-        public static Vector2 operator *(float d, Vector2 a) { return new Vector2(a.x * d, a.y * d); }
+        public static Vector2 operator*(Vector2 a, float d) { return new Vector2(a.x * d, a.y * d); }
+        public static Vector2 operator*(float d, Vector2 a) { return new Vector2(a.x * d, a.y * d); }
         public static Vector2 operator /(Vector2 a, float d) { return new Vector2(a.x / d, a.y / d); }
 
         public static bool operator ==(Vector2 lhs, Vector2 rhs)

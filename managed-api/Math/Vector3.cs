@@ -26,16 +26,8 @@ namespace VarurIzorov
 
         public unsafe float this[int index]
         {
-            get
-            {
-                fixed (float* first = &x)
-                    return Components.Get(first, 3, index, kInvalidIndexMessage);
-            }
-            set
-            {
-                fixed (float* first = &x)
-                    Components.Set(first, 3, index, value, kInvalidIndexMessage);
-            }
+            get { fixed(float* first = &x) return Components.Get(first, 3, index, kInvalidIndexMessage); }
+            set { fixed(float* first = &x) Components.Set(first, 3, index, value, kInvalidIndexMessage); }
         }
 
         public void Set(float newX, float newY, float newZ)
@@ -45,15 +37,60 @@ namespace VarurIzorov
             z = newZ;
         }
 
-        public static Vector3 zero { get { return new Vector3(0F, 0F, 0F); } }
-        public static Vector3 one { get { return new Vector3(1F, 1F, 1F); } }
-        public static Vector3 forward { get { return new Vector3(0F, 0F, 1F); } }
-        public static Vector3 back { get { return new Vector3(0F, 0F, -1F); } }
-        public static Vector3 up { get { return new Vector3(0F, 1F, 0F); } }
-        public static Vector3 down { get { return new Vector3(0F, -1F, 0F); } }
-        public static Vector3 left { get { return new Vector3(-1F, 0F, 0F); } }
-        public static Vector3 right { get { return new Vector3(1F, 0F, 0F); } }
-        public static Vector3 fwd { get { return new Vector3(0F, 0F, 1F); } }
+        public static Vector3 zero
+        {
+            get {
+                return new Vector3(0F, 0F, 0F);
+            }
+        }
+        public static Vector3 one
+        {
+            get {
+                return new Vector3(1F, 1F, 1F);
+            }
+        }
+        public static Vector3 forward
+        {
+            get {
+                return new Vector3(0F, 0F, 1F);
+            }
+        }
+        public static Vector3 back
+        {
+            get {
+                return new Vector3(0F, 0F, -1F);
+            }
+        }
+        public static Vector3 up
+        {
+            get {
+                return new Vector3(0F, 1F, 0F);
+            }
+        }
+        public static Vector3 down
+        {
+            get {
+                return new Vector3(0F, -1F, 0F);
+            }
+        }
+        public static Vector3 left
+        {
+            get {
+                return new Vector3(-1F, 0F, 0F);
+            }
+        }
+        public static Vector3 right
+        {
+            get {
+                return new Vector3(1F, 0F, 0F);
+            }
+        }
+        public static Vector3 fwd
+        {
+            get {
+                return new Vector3(0F, 0F, 1F);
+            }
+        }
 
         public static Vector3 Lerp(Vector3 from, Vector3 to, float t)
         {
@@ -92,21 +129,20 @@ namespace VarurIzorov
         }
 
         // Advanced by the frame's delta time.
-        public static Vector3 SmoothDamp(Vector3 current, Vector3 target, ref Vector3 currentVelocity,
-                                         float smoothTime)
+        public static Vector3 SmoothDamp(Vector3 current, Vector3 target, ref Vector3 currentVelocity, float smoothTime)
         {
             return SmoothDamp(current, target, ref currentVelocity, smoothTime, Mathf.Infinity, Time.deltaTime);
         }
 
-        public static Vector3 SmoothDamp(Vector3 current, Vector3 target, ref Vector3 currentVelocity,
-                                         float smoothTime, float maxSpeed)
+        public static Vector3 SmoothDamp(Vector3 current, Vector3 target, ref Vector3 currentVelocity, float smoothTime,
+                                         float maxSpeed)
         {
             return SmoothDamp(current, target, ref currentVelocity, smoothTime, maxSpeed, Time.deltaTime);
         }
 
         // A critically damped spring advanced by one step of deltaTime.
-        public static Vector3 SmoothDamp(Vector3 current, Vector3 target, ref Vector3 currentVelocity,
-                                         float smoothTime, float maxSpeed, float deltaTime)
+        public static Vector3 SmoothDamp(Vector3 current, Vector3 target, ref Vector3 currentVelocity, float smoothTime,
+                                         float maxSpeed, float deltaTime)
         {
             smoothTime = Mathf.Max(0.0001F, smoothTime);
             float omega;
@@ -164,7 +200,12 @@ namespace VarurIzorov
 
         public void Normalize() { this = Normalize(this); }
 
-        public Vector3 normalized { get { return Normalize(this); } }
+        public Vector3 normalized
+        {
+            get {
+                return Normalize(this);
+            }
+        }
 
         public override string ToString() { return String.Format("({0:F1}, {1:F1}, {2:F1})", x, y, z); }
 
@@ -210,11 +251,21 @@ namespace VarurIzorov
 
         public static float Magnitude(Vector3 a) { return Mathf.Sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 
-        public float magnitude { get { return Magnitude(this); } }
+        public float magnitude
+        {
+            get {
+                return Magnitude(this);
+            }
+        }
 
         public static float SqrMagnitude(Vector3 a) { return a.x * a.x + a.y * a.y + a.z * a.z; }
 
-        public float sqrMagnitude { get { return SqrMagnitude(this); } }
+        public float sqrMagnitude
+        {
+            get {
+                return SqrMagnitude(this);
+            }
+        }
 
         public static Vector3 Min(Vector3 a, Vector3 b)
         {
@@ -229,8 +280,8 @@ namespace VarurIzorov
         public static Vector3 operator +(Vector3 a, Vector3 b) { return new Vector3(a.x + b.x, a.y + b.y, a.z + b.z); }
         public static Vector3 operator -(Vector3 a, Vector3 b) { return new Vector3(a.x - b.x, a.y - b.y, a.z - b.z); }
         public static Vector3 operator -(Vector3 a) { return new Vector3(-a.x, -a.y, -a.z); }
-        public static Vector3 operator *(Vector3 a, float d) { return new Vector3(a.x * d, a.y * d, a.z * d); }
-        public static Vector3 operator *(float d, Vector3 a) { return new Vector3(a.x * d, a.y * d, a.z * d); }
+        public static Vector3 operator*(Vector3 a, float d) { return new Vector3(a.x * d, a.y * d, a.z * d); }
+        public static Vector3 operator*(float d, Vector3 a) { return new Vector3(a.x * d, a.y * d, a.z * d); }
         public static Vector3 operator /(Vector3 a, float d) { return new Vector3(a.x / d, a.y / d, a.z / d); }
 
         // Both are false when the difference has a NaN.

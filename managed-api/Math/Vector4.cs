@@ -37,16 +37,8 @@ namespace VarurIzorov
 
         public unsafe float this[int index]
         {
-            get
-            {
-                fixed (float* first = &x)
-                    return Components.Get(first, 4, index, kInvalidIndexMessage);
-            }
-            set
-            {
-                fixed (float* first = &x)
-                    Components.Set(first, 4, index, value, kInvalidIndexMessage);
-            }
+            get { fixed(float* first = &x) return Components.Get(first, 4, index, kInvalidIndexMessage); }
+            set { fixed(float* first = &x) Components.Set(first, 4, index, value, kInvalidIndexMessage); }
         }
 
         public void Set(float newX, float newY, float newZ, float newW)
@@ -107,7 +99,12 @@ namespace VarurIzorov
 
         public void Normalize() { this = Normalize(this); }
 
-        public Vector4 normalized { get { return Normalize(this); } }
+        public Vector4 normalized
+        {
+            get {
+                return Normalize(this);
+            }
+        }
 
         public override string ToString() { return String.Format("({0:F1}, {1:F1}, {2:F1}, {3:F1})", x, y, z, w); }
 
@@ -125,13 +122,23 @@ namespace VarurIzorov
 
         public static float Magnitude(Vector4 a) { return Mathf.Sqrt(Dot(a, a)); }
 
-        public float magnitude { get { return Magnitude(this); } }
+        public float magnitude
+        {
+            get {
+                return Magnitude(this);
+            }
+        }
 
         public static float SqrMagnitude(Vector4 a) { return Dot(a, a); }
 
         public float SqrMagnitude() { return Dot(this, this); }
 
-        public float sqrMagnitude { get { return Dot(this, this); } }
+        public float sqrMagnitude
+        {
+            get {
+                return Dot(this, this);
+            }
+        }
 
         public static Vector4 Min(Vector4 lhs, Vector4 rhs)
         {
@@ -145,8 +152,18 @@ namespace VarurIzorov
                                Mathf.Max(lhs.w, rhs.w));
         }
 
-        public static Vector4 zero { get { return new Vector4(0F, 0F, 0F, 0F); } }
-        public static Vector4 one { get { return new Vector4(1F, 1F, 1F, 1F); } }
+        public static Vector4 zero
+        {
+            get {
+                return new Vector4(0F, 0F, 0F, 0F);
+            }
+        }
+        public static Vector4 one
+        {
+            get {
+                return new Vector4(1F, 1F, 1F, 1F);
+            }
+        }
 
         public static Vector4 operator +(Vector4 a, Vector4 b)
         {
@@ -159,8 +176,8 @@ namespace VarurIzorov
         }
 
         public static Vector4 operator -(Vector4 a) { return new Vector4(-a.x, -a.y, -a.z, -a.w); }
-        public static Vector4 operator *(Vector4 a, float d) { return new Vector4(a.x * d, a.y * d, a.z * d, a.w * d); }
-        public static Vector4 operator *(float d, Vector4 a) { return new Vector4(a.x * d, a.y * d, a.z * d, a.w * d); }
+        public static Vector4 operator*(Vector4 a, float d) { return new Vector4(a.x * d, a.y * d, a.z * d, a.w * d); }
+        public static Vector4 operator*(float d, Vector4 a) { return new Vector4(a.x * d, a.y * d, a.z * d, a.w * d); }
         public static Vector4 operator /(Vector4 a, float d) { return new Vector4(a.x / d, a.y / d, a.z / d, a.w / d); }
 
         public static bool operator ==(Vector4 lhs, Vector4 rhs)

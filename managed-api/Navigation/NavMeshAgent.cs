@@ -6,25 +6,25 @@ namespace VarurIzorov
         // The record of the link the agent crosses; all zero when it crosses none.
         public OffMeshLinkData currentOffMeshLinkData
         {
-            get { return GetCurrentOffMeshLinkDataInternal(); }
+            get {
+                return GetCurrentOffMeshLinkDataInternal();
+            }
         }
 
         // A new path on every read, a copy of the agent's.
         public NavMeshPath path
         {
-            get
-            {
+            get {
                 var copy = new NavMeshPath();
                 CopyPathTo(copy);
                 return copy;
             }
-            set { SetPath(value); }
+            set {
+                SetPath(value);
+            }
         }
 
-        public void Stop()
-        {
-            Stop(false);
-        }
+        public void Stop() { Stop(false); }
 
         public bool CalculatePath(Vector3 targetPosition, NavMeshPath path)
         {

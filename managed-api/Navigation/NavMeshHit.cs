@@ -14,33 +14,53 @@ namespace VarurIzorov
 
         public Vector3 position
         {
-            get { return m_Position; }
-            set { m_Position = value; }
+            get {
+                return m_Position;
+            }
+            set {
+                m_Position = value;
+            }
         }
 
         public Vector3 normal
         {
-            get { return m_Normal; }
-            set { m_Normal = value; }
+            get {
+                return m_Normal;
+            }
+            set {
+                m_Normal = value;
+            }
         }
 
         public float distance
         {
-            get { return m_Distance; }
-            set { m_Distance = value; }
+            get {
+                return m_Distance;
+            }
+            set {
+                m_Distance = value;
+            }
         }
 
         // The navigation layers of the polygon at the hit, one bit each.
         public int mask
         {
-            get { return m_Mask; }
-            set { m_Mask = value; }
+            get {
+                return m_Mask;
+            }
+            set {
+                m_Mask = value;
+            }
         }
 
         public bool hit
         {
-            get { return m_Hit != 0; }
-            set { m_Hit = value ? 1 : 0; }
+            get {
+                return m_Hit != 0;
+            }
+            set {
+                m_Hit = value ? 1 : 0;
+            }
         }
     }
 }

@@ -9,25 +9,18 @@ namespace VarurIzorov
 #pragma warning restore 649, 169
         Vector3[] m_Corners;
 
-        ~NavMeshPath()
-        {
-            DestroyNavMeshPath();
-        }
+        ~NavMeshPath() { DestroyNavMeshPath(); }
 
         // The same array on every read until the path is computed again.
         public Vector3[] corners
         {
-            get
-            {
+            get {
                 EnsureCorners();
                 return m_Corners;
             }
         }
 
-        internal void ClearCorners()
-        {
-            m_Corners = null;
-        }
+        internal void ClearCorners() { m_Corners = null; }
 
         void EnsureCorners()
         {

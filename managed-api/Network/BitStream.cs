@@ -13,9 +13,7 @@ namespace VarurIzorov
 
         const float kDefaultMaxDelta = 0.00001F;
 
-        BitStream()
-        {
-        }
+        BitStream() {}
 
         public void Serialize(ref bool value)
         {
@@ -24,45 +22,24 @@ namespace VarurIzorov
             value = bit != 0;
         }
 
-        public void Serialize(ref char value)
-        {
-            Serializec(ref value);
-        }
+        public void Serialize(ref char value) { Serializec(ref value); }
 
-        public void Serialize(ref short value)
-        {
-            Serializes(ref value);
-        }
+        public void Serialize(ref short value) { Serializes(ref value); }
 
-        public void Serialize(ref int value)
-        {
-            Serializei(ref value);
-        }
+        public void Serialize(ref int value) { Serializei(ref value); }
 
-        public void Serialize(ref float value)
-        {
-            Serializef(ref value, kDefaultMaxDelta);
-        }
+        public void Serialize(ref float value) { Serializef(ref value, kDefaultMaxDelta); }
 
-        public void Serialize(ref float value, float maxDelta)
-        {
-            Serializef(ref value, maxDelta);
-        }
+        public void Serialize(ref float value, float maxDelta) { Serializef(ref value, maxDelta); }
 
-        public void Serialize(ref Quaternion value)
-        {
-            INTERNAL_CALL_Serializeq(this, ref value, kDefaultMaxDelta);
-        }
+        public void Serialize(ref Quaternion value) { INTERNAL_CALL_Serializeq(this, ref value, kDefaultMaxDelta); }
 
         public void Serialize(ref Quaternion value, float maxDelta)
         {
             INTERNAL_CALL_Serializeq(this, ref value, maxDelta);
         }
 
-        public void Serialize(ref Vector3 value)
-        {
-            INTERNAL_CALL_Serializev(this, ref value, kDefaultMaxDelta);
-        }
+        public void Serialize(ref Vector3 value) { INTERNAL_CALL_Serializev(this, ref value, kDefaultMaxDelta); }
 
         public void Serialize(ref Vector3 value, float maxDelta)
         {
@@ -76,9 +53,6 @@ namespace VarurIzorov
             value = new NetworkPlayer(index);
         }
 
-        public void Serialize(ref NetworkViewID viewID)
-        {
-            INTERNAL_CALL_Serializen(this, ref viewID);
-        }
+        public void Serialize(ref NetworkViewID viewID) { INTERNAL_CALL_Serializen(this, ref viewID); }
     }
 }

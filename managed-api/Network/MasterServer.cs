@@ -5,9 +5,7 @@ namespace VarurIzorov
     // OnDisconnectedFromMasterServer.
     public sealed partial class MasterServer
     {
-        MasterServer()
-        {
-        }
+        MasterServer() {}
 
         public static void RegisterHost(string gameTypeName, string gameName)
         {

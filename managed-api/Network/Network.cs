@@ -8,19 +8,11 @@ namespace VarurIzorov
     {
         const uint kAllGroups = 0xFFFFFFFF;
 
-        Network()
-        {
-        }
+        Network() {}
 
-        public static int TestConnection()
-        {
-            return TestConnection(false);
-        }
+        public static int TestConnection() { return TestConnection(false); }
 
-        public static int TestConnectionNAT()
-        {
-            return TestConnectionNAT(false);
-        }
+        public static int TestConnectionNAT() { return TestConnectionNAT(false); }
 
         public static NetworkConnectionError InitializeServer(int connections, int listenPort)
         {
@@ -58,10 +50,7 @@ namespace VarurIzorov
         }
 
         // A server known by its GUID, reached through the NAT facilitator.
-        public static NetworkConnectionError Connect(string GUID)
-        {
-            return Internal_ConnectToGuid(GUID, "");
-        }
+        public static NetworkConnectionError Connect(string GUID) { return Internal_ConnectToGuid(GUID, ""); }
 
         public static NetworkConnectionError Connect(string GUID, string password)
         {
@@ -69,10 +58,7 @@ namespace VarurIzorov
         }
 
         // A host of a master server's list: by its GUID when it uses NAT, else at its addresses.
-        public static NetworkConnectionError Connect(HostData hostData)
-        {
-            return Connect(hostData, "");
-        }
+        public static NetworkConnectionError Connect(HostData hostData) { return Connect(hostData, ""); }
 
         public static NetworkConnectionError Connect(HostData hostData, string password)
         {
@@ -83,14 +69,13 @@ namespace VarurIzorov
             return Connect(hostData.ip, hostData.port, password);
         }
 
-        public static void Disconnect()
-        {
-            Disconnect(200);
-        }
+        public static void Disconnect() { Disconnect(200); }
 
         public static NetworkPlayer player
         {
-            get { return new NetworkPlayer(Internal_GetPlayer()); }
+            get {
+                return new NetworkPlayer(Internal_GetPlayer());
+            }
         }
 
         public static NetworkViewID AllocateViewID()
@@ -131,10 +116,7 @@ namespace VarurIzorov
             Internal_RemoveRPCs(NetworkPlayer.unassignedPlayer, NetworkViewID.unassigned, 1u << group);
         }
 
-        public static void SetSendingEnabled(int group, bool enabled)
-        {
-            Internal_SetSendingGlobal(group, enabled);
-        }
+        public static void SetSendingEnabled(int group, bool enabled) { Internal_SetSendingGlobal(group, enabled); }
 
         public static void SetSendingEnabled(NetworkPlayer player, int group, bool enabled)
         {
@@ -143,8 +125,7 @@ namespace VarurIzorov
 
         public static double time
         {
-            get
-            {
+            get {
                 double t;
                 Internal_GetTime(out t);
                 return t;

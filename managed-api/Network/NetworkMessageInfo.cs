@@ -12,22 +12,25 @@ namespace VarurIzorov
 
         public double timestamp
         {
-            get { return m_TimeStamp; }
+            get {
+                return m_TimeStamp;
+            }
         }
 
         public NetworkPlayer sender
         {
-            get { return m_Sender; }
+            get {
+                return m_Sender;
+            }
         }
 
         public NetworkView networkView
         {
-            get
-            {
+            get {
                 if (m_NetworkViewID == NetworkViewID.unassigned)
                 {
-                    Debug.LogError("No NetworkView is assigned to this NetworkMessageInfo object. Note that this is "
-                                   + "expected in OnNetworkInstantiate().");
+                    Debug.LogError("No NetworkView is assigned to this NetworkMessageInfo object. Note that this is " +
+                                   "expected in OnNetworkInstantiate().");
                     return NullNetworkView();
                 }
                 return NetworkView.Find(m_NetworkViewID);

@@ -4,10 +4,7 @@ namespace VarurIzorov
     // observed component in step with the other peers' copies.
     public sealed partial class NetworkView : Behaviour
     {
-        public void SendRPC(string name, RPCMode mode, params object[] args)
-        {
-            Internal_RPC(this, name, mode, args);
-        }
+        public void SendRPC(string name, RPCMode mode, params object[] args) { Internal_RPC(this, name, mode, args); }
 
         public void SendRPCToPlayer(string name, NetworkPlayer target, params object[] args)
         {
@@ -16,23 +13,28 @@ namespace VarurIzorov
 
         public NetworkViewID viewID
         {
-            get
-            {
+            get {
                 NetworkViewID value;
                 Internal_GetViewID(out value);
                 return value;
             }
-            set { Internal_SetViewID(value); }
+            set {
+                Internal_SetViewID(value);
+            }
         }
 
         public bool isMine
         {
-            get { return viewID.isMine; }
+            get {
+                return viewID.isMine;
+            }
         }
 
         public NetworkPlayer owner
         {
-            get { return viewID.owner; }
+            get {
+                return viewID.owner;
+            }
         }
     }
 }

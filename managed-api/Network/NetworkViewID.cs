@@ -12,42 +12,31 @@ namespace VarurIzorov
 
         public bool isMine
         {
-            get { return Internal_IsMine(this); }
+            get {
+                return Internal_IsMine(this);
+            }
         }
 
         public NetworkPlayer owner
         {
-            get
-            {
+            get {
                 NetworkPlayer player;
                 Internal_GetOwner(this, out player);
                 return player;
             }
         }
 
-        public override int GetHashCode()
-        {
-            return a ^ b ^ c;
-        }
+        public override int GetHashCode() { return a ^ b ^ c; }
 
         public override bool Equals(object other)
         {
             return other is NetworkViewID && Internal_Compare(this, (NetworkViewID)other);
         }
 
-        public override string ToString()
-        {
-            return Internal_GetString(this);
-        }
+        public override string ToString() { return Internal_GetString(this); }
 
-        public static bool operator ==(NetworkViewID lhs, NetworkViewID rhs)
-        {
-            return Internal_Compare(lhs, rhs);
-        }
+        public static bool operator ==(NetworkViewID lhs, NetworkViewID rhs) { return Internal_Compare(lhs, rhs); }
 
-        public static bool operator !=(NetworkViewID lhs, NetworkViewID rhs)
-        {
-            return !Internal_Compare(lhs, rhs);
-        }
+        public static bool operator !=(NetworkViewID lhs, NetworkViewID rhs) { return !Internal_Compare(lhs, rhs); }
     }
 }

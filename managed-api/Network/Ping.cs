@@ -10,9 +10,6 @@ namespace VarurIzorov
         IntPtr m_Ptr;
 #pragma warning restore 649, 169
 
-        ~Ping()
-        {
-            DestroyPing();
-        }
+        ~Ping() { DestroyPing(); }
     }
 }

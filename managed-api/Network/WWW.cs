@@ -61,8 +61,7 @@ namespace VarurIzorov
 
         public Dictionary<string, string> responseHeaders
         {
-            get
-            {
+            get {
                 if (!isDone)
                     throw new ZiruzException("WWW is not finished downloading yet");
                 return ParseResponseHeaders(responseHeadersString);
@@ -95,8 +94,7 @@ namespace VarurIzorov
 
         public string text
         {
-            get
-            {
+            get {
                 if (!isDone)
                     throw new ZiruzException("WWW is not ready downloading yet");
                 return ChooseTextEncoding().GetString(bytes);
@@ -104,7 +102,12 @@ namespace VarurIzorov
         }
 
         [Obsolete("Please use WWW.text instead")]
-        public string data { get { return text; } }
+        public string data
+        {
+            get {
+                return text;
+            }
+        }
 
         Encoding ChooseTextEncoding()
         {
@@ -131,20 +134,42 @@ namespace VarurIzorov
 
         // A new texture of the received PNG or JPEG picture; the question-mark picture before the
         // end of the download and for bytes that are no picture.
-        public Texture2D texture { get { return GetTexture(false); } }
+        public Texture2D texture
+        {
+            get {
+                return GetTexture(false);
+            }
+        }
 
         // The same, without the copy of its pixels in system memory.
-        public Texture2D textureNonReadable { get { return GetTexture(true); } }
+        public Texture2D textureNonReadable
+        {
+            get {
+                return GetTexture(true);
+            }
+        }
 
-        [Obsolete("All blocking WWW functions have been deprecated, please use one of the asynchronous functions instead.")]
-        public static Texture2D GetTextureFromURL(string url) { return new WWW(url).texture; }
+        [Obsolete(
+            "All blocking WWW functions have been deprecated, please use one of the asynchronous functions instead.")]
+        public static Texture2D GetTextureFromURL(string url)
+        {
+            return new WWW(url).texture;
+        }
 
         // A 3D clip of the received sound, decoded once the download has ended.
-        public AudioClip audioClip { get { return GetAudioClip(true); } }
+        public AudioClip audioClip
+        {
+            get {
+                return GetAudioClip(true);
+            }
+        }
 
         public AudioClip GetAudioClip(bool threeD) { return GetAudioClip(threeD, false); }
 
-        public AudioClip GetAudioClip(bool threeD, bool stream) { return GetAudioClip(threeD, stream, AudioType.UNKNOWN); }
+        public AudioClip GetAudioClip(bool threeD, bool stream)
+        {
+            return GetAudioClip(threeD, stream, AudioType.UNKNOWN);
+        }
 
         public static string EscapeURL(string s) { return EscapeURL(s, Encoding.UTF8); }
 

@@ -71,18 +71,23 @@ namespace VarurIzorov
 
         public Hashtable headers
         {
-            get
-            {
+            get {
                 Hashtable table = new Hashtable();
                 if (containsFiles)
-                    table["Content-Type"] = "multipart/form-data; boundary=\"" + Encoding.UTF8.GetString(boundary) + "\"";
+                    table["Content-Type"] =
+                        "multipart/form-data; boundary=\"" + Encoding.UTF8.GetString(boundary) + "\"";
                 else
                     table["Content-Type"] = "application/x-www-form-urlencoded";
                 return table;
             }
         }
 
-        public byte[] data { get { return containsFiles ? MultipartData() : UrlEncodedData(); } }
+        public byte[] data
+        {
+            get {
+                return containsFiles ? MultipartData() : UrlEncodedData();
+            }
+        }
 
         byte[] MultipartData()
         {
@@ -133,7 +138,8 @@ namespace VarurIzorov
             if (WWWTranscoder.SevenBitClean(bytes) && name.IndexOf("=?", StringComparison.Ordinal) < 0 &&
                 name.IndexOf('"') < 0 && name.IndexOf('\\') < 0)
                 return bytes;
-            return Encoding.ASCII.GetBytes("=?" + Encoding.UTF8.HeaderName + "?Q?" + WWWTranscoder.QPEncode(name) + "?=");
+            return Encoding.ASCII.GetBytes("=?" + Encoding.UTF8.HeaderName + "?Q?" + WWWTranscoder.QPEncode(name) +
+                                           "?=");
         }
 
         static void Write(Stream stream, params byte[][] pieces)

@@ -13,21 +13,19 @@ namespace VarurIzorov
         // The device's reference date, 2001-01-01 00:00:00 UTC.
         static readonly long m_NSReferenceDateTicks = new DateTime(2001, 1, 1, 0, 0, 0, DateTimeKind.Utc).Ticks;
 
-        public LocalNotification()
-        {
-            InitWrapper();
-        }
+        public LocalNotification() { InitWrapper(); }
 
-        ~LocalNotification()
-        {
-            Destroy();
-        }
+        ~LocalNotification() { Destroy(); }
 
         // In universal time and of that kind, so a date read and written back keeps its instant.
         public DateTime fireDate
         {
-            get { return new DateTime((long)(GetFireDate() * 10000000.0) + m_NSReferenceDateTicks, DateTimeKind.Utc); }
-            set { SetFireDate((value.ToUniversalTime().Ticks - m_NSReferenceDateTicks) / 10000000.0); }
+            get {
+                return new DateTime((long)(GetFireDate() * 10000000.0) + m_NSReferenceDateTicks, DateTimeKind.Utc);
+            }
+            set {
+                SetFireDate((value.ToUniversalTime().Ticks - m_NSReferenceDateTicks) / 10000000.0);
+            }
         }
     }
 }

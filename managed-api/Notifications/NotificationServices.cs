@@ -6,8 +6,7 @@ namespace VarurIzorov
     {
         public static LocalNotification[] localNotifications
         {
-            get
-            {
+            get {
                 int count = localNotificationCount;
                 LocalNotification[] notifications = new LocalNotification[count];
                 for (int i = 0; i < count; ++i)
@@ -18,8 +17,7 @@ namespace VarurIzorov
 
         public static RemoteNotification[] remoteNotifications
         {
-            get
-            {
+            get {
                 int count = remoteNotificationCount;
                 RemoteNotification[] notifications = new RemoteNotification[count];
                 for (int i = 0; i < count; ++i)

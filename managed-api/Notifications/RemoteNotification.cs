@@ -8,13 +8,8 @@ namespace VarurIzorov
 #pragma warning restore 649, 169
 
         // Made only by NotificationServices.
-        RemoteNotification()
-        {
-        }
+        RemoteNotification() {}
 
-        ~RemoteNotification()
-        {
-            Destroy();
-        }
+        ~RemoteNotification() { Destroy(); }
     }
 }

@@ -25,28 +25,101 @@ namespace VarurIzorov
             private float m_StartLifetime;
             private float m_EmitAccumulator;
 
-            public Vector3 position { get { return m_Position; } set { m_Position = value; } }
-            public Vector3 velocity { get { return m_Velocity; } set { m_Velocity = value; } }
-            public float lifetime { get { return m_Lifetime; } set { m_Lifetime = value; } }
-            public float startLifetime { get { return m_StartLifetime; } set { m_StartLifetime = value; } }
-            public float size { get { return m_Size; } set { m_Size = value; } }
-            public float rotation { get { return (float)(m_Rotation * 57.29578f); } set { m_Rotation = (float)(value * 0.017453292f); } }
-            public float angularVelocity { get { return (float)(m_AngularVelocity * 57.29578f); } set { m_AngularVelocity = (float)(value * 0.017453292f); } }
-            public Color32 color { get { return m_Color; } set { m_Color = value; } }
-            public float randomValue { get { return m_RandomValue; } set { m_RandomValue = value; } }
+            public Vector3 position
+            {
+                get {
+                    return m_Position;
+                }
+                set {
+                    m_Position = value;
+                }
+            }
+            public Vector3 velocity
+            {
+                get {
+                    return m_Velocity;
+                }
+                set {
+                    m_Velocity = value;
+                }
+            }
+            public float lifetime
+            {
+                get {
+                    return m_Lifetime;
+                }
+                set {
+                    m_Lifetime = value;
+                }
+            }
+            public float startLifetime
+            {
+                get {
+                    return m_StartLifetime;
+                }
+                set {
+                    m_StartLifetime = value;
+                }
+            }
+            public float size
+            {
+                get {
+                    return m_Size;
+                }
+                set {
+                    m_Size = value;
+                }
+            }
+            public float rotation
+            {
+                get {
+                    return (float)(m_Rotation * 57.29578f);
+                }
+                set {
+                    m_Rotation = (float)(value * 0.017453292f);
+                }
+            }
+            public float angularVelocity
+            {
+                get {
+                    return (float)(m_AngularVelocity * 57.29578f);
+                }
+                set {
+                    m_AngularVelocity = (float)(value * 0.017453292f);
+                }
+            }
+            public Color32 color
+            {
+                get {
+                    return m_Color;
+                }
+                set {
+                    m_Color = value;
+                }
+            }
+            public float randomValue
+            {
+                get {
+                    return m_RandomValue;
+                }
+                set {
+                    m_RandomValue = value;
+                }
+            }
         }
 
         public ParticleSystem() {}
 
         public Color startColor
         {
-            get
-            {
+            get {
                 Color value = new Color();
                 INTERNAL_get_startColor(out value);
                 return value;
             }
-            set { INTERNAL_set_startColor(ref value); }
+            set {
+                INTERNAL_set_startColor(ref value);
+            }
         }
 
         public void Simulate(float t) { Simulate(t, true); }

@@ -5,8 +5,12 @@ namespace VarurIzorov
         // Half the size.
         public Vector3 extents
         {
-            get { return size * 0.5f; }
-            set { size = value * 2f; }
+            get {
+                return size * 0.5f;
+            }
+            set {
+                size = value * 2f;
+            }
         }
     }
 }

@@ -12,9 +12,29 @@ namespace VarurIzorov
         Collider m_ThisCollider;
         Collider m_OtherCollider;
 
-        public Vector3 point { get { return m_Point; } }
-        public Vector3 normal { get { return m_Normal; } }
-        public Collider thisCollider { get { return m_ThisCollider; } }
-        public Collider otherCollider { get { return m_OtherCollider; } }
+        public Vector3 point
+        {
+            get {
+                return m_Point;
+            }
+        }
+        public Vector3 normal
+        {
+            get {
+                return m_Normal;
+            }
+        }
+        public Collider thisCollider
+        {
+            get {
+                return m_ThisCollider;
+            }
+        }
+        public Collider otherCollider
+        {
+            get {
+                return m_OtherCollider;
+            }
+        }
     }
 }

@@ -15,21 +15,70 @@ namespace VarurIzorov
         float m_MoveLength;
         int m_Push;
 
-        public CharacterController controller { get { return m_Controller; } }
-        public Collider collider { get { return m_Collider; } }
-        public Rigidbody rigidbody { get { return m_Collider.attachedRigidbody; } }
-        public GameObject gameObject { get { return m_Collider.gameObject; } }
-        public Transform transform { get { return m_Collider.transform; } }
-        public Vector3 point { get { return m_Point; } }
-        public Vector3 normal { get { return m_Normal; } }
-        public Vector3 moveDirection { get { return m_MoveDirection; } }
-        public float moveLength { get { return m_MoveLength; } }
+        public CharacterController controller
+        {
+            get {
+                return m_Controller;
+            }
+        }
+        public Collider collider
+        {
+            get {
+                return m_Collider;
+            }
+        }
+        public Rigidbody rigidbody
+        {
+            get {
+                return m_Collider.attachedRigidbody;
+            }
+        }
+        public GameObject gameObject
+        {
+            get {
+                return m_Collider.gameObject;
+            }
+        }
+        public Transform transform
+        {
+            get {
+                return m_Collider.transform;
+            }
+        }
+        public Vector3 point
+        {
+            get {
+                return m_Point;
+            }
+        }
+        public Vector3 normal
+        {
+            get {
+                return m_Normal;
+            }
+        }
+        public Vector3 moveDirection
+        {
+            get {
+                return m_MoveDirection;
+            }
+        }
+        public float moveLength
+        {
+            get {
+                return m_MoveLength;
+            }
+        }
 
         // The engine writes 0 and never reads it.
         public bool scriptFlag
         {
-            get { return m_Push != 0; }
-            set { m_Push = value ? 1 : 0; }
+            get {
+                return m_Push != 0;
+            }
+            set {
+                m_Push = value ? 1 : 0;
+            }
         }
     }
 }

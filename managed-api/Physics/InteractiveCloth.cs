@@ -7,14 +7,8 @@ namespace VarurIzorov
             AddForceAtPosition(force, position, radius, ForceMode.Force);
         }
 
-        public void AttachToCollider(Collider collider, bool tearable)
-        {
-            AttachToCollider(collider, tearable, false);
-        }
+        public void AttachToCollider(Collider collider, bool tearable) { AttachToCollider(collider, tearable, false); }
 
-        public void AttachToCollider(Collider collider)
-        {
-            AttachToCollider(collider, false, false);
-        }
+        public void AttachToCollider(Collider collider) { AttachToCollider(collider, false, false); }
     }
 }

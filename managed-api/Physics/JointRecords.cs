@@ -25,20 +25,32 @@ namespace VarurIzorov
 
         public float targetVelocity
         {
-            get { return m_TargetVelocity; }
-            set { m_TargetVelocity = value; }
+            get {
+                return m_TargetVelocity;
+            }
+            set {
+                m_TargetVelocity = value;
+            }
         }
 
         public float force
         {
-            get { return m_Force; }
-            set { m_Force = value; }
+            get {
+                return m_Force;
+            }
+            set {
+                m_Force = value;
+            }
         }
 
         public bool freeSpin
         {
-            get { return m_FreeSpin != 0; }
-            set { m_FreeSpin = value ? 1 : 0; }
+            get {
+                return m_FreeSpin != 0;
+            }
+            set {
+                m_FreeSpin = value ? 1 : 0;
+            }
         }
     }
 
@@ -65,26 +77,42 @@ namespace VarurIzorov
 
         public float min
         {
-            get { return m_Min; }
-            set { m_Min = value; }
+            get {
+                return m_Min;
+            }
+            set {
+                m_Min = value;
+            }
         }
 
         public float minBounce
         {
-            get { return m_MinBounce; }
-            set { m_MinBounce = value; }
+            get {
+                return m_MinBounce;
+            }
+            set {
+                m_MinBounce = value;
+            }
         }
 
         public float max
         {
-            get { return m_Max; }
-            set { m_Max = value; }
+            get {
+                return m_Max;
+            }
+            set {
+                m_Max = value;
+            }
         }
 
         public float maxBounce
         {
-            get { return m_MaxBounce; }
-            set { m_MaxBounce = value; }
+            get {
+                return m_MaxBounce;
+            }
+            set {
+                m_MaxBounce = value;
+            }
         }
     }
 
@@ -99,33 +127,53 @@ namespace VarurIzorov
 
         public float limit
         {
-            get { return m_Limit; }
-            set { m_Limit = value; }
+            get {
+                return m_Limit;
+            }
+            set {
+                m_Limit = value;
+            }
         }
 
         public float spring
         {
-            get { return m_Spring; }
-            set { m_Spring = value; }
+            get {
+                return m_Spring;
+            }
+            set {
+                m_Spring = value;
+            }
         }
 
         public float damper
         {
-            get { return m_Damper; }
-            set { m_Damper = value; }
+            get {
+                return m_Damper;
+            }
+            set {
+                m_Damper = value;
+            }
         }
 
         public float bounciness
         {
-            get { return m_Bounciness; }
-            set { m_Bounciness = value; }
+            get {
+                return m_Bounciness;
+            }
+            set {
+                m_Bounciness = value;
+            }
         }
 
         // The old name of bounciness.
         public float bouncyness
         {
-            get { return m_Bounciness; }
-            set { m_Bounciness = value; }
+            get {
+                return m_Bounciness;
+            }
+            set {
+                m_Bounciness = value;
+            }
         }
     }
 
@@ -139,26 +187,42 @@ namespace VarurIzorov
 
         public JointDriveMode mode
         {
-            get { return m_Mode; }
-            set { m_Mode = value; }
+            get {
+                return m_Mode;
+            }
+            set {
+                m_Mode = value;
+            }
         }
 
         public float positionSpring
         {
-            get { return m_PositionSpring; }
-            set { m_PositionSpring = value; }
+            get {
+                return m_PositionSpring;
+            }
+            set {
+                m_PositionSpring = value;
+            }
         }
 
         public float positionDamper
         {
-            get { return m_PositionDamper; }
-            set { m_PositionDamper = value; }
+            get {
+                return m_PositionDamper;
+            }
+            set {
+                m_PositionDamper = value;
+            }
         }
 
         public float maximumForce
         {
-            get { return m_MaximumForce; }
-            set { m_MaximumForce = value; }
+            get {
+                return m_MaximumForce;
+            }
+            set {
+                m_MaximumForce = value;
+            }
         }
     }
 }

@@ -14,28 +14,30 @@ namespace VarurIzorov
     // friction along a direction. Every value lives in the engine's material.
     public partial class PhysicMaterial : Object
     {
-        public PhysicMaterial()
-        {
-            Internal_CreateDynamicsMaterial(this, null);
-        }
+        public PhysicMaterial() { Internal_CreateDynamicsMaterial(this, null); }
 
-        public PhysicMaterial(string name)
-        {
-            Internal_CreateDynamicsMaterial(this, name);
-        }
+        public PhysicMaterial(string name) { Internal_CreateDynamicsMaterial(this, name); }
 
         // The old name of bounciness.
         public float bouncyness
         {
-            get { return bounciness; }
-            set { bounciness = value; }
+            get {
+                return bounciness;
+            }
+            set {
+                bounciness = value;
+            }
         }
 
         // The old name of frictionDirection2.
         public Vector3 frictionDirection
         {
-            get { return frictionDirection2; }
-            set { frictionDirection2 = value; }
+            get {
+                return frictionDirection2;
+            }
+            set {
+                frictionDirection2 = value;
+            }
         }
     }
 }

@@ -10,8 +10,12 @@ namespace VarurIzorov
 
         public static float bounceTreshold
         {
-            get { return bounceThreshold; }
-            set { bounceThreshold = value; }
+            get {
+                return bounceThreshold;
+            }
+            set {
+                bounceThreshold = value;
+            }
         }
 
         public static bool Raycast(Vector3 origin, Vector3 direction, float distance, int layerMask)
@@ -89,7 +93,10 @@ namespace VarurIzorov
             return RaycastAll(ray, distance, kDefaultRaycastLayers);
         }
 
-        public static RaycastHit[] RaycastAll(Ray ray) { return RaycastAll(ray, Mathf.Infinity, kDefaultRaycastLayers); }
+        public static RaycastHit[] RaycastAll(Ray ray)
+        {
+            return RaycastAll(ray, Mathf.Infinity, kDefaultRaycastLayers);
+        }
 
         // A ray from start toward end, as long as they are apart.
         public static bool Linecast(Vector3 start, Vector3 end, int layerMask)
@@ -182,7 +189,8 @@ namespace VarurIzorov
         public static bool SphereCast(Ray ray, float radius, float distance, int layerMask)
         {
             RaycastHit scratch = new RaycastHit();
-            return Internal_CapsuleCast(ray.origin, ray.origin, radius, ray.direction, out scratch, distance, layerMask);
+            return Internal_CapsuleCast(ray.origin, ray.origin, radius, ray.direction, out scratch, distance,
+                                        layerMask);
         }
 
         public static bool SphereCast(Ray ray, float radius, float distance)

@@ -15,42 +15,77 @@ namespace VarurIzorov
 
         public Vector3 point
         {
-            get { return m_Point; }
-            set { m_Point = value; }
+            get {
+                return m_Point;
+            }
+            set {
+                m_Point = value;
+            }
         }
 
         public Vector3 normal
         {
-            get { return m_Normal; }
-            set { m_Normal = value; }
+            get {
+                return m_Normal;
+            }
+            set {
+                m_Normal = value;
+            }
         }
 
         // The weights of the triangle's three corners; only the last two are kept.
         public Vector3 barycentricCoordinate
         {
-            get { return new Vector3(1f - (m_UV.y + m_UV.x), m_UV.x, m_UV.y); }
-            set { m_UV = new Vector2(value.y, value.z); }
+            get {
+                return new Vector3(1f - (m_UV.y + m_UV.x), m_UV.x, m_UV.y);
+            }
+            set {
+                m_UV = new Vector2(value.y, value.z);
+            }
         }
 
         public float distance
         {
-            get { return m_Distance; }
-            set { m_Distance = value; }
+            get {
+                return m_Distance;
+            }
+            set {
+                m_Distance = value;
+            }
         }
 
-        public int triangleIndex { get { return m_FaceID; } }
+        public int triangleIndex
+        {
+            get {
+                return m_FaceID;
+            }
+        }
 
         // The surface's texture coordinates at the hit: the first UV set, and the second (the
         // first again on a mesh with one set).
-        public Vector2 textureCoord { get { return CalculateRaycastTexCoord(m_Collider, m_UV, m_Point, m_FaceID, 0); } }
-        public Vector2 textureCoord2 { get { return CalculateRaycastTexCoord(m_Collider, m_UV, m_Point, m_FaceID, 1); } }
-        public Vector2 textureCoord1 { get { return textureCoord2; } }
+        public Vector2 textureCoord
+        {
+            get {
+                return CalculateRaycastTexCoord(m_Collider, m_UV, m_Point, m_FaceID, 0);
+            }
+        }
+        public Vector2 textureCoord2
+        {
+            get {
+                return CalculateRaycastTexCoord(m_Collider, m_UV, m_Point, m_FaceID, 1);
+            }
+        }
+        public Vector2 textureCoord1
+        {
+            get {
+                return textureCoord2;
+            }
+        }
 
         // The second set placed in the lightmap by the collider's renderer, when it has one.
         public Vector2 lightmapCoord
         {
-            get
-            {
+            get {
                 Vector2 coord = CalculateRaycastTexCoord(m_Collider, m_UV, m_Point, m_FaceID, 1);
                 if (m_Collider.renderer != null)
                 {
@@ -68,13 +103,22 @@ namespace VarurIzorov
             INTERNAL_CALL_CalculateRaycastTexCoord(out result, col, ref uv, ref point, face, textureChannel);
             return result;
         }
-        public Collider collider { get { return m_Collider; } }
-        public Rigidbody rigidbody { get { return m_Collider != null ? m_Collider.attachedRigidbody : null; } }
+        public Collider collider
+        {
+            get {
+                return m_Collider;
+            }
+        }
+        public Rigidbody rigidbody
+        {
+            get {
+                return m_Collider != null ? m_Collider.attachedRigidbody : null;
+            }
+        }
 
         public Transform transform
         {
-            get
-            {
+            get {
                 Rigidbody body = rigidbody;
                 if (body != null)
                     return body.transform;

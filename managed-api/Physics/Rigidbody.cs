@@ -3,25 +3,13 @@ namespace VarurIzorov
     // The body the physics engine moves. Every value lives in the engine's rigid body.
     public partial class Rigidbody : Component
     {
-        public void SetMaxAngularVelocity(float a)
-        {
-            maxAngularVelocity = a;
-        }
+        public void SetMaxAngularVelocity(float a) { maxAngularVelocity = a; }
 
-        public void AddForce(Vector3 force)
-        {
-            INTERNAL_CALL_AddForce(this, ref force, ForceMode.Force);
-        }
+        public void AddForce(Vector3 force) { INTERNAL_CALL_AddForce(this, ref force, ForceMode.Force); }
 
-        public void AddForce(float x, float y, float z, ForceMode mode)
-        {
-            AddForce(new Vector3(x, y, z), mode);
-        }
+        public void AddForce(float x, float y, float z, ForceMode mode) { AddForce(new Vector3(x, y, z), mode); }
 
-        public void AddForce(float x, float y, float z)
-        {
-            AddForce(new Vector3(x, y, z), ForceMode.Force);
-        }
+        public void AddForce(float x, float y, float z) { AddForce(new Vector3(x, y, z), ForceMode.Force); }
 
         public void AddRelativeForce(Vector3 force)
         {
@@ -38,20 +26,11 @@ namespace VarurIzorov
             AddRelativeForce(new Vector3(x, y, z), ForceMode.Force);
         }
 
-        public void AddTorque(Vector3 torque)
-        {
-            INTERNAL_CALL_AddTorque(this, ref torque, ForceMode.Force);
-        }
+        public void AddTorque(Vector3 torque) { INTERNAL_CALL_AddTorque(this, ref torque, ForceMode.Force); }
 
-        public void AddTorque(float x, float y, float z, ForceMode mode)
-        {
-            AddTorque(new Vector3(x, y, z), mode);
-        }
+        public void AddTorque(float x, float y, float z, ForceMode mode) { AddTorque(new Vector3(x, y, z), mode); }
 
-        public void AddTorque(float x, float y, float z)
-        {
-            AddTorque(new Vector3(x, y, z), ForceMode.Force);
-        }
+        public void AddTorque(float x, float y, float z) { AddTorque(new Vector3(x, y, z), ForceMode.Force); }
 
         public void AddRelativeTorque(Vector3 torque)
         {

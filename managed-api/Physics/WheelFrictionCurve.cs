@@ -15,32 +15,52 @@ namespace VarurIzorov
 
         public float extremumSlip
         {
-            get { return m_ExtremumSlip; }
-            set { m_ExtremumSlip = value; }
+            get {
+                return m_ExtremumSlip;
+            }
+            set {
+                m_ExtremumSlip = value;
+            }
         }
 
         public float extremumValue
         {
-            get { return m_ExtremumValue; }
-            set { m_ExtremumValue = value; }
+            get {
+                return m_ExtremumValue;
+            }
+            set {
+                m_ExtremumValue = value;
+            }
         }
 
         public float asymptoteSlip
         {
-            get { return m_AsymptoteSlip; }
-            set { m_AsymptoteSlip = value; }
+            get {
+                return m_AsymptoteSlip;
+            }
+            set {
+                m_AsymptoteSlip = value;
+            }
         }
 
         public float asymptoteValue
         {
-            get { return m_AsymptoteValue; }
-            set { m_AsymptoteValue = value; }
+            get {
+                return m_AsymptoteValue;
+            }
+            set {
+                m_AsymptoteValue = value;
+            }
         }
 
         public float stiffnessFactor
         {
-            get { return m_StiffnessFactor; }
-            set { m_StiffnessFactor = value; }
+            get {
+                return m_StiffnessFactor;
+            }
+            set {
+                m_StiffnessFactor = value;
+            }
         }
     }
 }

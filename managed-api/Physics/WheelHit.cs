@@ -18,50 +18,82 @@ namespace VarurIzorov
 
         public Vector3 point
         {
-            get { return m_Point; }
-            set { m_Point = value; }
+            get {
+                return m_Point;
+            }
+            set {
+                m_Point = value;
+            }
         }
 
         public Vector3 normal
         {
-            get { return m_Normal; }
-            set { m_Normal = value; }
+            get {
+                return m_Normal;
+            }
+            set {
+                m_Normal = value;
+            }
         }
 
         public Vector3 forwardDirection
         {
-            get { return m_ForwardDirection; }
-            set { m_ForwardDirection = value; }
+            get {
+                return m_ForwardDirection;
+            }
+            set {
+                m_ForwardDirection = value;
+            }
         }
 
         public Vector3 sidewaysDirection
         {
-            get { return m_SidewaysDirection; }
-            set { m_SidewaysDirection = value; }
+            get {
+                return m_SidewaysDirection;
+            }
+            set {
+                m_SidewaysDirection = value;
+            }
         }
 
         public float force
         {
-            get { return m_Force; }
-            set { m_Force = value; }
+            get {
+                return m_Force;
+            }
+            set {
+                m_Force = value;
+            }
         }
 
         public float forwardSlip
         {
-            get { return m_ForwardSlip; }
-            set { m_ForwardSlip = value; }
+            get {
+                return m_ForwardSlip;
+            }
+            set {
+                m_ForwardSlip = value;
+            }
         }
 
         public float sidewaysSlip
         {
-            get { return m_SidewaysSlip; }
-            set { m_SidewaysSlip = value; }
+            get {
+                return m_SidewaysSlip;
+            }
+            set {
+                m_SidewaysSlip = value;
+            }
         }
 
         public Collider collider
         {
-            get { return m_Collider; }
-            set { m_Collider = value; }
+            get {
+                return m_Collider;
+            }
+            set {
+                m_Collider = value;
+            }
         }
     }
 }

@@ -5,12 +5,17 @@ namespace VarurIzorov
     {
         int m_Mask;
 
-        public int value { get { return m_Mask; } set { m_Mask = value; } }
-
-        public static implicit operator int(LayerMask mask)
+        public int value
         {
-            return mask.m_Mask;
+            get {
+                return m_Mask;
+            }
+            set {
+                m_Mask = value;
+            }
         }
+
+        public static implicit operator int(LayerMask mask) { return mask.m_Mask; }
 
         public static implicit operator LayerMask(int intVal)
         {

@@ -6,14 +6,8 @@ namespace VarurIzorov
     public sealed partial class Resources
     {
         // An asset of any type at that path.
-        public static Object Load(string path)
-        {
-            return Load(path, typeof(Object));
-        }
+        public static Object Load(string path) { return Load(path, typeof(Object)); }
 
-        public static Object[] LoadAll(string path)
-        {
-            return LoadAll(path, typeof(Object));
-        }
+        public static Object[] LoadAll(string path) { return LoadAll(path, typeof(Object)); }
     }
 }

@@ -8,31 +8,50 @@ namespace VarurIzorov
     {
         public Vector3 eulerAngles
         {
-            get { return rotation.eulerAngles; }
-            set { rotation = Quaternion.Euler(value); }
+            get {
+                return rotation.eulerAngles;
+            }
+            set {
+                rotation = Quaternion.Euler(value);
+            }
         }
 
         public Vector3 right
         {
-            get { return rotation * Vector3.right; }
-            set { rotation = Quaternion.FromToRotation(Vector3.right, value); }
+            get {
+                return rotation * Vector3.right;
+            }
+            set {
+                rotation = Quaternion.FromToRotation(Vector3.right, value);
+            }
         }
 
         public Vector3 up
         {
-            get { return rotation * Vector3.up; }
-            set { rotation = Quaternion.FromToRotation(Vector3.up, value); }
+            get {
+                return rotation * Vector3.up;
+            }
+            set {
+                rotation = Quaternion.FromToRotation(Vector3.up, value);
+            }
         }
 
         public Vector3 forward
         {
-            get { return rotation * Vector3.forward; }
-            set { rotation = Quaternion.LookRotation(value); }
+            get {
+                return rotation * Vector3.forward;
+            }
+            set {
+                rotation = Quaternion.LookRotation(value);
+            }
         }
 
         public Transform FindChild(string name) { return Find(name); }
 
-        public Vector3 TransformDirection(float x, float y, float z) { return TransformDirection(new Vector3(x, y, z)); }
+        public Vector3 TransformDirection(float x, float y, float z)
+        {
+            return TransformDirection(new Vector3(x, y, z));
+        }
 
         public Vector3 InverseTransformDirection(float x, float y, float z)
         {
@@ -58,7 +77,10 @@ namespace VarurIzorov
 
         public void Translate(float x, float y, float z) { Translate(x, y, z, Space.Self); }
 
-        public void Translate(float x, float y, float z, Space relativeTo) { Translate(new Vector3(x, y, z), relativeTo); }
+        public void Translate(float x, float y, float z, Space relativeTo)
+        {
+            Translate(new Vector3(x, y, z), relativeTo);
+        }
 
         // A transform that is gone counts as none: the translation is then in world space.
         public void Translate(Vector3 translation, Transform relativeTo)
@@ -141,7 +163,12 @@ namespace VarurIzorov
 
             internal Enumerator(Transform outer) { this.outer = outer; }
 
-            public object Current { get { return outer.GetChild(currentIndex); } }
+            public object Current
+            {
+                get {
+                    return outer.GetChild(currentIndex);
+                }
+            }
 
             public bool MoveNext()
             {

@@ -11,13 +11,15 @@ namespace VarurIzorov.Serialization
             ((Dictionary<TKey, TValue>)obj).GetObjectData(info, context);
         }
 
-        public object SetObjectData(object obj, SerializationInfo info, StreamingContext context, ISurrogateSelector selector)
+        public object SetObjectData(object obj, SerializationInfo info, StreamingContext context,
+                                    ISurrogateSelector selector)
         {
             var comparer = (IEqualityComparer<TKey>)info.GetValue("Comparer", typeof(IEqualityComparer<TKey>));
             var dictionary = new Dictionary<TKey, TValue>(comparer);
             if (info.MemberCount > 3)
             {
-                var pairs = (KeyValuePair<TKey, TValue>[])info.GetValue("KeyValuePairs", typeof(KeyValuePair<TKey, TValue>[]));
+                var pairs =
+                    (KeyValuePair<TKey, TValue>[])info.GetValue("KeyValuePairs", typeof(KeyValuePair<TKey, TValue>[]));
                 if (pairs != null)
                     foreach (KeyValuePair<TKey, TValue> pair in pairs)
                         dictionary.Add(pair.Key, pair.Value);

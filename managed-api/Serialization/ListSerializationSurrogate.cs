@@ -18,7 +18,8 @@ namespace VarurIzorov.Serialization
             info.AddValue("_version", 0);
         }
 
-        public object SetObjectData(object obj, SerializationInfo info, StreamingContext context, ISurrogateSelector selector)
+        public object SetObjectData(object obj, SerializationInfo info, StreamingContext context,
+                                    ISurrogateSelector selector)
         {
             var list = (IList)Activator.CreateInstance(obj.GetType());
             int size = info.GetInt32("_size");

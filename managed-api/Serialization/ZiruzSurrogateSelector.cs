@@ -8,7 +8,8 @@ namespace VarurIzorov.Serialization
     // cannot serialize itself where no generic code is made at run time.
     public class ZiruzSurrogateSelector : ISurrogateSelector
     {
-        public ISerializationSurrogate GetSurrogate(Type type, StreamingContext context, out ISurrogateSelector selector)
+        public ISerializationSurrogate GetSurrogate(Type type, StreamingContext context,
+                                                    out ISurrogateSelector selector)
         {
             if (type.IsGenericType)
             {
@@ -18,10 +19,11 @@ namespace VarurIzorov.Serialization
                     selector = this;
                     return ListSerializationSurrogate.Default;
                 }
-                if (definition == typeof(Dictionary<,>))
+                if (definition == typeof(Dictionary<, >))
                 {
                     selector = this;
-                    Type surrogate = typeof(DictionarySerializationSurrogate<,>).MakeGenericType(type.GetGenericArguments());
+                    Type surrogate =
+                        typeof(DictionarySerializationSurrogate<, >).MakeGenericType(type.GetGenericArguments());
                     return (ISerializationSurrogate)Activator.CreateInstance(surrogate);
                 }
             }
@@ -29,14 +31,8 @@ namespace VarurIzorov.Serialization
             return null;
         }
 
-        public void ChainSelector(ISurrogateSelector selector)
-        {
-            throw new NotImplementedException();
-        }
+        public void ChainSelector(ISurrogateSelector selector) { throw new NotImplementedException(); }
 
-        public ISurrogateSelector GetNextSelector()
-        {
-            throw new NotImplementedException();
-        }
+        public ISurrogateSelector GetNextSelector() { throw new NotImplementedException(); }
     }
 }

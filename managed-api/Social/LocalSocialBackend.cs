@@ -25,16 +25,12 @@ namespace VarurIzorov.SocialPlatforms
 
         sealed class ScoreComparer : IComparer<Score>
         {
-            public int Compare(Score a, Score b)
-            {
-                return CompareByValueDescending(a, b);
-            }
+            public int Compare(Score a, Score b) { return CompareByValueDescending(a, b); }
         }
 
         public ILocalPlayer localPlayer
         {
-            get
-            {
+            get {
                 if (s_LocalPlayer == null)
                     s_LocalPlayer = new LocalPlayer();
                 return s_LocalPlayer;
@@ -114,10 +110,7 @@ namespace VarurIzorov.SocialPlatforms
                 callback(m_Achievements.ToArray());
         }
 
-        public IAchievement CreateAchievement()
-        {
-            return new Achievement();
-        }
+        public IAchievement CreateAchievement() { return new Achievement(); }
 
         public void ReportScore(long score, string category, Action<bool> callback)
         {
@@ -157,20 +150,11 @@ namespace VarurIzorov.SocialPlatforms
                 callback(new Score[0]);
         }
 
-        public ILeaderboard CreateLeaderboard()
-        {
-            return new Leaderboard();
-        }
+        public ILeaderboard CreateLeaderboard() { return new Leaderboard(); }
 
-        public void ShowAchievementsUI()
-        {
-            Debug.Log("The local social backend has no achievements screen");
-        }
+        public void ShowAchievementsUI() { Debug.Log("The local social backend has no achievements screen"); }
 
-        public void ShowLeaderboardUI()
-        {
-            Debug.Log("The local social backend has no leaderboard screen");
-        }
+        public void ShowLeaderboardUI() { Debug.Log("The local social backend has no leaderboard screen"); }
 
         // The sample data is made on the first sign-in only, so signing in again doubles nothing.
         public void Authenticate(ILocalPlayer player, Action<bool> callback)
@@ -231,12 +215,15 @@ namespace VarurIzorov.SocialPlatforms
             m_Friends.Add(new UserProfile("Jeff", "1003", true, UserPresence.Online, m_DefaultTexture));
             m_Users.Add(new UserProfile("Sam", "1004", false, UserPresence.Offline, m_DefaultTexture));
             m_Users.Add(new UserProfile("Max", "1005", false, UserPresence.Offline, m_DefaultTexture));
-            m_AchievementDescriptions.Add(new AchievementDescription("Achievement01", "First achievement", m_DefaultTexture,
-                                                                     "Get first achievement", "Received first achievement", false, 10));
-            m_AchievementDescriptions.Add(new AchievementDescription("Achievement02", "Second achievement", m_DefaultTexture,
-                                                                     "Get second achievement", "Received second achievement", false, 20));
-            m_AchievementDescriptions.Add(new AchievementDescription("Achievement03", "Third achievement", m_DefaultTexture,
-                                                                     "Get third achievement", "Received third achievement", false, 15));
+            m_AchievementDescriptions.Add(new AchievementDescription("Achievement01", "First achievement",
+                                                                     m_DefaultTexture, "Get first achievement",
+                                                                     "Received first achievement", false, 10));
+            m_AchievementDescriptions.Add(new AchievementDescription("Achievement02", "Second achievement",
+                                                                     m_DefaultTexture, "Get second achievement",
+                                                                     "Received second achievement", false, 20));
+            m_AchievementDescriptions.Add(new AchievementDescription("Achievement03", "Third achievement",
+                                                                     m_DefaultTexture, "Get third achievement",
+                                                                     "Received third achievement", false, 15));
             var board = new Leaderboard();
             board.SetTitle("High Scores");
             board.category = SampleCategory;
@@ -282,9 +269,6 @@ namespace VarurIzorov.SocialPlatforms
                 }
         }
 
-        static int CompareByValueDescending(Score a, Score b)
-        {
-            return b.value.CompareTo(a.value);
-        }
+        static int CompareByValueDescending(Score a, Score b) { return b.value.CompareTo(a.value); }
     }
 }

@@ -10,19 +10,17 @@ namespace VarurIzorov.SocialPlatforms
 
         public static ISocialBackend Instance
         {
-            get
-            {
+            get {
                 if (s_Instance == null)
                     s_Instance = SelectSocialBackend();
                 return s_Instance;
             }
-            set { s_Instance = value; }
+            set {
+                s_Instance = value;
+            }
         }
 
-        public static ISocialBackend SelectSocialBackend()
-        {
-            return new GameCenterPlatform();
-        }
+        public static ISocialBackend SelectSocialBackend() { return new GameCenterPlatform(); }
     }
 
     // The scripts' entry to the active social backend, read at every call.
@@ -30,13 +28,19 @@ namespace VarurIzorov.SocialPlatforms
     {
         public static ISocialBackend Active
         {
-            get { return SocialBackendHolder.Instance; }
-            set { SocialBackendHolder.Instance = value; }
+            get {
+                return SocialBackendHolder.Instance;
+            }
+            set {
+                SocialBackendHolder.Instance = value;
+            }
         }
 
         public static ILocalPlayer localPlayer
         {
-            get { return Active.localPlayer; }
+            get {
+                return Active.localPlayer;
+            }
         }
 
         public static void LoadUsers(string[] playerIDs, Action<IUserProfile[]> callback)
@@ -54,10 +58,7 @@ namespace VarurIzorov.SocialPlatforms
             Active.LoadAchievementDescriptions(callback);
         }
 
-        public static void LoadAchievements(Action<IAchievement[]> callback)
-        {
-            Active.LoadAchievements(callback);
-        }
+        public static void LoadAchievements(Action<IAchievement[]> callback) { Active.LoadAchievements(callback); }
 
         public static void ReportScore(long score, string category, Action<bool> callback)
         {
@@ -69,24 +70,12 @@ namespace VarurIzorov.SocialPlatforms
             Active.LoadScores(category, callback);
         }
 
-        public static ILeaderboard CreateLeaderboard()
-        {
-            return Active.CreateLeaderboard();
-        }
+        public static ILeaderboard CreateLeaderboard() { return Active.CreateLeaderboard(); }
 
-        public static IAchievement CreateAchievement()
-        {
-            return Active.CreateAchievement();
-        }
+        public static IAchievement CreateAchievement() { return Active.CreateAchievement(); }
 
-        public static void ShowAchievementsUI()
-        {
-            Active.ShowAchievementsUI();
-        }
+        public static void ShowAchievementsUI() { Active.ShowAchievementsUI(); }
 
-        public static void ShowLeaderboardUI()
-        {
-            Active.ShowLeaderboardUI();
-        }
+        public static void ShowLeaderboardUI() { Active.ShowLeaderboardUI(); }
     }
 }

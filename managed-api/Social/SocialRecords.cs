@@ -31,7 +31,8 @@ namespace VarurIzorov.SocialPlatforms.Impl
             m_Image = new Texture2D(32, 32);
         }
 
-        public UserProfile(string name, string id, bool friend) : this(name, id, friend, UserPresence.Offline, new Texture2D(0, 0))
+        public UserProfile(string name, string id, bool friend)
+            : this(name, id, friend, UserPresence.Offline, new Texture2D(0, 0))
         {
         }
 
@@ -44,11 +45,36 @@ namespace VarurIzorov.SocialPlatforms.Impl
             m_Image = image;
         }
 
-        public string userName { get { return m_UserName; } }
-        public string userID { get { return m_ID; } }
-        public bool isFriend { get { return m_IsFriend; } }
-        public UserPresence state { get { return m_State; } }
-        public Texture2D image { get { return m_Image; } }
+        public string userName
+        {
+            get {
+                return m_UserName;
+            }
+        }
+        public string userID
+        {
+            get {
+                return m_ID;
+            }
+        }
+        public bool isFriend
+        {
+            get {
+                return m_IsFriend;
+            }
+        }
+        public UserPresence state
+        {
+            get {
+                return m_State;
+            }
+        }
+        public Texture2D image
+        {
+            get {
+                return m_Image;
+            }
+        }
 
         public void SetUserName(string name) { m_UserName = name; }
         public void SetUserID(string id) { m_ID = id; }
@@ -58,7 +84,8 @@ namespace VarurIzorov.SocialPlatforms.Impl
 
         public override string ToString()
         {
-            return userID + SocialTexts.Separator + userName + SocialTexts.Separator + isFriend + SocialTexts.Separator + state;
+            return userID + SocialTexts.Separator + userName + SocialTexts.Separator + isFriend +
+                   SocialTexts.Separator + state;
         }
     }
 
@@ -75,19 +102,28 @@ namespace VarurIzorov.SocialPlatforms.Impl
             m_Underage = false;
         }
 
-        public void Authenticate(Action<bool> callback)
-        {
-            SocialBackendHolder.Instance.Authenticate(this, callback);
-        }
+        public void Authenticate(Action<bool> callback) { SocialBackendHolder.Instance.Authenticate(this, callback); }
 
-        public void LoadFriends(Action<bool> callback)
-        {
-            SocialBackendHolder.Instance.LoadFriends(this, callback);
-        }
+        public void LoadFriends(Action<bool> callback) { SocialBackendHolder.Instance.LoadFriends(this, callback); }
 
-        public IUserProfile[] friends { get { return m_Friends; } }
-        public bool authenticated { get { return m_Authenticated; } }
-        public bool underage { get { return m_Underage; } }
+        public IUserProfile[] friends
+        {
+            get {
+                return m_Friends;
+            }
+        }
+        public bool authenticated
+        {
+            get {
+                return m_Authenticated;
+            }
+        }
+        public bool underage
+        {
+            get {
+                return m_Underage;
+            }
+        }
 
         public void SetFriends(IUserProfile[] friends) { m_Friends = friends; }
         public void SetAuthenticated(bool value) { m_Authenticated = value; }
@@ -109,13 +145,9 @@ namespace VarurIzorov.SocialPlatforms.Impl
             m_LastReportedDate = lastReportedDate;
         }
 
-        public Achievement(string id, double percent) : this(id, percent, false, false, DateTime.MinValue)
-        {
-        }
+        public Achievement(string id, double percent) : this(id, percent, false, false, DateTime.MinValue) {}
 
-        public Achievement() : this(SocialTexts.DefaultAchievementID, 0.0)
-        {
-        }
+        public Achievement() : this(SocialTexts.DefaultAchievementID, 0.0) {}
 
         public void ReportProgress(Action<bool> callback)
         {
@@ -124,9 +156,24 @@ namespace VarurIzorov.SocialPlatforms.Impl
 
         public string identifier { get; set; }
         public double percentComplete { get; set; }
-        public bool completed { get { return m_Completed; } }
-        public bool hidden { get { return m_Hidden; } }
-        public DateTime lastReportedDate { get { return m_LastReportedDate; } }
+        public bool completed
+        {
+            get {
+                return m_Completed;
+            }
+        }
+        public bool hidden
+        {
+            get {
+                return m_Hidden;
+            }
+        }
+        public DateTime lastReportedDate
+        {
+            get {
+                return m_LastReportedDate;
+            }
+        }
 
         public void SetCompleted(bool value) { m_Completed = value; }
         public void SetHidden(bool value) { m_Hidden = value; }
@@ -134,8 +181,8 @@ namespace VarurIzorov.SocialPlatforms.Impl
 
         public override string ToString()
         {
-            return identifier + SocialTexts.Separator + percentComplete + SocialTexts.Separator + completed + SocialTexts.Separator +
-                   hidden + SocialTexts.Separator + lastReportedDate;
+            return identifier + SocialTexts.Separator + percentComplete + SocialTexts.Separator + completed +
+                   SocialTexts.Separator + hidden + SocialTexts.Separator + lastReportedDate;
         }
     }
 
@@ -161,19 +208,50 @@ namespace VarurIzorov.SocialPlatforms.Impl
         }
 
         public string identifier { get; set; }
-        public string title { get { return m_Title; } }
-        public Texture2D image { get { return m_Image; } }
-        public string achievedDescription { get { return m_AchievedDescription; } }
-        public string unachievedDescription { get { return m_UnachievedDescription; } }
-        public bool hidden { get { return m_Hidden; } }
-        public int points { get { return m_Points; } }
+        public string title
+        {
+            get {
+                return m_Title;
+            }
+        }
+        public Texture2D image
+        {
+            get {
+                return m_Image;
+            }
+        }
+        public string achievedDescription
+        {
+            get {
+                return m_AchievedDescription;
+            }
+        }
+        public string unachievedDescription
+        {
+            get {
+                return m_UnachievedDescription;
+            }
+        }
+        public bool hidden
+        {
+            get {
+                return m_Hidden;
+            }
+        }
+        public int points
+        {
+            get {
+                return m_Points;
+            }
+        }
 
         public void SetImage(Texture2D image) { m_Image = image; }
 
         public override string ToString()
         {
-            return identifier + SocialTexts.Separator + title + SocialTexts.Separator + achievedDescription + SocialTexts.Separator +
-                   unachievedDescription + SocialTexts.Separator + points + SocialTexts.Separator + hidden;
+            return identifier + SocialTexts.Separator + title + SocialTexts.Separator + achievedDescription +
+                   SocialTexts.Separator + unachievedDescription + SocialTexts.Separator + points +
+                   SocialTexts.Separator + hidden;
         }
     }
 
@@ -184,11 +262,10 @@ namespace VarurIzorov.SocialPlatforms.Impl
         string m_UserID;
         int m_Rank;
 
-        public Score() : this(SocialTexts.DefaultCategory, -1)
-        {
-        }
+        public Score() : this(SocialTexts.DefaultCategory, -1) {}
 
-        public Score(string leaderboardID, long value) : this(leaderboardID, value, SocialTexts.DefaultUserID, DateTime.Now, "", -1)
+        public Score(string leaderboardID, long value)
+            : this(leaderboardID, value, SocialTexts.DefaultUserID, DateTime.Now, "", -1)
         {
         }
 
@@ -209,10 +286,30 @@ namespace VarurIzorov.SocialPlatforms.Impl
 
         public string category { get; set; }
         public long value { get; set; }
-        public DateTime date { get { return m_Date; } }
-        public string formattedValue { get { return m_FormattedValue; } }
-        public string playerID { get { return m_UserID; } }
-        public int rank { get { return m_Rank; } }
+        public DateTime date
+        {
+            get {
+                return m_Date;
+            }
+        }
+        public string formattedValue
+        {
+            get {
+                return m_FormattedValue;
+            }
+        }
+        public string playerID
+        {
+            get {
+                return m_UserID;
+            }
+        }
+        public int rank
+        {
+            get {
+                return m_Rank;
+            }
+        }
 
         public void SetDate(DateTime date) { m_Date = date; }
         public void SetFormattedValue(string value) { m_FormattedValue = value; }
@@ -251,27 +348,51 @@ namespace VarurIzorov.SocialPlatforms.Impl
 
         public void SetPlayerFilter(string[] playerIDs) { m_UserIDs = playerIDs; }
 
-        public void LoadScores(Action<bool> callback)
-        {
-            SocialBackendHolder.Instance.LoadScores(this, callback);
-        }
+        public void LoadScores(Action<bool> callback) { SocialBackendHolder.Instance.LoadScores(this, callback); }
 
         public bool loading
         {
-            get { return SocialBackendHolder.Instance.IsLoading(this); }
+            get {
+                return SocialBackendHolder.Instance.IsLoading(this);
+            }
         }
 
         // The flag a backend may keep itself.
-        internal bool loadingFlag { get { return m_Loading; } }
+        internal bool loadingFlag
+        {
+            get {
+                return m_Loading;
+            }
+        }
 
         public string category { get; set; }
         public LeaderboardPlayerScope playerScope { get; set; }
         public Range range { get; set; }
         public LeaderboardTimeScope timeScope { get; set; }
-        public IScore localPlayerScore { get { return m_LocalUserScore; } }
-        public uint maxRange { get { return m_MaxRange; } }
-        public IScore[] scores { get { return m_Scores; } }
-        public string title { get { return m_Title; } }
+        public IScore localPlayerScore
+        {
+            get {
+                return m_LocalUserScore;
+            }
+        }
+        public uint maxRange
+        {
+            get {
+                return m_MaxRange;
+            }
+        }
+        public IScore[] scores
+        {
+            get {
+                return m_Scores;
+            }
+        }
+        public string title
+        {
+            get {
+                return m_Title;
+            }
+        }
 
         public void SetLocalPlayerScore(IScore score) { m_LocalUserScore = score; }
         public void SetMaxRange(uint maxRange) { m_MaxRange = maxRange; }
@@ -281,9 +402,10 @@ namespace VarurIzorov.SocialPlatforms.Impl
 
         public override string ToString()
         {
-            return "ID: '" + category + "' Title: '" + m_Title + "' Loading: '" + m_Loading + "' Range: [" + range.from + "," +
-                   range.count + "] MaxRange: '" + m_MaxRange + "' Scores: '" + m_Scores.Length + "' PlayerScope: '" + playerScope +
-                   "' TimeScope: '" + timeScope + "' Filter: '" + m_UserIDs.Length + "'";
+            return "ID: '" + category + "' Title: '" + m_Title + "' Loading: '" + m_Loading + "' Range: [" +
+                   range.from + "," + range.count + "] MaxRange: '" + m_MaxRange + "' Scores: '" + m_Scores.Length +
+                   "' PlayerScope: '" + playerScope + "' TimeScope: '" + timeScope + "' Filter: '" + m_UserIDs.Length +
+                   "'";
         }
     }
 }

@@ -25,17 +25,113 @@ namespace VarurIzorov
         int m_RenderMode = (int)DetailDrawMode.Waving;
         int m_UsePrototypeMesh;
 
-        public GameObject prototype { get { return m_Prototype; } set { m_Prototype = value; } }
-        public Texture2D prototypeTexture { get { return m_PrototypeTexture; } set { m_PrototypeTexture = value; } }
-        public float minWidth { get { return m_MinWidth; } set { m_MinWidth = value; } }
-        public float maxWidth { get { return m_MaxWidth; } set { m_MaxWidth = value; } }
-        public float minHeight { get { return m_MinHeight; } set { m_MinHeight = value; } }
-        public float maxHeight { get { return m_MaxHeight; } set { m_MaxHeight = value; } }
-        public float noiseSpread { get { return m_NoiseSpread; } set { m_NoiseSpread = value; } }
-        public float bendFactor { get { return m_BendFactor; } set { m_BendFactor = value; } }
-        public Color healthyColor { get { return m_HealthyColor; } set { m_HealthyColor = value; } }
-        public Color dryColor { get { return m_DryColor; } set { m_DryColor = value; } }
-        public DetailDrawMode renderMode { get { return (DetailDrawMode)m_RenderMode; } set { m_RenderMode = (int)value; } }
-        public bool usePrototypeMesh { get { return m_UsePrototypeMesh != 0; } set { m_UsePrototypeMesh = value ? 1 : 0; } }
+        public GameObject prototype
+        {
+            get {
+                return m_Prototype;
+            }
+            set {
+                m_Prototype = value;
+            }
+        }
+        public Texture2D prototypeTexture
+        {
+            get {
+                return m_PrototypeTexture;
+            }
+            set {
+                m_PrototypeTexture = value;
+            }
+        }
+        public float minWidth
+        {
+            get {
+                return m_MinWidth;
+            }
+            set {
+                m_MinWidth = value;
+            }
+        }
+        public float maxWidth
+        {
+            get {
+                return m_MaxWidth;
+            }
+            set {
+                m_MaxWidth = value;
+            }
+        }
+        public float minHeight
+        {
+            get {
+                return m_MinHeight;
+            }
+            set {
+                m_MinHeight = value;
+            }
+        }
+        public float maxHeight
+        {
+            get {
+                return m_MaxHeight;
+            }
+            set {
+                m_MaxHeight = value;
+            }
+        }
+        public float noiseSpread
+        {
+            get {
+                return m_NoiseSpread;
+            }
+            set {
+                m_NoiseSpread = value;
+            }
+        }
+        public float bendFactor
+        {
+            get {
+                return m_BendFactor;
+            }
+            set {
+                m_BendFactor = value;
+            }
+        }
+        public Color healthyColor
+        {
+            get {
+                return m_HealthyColor;
+            }
+            set {
+                m_HealthyColor = value;
+            }
+        }
+        public Color dryColor
+        {
+            get {
+                return m_DryColor;
+            }
+            set {
+                m_DryColor = value;
+            }
+        }
+        public DetailDrawMode renderMode
+        {
+            get {
+                return (DetailDrawMode)m_RenderMode;
+            }
+            set {
+                m_RenderMode = (int)value;
+            }
+        }
+        public bool usePrototypeMesh
+        {
+            get {
+                return m_UsePrototypeMesh != 0;
+            }
+            set {
+                m_UsePrototypeMesh = value ? 1 : 0;
+            }
+        }
     }
 }

@@ -42,22 +42,37 @@ namespace VarurIzorov
             }
         }
 
-        [SerializeField] TerrainData m_TerrainData;
-        [SerializeField] float m_TreeDistance = 5000.0f;
-        [SerializeField] float m_TreeBillboardDistance = 50.0f;
-        [SerializeField] float m_TreeCrossFadeLength = 5.0f;
-        [SerializeField] int m_TreeMaximumFullLODCount = 50;
-        [SerializeField] float m_PixelError = 5.0f;
-        [SerializeField] float m_BasemapDistance = 1000.0f;
-        [SerializeField] int m_MaximumLodLevel;
-        [SerializeField] int m_LightmapIndex = -1;
-        [SerializeField] int m_LightmapSize = 1024;
+        [SerializeField]
+        TerrainData m_TerrainData;
+        [SerializeField]
+        float m_TreeDistance = 5000.0f;
+        [SerializeField]
+        float m_TreeBillboardDistance = 50.0f;
+        [SerializeField]
+        float m_TreeCrossFadeLength = 5.0f;
+        [SerializeField]
+        int m_TreeMaximumFullLODCount = 50;
+        [SerializeField]
+        float m_PixelError = 5.0f;
+        [SerializeField]
+        float m_BasemapDistance = 1000.0f;
+        [SerializeField]
+        int m_MaximumLodLevel;
+        [SerializeField]
+        int m_LightmapIndex = -1;
+        [SerializeField]
+        int m_LightmapSize = 1024;
         // Kept as its bits: the script serialization stores plain numbers.
-        [SerializeField] int m_RenderParts = (int)TerrainDrawParts.Everything;
-        [SerializeField] bool m_CastShadows = true;
-        [SerializeField] float m_DetailDrawDistance = 80.0f;
-        [SerializeField] float m_DetailDensity = 1.0f;
-        [SerializeField] bool m_DrawTreesAndDetails = true;
+        [SerializeField]
+        int m_RenderParts = (int)TerrainDrawParts.Everything;
+        [SerializeField]
+        bool m_CastShadows = true;
+        [SerializeField]
+        float m_DetailDrawDistance = 80.0f;
+        [SerializeField]
+        float m_DetailDensity = 1.0f;
+        [SerializeField]
+        bool m_DrawTreesAndDetails = true;
 
         Terrain m_LeftNeighbor;
         Terrain m_RightNeighbor;
@@ -73,99 +88,158 @@ namespace VarurIzorov
 
         public static Terrain lastEnabledTerrain
         {
-            get { return s_LastEnabledTerrain; }
+            get {
+                return s_LastEnabledTerrain;
+            }
         }
 
         public TerrainData terrainData
         {
-            get { return m_TerrainData; }
-            set { m_TerrainData = value; }
+            get {
+                return m_TerrainData;
+            }
+            set {
+                m_TerrainData = value;
+            }
         }
 
         public float treeDistance
         {
-            get { return m_TreeDistance; }
-            set { m_TreeDistance = value; }
+            get {
+                return m_TreeDistance;
+            }
+            set {
+                m_TreeDistance = value;
+            }
         }
 
         public float treeDrawDistance
         {
-            get { return m_TreeDistance; }
-            set { m_TreeDistance = value; }
+            get {
+                return m_TreeDistance;
+            }
+            set {
+                m_TreeDistance = value;
+            }
         }
 
         public float treeBillboardDistance
         {
-            get { return m_TreeBillboardDistance; }
-            set { m_TreeBillboardDistance = value; }
+            get {
+                return m_TreeBillboardDistance;
+            }
+            set {
+                m_TreeBillboardDistance = value;
+            }
         }
 
         public float billboardDistance
         {
-            get { return m_TreeBillboardDistance; }
-            set { m_TreeBillboardDistance = value; }
+            get {
+                return m_TreeBillboardDistance;
+            }
+            set {
+                m_TreeBillboardDistance = value;
+            }
         }
 
         public float treeCrossFadeLength
         {
-            get { return m_TreeCrossFadeLength; }
-            set { m_TreeCrossFadeLength = value; }
+            get {
+                return m_TreeCrossFadeLength;
+            }
+            set {
+                m_TreeCrossFadeLength = value;
+            }
         }
 
         public float billboardFadeLength
         {
-            get { return m_TreeCrossFadeLength; }
-            set { m_TreeCrossFadeLength = value; }
+            get {
+                return m_TreeCrossFadeLength;
+            }
+            set {
+                m_TreeCrossFadeLength = value;
+            }
         }
 
         public int treeMaximumFullLODCount
         {
-            get { return m_TreeMaximumFullLODCount; }
-            set { m_TreeMaximumFullLODCount = value; }
+            get {
+                return m_TreeMaximumFullLODCount;
+            }
+            set {
+                m_TreeMaximumFullLODCount = value;
+            }
         }
 
         public int fullDetailTreeLimit
         {
-            get { return m_TreeMaximumFullLODCount; }
-            set { m_TreeMaximumFullLODCount = value; }
+            get {
+                return m_TreeMaximumFullLODCount;
+            }
+            set {
+                m_TreeMaximumFullLODCount = value;
+            }
         }
 
         public float pixelError
         {
-            get { return m_PixelError; }
-            set { m_PixelError = value; }
+            get {
+                return m_PixelError;
+            }
+            set {
+                m_PixelError = value;
+            }
         }
 
         public float baseMapDistance
         {
-            get { return m_BasemapDistance; }
-            set { m_BasemapDistance = value; }
+            get {
+                return m_BasemapDistance;
+            }
+            set {
+                m_BasemapDistance = value;
+            }
         }
 
         public float splatBlendDistance
         {
-            get { return m_BasemapDistance; }
-            set { m_BasemapDistance = value; }
+            get {
+                return m_BasemapDistance;
+            }
+            set {
+                m_BasemapDistance = value;
+            }
         }
 
         public int maximumLodLevel
         {
-            get { return m_MaximumLodLevel; }
-            set { m_MaximumLodLevel = value; }
+            get {
+                return m_MaximumLodLevel;
+            }
+            set {
+                m_MaximumLodLevel = value;
+            }
         }
 
         public float detailDrawDistance
         {
-            get { return m_DetailDrawDistance; }
-            set { m_DetailDrawDistance = value; }
+            get {
+                return m_DetailDrawDistance;
+            }
+            set {
+                m_DetailDrawDistance = value;
+            }
         }
 
         // The patches already made keep their objects unless the density really changes.
         public float detailDensity
         {
-            get { return m_DetailDensity; }
-            set
-            {
+            get {
+                return m_DetailDensity;
+            }
+            set {
                 float clamped = Mathf.Clamp01(value);
                 if (clamped == m_DetailDensity)
                     return;
@@ -177,34 +251,51 @@ namespace VarurIzorov
 
         public bool drawTreesAndDetails
         {
-            get { return m_DrawTreesAndDetails; }
-            set { m_DrawTreesAndDetails = value; }
+            get {
+                return m_DrawTreesAndDetails;
+            }
+            set {
+                m_DrawTreesAndDetails = value;
+            }
         }
 
         public bool castShadows
         {
-            get { return m_CastShadows; }
-            set { m_CastShadows = value; }
+            get {
+                return m_CastShadows;
+            }
+            set {
+                m_CastShadows = value;
+            }
         }
 
         public TerrainDrawParts renderParts
         {
-            get { return (TerrainDrawParts)m_RenderParts; }
-            set { m_RenderParts = (int)value; }
+            get {
+                return (TerrainDrawParts)m_RenderParts;
+            }
+            set {
+                m_RenderParts = (int)value;
+            }
         }
 
         public int lightmapIndex
         {
-            get { return m_LightmapIndex; }
-            set { SetLightmapIndex(value); }
+            get {
+                return m_LightmapIndex;
+            }
+            set {
+                SetLightmapIndex(value);
+            }
         }
 
         public int lightmapSize
         {
-            get { return m_LightmapSize; }
-            set
-            {
-                m_LightmapSize = value > 0 ? value : 1;
+            get {
+                return m_LightmapSize;
+            }
+            set {
+                m_LightmapSize = value > 0? value : 1;
                 foreach (PerCameraRenderers record in m_Renderers)
                     record.terrainRenderer.SetLightmapSize(value);
             }
@@ -252,10 +343,7 @@ namespace VarurIzorov
             }
         }
 
-        void ShiftLightmapIndex(int offset)
-        {
-            m_LightmapIndex += offset;
-        }
+        void ShiftLightmapIndex(int offset) { m_LightmapIndex += offset; }
 
         public static void SetLightmapIndexOnAll(int index)
         {
@@ -351,10 +439,7 @@ namespace VarurIzorov
             return gameObject;
         }
 
-        Vector3 GetPosition()
-        {
-            return transform.position;
-        }
+        Vector3 GetPosition() { return transform.position; }
 
         void ApplyPendingChanges()
         {
@@ -425,7 +510,8 @@ namespace VarurIzorov
                 return null;
             PerCameraRenderers made = new PerCameraRenderers();
             made.camera = camera;
-            made.terrainRenderer = new TerrainRenderer(gameObject.GetInstanceID(), m_TerrainData, GetPosition(), m_LightmapIndex);
+            made.terrainRenderer =
+                new TerrainRenderer(gameObject.GetInstanceID(), m_TerrainData, GetPosition(), m_LightmapIndex);
             made.terrainRenderer.SetLightmapSize(m_LightmapSize);
             made.treeRenderer = new TreeRenderer(m_TerrainData, GetPosition(), m_LightmapIndex);
             made.detailRenderer = new DetailRenderer(m_TerrainData, GetPosition(), m_LightmapIndex);
@@ -450,10 +536,7 @@ namespace VarurIzorov
             return neighbour != null ? neighbour.CurrentCameraTerrainRenderer() : null;
         }
 
-        bool DrawsSurface()
-        {
-            return (m_RenderParts & (int)TerrainDrawParts.Surface) != 0;
-        }
+        bool DrawsSurface() { return (m_RenderParts & (int)TerrainDrawParts.Surface) != 0; }
 
         // Run by the cull of every camera that sees some layer, with that camera current: each
         // terrain it sees chooses its patches, neighbours are linked and brought within a level of
@@ -485,8 +568,10 @@ namespace VarurIzorov
                 terrain.m_TerrainData.RecalculateBasemapIfDirty();
                 if (!terrain.DrawsSurface())
                     continue;
-                float distance = terrain.m_RenderParts == (int)TerrainDrawParts.Surface ? float.PositiveInfinity : terrain.m_BasemapDistance;
-                record.terrainRenderer.RenderStep1(record.camera, terrain.m_MaximumLodLevel, terrain.m_PixelError, distance, layer);
+                float distance = terrain.m_RenderParts == (int)TerrainDrawParts.Surface ? float.PositiveInfinity
+                                                                                        : terrain.m_BasemapDistance;
+                record.terrainRenderer.RenderStep1(record.camera, terrain.m_MaximumLodLevel, terrain.m_PixelError,
+                                                   distance, layer);
             }
             int culled = s_CulledTerrains.Count;
             for (int i = 0; i < culled; ++i)
@@ -494,8 +579,10 @@ namespace VarurIzorov
                 Terrain terrain = s_CulledTerrains[i];
                 TerrainRenderer renderer = terrain != null ? terrain.CurrentCameraTerrainRenderer() : null;
                 if (renderer != null && terrain.DrawsSurface())
-                    renderer.SetNeighbors(NeighbourRenderer(terrain.m_LeftNeighbor), NeighbourRenderer(terrain.m_TopNeighbor),
-                                          NeighbourRenderer(terrain.m_RightNeighbor), NeighbourRenderer(terrain.m_BottomNeighbor));
+                    renderer.SetNeighbors(NeighbourRenderer(terrain.m_LeftNeighbor),
+                                          NeighbourRenderer(terrain.m_TopNeighbor),
+                                          NeighbourRenderer(terrain.m_RightNeighbor),
+                                          NeighbourRenderer(terrain.m_BottomNeighbor));
             }
             for (int i = 0; i < culled; ++i)
             {
@@ -517,16 +604,19 @@ namespace VarurIzorov
                     record.terrainRenderer.RenderStep3(record.camera, layer, terrain.m_CastShadows);
                 if ((terrain.m_RenderParts & (int)TerrainDrawParts.Details) != 0 && terrain.m_DrawTreesAndDetails &&
                     terrain.m_DetailDrawDistance > 0.001f)
-                    record.detailRenderer.Render(record.camera, terrain.m_DetailDrawDistance, layer, terrain.m_DetailDensity);
+                    record.detailRenderer.Render(record.camera, terrain.m_DetailDrawDistance, layer,
+                                                 terrain.m_DetailDensity);
                 if (terrain.DrawsTrees())
-                    record.treeRenderer.Render(record.camera, Light.GetLights(LightType.Directional, layer), terrain.m_TreeBillboardDistance,
-                                               terrain.m_TreeDistance, terrain.m_TreeCrossFadeLength, terrain.m_TreeMaximumFullLODCount, layer);
+                    record.treeRenderer.Render(record.camera, Light.GetLights(LightType.Directional, layer),
+                                               terrain.m_TreeBillboardDistance, terrain.m_TreeDistance,
+                                               terrain.m_TreeCrossFadeLength, terrain.m_TreeMaximumFullLODCount, layer);
             }
         }
 
         bool DrawsTrees()
         {
-            return (m_RenderParts & (int)TerrainDrawParts.Trees) != 0 && m_DrawTreesAndDetails && m_TreeDistance > 0.001f;
+            return (m_RenderParts & (int)TerrainDrawParts.Trees) != 0 && m_DrawTreesAndDetails &&
+                   m_TreeDistance > 0.001f;
         }
 
         // Tree shadows for the current camera; no engine path calls it, scripts may.
@@ -538,8 +628,9 @@ namespace VarurIzorov
                     continue;
                 PerCameraRenderers record = terrain.GetCurrentCameraRenderers();
                 if (record != null && terrain.DrawsTrees())
-                    record.treeRenderer.RenderShadowCasters(light, record.camera, Mathf.Min(terrain.m_TreeBillboardDistance, terrain.m_TreeDistance),
-                                                            terrain.m_TreeMaximumFullLODCount, terrain.gameObject.layer);
+                    record.treeRenderer.RenderShadowCasters(
+                        light, record.camera, Mathf.Min(terrain.m_TreeBillboardDistance, terrain.m_TreeDistance),
+                        terrain.m_TreeMaximumFullLODCount, terrain.gameObject.layer);
             }
         }
     }

@@ -24,8 +24,9 @@ namespace VarurIzorov
         {
             long right = (long)xBase + heights.GetLength(1), top = (long)yBase + heights.GetLength(0);
             if (xBase < 0 || yBase < 0 || right > heightmapWidth || top > heightmapHeight)
-                throw new Exception(String.Format("X or Y base out of bounds. Setting up to {0}x{1} while map size is {2}x{3}",
-                                                  right, top, heightmapWidth, heightmapHeight));
+                throw new Exception(
+                    String.Format("X or Y base out of bounds. Setting up to {0}x{1} while map size is {2}x{3}", right,
+                                  top, heightmapWidth, heightmapHeight));
         }
 
         // Writes the weights of a block of the alpha maps, [row, column, layer], one layer per splat.
@@ -38,8 +39,7 @@ namespace VarurIzorov
 
         public Texture2D[] alphamapTextures
         {
-            get
-            {
+            get {
                 Texture2D[] textures = new Texture2D[alphamapTextureCount];
                 for (int i = 0; i < textures.Length; ++i)
                     textures[i] = GetAlphamapTexture(i);
@@ -63,8 +63,32 @@ namespace VarurIzorov
         Vector2 m_TileSize = new Vector2(15, 15);
         Vector2 m_TileOffset = new Vector2(0, 0);
 
-        public Texture2D texture { get { return m_Texture; } set { m_Texture = value; } }
-        public Vector2 tileSize { get { return m_TileSize; } set { m_TileSize = value; } }
-        public Vector2 tileOffset { get { return m_TileOffset; } set { m_TileOffset = value; } }
+        public Texture2D texture
+        {
+            get {
+                return m_Texture;
+            }
+            set {
+                m_Texture = value;
+            }
+        }
+        public Vector2 tileSize
+        {
+            get {
+                return m_TileSize;
+            }
+            set {
+                m_TileSize = value;
+            }
+        }
+        public Vector2 tileOffset
+        {
+            get {
+                return m_TileOffset;
+            }
+            set {
+                m_TileOffset = value;
+            }
+        }
     }
 }

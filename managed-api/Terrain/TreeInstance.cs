@@ -13,8 +13,24 @@ namespace VarurIzorov
         // The tree renderer's own value per tree; not stored in asset files.
         public float scratchValue;
 
-        public Color color { get { return m_Color; } set { m_Color = value; } }
-        public Color lightmapColor { get { return m_LightmapColor; } set { m_LightmapColor = value; } }
+        public Color color
+        {
+            get {
+                return m_Color;
+            }
+            set {
+                m_Color = value;
+            }
+        }
+        public Color lightmapColor
+        {
+            get {
+                return m_LightmapColor;
+            }
+            set {
+                m_LightmapColor = value;
+            }
+        }
     }
 
     // A kind of tree a terrain places: its model and how strongly the wind bends it. The native side
@@ -24,7 +40,23 @@ namespace VarurIzorov
         GameObject m_Prefab;
         float m_BendFactor;
 
-        public GameObject prefab { get { return m_Prefab; } set { m_Prefab = value; } }
-        public float bendFactor { get { return m_BendFactor; } set { m_BendFactor = value; } }
+        public GameObject prefab
+        {
+            get {
+                return m_Prefab;
+            }
+            set {
+                m_Prefab = value;
+            }
+        }
+        public float bendFactor
+        {
+            get {
+                return m_BendFactor;
+            }
+            set {
+                m_BendFactor = value;
+            }
+        }
     }
 }

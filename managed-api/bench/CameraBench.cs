@@ -38,8 +38,8 @@ namespace VarurIzorov.Bench
             s_Camera = camera;
             Matrix4x4 m = camera.projectionMatrix * camera.worldToCameraMatrix;
             // System.Numerics multiplies row vectors: the transpose of the engine's column form.
-            s_WorldToClip = new Numerics.Matrix4x4(m.m00, m.m10, m.m20, m.m30, m.m01, m.m11, m.m21, m.m31,
-                                                   m.m02, m.m12, m.m22, m.m32, m.m03, m.m13, m.m23, m.m33);
+            s_WorldToClip = new Numerics.Matrix4x4(m.m00, m.m10, m.m20, m.m30, m.m01, m.m11, m.m21, m.m31, m.m02, m.m12,
+                                                   m.m22, m.m32, m.m03, m.m13, m.m23, m.m33);
             Vector3 position = camera.transform.position, forward = camera.transform.forward;
             s_Position = new Numerics.Vector3(position.x, position.y, position.z);
             s_Forward = new Numerics.Vector3(forward.x, forward.y, forward.z);

@@ -39,7 +39,8 @@ namespace VarurIzorov.Bench
         static Dictionary<int, int> s_Ids;
         static Texture2D s_Sync;
 
-        static T Method<T>(string name) where T : class
+        static T Method<T>(string name)
+            where T : class
         {
             return Delegate.CreateDelegate(typeof(T), typeof(GUIUtility).GetMethod(name, kStatic)) as T;
         }
@@ -60,7 +61,7 @@ namespace VarurIzorov.Bench
             s_SetBeginGUIArguments = Method<Arguments>("SetBeginGUIArguments");
             s_BeginGUI = Method<Action>("BeginGUI");
             s_EndGUI = Method<End>("EndGUI");
-            s_List = (IDList)typeof(GUIUtility).GetMethod("GetInGameWindowsIDList", kStatic).Invoke(null, null);
+            s_List = (IDList) typeof(GUIUtility).GetMethod("GetInGameWindowsIDList", kStatic).Invoke(null, null);
             s_Label = new GUIStyle();
             s_Label.normal.textColor = Color.white;
             s_Label.padding = new RectOffset(2, 2, 1, 1);
@@ -164,12 +165,14 @@ namespace VarurIzorov.Bench
         public static long ControlIDs(int count)
         {
             long elapsed = 0;
-            Pass(EventType.Repaint, false, () => {
-                var clock = Stopwatch.StartNew();
-                for (int i = 0; i < count; ++i)
-                    GUIUtility.GetControlID(i & 63, FocusType.Passive);
-                elapsed = clock.Elapsed.Ticks * 100;
-            });
+            Pass(EventType.Repaint, false,
+                 () =>
+                 {
+                     var clock = Stopwatch.StartNew();
+                     for (int i = 0; i < count; ++i)
+                         GUIUtility.GetControlID(i & 63, FocusType.Passive);
+                     elapsed = clock.Elapsed.Ticks * 100;
+                 });
             return elapsed;
         }
 

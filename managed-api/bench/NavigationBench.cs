@@ -30,9 +30,6 @@ namespace VarurIzorov.Bench
             return watch.Elapsed.Ticks * 100;
         }
 
-        public static int Found()
-        {
-            return s_Found;
-        }
+        public static int Found() { return s_Found; }
     }
 }

@@ -13,7 +13,8 @@ namespace VarurIzorov.Bench
         const int kVertices = 65000;
         const int kQuads = 10000;
         const int kTarget = 256;
-        const string kShader = "Shader \"Bench/Flat\" { SubShader { Pass { Cull Off ZTest Always Color (1, 1, 1, 1) } } }";
+        const string kShader =
+            "Shader \"Bench/Flat\" { SubShader { Pass { Cull Off ZTest Always Color (1, 1, 1, 1) } } }";
 
         static Vector3[] s_Vertices;
         static byte[] s_Bytes;
@@ -30,7 +31,8 @@ namespace VarurIzorov.Bench
             var random = new System.Random(3);
             s_Vertices = new Vector3[kVertices];
             for (int i = 0; i < kVertices; ++i)
-                s_Vertices[i] = new Vector3((float)random.NextDouble(), (float)random.NextDouble(), (float)random.NextDouble());
+                s_Vertices[i] =
+                    new Vector3((float)random.NextDouble(), (float)random.NextDouble(), (float)random.NextDouble());
             var coordinates = new float[kVertices * 3];
             for (int i = 0; i < kVertices; ++i)
             {

@@ -25,8 +25,14 @@ namespace VarurIzorov.Bench
         static readonly N.Matrix4x4[] s_NMatricesOut = new N.Matrix4x4[kCount];
 
         static readonly string[] s_Names = {
-            "Vector3.add",          "Vector3.Dot",         "Vector3.normalized",   "Quaternion.multiply",
-            "Quaternion.rotate",    "Quaternion.Slerp",    "Matrix4x4.multiply",   "Matrix4x4.MultiplyPoint",
+            "Vector3.add",
+            "Vector3.Dot",
+            "Vector3.normalized",
+            "Quaternion.multiply",
+            "Quaternion.rotate",
+            "Quaternion.Slerp",
+            "Matrix4x4.multiply",
+            "Matrix4x4.MultiplyPoint",
             "Matrix4x4.MultiplyPoint3x4",
         };
 
@@ -53,7 +59,10 @@ namespace VarurIzorov.Bench
             }
         }
 
-        static float Next(System.Random random, float range) { return (float)((random.NextDouble() * 2.0 - 1.0) * range); }
+        static float Next(System.Random random, float range)
+        {
+            return (float)((random.NextDouble() * 2.0 - 1.0) * range);
+        }
 
         static Matrix4x4 RigidWithScale(Quaternion q, Vector3 position, float scale)
         {

@@ -16,12 +16,17 @@ namespace Ziruz.Testing
             var behaviour = new Behaviour();
             var transform = new Transform();
             var cases = new TestDelegate[] {
-                () => { bool enabled = behaviour.enabled; },
+                () =>
+                { bool enabled = behaviour.enabled; },
                 () => behaviour.enabled = true,
-                () => { string name = behaviour.name; },
-                () => { GameObject owner = behaviour.gameObject; },
-                () => { Transform own = behaviour.transform; },
-                () => { Vector3 position = transform.position; },
+                () =>
+                { string name = behaviour.name; },
+                () =>
+                { GameObject owner = behaviour.gameObject; },
+                () =>
+                { Transform own = behaviour.transform; },
+                () =>
+                { Vector3 position = transform.position; },
                 () => transform.rotation = Quaternion.identity,
                 () => transform.TransformPoint(Vector3.one), // a static call with the instance first
                 () => transform.IsChildOf(transform),
@@ -39,7 +44,8 @@ namespace Ziruz.Testing
         {
             PropertyInfo info = type.GetProperty(property);
             MethodInfo accessor = set ? info.GetSetMethod() : info.GetGetMethod();
-            var method = new DynamicMethod("CallOnNull", typeof(void), Type.EmptyTypes, typeof(InternalCallConventionTests).Module);
+            var method = new DynamicMethod("CallOnNull", typeof(void), Type.EmptyTypes,
+                                           typeof(InternalCallConventionTests).Module);
             ILGenerator il = method.GetILGenerator();
             il.Emit(OpCodes.Ldnull);
             if (set)

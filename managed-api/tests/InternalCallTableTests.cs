@@ -19,8 +19,8 @@ namespace Ziruz.Testing
         {
             foreach (Type type in assembly.GetTypes())
             {
-                IEnumerable<MethodBase> methods = type.GetMethods(kEveryMember).Cast<MethodBase>()
-                    .Concat(type.GetConstructors(kEveryMember));
+                IEnumerable<MethodBase> methods =
+                    type.GetMethods(kEveryMember).Cast<MethodBase>().Concat(type.GetConstructors(kEveryMember));
                 foreach (MethodBase method in methods)
                     if ((method.GetMethodImplementationFlags() & MethodImplAttributes.InternalCall) != 0)
                         yield return type.FullName + "::" + method.Name;

@@ -14,7 +14,8 @@ namespace Ziruz.Testing
         {
             Type type = typeof(MonoBehaviour).Assembly.GetType("VarurIzorov." + className, true);
             Type[] types = Array.ConvertAll(arguments, a => a == null ? typeof(string) : a.GetType());
-            MethodInfo method = type.GetMethod(methodName, BindingFlags.Public | BindingFlags.Static, null, types, null);
+            MethodInfo method =
+                type.GetMethod(methodName, BindingFlags.Public | BindingFlags.Static, null, types, null);
             try
             {
                 return method.Invoke(null, arguments);
@@ -36,13 +37,15 @@ namespace Ziruz.Testing
                 new { type = "System.Object", assembly = "mscorlib", found = (Type)null },
                 new { type = "System.Xml.XmlDocument", assembly = "System.Xml", found = (Type)null },
                 new { type = "VarurIzorov.MonoBehaviour", assembly = "../Managed/VarurIzorov", found = (Type)null },
-                new { type = "VarurIzorov.MonoBehaviour", assembly = "VarurIzorov, Version=0.0.0.0", found = (Type)null },
+                new { type = "VarurIzorov.MonoBehaviour", assembly = "VarurIzorov, Version=0.0.0.0",
+                      found = (Type)null },
                 new { type = "X", assembly = "/etc/passwd", found = (Type)null },
                 new { type = "X", assembly = "..", found = (Type)null },
                 new { type = "", assembly = "VarurIzorov", found = (Type)null },
             };
             foreach (var c in cases)
-                Assert.AreEqual(c.found, CallStatic("TypeLoader", "LoadType", c.type, c.assembly), c.type + " in " + c.assembly);
+                Assert.AreEqual(c.found, CallStatic("TypeLoader", "LoadType", c.type, c.assembly),
+                                c.type + " in " + c.assembly);
             Assert.IsNull(CallStatic("TypeLoader", "LoadType", null, "VarurIzorov"));
             Assert.IsNull(CallStatic("TypeLoader", "LoadType", "VarurIzorov.MonoBehaviour", null));
         }

@@ -13,8 +13,12 @@ namespace Ziruz.Testing
         public void TimeRaisesWithoutAPlayer()
         {
             var reads = new Func<object>[] {
-                () => Time.time, () => Time.deltaTime, () => Time.timeScale, () => Time.frameCount,
-                () => Time.realtimeSinceStartup, () => Time.captureFramerate,
+                () => Time.time,
+                () => Time.deltaTime,
+                () => Time.timeScale,
+                () => Time.frameCount,
+                () => Time.realtimeSinceStartup,
+                () => Time.captureFramerate,
             };
             foreach (var read in reads)
                 Assert.Throws<NullReferenceException>(() => read());

@@ -19,7 +19,7 @@ FILES = {
     "scripts/tidy.sh": "#!/bin/sh\necho tidy\n",
     "game/net/server/gameserver.py": "print('usage: gameserver.py [--state STATE]')\n",
     "build/morvask": "#!/bin/sh\nprintf 'Usage: morvask [options]\\n  --frames N  end after N frames\\n"
-                     "  --help      show this text\\n'\n",
+    "  --help      show this text\\n'\n",
     "README.md": """# Demo
 
 Read [the page](docs/page.md#how-to-walk) about `HarbourWalker` in `game/data/Harbour.cs`.
@@ -55,16 +55,29 @@ STALE = [
     ("README.md", "build/morvask --frames 2", "build/morvask --frame 2", "morvask has no option --frame"),
     ("README.md", "scripts/tidy.sh &&", "scripts/neat.sh &&", "scripts/neat.sh is not an executable script"),
     ("README.md", "build/morvask --frames 2", "build/player --frames 2", "the build makes no program build/player"),
-    ("README.md", "build/morvask --frames 2", "build/morvask --frames 2 && gameserver.py --stat x",
-     "gameserver.py has no option --stat"),
+    (
+        "README.md",
+        "build/morvask --frames 2",
+        "build/morvask --frames 2 && gameserver.py --stat x",
+        "gameserver.py has no option --stat",
+    ),
     ("README.md", "build/morvask --help\n", "build/morvask --frames -1 --help; false\n", "failed"),
     ("README.md", "(docs/page.md#", "(docs/pages.md#", "the link docs/pages.md leads nowhere"),
     ("README.md", "#how-to-walk", "#how-to-run", "names no heading there"),
     ("README.md", "`HarbourWalker`", "`HarbourStroller`", "`HarbourStroller` is not a name the repository uses"),
-    ("README.md", "`game/data/Harbour.cs`", "`game/data/Pier.cs`", "`game/data/Pier.cs` names a path that does not exist"),
+    (
+        "README.md",
+        "`game/data/Harbour.cs`",
+        "`game/data/Pier.cs`",
+        "`game/data/Pier.cs` names a path that does not exist",
+    ),
     ("README.md", "# Demo\n", "# Demo\n" + "word " * 1500 + "\n", "words, more than 1500"),
-    ("README.md", "| ends after N frames |", "| ends after N frames" + ", and more" * 30 + " |",
-     "a table cell of 319 characters, more than 300"),
+    (
+        "README.md",
+        "| ends after N frames |",
+        "| ends after N frames" + ", and more" * 30 + " |",
+        "a table cell of 319 characters, more than 300",
+    ),
     ("docs/page.md", '"primitive"', '"shape"', 'the packer reads no key "shape"'),
     ("docs/page.md", '"plane"}', '"plane"', "an example does not parse"),
     ("cmake/Layers.txt", "Top\n", "Top\nSide\n", "docs/images/layers.svg is not what"),

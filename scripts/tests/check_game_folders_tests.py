@@ -40,18 +40,42 @@ class GameFolderTests(unittest.TestCase):
 
     def test_uses_against_the_order_fail(self):
         cases = [
-            ("a type of a folder not allowed", ORDER, scripts(tween__Ease="class Ease { Store s; }\n"),
-             "tween/Ease.cs uses Store of game/data, which game/tween may not use"),
-            ("a type of a namespace the script uses", ORDER,
-             scripts(tween__Ease="using Game.Kinds;\nclass Ease { Rank r; }\n"), "tween/Ease.cs uses Rank of game/data"),
-            ("a type named through its namespace", ORDER,
-             scripts(tween__Ease="class Ease { Game.Kinds.Rank r; }\n"), "tween/Ease.cs uses Rank of game/data"),
-            ("a folder missing from the order", ORDER, scripts(effects__Glow="class Glow {}\n"),
-             "game/effects is not in FolderOrder.txt"),
-            ("an allowance no script needs", ORDER + "allow tween Store data: once\n", DATA,
-             "allows game/tween to use Store of game/data, which it does not"),
-            ("a later folder's type in an earlier one", ORDER, scripts(data__Load="class Load { Table t; }\n"),
-             "data/Load.cs uses Table of game/tables, which game/data may not use"),
+            (
+                "a type of a folder not allowed",
+                ORDER,
+                scripts(tween__Ease="class Ease { Store s; }\n"),
+                "tween/Ease.cs uses Store of game/data, which game/tween may not use",
+            ),
+            (
+                "a type of a namespace the script uses",
+                ORDER,
+                scripts(tween__Ease="using Game.Kinds;\nclass Ease { Rank r; }\n"),
+                "tween/Ease.cs uses Rank of game/data",
+            ),
+            (
+                "a type named through its namespace",
+                ORDER,
+                scripts(tween__Ease="class Ease { Game.Kinds.Rank r; }\n"),
+                "tween/Ease.cs uses Rank of game/data",
+            ),
+            (
+                "a folder missing from the order",
+                ORDER,
+                scripts(effects__Glow="class Glow {}\n"),
+                "game/effects is not in FolderOrder.txt",
+            ),
+            (
+                "an allowance no script needs",
+                ORDER + "allow tween Store data: once\n",
+                DATA,
+                "allows game/tween to use Store of game/data, which it does not",
+            ),
+            (
+                "a later folder's type in an earlier one",
+                ORDER,
+                scripts(data__Load="class Load { Table t; }\n"),
+                "data/Load.cs uses Table of game/tables, which game/data may not use",
+            ),
         ]
         for what, order, files, message in cases:
             with self.subTest(what):
@@ -63,7 +87,7 @@ class GameFolderTests(unittest.TestCase):
         cases = [
             ("a namespace's type without the namespace", "class Ease { Rank r; }\n"),
             ("a nested type's name", "class Ease { Row r; }\n"),
-            ("a comment and a string", "class Ease { /* Store */ string s = \"Store\"; }\n"),
+            ("a comment and a string", 'class Ease { /* Store */ string s = "Store"; }\n'),
             ("a name two folders declare", "class Ease { Twin t; }\nclass Twin {}\n"),
         ]
         for what, text in cases:

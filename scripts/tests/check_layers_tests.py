@@ -66,19 +66,46 @@ class LayerCheckTests(unittest.TestCase):
         split = LAYERS + "split Core: the base below, the top above\n"
         cases = [
             ("a folder of two layers not split is a cycle", LAYERS, BUILD, "the folders Core, Tools reach one another"),
-            ("a link upwards", split, changed(Kit=("Tools", ["Base", "Side"])), "Kit (low) links Side of the higher layer high"),
+            (
+                "a link upwards",
+                split,
+                changed(Kit=("Tools", ["Base", "Side"])),
+                "Kit (low) links Side of the higher layer high",
+            ),
             ("a target in no layer", split, changed(Loose=("Extra", ["Base"])), "Loose (Extra) is in no layer"),
             ("a table's target the build lacks", split + "Gone\n", BUILD, "the table's Gone is no target of the build"),
             ("a target twice", split + "layer higher: more\nTop\n", BUILD, "Top is in layer high already"),
             ("a line of no kind", split + "what: is this\n", BUILD, "neither a layer"),
-            ("a cycle within a layer", split, changed(Top=("Core", ["Kit", "Side"])),
-             "the folders Core (high), Extra reach one another"),
-            ("a split of one layer", split + "split Extra: needless\n", BUILD, "the split folder Extra holds targets of one layer only"),
-            ("an allowed cycle that is none", split + "cycle Core Extra: once\n", BUILD, "the allowed cycle of Core, Extra is no cycle"),
-            ("a target kept apart reached through another", split + "apart Side Kit: the top stays clear\n", BUILD,
-             "Side reaches Kit, which the table keeps apart from it: Side -> Top -> Kit"),
-            ("a target kept apart that the build lacks", split + "apart Gone Kit: none\n", BUILD,
-             "the table keeps Gone apart, which is no target of the build"),
+            (
+                "a cycle within a layer",
+                split,
+                changed(Top=("Core", ["Kit", "Side"])),
+                "the folders Core (high), Extra reach one another",
+            ),
+            (
+                "a split of one layer",
+                split + "split Extra: needless\n",
+                BUILD,
+                "the split folder Extra holds targets of one layer only",
+            ),
+            (
+                "an allowed cycle that is none",
+                split + "cycle Core Extra: once\n",
+                BUILD,
+                "the allowed cycle of Core, Extra is no cycle",
+            ),
+            (
+                "a target kept apart reached through another",
+                split + "apart Side Kit: the top stays clear\n",
+                BUILD,
+                "Side reaches Kit, which the table keeps apart from it: Side -> Top -> Kit",
+            ),
+            (
+                "a target kept apart that the build lacks",
+                split + "apart Gone Kit: none\n",
+                BUILD,
+                "the table keeps Gone apart, which is no target of the build",
+            ),
         ]
         for what, layers, build, message in cases:
             with self.subTest(what):

@@ -12,7 +12,8 @@ RUNNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ctest-r
 
 # Tests of two labels: a long output ending on its reason, one whose output tells none (as a crash at
 # exit after every case passed), one killed by its timeout, and passing ones.
-PROJECT = textwrap.dedent("""\
+PROJECT = textwrap.dedent(
+    """\
     cmake_minimum_required(VERSION 3.25)
     project(reasons NONE)
     enable_testing()
@@ -23,7 +24,8 @@ PROJECT = textwrap.dedent("""\
     add_test(NAME PassesToo COMMAND sh -c "echo fine")
     set_tests_properties(Passes FailsLong FailsMute Hangs PROPERTIES LABELS first)
     set_tests_properties(PassesToo PROPERTIES LABELS second)
-    """)
+    """
+)
 
 
 class CtestReasonsTests(unittest.TestCase):
@@ -42,8 +44,9 @@ class CtestReasonsTests(unittest.TestCase):
         cls.scratch.cleanup()
 
     def run_ctest(self, reasons, *arguments):
-        return subprocess.run([RUNNER, reasons, self.folder] + list(arguments), capture_output=True, text=True,
-                              timeout=120).returncode
+        return subprocess.run(
+            [RUNNER, reasons, self.folder] + list(arguments), capture_output=True, text=True, timeout=120
+        ).returncode
 
     def reasons_of(self, runs):
         """The reasons file after the runs, each a list of ctest's arguments, and their statuses."""

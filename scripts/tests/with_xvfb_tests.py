@@ -30,7 +30,7 @@ class WithXvfbTests(unittest.TestCase):
     def test_the_authority_kept_names_the_display_alone(self):
         with tempfile.TemporaryDirectory() as folder:
             authority = os.path.join(folder, "Xauthority")
-            result = run("-f", authority, "--", "sh", "-c", CLIENT + "; xauth -f \"$XAUTHORITY\" list")
+            result = run("-f", authority, "--", "sh", "-c", CLIENT + '; xauth -f "$XAUTHORITY" list')
             self.assertEqual(0, result.returncode, result.stderr)
             display, listed = result.stdout.split("\n", 1)
             self.assertEqual([display], re.findall(r"(:\d+)\s", listed), "one entry, for the display served")

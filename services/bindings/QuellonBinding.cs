@@ -14,28 +14,32 @@ public static class QuellonBinding
         IDC = 1,
     }
 
-    static bool OnDevice { get { return Application.platform == RuntimePlatform.IPhonePlayer; } }
+    static bool OnDevice
+    {
+        get {
+            return Application.platform == RuntimePlatform.IPhonePlayer;
+        }
+    }
 
     [DllImport("__Internal")]
-    [return: MarshalAs(UnmanagedType.LPUTF8Str)]
-    static extern string _getCurrentLanguage();
+    [return:MarshalAs(UnmanagedType.LPUTF8Str)] static extern string _getCurrentLanguage();
 
     public static string getCurrentLanguage() { return OnDevice ? _getCurrentLanguage() : null; }
 
     [DllImport("__Internal")]
-    [return: MarshalAs(UnmanagedType.LPUTF8Str)]
+    [return:MarshalAs(UnmanagedType.LPUTF8Str)]
     static extern string _getOsVersion();
 
     public static string getOsVersion() { return OnDevice ? _getOsVersion() : null; }
 
     [DllImport("__Internal")]
-    [return: MarshalAs(UnmanagedType.LPUTF8Str)]
+    [return:MarshalAs(UnmanagedType.LPUTF8Str)]
     static extern string _getPhoneModel();
 
     public static string getPhoneModel() { return OnDevice ? _getPhoneModel() : null; }
 
     [DllImport("__Internal")]
-    [return: MarshalAs(UnmanagedType.LPUTF8Str)]
+    [return:MarshalAs(UnmanagedType.LPUTF8Str)]
     static extern string _getVersion();
 
     public static string getVersion() { return OnDevice ? _getVersion() : null; }
@@ -77,7 +81,7 @@ public static class QuellonBinding
     }
 
     [DllImport("__Internal")]
-    [return: MarshalAs(UnmanagedType.LPUTF8Str)]
+    [return:MarshalAs(UnmanagedType.LPUTF8Str)]
     static extern string _getUUID();
 
     public static string getUUID() { return OnDevice ? _getUUID() : SystemInfo.deviceUniqueIdentifier; }
@@ -92,7 +96,8 @@ public static class QuellonBinding
     }
 
     [DllImport("__Internal")]
-    static extern void _registerLocalPush([MarshalAs(UnmanagedType.LPUTF8Str)] string message, uint delaySeconds, [MarshalAs(UnmanagedType.LPUTF8Str)] string pushId);
+    static extern void _registerLocalPush([MarshalAs(UnmanagedType.LPUTF8Str)] string message, uint delaySeconds,
+                                          [MarshalAs(UnmanagedType.LPUTF8Str)] string pushId);
 
     public static void registerLocalPush(string message, uint delaySeconds, string pushId)
     {
@@ -128,7 +133,8 @@ public static class QuellonBinding
     }
 
     [DllImport("__Internal")]
-    static extern void _SetGameName([MarshalAs(UnmanagedType.LPUTF8Str)] string gameName, [MarshalAs(UnmanagedType.LPUTF8Str)] string mailAddress);
+    static extern void _SetGameName([MarshalAs(UnmanagedType.LPUTF8Str)] string gameName,
+                                    [MarshalAs(UnmanagedType.LPUTF8Str)] string mailAddress);
 
     public static void SetGameName(string gameName, string mailAddress)
     {
@@ -200,7 +206,7 @@ public static class QuellonBinding
     }
 
     [DllImport("__Internal")]
-    [return: MarshalAs(UnmanagedType.I1)]
+    [return:MarshalAs(UnmanagedType.I1)]
     static extern bool _existBannerID([MarshalAs(UnmanagedType.LPUTF8Str)] string slotId);
 
     public static bool existBannerID(string slotId) { return OnDevice ? _existBannerID(slotId) : false; }
@@ -233,7 +239,7 @@ public static class QuellonBinding
     }
 
     [DllImport("__Internal")]
-    [return: MarshalAs(UnmanagedType.I1)]
+    [return:MarshalAs(UnmanagedType.I1)]
     static extern bool _IsLogined();
 
     public static bool IsLogined() { return OnDevice ? _IsLogined() : false; }
@@ -248,25 +254,25 @@ public static class QuellonBinding
     }
 
     [DllImport("__Internal")]
-    [return: MarshalAs(UnmanagedType.I1)]
+    [return:MarshalAs(UnmanagedType.I1)]
     static extern bool _isDlg();
 
     public static bool isDlg() { return OnDevice ? _isDlg() : false; }
 
     [DllImport("__Internal")]
-    [return: MarshalAs(UnmanagedType.I1)]
+    [return:MarshalAs(UnmanagedType.I1)]
     static extern bool _isLiveDlg();
 
     public static bool isLiveDlg() { return OnDevice ? _isLiveDlg() : false; }
 
     [DllImport("__Internal")]
-    [return: MarshalAs(UnmanagedType.LPUTF8Str)]
+    [return:MarshalAs(UnmanagedType.LPUTF8Str)]
     static extern string _getLiveID();
 
     public static string getLiveID() { return OnDevice ? _getLiveID() : null; }
 
     [DllImport("__Internal")]
-    [return: MarshalAs(UnmanagedType.LPUTF8Str)]
+    [return:MarshalAs(UnmanagedType.LPUTF8Str)]
     static extern string _getlivePassword();
 
     public static string getlivePassword() { return OnDevice ? _getlivePassword() : null; }

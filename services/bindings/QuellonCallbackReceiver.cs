@@ -5,7 +5,8 @@ using VarurIzorov;
 public class QuellonCallbackReceiver : MonoBehaviour
 {
     // In the order of the codes they stand for; any other text is a failure.
-    static readonly string[] kLoginResults = { "LOGIN_SUCCESS", "LOGOUT", "LOGIN_CANCEL", "LOGIN_FAIL", "NETWORK_ERROR" };
+    static readonly string[] kLoginResults = { "LOGIN_SUCCESS", "LOGOUT", "LOGIN_CANCEL", "LOGIN_FAIL",
+                                               "NETWORK_ERROR" };
 
     void Awake() { DontDestroyOnLoad(gameObject); }
 

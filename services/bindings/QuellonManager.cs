@@ -39,7 +39,12 @@ public class QuellonManager : MonoBehaviour
     bool termsDone;
     bool banner3Shown;
 
-    public static QuellonManager Instance { get { return instance; } }
+    public static QuellonManager Instance
+    {
+        get {
+            return instance;
+        }
+    }
 
     // The title scene that holds the services' object is loaded again after a failed stage: the
     // object of the first load stays the only one, so the shell's messages reach one listener.

@@ -38,10 +38,10 @@ def picture(name, description):
             fail(f'a mark of "{name}" needs a "rect" of four whole numbers')
         x, y, w, h = rect
         pixel = colour(mark.get("color"), f'a mark of "{name}"')
-        for row in rows[y:min(height, y + h)]:
+        for row in rows[y : min(height, y + h)]:
             end = min(width, x + w)
             if end > x:
-                row[x * 4:end * 4] = pixel * (end - x)
+                row[x * 4 : end * 4] = pixel * (end - x)
     return png(width, height, rows)
 
 

@@ -15,7 +15,10 @@ public class RkDemoGui : MonoBehaviour
 
     public RkDemoGui() { m_Toggles = new Dictionary<string, bool>(); }
 
-    public static bool IsWideScreen() { return Screen.width >= kWideScreenPixels || Screen.height >= kWideScreenPixels; }
+    public static bool IsWideScreen()
+    {
+        return Screen.width >= kWideScreenPixels || Screen.height >= kWideScreenPixels;
+    }
 
     public void StartLeftColumn()
     {
@@ -46,11 +49,17 @@ public class RkDemoGui : MonoBehaviour
         GUILayout.BeginColumnGroup();
     }
 
-    public bool CornerButtonRight(string text, float width) { return CornerButton(text, Screen.width - width - 10, width); }
+    public bool CornerButtonRight(string text, float width)
+    {
+        return CornerButton(text, Screen.width - width - 10, width);
+    }
 
     public bool CornerButtonLeft(string text, float width) { return CornerButton(text, 10, width); }
 
-    public bool CornerButtonCentre(string text, float width) { return CornerButton(text, Screen.width / 2 - width / 2, width); }
+    public bool CornerButtonCentre(string text, float width)
+    {
+        return CornerButton(text, Screen.width / 2 - width / 2, width);
+    }
 
     bool CornerButton(string text, float x, float width)
     {

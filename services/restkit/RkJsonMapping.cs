@@ -29,8 +29,8 @@ public static partial class RkJson
                 if (!(error is InvalidCastException || error is FormatException || error is OverflowException ||
                       error is ArgumentException || error is MissingMethodException))
                     throw;
-                Debug.LogError("RkJson: the key \"" + mapping.key + "\" does not fit the field " + field.Name +
-                               " of " + targetClass.Name + ": " + error.Message);
+                Debug.LogError("RkJson: the key \"" + mapping.key + "\" does not fit the field " + field.Name + " of " +
+                               targetClass.Name + ": " + error.Message);
             }
         }
         return target;

@@ -56,25 +56,14 @@ public sealed class RkJsonParser
     {
         switch (LookAhead(index))
         {
-            case TOKEN_STRING:
-                return ParseString(ref index, ref success);
-            case TOKEN_NUMBER:
-                return ParseNumber(ref index);
-            case TOKEN_CURLY_OPEN:
-                return ParseObject(ref index, ref success);
-            case TOKEN_SQUARED_OPEN:
-                return ParseArray(ref index, ref success);
-            case TOKEN_TRUE:
-                NextToken(ref index);
-                return kTrue;
-            case TOKEN_FALSE:
-                NextToken(ref index);
-                return kFalse;
-            case TOKEN_NULL:
-                NextToken(ref index);
-                return null;
-            default:
-                return null; // a member or element without a value, left unconsumed
+        case TOKEN_STRING: return ParseString(ref index, ref success);
+        case TOKEN_NUMBER: return ParseNumber(ref index);
+        case TOKEN_CURLY_OPEN: return ParseObject(ref index, ref success);
+        case TOKEN_SQUARED_OPEN: return ParseArray(ref index, ref success);
+        case TOKEN_TRUE: NextToken(ref index); return kTrue;
+        case TOKEN_FALSE: NextToken(ref index); return kFalse;
+        case TOKEN_NULL: NextToken(ref index); return null;
+        default: return null; // a member or element without a value, left unconsumed
         }
     }
 
@@ -174,38 +163,25 @@ public sealed class RkJsonParser
             c = json[index++];
             switch (c)
             {
-                case '"':
-                case '\\':
-                case '/':
-                    text.Append(c);
-                    break;
-                case 'b':
-                    text.Append('\b');
-                    break;
-                case 'f':
-                    text.Append('\f');
-                    break;
-                case 'n':
-                    text.Append('\n');
-                    break;
-                case 'r':
-                    text.Append('\r');
-                    break;
-                case 't':
-                    text.Append('\t');
-                    break;
-                case 'u':
-                    int code;
-                    if (json.Length - index < 4 || !ParseHex(index, out code))
-                    {
-                        success = false;
-                        return null;
-                    }
-                    text.Append((char)code);
-                    index += 4;
-                    break;
-                default:
-                    break; // an unknown escape is dropped with its backslash
+            case '"':
+            case '\\':
+            case '/': text.Append(c); break;
+            case 'b': text.Append('\b'); break;
+            case 'f': text.Append('\f'); break;
+            case 'n': text.Append('\n'); break;
+            case 'r': text.Append('\r'); break;
+            case 't': text.Append('\t'); break;
+            case 'u':
+                int code;
+                if (json.Length - index < 4 || !ParseHex(index, out code))
+                {
+                    success = false;
+                    return null;
+                }
+                text.Append((char)code);
+                index += 4;
+                break;
+            default: break; // an unknown escape is dropped with its backslash
             }
         }
         success = false;
@@ -290,22 +266,14 @@ public sealed class RkJsonParser
         ++index;
         switch (c)
         {
-            case '{':
-                return TOKEN_CURLY_OPEN;
-            case '}':
-                return TOKEN_CURLY_CLOSE;
-            case '[':
-                return TOKEN_SQUARED_OPEN;
-            case ']':
-                return TOKEN_SQUARED_CLOSE;
-            case ',':
-                return TOKEN_COMMA;
-            case '"':
-                return TOKEN_STRING;
-            case ':':
-                return TOKEN_COLON;
-            case '-':
-                return TOKEN_NUMBER;
+        case '{': return TOKEN_CURLY_OPEN;
+        case '}': return TOKEN_CURLY_CLOSE;
+        case '[': return TOKEN_SQUARED_OPEN;
+        case ']': return TOKEN_SQUARED_CLOSE;
+        case ',': return TOKEN_COMMA;
+        case '"': return TOKEN_STRING;
+        case ':': return TOKEN_COLON;
+        case '-': return TOKEN_NUMBER;
         }
         if (c >= '0' && c <= '9')
             return TOKEN_NUMBER;

@@ -194,34 +194,23 @@ public sealed class RkJsonWriter
         {
             switch (c)
             {
-                case '"':
-                    builder.Append("\\\"");
-                    break;
-                case '\\':
-                    builder.Append("\\\\");
-                    break;
-                case '\b':
-                    builder.Append("\\b");
-                    break;
-                case '\f':
-                    builder.Append("\\f");
-                    break;
-                case '\n':
-                    builder.Append("\\n");
-                    break;
-                case '\r':
-                    builder.Append("\\r");
-                    break;
-                case '\t':
-                    builder.Append("\\t");
-                    break;
-                default:
-                    if (c >= ' ' && c <= '~')
-                        builder.Append(c);
-                    else
-                        builder.Append("\\u").Append(kHexDigits[c >> 12]).Append(kHexDigits[(c >> 8) & 15])
-                            .Append(kHexDigits[(c >> 4) & 15]).Append(kHexDigits[c & 15]);
-                    break;
+            case '"': builder.Append("\\\""); break;
+            case '\\': builder.Append("\\\\"); break;
+            case '\b': builder.Append("\\b"); break;
+            case '\f': builder.Append("\\f"); break;
+            case '\n': builder.Append("\\n"); break;
+            case '\r': builder.Append("\\r"); break;
+            case '\t': builder.Append("\\t"); break;
+            default:
+                if (c >= ' ' && c <= '~')
+                    builder.Append(c);
+                else
+                    builder.Append("\\u")
+                        .Append(kHexDigits[c >> 12])
+                        .Append(kHexDigits[(c >> 8) & 15])
+                        .Append(kHexDigits[(c >> 4) & 15])
+                        .Append(kHexDigits[c & 15]);
+                break;
             }
         }
         builder.Append('"');

@@ -11,11 +11,7 @@ public sealed class RkMainThreadQueue : MonoBehaviour
     readonly List<Action> actions = new List<Action>();
     bool sleeping;
 
-    public void EnqueueAction(Action action)
-    {
-        lock (actions)
-            actions.Add(action);
-    }
+    public void EnqueueAction(Action action) { lock (actions) actions.Add(action); }
 
     void Update()
     {
@@ -60,9 +56,7 @@ public sealed class RkMainThreadQueue : MonoBehaviour
         while (!enabled)
         {
             yield return null;
-            lock (actions)
-                if (actions.Count > 0)
-                    enabled = true;
+            lock (actions) if (actions.Count > 0) enabled = true;
         }
         sleeping = false;
     }

@@ -13,8 +13,7 @@ public class RkManagerBase : MonoBehaviour
     // The scene's queue, else a new one on the host object.
     public static RkMainThreadQueue MainQueue
     {
-        get
-        {
+        get {
             if (!s_MainQueue)
             {
                 s_MainQueue = (RkMainThreadQueue)FindObjectOfType(typeof(RkMainThreadQueue));

@@ -250,7 +250,8 @@ public class RkOAuth
         if (realm != null)
             foreach (char c in realm)
                 if (c == '"' || c == '\\' || char.IsControl(c))
-                    throw new ArgumentException("The OAuth realm may hold no quote, backslash or control character", "realm");
+                    throw new ArgumentException("The OAuth realm may hold no quote, backslash or control character",
+                                                "realm");
 
         SignRequest(url, httpMethod);
         StringBuilder header = new StringBuilder("OAuth ");
@@ -276,9 +277,8 @@ public class RkOAuth
         request.Method = httpMethod;
         request.Headers.Add("Authorization", header);
         string answer;
-        using (WebResponse response = request.GetResponse())
-        using (StreamReader reader = new StreamReader(response.GetResponseStream()))
-            answer = reader.ReadToEnd();
+        using (WebResponse response = request.GetResponse()) using (
+            StreamReader reader = new StreamReader(response.GetResponseStream())) answer = reader.ReadToEnd();
         RkOAuthResponse tokens = new RkOAuthResponse(answer);
         string value = tokens[kPrefix + "token"];
         if (value != null)
@@ -316,8 +316,9 @@ public class RkOAuth
             if (piece.Length == 0 || piece.StartsWith(kPrefix, StringComparison.Ordinal))
                 continue;
             int equals = piece.IndexOf('=');
-            pairs.Add(equals < 0 ? new KeyValuePair<string, string>(piece, "")
-                                 : new KeyValuePair<string, string>(piece.Substring(0, equals), piece.Substring(equals + 1)));
+            pairs.Add(equals < 0
+                          ? new KeyValuePair<string, string>(piece, "")
+                          : new KeyValuePair<string, string>(piece.Substring(0, equals), piece.Substring(equals + 1)));
         }
         return pairs;
     }

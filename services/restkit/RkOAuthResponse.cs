@@ -29,5 +29,10 @@ public sealed class RkOAuthResponse
         }
     }
 
-    public IDictionary<string, string> parameters { get { return pairs; } }
+    public IDictionary<string, string> parameters
+    {
+        get {
+            return pairs;
+        }
+    }
 }

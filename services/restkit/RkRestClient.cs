@@ -111,7 +111,10 @@ public class RkRestClient
                     string value = parameter.Value as string;
                     if (value == null)
                         continue;
-                    url.Append(hasQuery ? '&' : '?').Append(WWW.EscapeURL(parameter.Key)).Append('=').Append(WWW.EscapeURL(value));
+                    url.Append(hasQuery ? '&' : '?')
+                        .Append(WWW.EscapeURL(parameter.Key))
+                        .Append('=')
+                        .Append(WWW.EscapeURL(value));
                     hasQuery = true;
                 }
         }

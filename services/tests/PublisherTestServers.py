@@ -76,9 +76,17 @@ def serve_http(folder):
 
         def record(self, body):
             with lock, open(os.path.join(folder, "requests.log"), "a") as log:
-                log.write(json.dumps({"method": self.command, "path": self.path,
-                                      "agent": self.headers.get("User-Agent", ""),
-                                      "body": body.decode("utf-8", "replace")}) + "\n")
+                log.write(
+                    json.dumps(
+                        {
+                            "method": self.command,
+                            "path": self.path,
+                            "agent": self.headers.get("User-Agent", ""),
+                            "body": body.decode("utf-8", "replace"),
+                        }
+                    )
+                    + "\n"
+                )
 
         def reply(self, name):
             path = os.path.join(folder, name)
@@ -103,8 +111,8 @@ def serve_http(folder):
 
         def do_GET(self):
             self.record(b"")
-            if self.path.startswith("/files/") and "/" not in self.path[len("/files/"):]:
-                self.reply(os.path.join("files", self.path[len("/files/"):]))
+            if self.path.startswith("/files/") and "/" not in self.path[len("/files/") :]:
+                self.reply(os.path.join("files", self.path[len("/files/") :]))
             else:
                 self.delay()
                 self.reply(self.site_file())

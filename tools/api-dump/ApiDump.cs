@@ -36,8 +36,8 @@ static class ApiDump
             Console.WriteLine("- " + gone);
         foreach (string added in lines.Except(reference))
             Console.WriteLine("+ " + added);
-        Console.WriteLine("{0} differs from {1}; where the change is meant, write the reference again with --write"
-                          + " (the build target VarurIzorovApiReference).",
+        Console.WriteLine("{0} differs from {1}; where the change is meant, write the reference again with --write" +
+                              " (the build target VarurIzorovApiReference).",
                           args[0], args[1]);
         return 1;
     }
@@ -59,7 +59,8 @@ static class ApiDump
         string bases = type.BaseType == null ? "" : " : " + Name(type.BaseType);
         foreach (Type i in type.GetInterfaces().OrderBy(i => i.FullName, StringComparer.Ordinal))
             bases += ", " + Name(i);
-        lines.Add("type " + type.FullName + bases + " [" + type.Attributes + "]" + Attributes(type.GetCustomAttributesData()));
+        lines.Add("type " + type.FullName + bases + " [" + type.Attributes + "]" +
+                  Attributes(type.GetCustomAttributesData()));
         lines.AddRange(members.Select(m => "    " + m));
     }
 
@@ -86,8 +87,8 @@ static class ApiDump
     static string Method(MethodBase method, string result)
     {
         string generic = method.IsGenericMethodDefinition
-            ? "<" + string.Join(", ", method.GetGenericArguments().Select(a => a.Name)) + ">"
-            : "";
+                             ? "<" + string.Join(", ", method.GetGenericArguments().Select(a => a.Name)) + ">"
+                             : "";
         return "method [" + method.Attributes + "] [" + method.GetMethodImplementationFlags() + "] " + result + " " +
                method.Name + generic + "(" + string.Join(", ", method.GetParameters().Select(Parameter)) + ")" +
                Attributes(method.GetCustomAttributesData());
@@ -105,11 +106,12 @@ static class ApiDump
     {
         if (attributes.Count == 0)
             return "";
-        var texts = attributes.Select(a =>
-            "[" + Name(a.Constructor.DeclaringType) + "(" +
-            string.Join(", ", a.ConstructorArguments.Select(x => Literal(x.Value))
-                                 .Concat(a.NamedArguments.Select(n => n.MemberInfo.Name + "=" + Literal(n.TypedValue.Value)))) +
-            ")]");
+        var texts = attributes.Select(
+            a => "[" + Name(a.Constructor.DeclaringType) + "(" +
+                 string.Join(", ", a.ConstructorArguments.Select(x => Literal(x.Value))
+                                       .Concat(a.NamedArguments.Select(n => n.MemberInfo.Name + "=" +
+                                                                            Literal(n.TypedValue.Value)))) +
+                 ")]");
         return " " + string.Join(" ", texts.OrderBy(t => t, StringComparer.Ordinal));
     }
 

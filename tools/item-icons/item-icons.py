@@ -90,26 +90,65 @@ def build(description, folder, layout_tool):
         if fill is None:
             raise IconError("no fill colour for category %d" % category)
         edge = description["grades"][min(grade, len(description["grades"]) - 1)]
-        cells.append({"name": "icon-%d-%d" % (category, grade), "generate": "frame", "width": cell, "height": cell,
-                      "cells": border, "colors": [edge + [255], fill + [255]]})
+        cells.append(
+            {
+                "name": "icon-%d-%d" % (category, grade),
+                "generate": "frame",
+                "width": cell,
+                "height": cell,
+                "cells": border,
+                "colors": [edge + [255], fill + [255]],
+            }
+        )
     atlas, material = description["firstId"], description["firstId"] + 1
     objects = [
-        {"id": atlas, "class": "Texture2D", "atlas": {"width": 256, "padding": 1, "extrude": 1, "cells": cells},
-         "fields": {"m_Name": "Item Icons"}},
-        {"id": material, "class": "Material", "fields": {
-            "m_Name": "Item Icons", "m_Shader": description["shader"], "m_SavedProperties": {
-                "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
-                    "m_Texture": atlas, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
-                "m_Floats": [], "m_Colors": []}}}]
+        {
+            "id": atlas,
+            "class": "Texture2D",
+            "atlas": {"width": 256, "padding": 1, "extrude": 1, "cells": cells},
+            "fields": {"m_Name": "Item Icons"},
+        },
+        {
+            "id": material,
+            "class": "Material",
+            "fields": {
+                "m_Name": "Item Icons",
+                "m_Shader": description["shader"],
+                "m_SavedProperties": {
+                    "m_TexEnvs": [
+                        {
+                            "first": {"name": "_MainTex"},
+                            "second": {"m_Texture": atlas, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}},
+                        }
+                    ],
+                    "m_Floats": [],
+                    "m_Colors": [],
+                },
+            },
+        },
+    ]
     # One prefab a frame, under the paths of all its items; variants share a path, the first row's frame.
     paths = {}
     for item_type, key, category, race, grade in items:
-        paths.setdefault(icon_path(description["folder"], key, category, race, categories, races, letters), (category, grade))
-    layout = {"firstId": material + 1, "atlas": atlas, "material": material, "scripts": description["scripts"],
-              "prefabs": [{"resources": sorted(p for p, f in paths.items() if f == frame),
-                           "node": {"name": "Icon %d %d" % frame, "button": {"frame": "icon-%d-%d" % frame,
-                                                                             "size": description["size"]}}}
-                          for frame in frames]}
+        paths.setdefault(
+            icon_path(description["folder"], key, category, race, categories, races, letters), (category, grade)
+        )
+    layout = {
+        "firstId": material + 1,
+        "atlas": atlas,
+        "material": material,
+        "scripts": description["scripts"],
+        "prefabs": [
+            {
+                "resources": sorted(p for p, f in paths.items() if f == frame),
+                "node": {
+                    "name": "Icon %d %d" % frame,
+                    "button": {"frame": "icon-%d-%d" % frame, "size": description["size"]},
+                },
+            }
+            for frame in frames
+        ],
+    }
     expander = layout_tool.Expander(layout)
     for prefab in layout["prefabs"]:
         expander.prefab(prefab)

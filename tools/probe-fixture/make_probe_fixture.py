@@ -50,8 +50,12 @@ def sweep_polynomial(face):
     n0, n1, n2 = np.cross(e1, e2), np.cross(e1, f2) + np.cross(f1, e2), np.cross(f1, f2)
     # dot(p - P0 - t R0, N0 + t N1 + t^2 N2)
     affine = lambda g, extra: np.append(g, -np.dot(p0, g) + extra)
-    return [affine(np.zeros(3), -np.dot(r0, n2)), affine(n2, -np.dot(r0, n1)), affine(n1, -np.dot(r0, n0)),
-            affine(n0, 0.0)]
+    return [
+        affine(np.zeros(3), -np.dot(r0, n2)),
+        affine(n2, -np.dot(r0, n1)),
+        affine(n1, -np.dot(r0, n0)),
+        affine(n0, 0.0),
+    ]
 
 
 cells, matrices = [], []
@@ -113,13 +117,19 @@ out = os.path.join(os.path.dirname(__file__), "..", "..", "Runtime", "Camera", "
 with open(out, "w") as f:
     f.write("# Written by tools/probe-fixture/make_probe_fixture.py; see there.\n")
     for p, r, c in zip(points, rays, coefficients):
-        f.write("probe %s %s %s\n" % (" ".join("%.9g" % v for v in p), " ".join("%.9g" % v for v in r),
-                                      " ".join("%.9g" % v for v in c)))
+        f.write(
+            "probe %s %s %s\n"
+            % (" ".join("%.9g" % v for v in p), " ".join("%.9g" % v for v in r), " ".join("%.9g" % v for v in c))
+        )
     for (indices, neighbors), m in zip(cells, matrices):
-        f.write("cell %s %s %s\n" % (" ".join(map(str, indices)), " ".join(map(str, neighbors)),
-                                     " ".join("%.9g" % v for v in m.flatten())))
+        f.write(
+            "cell %s %s %s\n"
+            % (" ".join(map(str, indices)), " ".join(map(str, neighbors)), " ".join("%.9g" % v for v in m.flatten()))
+        )
     for p, cell, w in samples:
         indices = cells[cell][0]
         sh = sum(w[i] * coefficients[indices[i]] for i in range(4 if indices[3] >= 0 else 3))
-        f.write("sample %s %d %s %s\n" % (" ".join("%.9g" % v for v in p), cell, " ".join("%.9g" % v for v in w),
-                                          " ".join("%.9g" % v for v in sh)))
+        f.write(
+            "sample %s %d %s %s\n"
+            % (" ".join("%.9g" % v for v in p), cell, " ".join("%.9g" % v for v in w), " ".join("%.9g" % v for v in sh))
+        )

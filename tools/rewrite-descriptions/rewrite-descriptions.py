@@ -30,8 +30,10 @@ import sys
 
 PLACEHOLDER = re.compile(r"@([A-Za-z_][A-Za-z0-9_]*)@")
 # The main data's managers, which the boot's replace where it has one of the same class.
-MANAGERS = re.compile("^(PlayerSettings|InputManager|TagManager|AudioManager|ScriptMapper|MonoManager|RenderManager|"
-                      "TimeManager|DelayedCallManager|BuildSettings|NotificationManager|QualitySettings)$")
+MANAGERS = re.compile(
+    "^(PlayerSettings|InputManager|TagManager|AudioManager|ScriptMapper|MonoManager|RenderManager|"
+    "TimeManager|DelayedCallManager|BuildSettings|NotificationManager|QualitySettings)$"
+)
 # The main data's external files that hold what the resource paths name: the stages' shared assets
 # and the resources' file.
 STAGE_ASSETS_FILE = 3
@@ -105,8 +107,11 @@ class Descriptions:
     def read(self, path, source=True):
         """A description, its files named in full; one the build makes and removes is no source."""
         scene = read_json(path)
-        if not isinstance(scene, dict) or not isinstance(scene.get("objects"), list) \
-                or not all(isinstance(o, dict) for o in scene["objects"]):
+        if (
+            not isinstance(scene, dict)
+            or not isinstance(scene.get("objects"), list)
+            or not all(isinstance(o, dict) for o in scene["objects"])
+        ):
             raise DescriptionError(path, "not a description: no list of objects")
         for scene_object in scene["objects"]:
             if not isinstance(scene_object.get("class"), str):
@@ -120,12 +125,13 @@ class Descriptions:
         """One object a line, as the descriptions are written, the placeholders filled."""
         others = "".join("%s: %s, " % (json.dumps(k), json.dumps(v)) for k, v in scene.items() if k != "objects")
         objects = ",\n".join(" " + json.dumps(o) for o in scene["objects"])
-        text = "{%s\"objects\": [\n%s\n]}\n" % (others, objects)
+        text = '{%s"objects": [\n%s\n]}\n' % (others, objects)
 
         def value_of(placeholder):
             if placeholder.group(1) not in self.values:
                 raise DescriptionError(path, "%s is given no value" % placeholder.group(0))
             return json.dumps(self.values[placeholder.group(1)])[1:-1]
+
         write_if_changed(PLACEHOLDER.sub(value_of, text), path)
 
     def copy(self, source, path):
@@ -245,8 +251,7 @@ def boot_first_demo(files, demo, boot_path, screens, stages, output, *laid_out):
     boot = files.read(boot_path)
     files.sources.extend(named_files(boot))
     boot_classes = {o["class"] for o in boot["objects"]}
-    managers = [o for o in main["objects"] if MANAGERS.search(o["class"])
-                and o["class"] not in boot_classes]
+    managers = [o for o in main["objects"] if MANAGERS.search(o["class"]) and o["class"] not in boot_classes]
     listed_path = os.path.join(screens, "resources.json")
     container = resource_paths(read_json(listed_path), RESOURCES_FILE, listed_path)
     files.sources.append(listed_path)
@@ -266,16 +271,21 @@ def boot_first_demo(files, demo, boot_path, screens, stages, output, *laid_out):
     externals += ["sharedassets0.assets", "sharedassets2.assets", "resources.assets"]
     files.write(main, os.path.join(output, "mainData.json"))
 
-    for source, copied in (("bootassets.json", "sharedassets0.json"), ("level0.json", "level1.json"),
-                           ("level1.json", "level2.json"), ("sharedassets0.json", "sharedassets1.json")):
+    for source, copied in (
+        ("bootassets.json", "sharedassets0.json"),
+        ("level0.json", "level1.json"),
+        ("level1.json", "level2.json"),
+        ("sharedassets0.json", "sharedassets1.json"),
+    ):
         files.copy(os.path.join(demo, source), os.path.join(output, copied))
     level = 3
     # The game's own scenes find their screens' assets in the resources' file.
     for name in ("title", "menu", "loading"):
         path = os.path.join(screens, name + ".json")
         scene = files.read(path)
-        scene["externals"] = ["resources.assets" if e == "sharedassets0.assets" else e
-                              for e in externals_of(scene, path)]
+        scene["externals"] = [
+            "resources.assets" if e == "sharedassets0.assets" else e for e in externals_of(scene, path)
+        ]
         files.write(scene, os.path.join(output, "level%d.json" % level))
         level += 1
     # The battle stages' figures and monsters are in the shared assets after the harbour's.
@@ -298,8 +308,12 @@ def boot_first_demo(files, demo, boot_path, screens, stages, output, *laid_out):
     files.write(resources, os.path.join(output, "resources.json"))
 
 
-OPERATIONS = {"leave-out": leave_out_classes, "set-field": set_field, "copy-objects": copy_objects,
-              "boot-first-demo": boot_first_demo}
+OPERATIONS = {
+    "leave-out": leave_out_classes,
+    "set-field": set_field,
+    "copy-objects": copy_objects,
+    "boot-first-demo": boot_first_demo,
+}
 
 
 def main(argv):

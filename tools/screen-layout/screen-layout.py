@@ -19,8 +19,13 @@ STATES = {
     "toggle": ["On", "Off", "Inactive"],
     "field": ["Field", "Cursor"],
 }
-KIT_SCRIPTS = {"sprite": "StateSprite", "button": "UIButton", "toggle": "UIGroupToggle", "field": "UITextField",
-               "label": "SpriteText"}
+KIT_SCRIPTS = {
+    "sprite": "StateSprite",
+    "button": "UIButton",
+    "toggle": "UIGroupToggle",
+    "field": "UITextField",
+    "label": "SpriteText",
+}
 KINDS = ("sprite", "button", "toggle", "field", "label", "box")
 LABELLED = ("button", "toggle")
 # A price label's icon draws the first, second and third currency in its first three states.
@@ -68,22 +73,49 @@ class Expander:
 
     def script(self, name):
         if name not in self.scripts:
-            self.scripts[name] = self.add("MonoScript", {"m_Name": name, "m_ClassName": name, "m_Namespace": "",
-                                                         "m_AssemblyName": "Assembly-CSharp.dll"})
+            self.scripts[name] = self.add(
+                "MonoScript",
+                {"m_Name": name, "m_ClassName": name, "m_Namespace": "", "m_AssemblyName": "Assembly-CSharp.dll"},
+            )
         return self.scripts[name]
 
     def box_material(self, rgb):
         key = tuple(rgb)
         if key not in self.box_materials:
             name = "Figure %d %d %d" % key
-            texture = self.add("Texture2D", {"m_Name": name}, texture={
-                "generate": "checker", "width": 4, "height": 4, "cells": 1, "format": "RGB24",
-                "colors": [list(key) + [255], list(key) + [255]]})
-            self.box_materials[key] = self.add("Material", {
-                "m_Name": name, "m_Shader": self.layout["boxShader"],
-                "m_SavedProperties": {"m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
-                    "m_Texture": texture, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
-                    "m_Floats": [], "m_Colors": [{"first": {"name": "_Color"}, "second": colour(None)}]}})
+            texture = self.add(
+                "Texture2D",
+                {"m_Name": name},
+                texture={
+                    "generate": "checker",
+                    "width": 4,
+                    "height": 4,
+                    "cells": 1,
+                    "format": "RGB24",
+                    "colors": [list(key) + [255], list(key) + [255]],
+                },
+            )
+            self.box_materials[key] = self.add(
+                "Material",
+                {
+                    "m_Name": name,
+                    "m_Shader": self.layout["boxShader"],
+                    "m_SavedProperties": {
+                        "m_TexEnvs": [
+                            {
+                                "first": {"name": "_MainTex"},
+                                "second": {
+                                    "m_Texture": texture,
+                                    "m_Scale": {"x": 1, "y": 1},
+                                    "m_Offset": {"x": 0, "y": 0},
+                                },
+                            }
+                        ],
+                        "m_Floats": [],
+                        "m_Colors": [{"first": {"name": "_Color"}, "second": colour(None)}],
+                    },
+                },
+            )
         return self.box_materials[key]
 
     def prefab(self, description):
@@ -136,18 +168,30 @@ class Expander:
             components.append({"first": 114, "second": made})
             record["scripts"][script["class"]] = made
             pending.append((name, self.objects[-1], script.get("fields", {})))
-        children = [self.node(child, transform, names, pending, shown)["transform"] for child in node.get("children", [])]
+        children = [
+            self.node(child, transform, names, pending, shown)["transform"] for child in node.get("children", [])
+        ]
         if kind in LABELLED:
             # The control's caption as a text of its own just before it, drawn after it whatever the
             # order of equally far transparent objects; "captionAt" moves it off a picture the
             # control holds, "captionWidth" lets it run wider than the control.
-            caption = self.node({"name": "Label", "at": look.get("captionAt", [0, 0]),
-                                 "label": {"text": look.get("text", ""), "maxWidth": look.get("captionWidth", look["size"][0])}},
-                                transform, names, pending, shown)
+            caption = self.node(
+                {
+                    "name": "Label",
+                    "at": look.get("captionAt", [0, 0]),
+                    "label": {"text": look.get("text", ""), "maxWidth": look.get("captionWidth", look["size"][0])},
+                },
+                transform,
+                names,
+                pending,
+                shown,
+            )
             children.append(caption["transform"])
             self.component(record["main"])["fields"]["label"] = caption["main"]
-        transform_fields = {"m_GameObject": game_object,
-                            "m_LocalPosition": vector(node.get("at", [0, 0]), 0 if father is None else -0.1)}
+        transform_fields = {
+            "m_GameObject": game_object,
+            "m_LocalPosition": vector(node.get("at", [0, 0]), 0 if father is None else -0.1),
+        }
         if "scale" in node or kind == "box":
             scale = node.get("scale", look.get("size") if kind == "box" else None)
             transform_fields["m_LocalScale"] = {"x": scale[0], "y": scale[1], "z": scale[2]}
@@ -156,9 +200,18 @@ class Expander:
         if children:
             transform_fields["m_Children"] = children
         self.objects.append({"id": transform, "class": "Transform", "fields": transform_fields})
-        self.objects.append({"id": game_object, "class": "GameObject", "fields": {
-            "m_Component": components, "m_Name": name, "m_Layer": node.get("layer", 0 if kind == "box" else 11),
-            "m_IsActive": 1 if shown else 0}})
+        self.objects.append(
+            {
+                "id": game_object,
+                "class": "GameObject",
+                "fields": {
+                    "m_Component": components,
+                    "m_Name": name,
+                    "m_Layer": node.get("layer", 0 if kind == "box" else 11),
+                    "m_IsActive": 1 if shown else 0,
+                },
+            }
+        )
         if record["main"] is None and not record["scripts"]:
             record["main"] = transform
         return record
@@ -169,7 +222,9 @@ class Expander:
     def cube(self):
         if self.box_mesh is None:
             self.box_mesh = self.new_id()
-            self.objects.append({"id": self.box_mesh, "class": "Mesh", "mesh": {"name": "Figure Box", "primitive": "cube"}})
+            self.objects.append(
+                {"id": self.box_mesh, "class": "Mesh", "mesh": {"name": "Figure Box", "primitive": "cube"}}
+            )
         return self.box_mesh
 
     def kit_component(self, kind, look, game_object, name, pending):
@@ -177,19 +232,40 @@ class Expander:
         script = "UIUrlButton" if kind == "button" and "url" in look else KIT_SCRIPTS[kind]
         fields = {"m_GameObject": game_object, "m_Enabled": True, "m_Script": self.script(script)}
         if kind == "label":
-            fields.update({"text": look.get("text", ""), "anchor": look.get("anchor", 4),
-                           "alignment": look.get("alignment", 1), "pixelPerfect": 1,
-                           "characterSize": look.get("characterSize", 1.0), "characterSpacing": 1,
-                           "lineSpacing": 1.1, "color": colour(look.get("color")), "multiline": 1,
-                           "maxWidth": look.get("maxWidth", 800), "parseColorTags": 1})
+            fields.update(
+                {
+                    "text": look.get("text", ""),
+                    "anchor": look.get("anchor", 4),
+                    "alignment": look.get("alignment", 1),
+                    "pixelPerfect": 1,
+                    "characterSize": look.get("characterSize", 1.0),
+                    "characterSpacing": 1,
+                    "lineSpacing": 1.1,
+                    "color": colour(look.get("color")),
+                    "multiline": 1,
+                    "maxWidth": look.get("maxWidth", 800),
+                    "parseColorTags": 1,
+                }
+            )
             return self.add("MonoBehaviour", fields)
         width, height = look["size"]
         frame = look.get("frame", "key" if kind != "sprite" else "panel")
         frames = CURRENCY_FRAMES if look.get("currency") else look.get("frames", {})
-        states = [dict(STATE_KEYS, name=state, frameTextureIds=[frames.get(state, frame)])
-                  for state in STATES.get(kind, [frame])]
-        fields.update({"plane": 0, "winding": 1, "anchorMode": 4, "color": colour(look.get("color")),
-                       "width": width, "height": height, "states": states})
+        states = [
+            dict(STATE_KEYS, name=state, frameTextureIds=[frames.get(state, frame)])
+            for state in STATES.get(kind, [frame])
+        ]
+        fields.update(
+            {
+                "plane": 0,
+                "winding": 1,
+                "anchorMode": 4,
+                "color": colour(look.get("color")),
+                "width": width,
+                "height": height,
+                "states": states,
+            }
+        )
         if kind in ("button", "toggle"):
             fields.update({"labelText": look.get("text", ""), "fireOn": 3})
             if "notify" in look:
@@ -197,13 +273,25 @@ class Expander:
             if "url" in look:
                 fields["url"] = look["url"]
             if kind == "toggle":
-                fields.update({"value": look.get("value", False), "groupId": look.get("group", 0),
-                               "groupByParent": look.get("groupByParent", True)})
+                fields.update(
+                    {
+                        "value": look.get("value", False),
+                        "groupId": look.get("group", 0),
+                        "groupByParent": look.get("groupByParent", True),
+                    }
+                )
         if kind == "field":
             inset = look.get("inset", [0, 0])
-            fields.update({"focusTriggerEvent": 1, "lengthLimit": look.get("limit", 20), "maskText": "*",
-                           "textInset": {"x": inset[0], "y": inset[1]},
-                           "cursorSize": {"x": 2, "y": 24}, "cursorOffset": {"x": 0, "y": 0, "z": -0.1}})
+            fields.update(
+                {
+                    "focusTriggerEvent": 1,
+                    "lengthLimit": look.get("limit", 20),
+                    "maskText": "*",
+                    "textInset": {"x": inset[0], "y": inset[1]},
+                    "cursorSize": {"x": 2, "y": 24},
+                    "cursorOffset": {"x": 0, "y": 0, "z": -0.1},
+                }
+            )
         made = self.add("MonoBehaviour", {}, atlasFrames=self.atlas)
         component = self.objects[-1]
         # Notify targets and other references resolve once the whole prefab is named.

@@ -41,20 +41,30 @@ class ClassTableTests(unittest.TestCase):
         self.assertEqual(0, result.returncode, result.stderr)
         self.assertEqual("ZiruzBaseClasses;ZiruzPlainClasses;ZiruzDynamics", result.stdout)
         ids = files["ClassIDs.h"]
-        order = [ids.index("k%sClassID = %d," % pair) for pair in
-                 (("Object", 0), ("Part", 2), ("Editor", 18), ("Box", 23), ("Drawer", 25), ("Ground", 154))]
+        order = [
+            ids.index("k%sClassID = %d," % pair)
+            for pair in (("Object", 0), ("Part", 2), ("Editor", 18), ("Box", 23), ("Drawer", 25), ("Ground", 154))
+        ]
         self.assertEqual(sorted(order), order, "the enum runs by ID")
         self.assertIn("kPlayerClassIDCount = 155,", ids)
         plain = files["PlainClassList.h"]
-        self.assertIn("#define ZIRUZ_PLAIN_CLASSES_PlainClasses(PLAIN) \\\n"
-                      "    PLAIN(Drawer, Part, true, kInheritTracking) \\\n"
-                      "    PLAIN(Box, Drawer, false, kSkipTracking)\n", plain)
-        self.assertIn("#define ZIRUZ_PLAIN_CLASSES_UnbuiltColliders(PLAIN) \\\n"
-                      "    PLAIN(Ground, Part, false, kTrackAgain)\n", plain)
+        self.assertIn(
+            "#define ZIRUZ_PLAIN_CLASSES_PlainClasses(PLAIN) \\\n"
+            "    PLAIN(Drawer, Part, true, kInheritTracking) \\\n"
+            "    PLAIN(Box, Drawer, false, kSkipTracking)\n",
+            plain,
+        )
+        self.assertIn(
+            "#define ZIRUZ_PLAIN_CLASSES_UnbuiltColliders(PLAIN) \\\n" "    PLAIN(Ground, Part, false, kTrackAgain)\n",
+            plain,
+        )
         registration = files["RegisterAllClasses.cpp"]
         calls = [line.strip() for line in registration.splitlines() if "RegisterClassCallbacks<" in line]
-        self.assertEqual(["RegisterClassCallbacks<%s>();" % name for name in ("Editor", "Part", "Drawer", "Box", "Ground")],
-                         calls, "the table's order, without the root")
+        self.assertEqual(
+            ["RegisterClassCallbacks<%s>();" % name for name in ("Editor", "Part", "Drawer", "Box", "Ground")],
+            calls,
+            "the table's order, without the root",
+        )
         self.assertIn("static_assert(std::is_same_v<Box::Super, Drawer> && Box::kClassID == kBoxClassID,", registration)
         self.assertIn('#include "Runtime/Dynamics/UnbuiltColliders.h"', registration)
         self.assertNotIn("BaseObject.h", registration)
@@ -66,21 +76,41 @@ class ClassTableTests(unittest.TestCase):
             ("1 GameObject Object ZiruzBaseClasses Runtime/BaseClasses/GameObject.h\n", "the first line is the root"),
             (root + "1 GameObject Object ZiruzBaseClasses\n", "line 2: expected ID, name"),
             (root + "x GameObject Object ZiruzBaseClasses Runtime/A.h\n", "line 2: the class ID 'x' is not a number"),
-            (root + "1 Game-Object Object ZiruzBaseClasses Runtime/A.h\n", "line 2: 'Game-Object' or 'Object' is no class"),
+            (
+                root + "1 Game-Object Object ZiruzBaseClasses Runtime/A.h\n",
+                "line 2: 'Game-Object' or 'Object' is no class",
+            ),
             (root + "1 GameObject Object BaseClasses Runtime/A.h\n", "line 2: 'BaseClasses' is no library"),
             (root + "1 GameObject Object ZiruzBaseClasses Runtime/A.cpp\n", "line 2: 'Runtime/A.cpp' is no header"),
             (root + "1 GameObject Object ZiruzBaseClasses Runtime/A.h plain,shiny\n", "line 2: unknown flags shiny"),
-            (root + "1 GameObject Object ZiruzBaseClasses Runtime/A.h abstract\n", "line 2: only a plain class takes flags"),
-            (root + "1 GameObject Object ZiruzBaseClasses Runtime/A.h plain,skip-tracking,track-again\n",
-             "line 2: a class is tracked one way"),
-            (root + "1 GameObject Object ZiruzBaseClasses Runtime/A.h\n1 Component Object ZiruzBaseClasses Runtime/A.h\n",
-             "line 3: ID 1 belongs to GameObject"),
-            (root + "1 GameObject Object ZiruzBaseClasses Runtime/A.h\n2 GameObject Object ZiruzBaseClasses Runtime/A.h\n",
-             "line 3: GameObject is on line 2 already"),
-            (root + "2 Behaviour Component ZiruzGameCode Runtime/B.h\n3 Component Object ZiruzBaseClasses Runtime/A.h\n",
-             "line 2: the base Component of Behaviour comes later or not at all"),
-            (root + "1 Sky Object ZiruzPlainClasses Runtime/A/Plain.h plain\n2 Sea Object ZiruzDynamics Runtime/B/Plain.h plain\n",
-             "line 3: two headers of plain classes share the name ZIRUZ_PLAIN_CLASSES_Plain"),
+            (
+                root + "1 GameObject Object ZiruzBaseClasses Runtime/A.h abstract\n",
+                "line 2: only a plain class takes flags",
+            ),
+            (
+                root + "1 GameObject Object ZiruzBaseClasses Runtime/A.h plain,skip-tracking,track-again\n",
+                "line 2: a class is tracked one way",
+            ),
+            (
+                root
+                + "1 GameObject Object ZiruzBaseClasses Runtime/A.h\n1 Component Object ZiruzBaseClasses Runtime/A.h\n",
+                "line 3: ID 1 belongs to GameObject",
+            ),
+            (
+                root
+                + "1 GameObject Object ZiruzBaseClasses Runtime/A.h\n2 GameObject Object ZiruzBaseClasses Runtime/A.h\n",
+                "line 3: GameObject is on line 2 already",
+            ),
+            (
+                root
+                + "2 Behaviour Component ZiruzGameCode Runtime/B.h\n3 Component Object ZiruzBaseClasses Runtime/A.h\n",
+                "line 2: the base Component of Behaviour comes later or not at all",
+            ),
+            (
+                root
+                + "1 Sky Object ZiruzPlainClasses Runtime/A/Plain.h plain\n2 Sea Object ZiruzDynamics Runtime/B/Plain.h plain\n",
+                "line 3: two headers of plain classes share the name ZIRUZ_PLAIN_CLASSES_Plain",
+            ),
         ]
         for table, message in cases:
             with self.subTest(message=message):

@@ -16,9 +16,17 @@ def town(count):
     for i in range(1, count + 1):
         game_object = FIRST_GAME_OBJECT + (i - 1) * 2
         transform = game_object + 1
-        objects.append({"id": game_object, "class": "GameObject",
-                        "fields": {"m_Component": [{"first": TRANSFORM_CLASS_ID, "second": transform}],
-                                   "m_Name": "Townsfolk %d" % i, "m_IsActive": 1}})
+        objects.append(
+            {
+                "id": game_object,
+                "class": "GameObject",
+                "fields": {
+                    "m_Component": [{"first": TRANSFORM_CLASS_ID, "second": transform}],
+                    "m_Name": "Townsfolk %d" % i,
+                    "m_IsActive": 1,
+                },
+            }
+        )
         objects.append({"id": transform, "class": "Transform", "fields": {"m_GameObject": game_object}})
     objects.append({"id": 5, "class": "Scene", "fields": {}})
     objects.append({"id": 6, "class": "LightmapSettings", "fields": {}})

@@ -5,7 +5,12 @@ using VarurIzorov;
 // The scripts the dispatch benchmarks drive, and the managed loops they are measured against.
 namespace Ziruz.Bench
 {
-    public enum Stance { Idle, Guard, Charge }
+    public enum Stance
+    {
+        Idle,
+        Guard,
+        Charge
+    }
 
     // A dozen stored fields of the usual kinds, with values that differ from the defaults.
     public class FieldCarrier : MonoBehaviour
@@ -32,20 +37,11 @@ namespace Ziruz.Bench
         // Less than a benchmark frame, so each frame resumes every coroutine.
         static readonly WaitForSeconds s_ShortWait = new WaitForSeconds(0.01f);
 
-        public void Update()
-        {
-            ++Calls;
-        }
+        public void Update() { ++Calls; }
 
-        public void FixedUpdate()
-        {
-            ++Calls;
-        }
+        public void FixedUpdate() { ++Calls; }
 
-        public void LateUpdate()
-        {
-            ++Calls;
-        }
+        public void LateUpdate() { ++Calls; }
 
         public IEnumerator Forever()
         {
@@ -76,10 +72,7 @@ namespace Ziruz.Bench
 
     public class CountingManagedScript : ManagedEngineScript
     {
-        public override void Update()
-        {
-            ++CountingScript.Calls;
-        }
+        public override void Update() { ++CountingScript.Calls; }
     }
 
     public static class ManagedLoops
@@ -113,8 +106,12 @@ namespace Ziruz.Bench
         static bool s_Flag;
         static bool Flag
         {
-            get { return s_Flag; }
-            set { s_Flag = value; }
+            get {
+                return s_Flag;
+            }
+            set {
+                s_Flag = value;
+            }
         }
 
         // A get and a set of the same value each time, so the engine side only stores it.

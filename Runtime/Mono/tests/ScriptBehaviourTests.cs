@@ -26,7 +26,7 @@ namespace Ziruz.Testing
                                               "../../Runtime/Mono/tests/player");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the packed data");
             s_Application = application;
-            s_ProjectFolder = (string)typeof(VarurIzorov.StackTraceUtility)
+            s_ProjectFolder = (string) typeof(VarurIzorov.StackTraceUtility)
                                   .GetField("s_ProjectFolder", BindingFlags.NonPublic | BindingFlags.Static)
                                   .GetValue(null);
             PlayerProbe.RunFrames(20, kFrame);
@@ -41,28 +41,22 @@ namespace Ziruz.Testing
             PlayerProbe.RunFrames(2, kFrame);
             s_FramesAfterDestroy = Journal.Frame - frame;
             // The mixer runs in real time on its own thread: a few blocks take some tens of milliseconds.
-            for (int wait = 0; wait < 200 && (FilterScript.Calls < 3 || PlayedFilter.Calls < 3 || AddedFilter.Calls < 3);
-                 ++wait)
+            for (int wait = 0;
+                 wait < 200 && (FilterScript.Calls < 3 || PlayedFilter.Calls < 3 || AddedFilter.Calls < 3); ++wait)
                 System.Threading.Thread.Sleep(10);
             s_Log.AddRange(PlayerProbe.TakeLog());
             Assert.IsTrue(PlayerProbe.Shutdown());
         }
 
-        static List<string> Entries(Func<string, bool> kept)
-        {
-            return Journal.Entries.Where(kept).ToList();
-        }
+        static List<string> Entries(Func<string, bool> kept) { return Journal.Entries.Where(kept).ToList(); }
 
-        static bool Logged(string text)
-        {
-            return s_Log.Any(entry => entry.Contains(text));
-        }
+        static bool Logged(string text) { return s_Log.Any(entry => entry.Contains(text)); }
 
         [Test]
         public void ABehaviourHearsItsLifeInOrder()
         {
-            var lifecycle = new HashSet<string> { "Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate",
-                                                  "OnDisable", "OnDestroy" };
+            var lifecycle = new HashSet<string> { "Awake",  "OnEnable",   "Start",     "FixedUpdate",
+                                                  "Update", "LateUpdate", "OnDisable", "OnDestroy" };
             var order = new List<string>();
             foreach (string entry in Entries(lifecycle.Contains))
                 if (order.Count == 0 || order[order.Count - 1] != entry)
@@ -128,31 +122,39 @@ namespace Ziruz.Testing
         [Test]
         public void CoroutinesWaitForFramesSecondsTheEndOfFrameAndOtherCoroutines()
         {
-            List<string> steps = Entries(e => e.Contains(" in frame ") || e.Contains("end of frame") ||
-                                              e.StartsWith("stopped"));
-            Assert.AreEqual(new[] {
-                "coroutine began in frame 0", // Start runs before the first frame's Update
-                "after null in frame 2", // never in the frame that yielded
-                "after seconds in frame 7", // 0.09 s later, after that frame's Update
-                "after end of frame 7", // the same frame, once it is drawn
-                "inner began in frame 7",
-                "inner ended in frame 9", // two frames on
-                "after inner in frame 9", // at once when the awaited coroutine ends
-                "stopped began",
-            }, steps);
+            List<string> steps =
+                Entries(e => e.Contains(" in frame ") || e.Contains("end of frame") || e.StartsWith("stopped"));
+            Assert.AreEqual(
+                new[] {
+                    "coroutine began in frame 0", // Start runs before the first frame's Update
+                    "after null in frame 2", // never in the frame that yielded
+                    "after seconds in frame 7", // 0.09 s later, after that frame's Update
+                    "after end of frame 7", // the same frame, once it is drawn
+                    "inner began in frame 7",
+                    "inner ended in frame 9", // two frames on
+                    "after inner in frame 9", // at once when the awaited coroutine ends
+                    "stopped began",
+                },
+                steps);
         }
 
         [Test]
         public void InvokeRepeatsAndCancels()
         {
-            Assert.AreEqual(new[] {
-                "invoking Cancelled False, Tick True",
-                "rate 1E-05 refused: Invoke repeat rate has to be larger than 0.00001F)",
-                "rate -1 refused: Invoke repeat rate has to be larger than 0.00001F)",
-                "rate NaN refused: Invoke repeat rate has to be larger than 0.00001F)",
-                "tick 1", "once", "tick 2", "tick 3", "invoking after cancel True, Tick False",
-            }, Entries(e => e.StartsWith("invoking") || e.StartsWith("rate") || e.StartsWith("tick") || e == "once" ||
-                            e.Contains("ran")));
+            Assert.AreEqual(
+                new[] {
+                    "invoking Cancelled False, Tick True",
+                    "rate 1E-05 refused: Invoke repeat rate has to be larger than 0.00001F)",
+                    "rate -1 refused: Invoke repeat rate has to be larger than 0.00001F)",
+                    "rate NaN refused: Invoke repeat rate has to be larger than 0.00001F)",
+                    "tick 1",
+                    "once",
+                    "tick 2",
+                    "tick 3",
+                    "invoking after cancel True, Tick False",
+                },
+                Entries(e => e.StartsWith("invoking") || e.StartsWith("rate") || e.StartsWith("tick") || e == "once" ||
+                             e.Contains("ran")));
         }
 
         [Test]
@@ -170,13 +172,16 @@ namespace Ziruz.Testing
         [Test]
         public void AnimationEventsReachScriptsWithTheirValuesAndAReadOnlyEventDetachedAfterTheCall()
         {
-            Assert.AreEqual(new[] {
-                "Step 3",
-                "Land 0.05 Land left left 1.5 2 DontRequireReceiver",
-                "refused: AnimationEvents sent by an Animation Event callback may not modify the AnimationEvent data 0.05",
-            }, Entries(e => e.StartsWith("Step") || e.StartsWith("Land") || e.StartsWith("refused: Animation")));
+            Assert.AreEqual(
+                new[] {
+                    "Step 3",
+                    "Land 0.05 Land left left 1.5 2 DontRequireReceiver",
+                    "refused: AnimationEvents sent by an Animation Event callback may not modify the AnimationEvent data 0.05",
+                },
+                Entries(e => e.StartsWith("Step") || e.StartsWith("Land") || e.StartsWith("refused: Animation")));
             Assert.IsNotNull(EventScript.Given);
-            var detached = Assert.Throws<NullReferenceException>(() => { float time = EventScript.Given.time; });
+            var detached = Assert.Throws<NullReferenceException>(() =>
+                                                                 { float time = EventScript.Given.time; });
             Assert.AreEqual("Animation Event is out of scope", detached.Message);
         }
 

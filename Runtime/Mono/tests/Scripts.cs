@@ -12,10 +12,7 @@ namespace Ziruz.Testing.Scripts
         public static int Frame;
         public static LifecycleScript Lifecycle;
 
-        public static void Add(string entry)
-        {
-            Entries.Add(entry);
-        }
+        public static void Add(string entry) { Entries.Add(entry); }
     }
 
     public class LifecycleScript : MonoBehaviour

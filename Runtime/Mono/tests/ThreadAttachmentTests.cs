@@ -13,7 +13,8 @@ namespace Ziruz.Testing
             bool allStillAttached;
             Assert.AreEqual(attached, AttachmentProbe.AttachFromThreads(threads, out allStillAttached));
             Assert.IsTrue(allStillAttached, "a thread that attached twice keeps its slot after one release");
-            Assert.AreEqual(4, AttachmentProbe.AttachFromThreads(4, out allStillAttached), "every slot came free again");
+            Assert.AreEqual(4, AttachmentProbe.AttachFromThreads(4, out allStillAttached),
+                            "every slot came free again");
         }
     }
 }

@@ -58,7 +58,8 @@ public class ComboData
         return copy;
     }
 
-    internal static T[] CloneAll<T>(T[] items, Func<T, T> clone) where T : class
+    internal static T[] CloneAll<T>(T[] items, Func<T, T> clone)
+        where T : class
     {
         if (items == null)
             return null;
@@ -123,10 +124,7 @@ public class HitData
     public float shakeDuration;
     public bool countsForCombo = true;
 
-    public HitData Clone()
-    {
-        return (HitData)MemberwiseClone();
-    }
+    public HitData Clone() { return (HitData)MemberwiseClone(); }
 }
 
 // The single clip of a skill, its effects and its projectile.

@@ -22,8 +22,7 @@ public class ActionDataManager : MonoBehaviour
 
     public static ActionDataManager Instance
     {
-        get
-        {
+        get {
             if (instance == null)
                 instance = FindObjectOfType(typeof(ActionDataManager)) as ActionDataManager;
             if (instance == null)

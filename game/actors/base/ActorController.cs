@@ -146,23 +146,23 @@ public partial class ActorController : MonoBehaviour
 
     public Transform Target
     {
-        get { return target; }
+        get {
+            return target;
+        }
     }
 
     public int WeaponEffectKind
     {
-        set { weaponEffectKind = value; }
+        set {
+            weaponEffectKind = value;
+        }
     }
 
     // The overridable operations, in their slot order.
 
-    public virtual void RefreshEquipmentVisuals(bool inShop)
-    {
-    }
+    public virtual void RefreshEquipmentVisuals(bool inShop) {}
 
-    public virtual void ApplyItemEffect(TolvarItemDef.ItemData item, float elapsed)
-    {
-    }
+    public virtual void ApplyItemEffect(TolvarItemDef.ItemData item, float elapsed) {}
 
     // Advances an item effect's timer by the frame; true once the effect has run its duration.
     protected static bool EffectRanOut(TolvarItemDef.ItemData item, ref float elapsed)
@@ -198,28 +198,15 @@ public partial class ActorController : MonoBehaviour
         return hand;
     }
 
-    public virtual void RememberPosition()
-    {
-    }
+    public virtual void RememberPosition() {}
 
-    public virtual HitPower GetHitPower(int actionIndex)
-    {
-        return new HitPower(basePower.flinch, basePower.knockdown);
-    }
+    public virtual HitPower GetHitPower(int actionIndex) { return new HitPower(basePower.flinch, basePower.knockdown); }
 
-    public virtual void UpdatePotionSlot(int itemId, int count, bool startCooldown)
-    {
-    }
+    public virtual void UpdatePotionSlot(int itemId, int count, bool startCooldown) {}
 
-    public virtual void RestoreMp(float amount)
-    {
-        mp = Mathf.Min(mp + amount, maxMp);
-    }
+    public virtual void RestoreMp(float amount) { mp = Mathf.Min(mp + amount, maxMp); }
 
-    public virtual void RestoreHp(float amount)
-    {
-        hp = Mathf.Min(hp + amount, maxHp);
-    }
+    public virtual void RestoreHp(float amount) { hp = Mathf.Min(hp + amount, maxHp); }
 
     // Back to the state of a fresh spawn, for reuse.
     public virtual void ResetActor()
@@ -256,10 +243,7 @@ public partial class ActorController : MonoBehaviour
         queuedId = id;
     }
 
-    public virtual void SetMp(int x, int mp)
-    {
-        this.mp = mp;
-    }
+    public virtual void SetMp(int x, int mp) { this.mp = mp; }
 
     public virtual void InitVitals(int maxHp, int maxMp)
     {
@@ -268,28 +252,18 @@ public partial class ActorController : MonoBehaviour
         mp = this.maxMp = maxMp;
     }
 
-    public virtual bool IsHittable()
-    {
-        return !invulnerable;
-    }
+    public virtual bool IsHittable() { return !invulnerable; }
 
     public virtual bool IsHostileTo(ActorController other)
     {
         return other != null && other.faction != faction && state != ActorState.Dead;
     }
 
-    public virtual void OnTwoArgHook(object a, object b)
-    {
-    }
+    public virtual void OnTwoArgHook(object a, object b) {}
 
-    public virtual void MoveTo(Vector3 destination)
-    {
-    }
+    public virtual void MoveTo(Vector3 destination) {}
 
-    public virtual bool IsTargetable()
-    {
-        return state != ActorState.Dead && cachedRenderers.Length > 0;
-    }
+    public virtual bool IsTargetable() { return state != ActorState.Dead && cachedRenderers.Length > 0; }
 
     public virtual void RaiseStateEvent(Component subject, object unused)
     {
@@ -360,14 +334,9 @@ public partial class ActorController : MonoBehaviour
         }
     }
 
-    public virtual void HideEffects(object unused)
-    {
-        HideAllEffects();
-    }
+    public virtual void HideEffects(object unused) { HideAllEffects(); }
 
-    public virtual void ForgetActor(ActorController other)
-    {
-    }
+    public virtual void ForgetActor(ActorController other) {}
 
     public virtual void Die()
     {
@@ -377,35 +346,17 @@ public partial class ActorController : MonoBehaviour
 
     // State groups.
 
-    public bool IsAttacking()
-    {
-        return state == ActorState.Attack || state == ActorState.AttackSpecial;
-    }
+    public bool IsAttacking() { return state == ActorState.Attack || state == ActorState.AttackSpecial; }
 
-    public bool IsReactingToHit()
-    {
-        return state == ActorState.HitLight || state == ActorState.HitHeavy;
-    }
+    public bool IsReactingToHit() { return state == ActorState.HitLight || state == ActorState.HitHeavy; }
 
-    public bool IsInHeavyHit()
-    {
-        return state == ActorState.HitHeavy;
-    }
+    public bool IsInHeavyHit() { return state == ActorState.HitHeavy; }
 
-    public bool IsDead()
-    {
-        return state == ActorState.Dead;
-    }
+    public bool IsDead() { return state == ActorState.Dead; }
 
-    public bool IsIdleOrRunning()
-    {
-        return state == ActorState.Idle || state == ActorState.Run;
-    }
+    public bool IsIdleOrRunning() { return state == ActorState.Idle || state == ActorState.Run; }
 
-    public bool IsMoving()
-    {
-        return state == ActorState.Walk || state == ActorState.Run;
-    }
+    public bool IsMoving() { return state == ActorState.Walk || state == ActorState.Run; }
 
     // Keeps the model over its actor: a root bone that moves the body stays at the actor's centre,
     // else the bone given, if any; each keeps its animated height.
@@ -698,7 +649,9 @@ public partial class ActorController : MonoBehaviour
     };
 
     // By element: the strength of levels 1, 2 and any other.
-    static readonly float[,] GlowStrengths = { { 2.0f, 1.0f, 0.5f }, { 2.0f, 0.4f, 0.1f }, { 2.0f, 1.0f, 0.6f }, { 4.0f, 2.0f, 1.0f } };
+    static readonly float[,] GlowStrengths = {
+        { 2.0f, 1.0f, 0.5f }, { 2.0f, 0.4f, 0.1f }, { 2.0f, 1.0f, 0.6f }, { 4.0f, 2.0f, 1.0f }
+    };
 
     public void SetWeaponGlow(int element, int level)
     {
@@ -749,10 +702,7 @@ public partial class ActorController : MonoBehaviour
     }
 
     // The run clip's footstep event of foot 0 or 1.
-    public void OnFootstep(int foot)
-    {
-        PlaySound(footstepClip, FootstepVolume);
-    }
+    public void OnFootstep(int foot) { PlaySound(footstepClip, FootstepVolume); }
 
     public void PlaySkillSound(Component source, int skillId, int hitKind)
     {
@@ -784,10 +734,7 @@ public partial class ActorController : MonoBehaviour
         return Physics.Raycast(point + Vector3.up * 3f, Vector3.down, out hit, 5f, GroundMask);
     }
 
-    public bool IsGrounded(out RaycastHit hit)
-    {
-        return IsGroundedAt(transform.position, out hit);
-    }
+    public bool IsGrounded(out RaycastHit hit) { return IsGroundedAt(transform.position, out hit); }
 
     public bool SnapToGround()
     {

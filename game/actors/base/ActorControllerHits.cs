@@ -112,9 +112,8 @@ public partial class ActorController
                 currentHit.statusParams.interval = record.EffectParam2 / 10f;
                 currentHit.statusParams.duration = record.EffectParam1 / 10f + 1f;
                 currentHit.statusEnabled = true;
-                currentHit.statusParams.magnitude = currentHit.reaction == HitReaction.Slow
-                                                        ? record.EffectParam3 / 100f
-                                                        : record.EffectParam3;
+                currentHit.statusParams.magnitude =
+                    currentHit.reaction == HitReaction.Slow ? record.EffectParam3 / 100f : record.EffectParam3;
                 PlayHitReaction(attacker, currentHit);
             }
         }
@@ -165,7 +164,8 @@ public partial class ActorController
                                 out HitInfo template)
     {
         template = null;
-        ActionData action = ActionDataManager.Instance.GetAction((TolvarRaceContext.eRaceID)attacker.raceId, actionIndex);
+        ActionData action =
+            ActionDataManager.Instance.GetAction((TolvarRaceContext.eRaceID)attacker.raceId, actionIndex);
         if (action == null)
         {
             GameLog.LogError("Server hit names no action: " + actionIndex);
@@ -192,7 +192,8 @@ public partial class ActorController
         return true;
     }
 
-    public virtual void DecideHitReaction(Component attacker, int actionIndex, HitInfo hit, ref bool flinch, ref bool knock)
+    public virtual void DecideHitReaction(Component attacker, int actionIndex, HitInfo hit, ref bool flinch,
+                                          ref bool knock)
     {
         if (IsPlayMode2())
         {
@@ -230,9 +231,7 @@ public partial class ActorController
             return true;
         switch (hit.reaction)
         {
-        case HitReaction.Slow:
-            ApplySlow(hit);
-            return true;
+        case HitReaction.Slow: ApplySlow(hit); return true;
         case HitReaction.RedDamageOverTime:
             StopCoroutine(RedDotRoutine);
             StartCoroutine(RedDotRoutine);
@@ -241,9 +240,7 @@ public partial class ActorController
             StopCoroutine(GreenDotRoutine);
             StartCoroutine(GreenDotRoutine);
             return true;
-        default:
-            GameLog.LogWarning("Unknown status reaction of " + hit);
-            return false;
+        default: GameLog.LogWarning("Unknown status reaction of " + hit); return false;
         }
     }
 
@@ -266,23 +263,13 @@ public partial class ActorController
         SetOccludedLook(false);
     }
 
-    public virtual void ModifyIncomingDamage(Component attacker, ref int damage, ref bool critical, HitInfo hit)
-    {
-    }
+    public virtual void ModifyIncomingDamage(Component attacker, ref int damage, ref bool critical, HitInfo hit) {}
 
-    public virtual int ComputeOutgoingDamage(int percent)
-    {
-        return percent;
-    }
+    public virtual int ComputeOutgoingDamage(int percent) { return percent; }
 
-    public virtual void PlayHitEffect(Component attacker, int skillId, HitInfo hit, float hitYaw, bool flag)
-    {
-    }
+    public virtual void PlayHitEffect(Component attacker, int skillId, HitInfo hit, float hitYaw, bool flag) {}
 
-    public virtual bool TakeHit(Transform source, int damage, HitInfo hit)
-    {
-        return !invulnerable;
-    }
+    public virtual bool TakeHit(Transform source, int damage, HitInfo hit) { return !invulnerable; }
 
     public void SetAnimSpeedScale(float scale)
     {
@@ -387,15 +374,9 @@ public partial class ActorController
         RestoreRendererColors();
     }
 
-    IEnumerator RedDamageOverTime()
-    {
-        return DamageOverTime(redDotMarker, RedDotColor);
-    }
+    IEnumerator RedDamageOverTime() { return DamageOverTime(redDotMarker, RedDotColor); }
 
-    IEnumerator GreenDamageOverTime()
-    {
-        return DamageOverTime(greenDotMarker, GreenDotColor);
-    }
+    IEnumerator GreenDamageOverTime() { return DamageOverTime(greenDotMarker, GreenDotColor); }
 
     // The first tick follows the first interval-long wait.
     IEnumerator DamageOverTime(Transform marker, Color tint)
@@ -403,8 +384,8 @@ public partial class ActorController
         int tick = dotStatus.tickDamage;
         StatusParams status = dotStatus.template.statusParams.Clone();
         var tickHit = new HitInfo {
-            effectIndexA = 0, effectIndexB = 1, reaction = dotStatus.template.reaction, statusParams = status,
-            statusEnabled = false,
+            effectIndexA = 0,      effectIndexB = 1,      reaction = dotStatus.template.reaction,
+            statusParams = status, statusEnabled = false,
         };
         statusTintActive = true;
         // Told as it is set: an actor that falls, or is burned again, before the first tick never sees one.

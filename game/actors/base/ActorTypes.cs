@@ -31,9 +31,7 @@ public class HitPower
     public int flinch;
     public int knockdown;
 
-    public HitPower()
-    {
-    }
+    public HitPower() {}
 
     public HitPower(int flinch, int knockdown)
     {
@@ -41,10 +39,7 @@ public class HitPower
         this.knockdown = knockdown;
     }
 
-    public HitPower Clone()
-    {
-        return new HitPower(flinch, knockdown);
-    }
+    public HitPower Clone() { return new HitPower(flinch, knockdown); }
 }
 
 // Duration and tick interval in seconds; magnitude is the slow factor or the damage percent.

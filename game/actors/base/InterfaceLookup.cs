@@ -4,7 +4,8 @@ using VarurIzorov;
 // among the object's scripts.
 public static class InterfaceLookup
 {
-    public static T Find<T>(Component holder) where T : class
+    public static T Find<T>(Component holder)
+        where T : class
     {
         if (holder == null)
             return null;

@@ -50,17 +50,23 @@ public class RootMotionExtractor : MonoBehaviour
 
     public Vector3 deltaPosition
     {
-        get { return delta; }
+        get {
+            return delta;
+        }
     }
 
     public Quaternion deltaRotation
     {
-        get { return rotationDelta; }
+        get {
+            return rotationDelta;
+        }
     }
 
     public Vector3 deltaEulerAngles
     {
-        get { return rotationDelta.eulerAngles; }
+        get {
+            return rotationDelta.eulerAngles;
+        }
     }
 
     Vector3 BonePosition()
@@ -175,10 +181,7 @@ public class RootMotionExtractor : MonoBehaviour
         return found;
     }
 
-    static float Fraction(float x)
-    {
-        return x - Mathf.Floor(x);
-    }
+    static float Fraction(float x) { return x - Mathf.Floor(x); }
 
     public void UpdateMotion()
     {
@@ -225,13 +228,15 @@ public class RootMotionExtractor : MonoBehaviour
             bool wrapped = Fraction(scratch.savedTime) < Fraction(scratch.previousTime);
             if (wrapped)
                 stepPosition = ((scratch.endPosition - scratch.previousPosition) +
-                                (scratch.currentPosition - scratch.startPosition)) * scratch.effectiveWeight;
+                                (scratch.currentPosition - scratch.startPosition)) *
+                               scratch.effectiveWeight;
             else
                 stepPosition = (scratch.currentPosition - scratch.previousPosition) * scratch.effectiveWeight;
             if (mode == 3)
             {
-                stepPosition = Quaternion.FromToRotation(scratch.currentHeading, scratch.cycleRotation * referenceAxis) *
-                               stepPosition;
+                stepPosition =
+                    Quaternion.FromToRotation(scratch.currentHeading, scratch.cycleRotation * referenceAxis) *
+                    stepPosition;
                 Quaternion change = wrapped
                                         ? Quaternion.FromToRotation(scratch.startHeading, scratch.currentHeading) *
                                               Quaternion.FromToRotation(scratch.previousHeading, scratch.endHeading)
@@ -257,7 +262,8 @@ public class RootMotionExtractor : MonoBehaviour
         PinBone();
         if (debugOutput)
         {
-            Debug.DrawRay(referenceBone.position, referenceBone.TransformDirection(referenceAxis) * gizmoLength, Color.red);
+            Debug.DrawRay(referenceBone.position, referenceBone.TransformDirection(referenceAxis) * gizmoLength,
+                          Color.red);
             Debug.DrawRay(root.position, root.forward * gizmoLength, Color.blue);
             Debug.DrawRay(root.position, root.right * gizmoLength, Color.red);
             Debug.DrawRay(root.position, root.up * gizmoLength, Color.green);
@@ -318,6 +324,7 @@ public class RootMotionExtractor : MonoBehaviour
         bonePosition.z = 0f;
         referenceBone.localPosition = bonePosition;
         if (mode == 3)
-            referenceBone.localRotation = Quaternion.FromToRotation(BoneHeading(), Vector3.right) * referenceBone.localRotation;
+            referenceBone.localRotation =
+                Quaternion.FromToRotation(BoneHeading(), Vector3.right) * referenceBone.localRotation;
     }
 }

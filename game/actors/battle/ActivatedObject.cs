@@ -68,10 +68,7 @@ public class ActivatedObject : ActorController, INetGate
             PlaySound(activateSounds[Random.Range(0, activateSounds.Count)], 1.0f);
     }
 
-    public bool IsOpened()
-    {
-        return opened;
-    }
+    public bool IsOpened() { return opened; }
 
     public void SetIdleEffects(bool on)
     {
@@ -84,10 +81,7 @@ public class ActivatedObject : ActorController, INetGate
             renderer.enabled = on;
     }
 
-    AnimationState OpenState()
-    {
-        return openClip != null && animation != null ? animation[openClip.name] : null;
-    }
+    AnimationState OpenState() { return openClip != null && animation != null ? animation[openClip.name] : null; }
 
     public virtual void Close()
     {

@@ -45,13 +45,14 @@ public class BattleDrops : MonoBehaviour, IMobDrops, IDropWorld
 
     public object[] StageDrops
     {
-        get { return commonDrops; }
+        get {
+            return commonDrops;
+        }
     }
 
     public IDropCollector LocalPlayer
     {
-        get
-        {
+        get {
             CharacterRegistry registry = CharacterRegistry.Instance;
             Transform local = registry != null ? registry.GetLocalCharacter() : null;
             var player = local != null ? local.GetComponent<PlayerCharacterController>() : null;
@@ -65,8 +66,7 @@ public class BattleDrops : MonoBehaviour, IMobDrops, IDropWorld
 
     public bool Offline
     {
-        get
-        {
+        get {
             NetManager net = NetManager.Instance;
             return net == null || net.LocalPlay;
         }
@@ -79,10 +79,7 @@ public class BattleDrops : MonoBehaviour, IMobDrops, IDropWorld
             net.SendTimedEvent((uint)dropId, itemType);
     }
 
-    public void SendUseItem(int category, uint itemType)
-    {
-        GameLog.LogWarning(NoUseMessageWarning);
-    }
+    public void SendUseItem(int category, uint itemType) { GameLog.LogWarning(NoUseMessageWarning); }
 
     public void PlayClip(AudioClip clip, Vector3 position, float volume, float pitch)
     {
@@ -93,12 +90,16 @@ public class BattleDrops : MonoBehaviour, IMobDrops, IDropWorld
 
     public int GroundLayers
     {
-        get { return ActorController.GroundMask; }
+        get {
+            return ActorController.GroundMask;
+        }
     }
 
     public float StageGoldFactor
     {
-        get { return goldFactor; }
+        get {
+            return goldFactor;
+        }
     }
 
     public IDropPool GetPool(TolvarItemDef.ItemType type)

@@ -36,10 +36,7 @@ public class BreakableObject : ActorController
         SetPartsActive(false);
     }
 
-    public override bool IsTargetable()
-    {
-        return state != ActorState.Dead;
-    }
+    public override bool IsTargetable() { return state != ActorState.Dead; }
 
     public override bool ReceiveHit(Transform source, int tag1, int tag2, int tag3, int damage, HitInfo hit, bool flag,
                                     bool critical, Vector3 hitPoint, float yaw)
@@ -55,7 +52,8 @@ public class BreakableObject : ActorController
             NetManager net = NetManager.Instance;
             if (net != null)
             {
-                var target = new NetManager.HitTargetArgs { ActorId = (uint)actorId, Position = transform.position, Value = yaw, Flag = critical };
+                var target = new NetManager.HitTargetArgs { ActorId = (uint)actorId, Position = transform.position,
+                                                            Value = yaw, Flag = critical };
                 net.SendHit((uint)player.actorId, local.position, target, (uint)tag1, (uint)tag2, (uint)tag3);
             }
             reported = true;
@@ -106,8 +104,8 @@ public class BreakableObject : ActorController
             animation.Play();
         }
         if (breakSounds != null && breakSounds.Length > 0)
-            SoundObjectManager.Instance.PlayClip(breakSounds[Random.Range(0, breakSounds.Length)], transform.position, 1.0f,
-                                                 Random.Range(0.98f, 1.02f));
+            SoundObjectManager.Instance.PlayClip(breakSounds[Random.Range(0, breakSounds.Length)], transform.position,
+                                                 1.0f, Random.Range(0.98f, 1.02f));
         if (explode && explosionRadius >= 0f)
             Explode();
         yield return new WaitForSeconds(0.1f);

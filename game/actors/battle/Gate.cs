@@ -55,10 +55,7 @@ public class Gate : MonoBehaviour
             SoundObjectManager.Instance.PlayClip(clip, transform.position, 1.0f, Random.Range(0.98f, 1.02f));
     }
 
-    public void OperateWhenNear(Transform who, bool open, float range)
-    {
-        StartCoroutine(WatchFor(who, open, range));
-    }
+    public void OperateWhenNear(Transform who, bool open, float range) { StartCoroutine(WatchFor(who, open, range)); }
 
     IEnumerator MoveGate(bool open)
     {

@@ -23,15 +23,9 @@ public class HazardTrap : MonoBehaviour
     public float depthLimit = -1.0f;
     public float activeTime = 1.0f;
 
-    void OnEnable()
-    {
-        StartCoroutine(TrapRoutine);
-    }
+    void OnEnable() { StartCoroutine(TrapRoutine); }
 
-    void OnDisable()
-    {
-        StopCoroutine(TrapRoutine);
-    }
+    void OnDisable() { StopCoroutine(TrapRoutine); }
 
     // The stage level's damage: one more base step every five levels, raised on the late stages.
     public static int DamageAt(int level, int baseDamage)
@@ -62,7 +56,8 @@ public class HazardTrap : MonoBehaviour
                 animation.Play(fireClip.name);
             }
             if (fireSound != null)
-                SoundObjectManager.Instance.PlayClip(fireSound, transform.position, Random.Range(0.45f, 0.52f), Random.Range(0.98f, 1.02f));
+                SoundObjectManager.Instance.PlayClip(fireSound, transform.position, Random.Range(0.45f, 0.52f),
+                                                     Random.Range(0.98f, 1.02f));
             hitList.Clear();
             int mask = playersOnly ? 1 << ActorController.CharacterLayer : ActorController.HittableLayersMask;
             for (float t = 0f; t < activeTime; t += Time.deltaTime)

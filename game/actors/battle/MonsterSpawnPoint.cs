@@ -73,10 +73,7 @@ public class MonsterSpawnPoint : MonoBehaviour, IMinionSpawner
     }
 
     // A trigger's message reaches the spawn point with its sender.
-    public void StartSpawnFrom(object sender)
-    {
-        StartSpawn((Transform)sender);
-    }
+    public void StartSpawnFrom(object sender) { StartSpawn((Transform)sender); }
 
     public void Stop()
     {
@@ -84,10 +81,7 @@ public class MonsterSpawnPoint : MonoBehaviour, IMinionSpawner
         ApplyToggles();
     }
 
-    public bool IsFinished()
-    {
-        return finished;
-    }
+    public bool IsFinished() { return finished; }
 
     public void ApplyToggles()
     {
@@ -134,7 +128,8 @@ public class MonsterSpawnPoint : MonoBehaviour, IMinionSpawner
             Vector3 position = SpawnPosition(i, MobRandom.Int(0, 360));
             Quaternion rotation = Quaternion.Euler(0f, MobRandom.Int(-30, 30), 0f) * transform.rotation;
             CharacterRegistry registry = CharacterRegistry.Instance;
-            Transform made = registry != null ? registry.SpawnMonsterWithNewId((eRaceID)settings.race, position, rotation) : null;
+            Transform made =
+                registry != null ? registry.SpawnMonsterWithNewId((eRaceID)settings.race, position, rotation) : null;
             var mob = made != null ? made.GetComponent<TolvarMobAIController>() : null;
             if (mob != null)
                 SetUp(mob, i, gate);
@@ -174,7 +169,8 @@ public class MonsterSpawnPoint : MonoBehaviour, IMinionSpawner
         mob.ClearDrops();
         mob.AddDrops(settings.drops);
         mob.AddDrops(MobScene.Drops != null ? MobScene.Drops.StageDrops : null);
-        if (settings.summonOverrides != null && i < settings.summonOverrides.Length && settings.summonOverrides[i] != null)
+        if (settings.summonOverrides != null && i < settings.summonOverrides.Length &&
+            settings.summonOverrides[i] != null)
         {
             SpawnSummonOverride chosen = settings.summonOverrides[i];
             mob.summon.interval = chosen.interval;

@@ -17,10 +17,7 @@ public class TargetMarker : MonoBehaviour
 
     bool markLocal;
 
-    void Awake()
-    {
-        markLocal = target == null;
-    }
+    void Awake() { markLocal = target == null; }
 
     void OnEnable()
     {

@@ -6,10 +6,7 @@ public class TimedBillboard : MonoBehaviour
     public float lifetime = -1.0f;
     public float remaining;
 
-    void OnEnable()
-    {
-        remaining = lifetime;
-    }
+    void OnEnable() { remaining = lifetime; }
 
     void LateUpdate()
     {

@@ -21,7 +21,8 @@ public class TreasureChest : ActivatedObject
         if (data.PlayMode != NoEquipmentMode)
             return;
         foreach (ItemDropGroup group in dropTable)
-            foreach (ItemDropContext candidate in group != null && group.Entries != null ? group.Entries : new ItemDropContext[0])
+            foreach (ItemDropContext candidate in group != null && group.Entries != null ? group.Entries
+                                                                                         : new ItemDropContext[0])
             {
                 TolvarItemDef.ItemData item = candidate != null ? ItemDataTable.GetItemData(candidate.DropType) : null;
                 if (item != null && item.IsEquipment())

@@ -39,7 +39,8 @@ namespace Morvask.Actors.Bench
             Camera.main.enabled = false;
             SoundObjectManager.Instance.soundEffectsOff = true;
             dummyTemplate = GameObject.Find("Dummy 1");
-            foreach (string name in new[] { "Dummy 1", "Dummy 2", "Dummy 3", "Wall", "Pillar", "UI Camera", "UI Manager", "Skill Buttons" })
+            foreach (string name in new[] { "Dummy 1", "Dummy 2", "Dummy 3", "Wall", "Pillar", "UI Camera",
+                                            "UI Manager", "Skill Buttons" })
                 GameObject.Find(name).SetActiveRecursively(false);
         }
 
@@ -133,11 +134,15 @@ namespace Morvask.Actors.Bench
             for (int i = 0; i < 50; i++)
             {
                 float angle = i * Mathf.PI * 2f / 50f;
-                var copy = (GameObject)Object.Instantiate(dummy, new Vector3(Mathf.Cos(angle) * 2f, 1f, 2f + Mathf.Sin(angle) * 2f), Quaternion.identity);
+                var copy =
+                    (GameObject)Object.Instantiate(dummy,
+                                                   new Vector3(Mathf.Cos(angle) * 2f, 1f, 2f + Mathf.Sin(angle) * 2f),
+                                                   Quaternion.identity);
                 copy.SetActiveRecursively(true);
                 made.Add(copy);
             }
-            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Vector3.zero, Quaternion.identity);
+            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Vector3.zero,
+                                                                                Quaternion.identity);
             player = spawned.GetComponent<PlayerCharacterController>();
             area = new HitData { shape = 1, range = 3f, boxOffset = new Vector3(0f, 0f, 2f) };
         }
@@ -151,21 +156,40 @@ namespace Morvask.Actors.Bench
             RaycastHit hit;
             for (int i = 0; i < 10000; i++)
             {
-                if (which == 0) sum += t.position;
-                else if (which == 1) sum += remote.transform.position;
-                else if (which == 2) { if (remote.animation == null) sum.x++; }
-                else if (which == 3) { Physics.Raycast(t.position + Vector3.up * 3f, Vector3.down, out hit, 5f, ActorController.GroundMask); }
-                else if (which == 4) { if (remote.motion.idleClip.name == null) sum.x++; }
-                else if (which == 5) { var a = remote.animation[remote.motion.idleClip.name]; if (a == null) sum.x++; }
-                else if (which == 6) { remote.SendMessage("NoSuchMethod", SendMessageOptions.DontRequireReceiver); }
+                if (which == 0)
+                    sum += t.position;
+                else if (which == 1)
+                    sum += remote.transform.position;
+                else if (which == 2)
+                {
+                    if (remote.animation == null)
+                        sum.x++;
+                }
+                else if (which == 3)
+                {
+                    Physics.Raycast(t.position + Vector3.up * 3f, Vector3.down, out hit, 5f,
+                                    ActorController.GroundMask);
+                }
+                else if (which == 4)
+                {
+                    if (remote.motion.idleClip.name == null)
+                        sum.x++;
+                }
+                else if (which == 5)
+                {
+                    var a = remote.animation[remote.motion.idleClip.name];
+                    if (a == null)
+                        sum.x++;
+                }
+                else if (which == 6)
+                {
+                    remote.SendMessage("NoSuchMethod", SendMessageOptions.DontRequireReceiver);
+                }
             }
             return Elapsed(clock) / 10000;
         }
 
-        static long Elapsed(Stopwatch clock)
-        {
-            return (long)(clock.Elapsed.TotalMilliseconds * 1e6);
-        }
+        static long Elapsed(Stopwatch clock) { return (long)(clock.Elapsed.TotalMilliseconds * 1e6); }
 
         public static long HitQuery(int count)
         {

@@ -49,10 +49,7 @@ public class CameraFollow : MonoBehaviour
         transform.LookAt(look);
     }
 
-    public bool IsBusy()
-    {
-        return shaking || animating;
-    }
+    public bool IsBusy() { return shaking || animating; }
 
     // A shake asked for while busy is dropped.
     public void Shake(string name, float duration)

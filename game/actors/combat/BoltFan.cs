@@ -12,10 +12,7 @@ public class BoltFan : ProjectileBase
     public float ringSpacing = 1.2f;
     public int ringCount = 10;
 
-    void Start()
-    {
-        StartCoroutine("Fire");
-    }
+    void Start() { StartCoroutine("Fire"); }
 
     IEnumerator Fire()
     {

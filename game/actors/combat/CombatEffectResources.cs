@@ -16,12 +16,13 @@ public class CombatEffectResources : MonoBehaviour
 
     public static CombatEffectResources Instance
     {
-        get
-        {
+        get {
             if (instance == null)
             {
                 Object found = FindObjectOfType(typeof(CombatEffectResources));
-                instance = found != null && found.GetType() == typeof(CombatEffectResources) ? (CombatEffectResources)found : null;
+                instance = found != null && found.GetType() == typeof(CombatEffectResources)
+                               ? (CombatEffectResources)found
+                               : null;
             }
             return instance;
         }
@@ -39,14 +40,10 @@ public class CombatEffectResources : MonoBehaviour
     {
         switch (grade)
         {
-        case 1:
-            return alternate ? altGradeEffect1 : gradeEffect1;
-        case 2:
-            return alternate ? altGradeEffect2 : gradeEffect2;
-        case 3:
-            return alternate ? altGradeEffect3 : gradeEffect3;
-        default:
-            return null;
+        case 1: return alternate ? altGradeEffect1 : gradeEffect1;
+        case 2: return alternate ? altGradeEffect2 : gradeEffect2;
+        case 3: return alternate ? altGradeEffect3 : gradeEffect3;
+        default: return null;
         }
     }
 }

@@ -29,17 +29,15 @@ public class DelayedStrike : ProjectileBase
         }
         Vector3 p = target.position;
         if (placementSector != 0)
-            p += (target.rotation * Quaternion.Euler(0f, placementSector * 45f, 0f)) * (Vector3.forward * 4.5f * radius);
+            p +=
+                (target.rotation * Quaternion.Euler(0f, placementSector * 45f, 0f)) * (Vector3.forward * 4.5f * radius);
         transform.position = p;
         RaycastHit ground;
         if (!Physics.Raycast(p + Vector3.up * 3f, Vector3.down, out ground, 5f, ActorController.GroundMask))
             Destroy(gameObject);
     }
 
-    void Start()
-    {
-        Destroy(gameObject, delay + activeTime);
-    }
+    void Start() { Destroy(gameObject, delay + activeTime); }
 
     IEnumerator Strike()
     {
@@ -48,7 +46,8 @@ public class DelayedStrike : ProjectileBase
         for (float t = 0f; t < activeTime; t += Time.deltaTime)
         {
             if (ownerActor != null)
-                foreach (Collider c in Physics.OverlapSphere(transform.position, radius, ActorController.HittableLayersMask))
+                foreach (Collider c in Physics.OverlapSphere(transform.position, radius,
+                                                             ActorController.HittableLayersMask))
                     if (Deliver(c))
                         yield break;
             yield return null;

@@ -33,7 +33,8 @@ public class GroundBurstSpawner : ProjectileBase
         interval = count > 0 ? duration / count : duration;
         Vector3 p = transform.position + transform.rotation * offset;
         RaycastHit ground;
-        if (Physics.Raycast(transform.position + Vector3.up * 3f, Vector3.down, out ground, 5f, ActorController.GroundMask))
+        if (Physics.Raycast(transform.position + Vector3.up * 3f, Vector3.down, out ground, 5f,
+                            ActorController.GroundMask))
             p.y = ground.point.y;
         transform.position = p;
         StartCoroutine("Lifetime");

@@ -37,10 +37,7 @@ public class GroundZone : ProjectileBase
             StartCoroutine(Pulse());
     }
 
-    void Start()
-    {
-        Destroy(gameObject, hit.value4);
-    }
+    void Start() { Destroy(gameObject, hit.value4); }
 
     IEnumerator Pulse()
     {
@@ -50,10 +47,12 @@ public class GroundZone : ProjectileBase
         for (float elapsed = 0f; elapsed < hit.value4; elapsed += Time.deltaTime)
         {
             struck.Clear();
-            foreach (Collider c in Physics.OverlapSphere(transform.position, radius, ActorController.HittableLayersMask))
+            foreach (Collider c in Physics.OverlapSphere(transform.position, radius,
+                                                         ActorController.HittableLayersMask))
             {
                 var victim = c.GetComponent<ActorController>();
-                if (victim == null || victim.state == ActorState.Dead || (ownerActor != null && victim.faction == ownerActor.faction))
+                if (victim == null || victim.state == ActorState.Dead ||
+                    (ownerActor != null && victim.faction == ownerActor.faction))
                     continue;
                 victim.ApplySlow(hit);
                 Tally(victim);
@@ -64,7 +63,8 @@ public class GroundZone : ProjectileBase
             {
                 report.Clear();
                 foreach (AreaHitEntry entry in struck)
-                    report.Add(new NetManager.HitTargetArgs { ActorId = (uint)entry.actor.actorId, Position = entry.actor.transform.position,
+                    report.Add(new NetManager.HitTargetArgs { ActorId = (uint)entry.actor.actorId,
+                                                              Position = entry.actor.transform.position,
                                                               Value = entry.amount, Flag = entry.flag });
                 net.SendHits((uint)ownerActor.actorId, owner.position, report, (uint)attackIndex, 0, 0, true);
             }

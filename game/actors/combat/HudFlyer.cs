@@ -15,10 +15,7 @@ public class HudFlyer : MonoBehaviour
             highQualityPart.gameObject.SetActiveRecursively(false);
     }
 
-    public void Launch(Transform target, float duration, float delay)
-    {
-        StartCoroutine(Fly(target, duration, delay));
-    }
+    public void Launch(Transform target, float duration, float delay) { StartCoroutine(Fly(target, duration, delay)); }
 
     IEnumerator Fly(Transform target, float duration, float delay)
     {

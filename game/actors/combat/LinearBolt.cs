@@ -46,8 +46,9 @@ public class LinearBolt : ProjectileBase
             if (eased)
             {
                 float u = t / lifetime;
-                transform.position = new Vector3(EaseMath.EaseOutCubic(start.x, end.x, u), EaseMath.EaseOutCubic(start.y, end.y, u),
-                                                 EaseMath.EaseOutCubic(start.z, end.z, u));
+                transform.position =
+                    new Vector3(EaseMath.EaseOutCubic(start.x, end.x, u), EaseMath.EaseOutCubic(start.y, end.y, u),
+                                EaseMath.EaseOutCubic(start.z, end.z, u));
             }
             else
             {

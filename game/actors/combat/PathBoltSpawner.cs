@@ -25,7 +25,9 @@ public class PathBoltSpawner : ProjectileBase
             float scale = (ring + 1) / (float)rings;
             foreach (float yaw in yaws)
             {
-                var copy = boltPrefab != null ? (GameObject)Instantiate(boltPrefab, transform.position, transform.rotation) : null;
+                var copy = boltPrefab != null
+                               ? (GameObject)Instantiate(boltPrefab, transform.position, transform.rotation)
+                               : null;
                 var bolt = copy != null ? copy.GetComponent<PathBolt>() : null;
                 if (bolt == null)
                     continue;

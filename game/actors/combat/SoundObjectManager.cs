@@ -26,8 +26,7 @@ public class SoundObjectManager : MonoBehaviour, IQuellonSound
 
     public static SoundObjectManager Instance
     {
-        get
-        {
+        get {
             if (instance == null)
                 instance = FindObjectOfType(typeof(SoundObjectManager)) as SoundObjectManager;
             if (instance == null)
@@ -116,10 +115,7 @@ public class SoundObjectManager : MonoBehaviour, IQuellonSound
         StartCoroutine(CrossfadeMusic(null, fadeTime, 0.5f));
     }
 
-    public void SetSoundEffectsOff(bool off)
-    {
-        soundEffectsOff = off;
-    }
+    public void SetSoundEffectsOff(bool off) { soundEffectsOff = off; }
 
     public void SetMusicMuted(bool muted)
     {
@@ -133,10 +129,7 @@ public class SoundObjectManager : MonoBehaviour, IQuellonSound
         musicMuted = muted;
     }
 
-    public void ApplyMusicMuted()
-    {
-        SetMusicMuted(musicMuted);
-    }
+    public void ApplyMusicMuted() { SetMusicMuted(musicMuted); }
 
     public void MuteAll()
     {

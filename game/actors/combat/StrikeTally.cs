@@ -11,12 +11,14 @@ public class StrikeTally
     readonly SortedSet<string> kinds = new SortedSet<string>(System.StringComparer.Ordinal);
     int live;
 
-    public StrikeTally(int skill)
-    {
-        this.skill = skill;
-    }
+    public StrikeTally(int skill) { this.skill = skill; }
 
-    public int Count { get { return struck.Count; } }
+    public int Count
+    {
+        get {
+            return struck.Count;
+        }
+    }
 
     public void Join(ProjectileBase projectile)
     {
@@ -38,6 +40,7 @@ public class StrikeTally
         if (struck.Count == 0)
             GameLog.Log("Skill " + skill + " missed" + with);
         else
-            GameLog.Log("Skill " + skill + " struck " + struck.Count + (struck.Count == 1 ? " actor" : " actors") + with);
+            GameLog.Log("Skill " + skill + " struck " + struck.Count + (struck.Count == 1 ? " actor" : " actors") +
+                        with);
     }
 }

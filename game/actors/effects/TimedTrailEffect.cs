@@ -30,10 +30,7 @@ public class TimedTrailEffect : MonoBehaviour
         }
     }
 
-    void Start()
-    {
-        StartCoroutine("RunTrail");
-    }
+    void Start() { StartCoroutine("RunTrail"); }
 
     // Without a trail child the times pass with nothing to switch.
     IEnumerator RunTrail()

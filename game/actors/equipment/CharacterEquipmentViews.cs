@@ -10,10 +10,7 @@ public class CharacterEquipmentViews : IEquipmentViews
         return holder != null ? holder.GetComponent<EquipmentView>() : null;
     }
 
-    public bool HasView(Component character)
-    {
-        return ViewOf(character) != null;
-    }
+    public bool HasView(Component character) { return ViewOf(character) != null; }
 
     public void EquipWeapon(Component character, string modelKey, int elementKind)
     {

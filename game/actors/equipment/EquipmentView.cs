@@ -34,10 +34,7 @@ public class EquipmentView : MonoBehaviour
     public ActorController Actor;
     public List<EquipmentPiece> Pieces = new List<EquipmentPiece>();
 
-    void Awake()
-    {
-        Actor = GetComponent<ActorController>();
-    }
+    void Awake() { Actor = GetComponent<ActorController>(); }
 
     public int GetCategorySetting(TolvarItemDef.ItemCategory category, int fallback)
     {
@@ -100,10 +97,7 @@ public class EquipmentView : MonoBehaviour
         return item != null && EquipWeapon(item.Key, (int)effect);
     }
 
-    public bool AttachArmor(TolvarItemDef.ItemData item)
-    {
-        return EquipArmour(item);
-    }
+    public bool AttachArmor(TolvarItemDef.ItemData item) { return EquipArmour(item); }
 
     public bool EquipWeapon(string modelKey, int elementKind)
     {
@@ -139,8 +133,10 @@ public class EquipmentView : MonoBehaviour
         if (definition == null)
             return false;
         string categoryName = definition.Category.ToString();
-        string kindName = definition.Requirement != null ? ((eRaceID)definition.Requirement.CharacterKind).ToString() : "";
-        string path = categoryName + ArmourSeparator + kindName + ArmourSeparator + ModelName(definition.Key) + ArmourSuffix;
+        string kindName =
+            definition.Requirement != null ? ((eRaceID)definition.Requirement.CharacterKind).ToString() : "";
+        string path =
+            categoryName + ArmourSeparator + kindName + ArmourSeparator + ModelName(definition.Key) + ArmourSuffix;
         var model = Resources.Load(path, typeof(GameObject)) as GameObject;
         if (model == null)
         {

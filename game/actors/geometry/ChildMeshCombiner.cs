@@ -31,7 +31,8 @@ public class ChildMeshCombiner : MonoBehaviour
                     byMaterial[materials[m]] = parts;
                     order.Add(materials[m]);
                 }
-                parts.Add(new MeshCombiner.MeshPart { mesh = mesh, subMeshIndex = Mathf.Min(m, mesh.subMeshCount - 1), transform = matrix });
+                parts.Add(new MeshCombiner.MeshPart { mesh = mesh, subMeshIndex = Mathf.Min(m, mesh.subMeshCount - 1),
+                                                      transform = matrix });
             }
             drawn.enabled = false;
         }

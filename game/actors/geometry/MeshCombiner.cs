@@ -48,8 +48,9 @@ public class MeshCombiner
                 vertexCount += part.mesh.vertexCount;
         if (vertexCount > MaxVertices)
         {
-            GameLog.LogError(string.Format("Combining {0} vertices into one mesh, which holds at most {1}: nothing combined",
-                                           vertexCount, MaxVertices));
+            GameLog.LogError(
+                string.Format("Combining {0} vertices into one mesh, which holds at most {1}: nothing combined",
+                              vertexCount, MaxVertices));
             return null;
         }
         if (generateStrips)
@@ -146,20 +147,23 @@ public class MeshCombiner
     }
 
     // Each copy fills the part's range of the destination; a missing source leaves it zero.
-    public static void CopyPoints(int vertexCount, Vector3[] source, Vector3[] destination, int offset, Matrix4x4 transform)
+    public static void CopyPoints(int vertexCount, Vector3[] source, Vector3[] destination, int offset,
+                                  Matrix4x4 transform)
     {
         for (int i = 0; i < source.Length && i < vertexCount; i++)
             destination[offset + i] = transform.MultiplyPoint(source[i]);
     }
 
-    public static void CopyNormals(int vertexCount, Vector3[] source, Vector3[] destination, int offset, Matrix4x4 transform)
+    public static void CopyNormals(int vertexCount, Vector3[] source, Vector3[] destination, int offset,
+                                   Matrix4x4 transform)
     {
         Matrix4x4 normalMatrix = transform.inverse.transpose;
         for (int i = 0; i < source.Length && i < vertexCount; i++)
             destination[offset + i] = normalMatrix.MultiplyVector(source[i]).normalized;
     }
 
-    public static void CopyTangents(int vertexCount, Vector4[] source, Vector4[] destination, int offset, Matrix4x4 transform)
+    public static void CopyTangents(int vertexCount, Vector4[] source, Vector4[] destination, int offset,
+                                    Matrix4x4 transform)
     {
         Matrix4x4 normalMatrix = transform.inverse.transpose;
         for (int i = 0; i < source.Length && i < vertexCount; i++)

@@ -6,17 +6,11 @@ public class EffectComponentBase : MonoBehaviour
 {
     public TolvarMobAIController mob;
 
-    public virtual void OnActorShown()
-    {
-    }
+    public virtual void OnActorShown() {}
 
-    public virtual void OnBlinkStart()
-    {
-    }
+    public virtual void OnBlinkStart() {}
 
-    public virtual void OnHitReaction(HitInfo hit)
-    {
-    }
+    public virtual void OnHitReaction(HitInfo hit) {}
 
     public virtual bool FilterHit(Transform source, int tag1, int tag2, int tag3, int damage, HitInfo hit, bool flag,
                                   bool critical, Vector3 hitPoint, float yaw)
@@ -24,31 +18,17 @@ public class EffectComponentBase : MonoBehaviour
         return true;
     }
 
-    public virtual bool OnHitEffect(HitInfo hit)
-    {
-        return true;
-    }
+    public virtual bool OnHitEffect(HitInfo hit) { return true; }
 
-    public virtual void OnAttackCancelled(Transform target)
-    {
-    }
+    public virtual void OnAttackCancelled(Transform target) {}
 
-    public virtual void OnAttackWindup(Transform target, MobAttack attack)
-    {
-    }
+    public virtual void OnAttackWindup(Transform target, MobAttack attack) {}
 
-    public virtual void OnAttackStart(Transform target, MobAttack attack)
-    {
-    }
+    public virtual void OnAttackStart(Transform target, MobAttack attack) {}
 
-    public virtual void OnAttackFinished(Transform target, MobAttack attack)
-    {
-    }
+    public virtual void OnAttackFinished(Transform target, MobAttack attack) {}
 
-    public virtual void Start()
-    {
-        mob = GetComponent<TolvarMobAIController>();
-    }
+    public virtual void Start() { mob = GetComponent<TolvarMobAIController>(); }
 
     // Turns the monster towards its target by at most 60 degrees at once.
     protected void TurnTowards(Transform target, float most)

@@ -26,8 +26,7 @@ public class MobAIManager : MonoBehaviour
 
     public static MobAIManager Instance
     {
-        get
-        {
+        get {
             if (instance == null)
                 instance = FindObjectOfType(typeof(MobAIManager)) as MobAIManager;
             if (instance == null)
@@ -38,14 +37,18 @@ public class MobAIManager : MonoBehaviour
             }
             return instance;
         }
-        set { instance = value; }
+        set {
+            instance = value;
+        }
     }
 
     // Once the scene's battle is over no monster chases, strikes or asks for a path; the manager
     // goes with its scene, and the next battle's starts afresh.
     public static bool StoodDown
     {
-        get { return instance != null && instance.stoodDown; }
+        get {
+            return instance != null && instance.stoodDown;
+        }
     }
 
     void Awake()
@@ -108,15 +111,9 @@ public class MobAIManager : MonoBehaviour
             targets.Add(target);
     }
 
-    public void RemoveTarget(Transform target)
-    {
-        targets.Remove(target);
-    }
+    public void RemoveTarget(Transform target) { targets.Remove(target); }
 
-    public void EnqueuePathRequest(int actorId)
-    {
-        pathQueue.Enqueue(actorId);
-    }
+    public void EnqueuePathRequest(int actorId) { pathQueue.Enqueue(actorId); }
 
     public Transform FindTarget(Transform monster)
     {

@@ -192,10 +192,7 @@ public static class MobRandom
 
     // An integer drawn from 0 to 99, in hundredths: a roll of 80 is exactly 0.8f, so a chance
     // written as 0.8 in the tables passes at 80 and not above.
-    public static float Roll()
-    {
-        return Int(0, 100) / 100f;
-    }
+    public static float Roll() { return Int(0, 100) / 100f; }
 
     // One seeded generator for a whole run; a run never reseeds it per drop or per monster.
     public static void Seed(int seed)

@@ -7,10 +7,7 @@ public class NetMobSeam : INetMobs
 {
     const int HighestSpawnState = (int)MobAIState.AttackRecover;
 
-    public static void Install()
-    {
-        NetScene.Mobs = new NetMobSeam();
-    }
+    public static void Install() { NetScene.Mobs = new NetMobSeam(); }
 
     static Transform Character(uint id)
     {
@@ -24,10 +21,7 @@ public class NetMobSeam : INetMobs
         return character != null ? character.GetComponent<TolvarMobAIController>() : null;
     }
 
-    public bool HasAI(uint mobId)
-    {
-        return Mob(mobId) != null;
-    }
+    public bool HasAI(uint mobId) { return Mob(mobId) != null; }
 
     public float MoveSpeed(uint mobId)
     {

@@ -30,7 +30,8 @@ public class StageGridGraph : MonoBehaviour
 
     static PathfindingEngine MakeEngine()
     {
-        System.Action setUp = () => {
+        System.Action setUp = () =>
+        {
             PathfindingEngine.instance.searchThreadSetting = 0;
             PathfindingEngine.instance.autoScan = false;
             // A stage's monsters search paths all the time: the log a player reads tells only those
@@ -40,7 +41,8 @@ public class StageGridGraph : MonoBehaviour
         PathfindingEngine.engineAwaking += setUp;
         try
         {
-            return (PathfindingEngine)new GameObject(EngineName, typeof(PathfindingEngine)).GetComponent(typeof(PathfindingEngine));
+            return (PathfindingEngine) new GameObject(EngineName, typeof(PathfindingEngine))
+                .GetComponent(typeof(PathfindingEngine));
         }
         finally
         {

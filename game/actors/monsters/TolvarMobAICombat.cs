@@ -11,7 +11,8 @@ public partial class TolvarMobAIController
         var other = attacker != null ? attacker.GetComponent<ActorController>() : null;
         if (other == null)
             return false;
-        dotStatus.tickDamage = IsLocalCombat() ? other.ComputeOutgoingDamage((int)(hit.statusParams.magnitude + 0.5f)) : 0;
+        dotStatus.tickDamage =
+            IsLocalCombat() ? other.ComputeOutgoingDamage((int)(hit.statusParams.magnitude + 0.5f)) : 0;
         dotStatus.template = hit;
         dotStatus.attacker = attacker;
         return base.PlayHitReaction(attacker, hit);
@@ -64,7 +65,8 @@ public partial class TolvarMobAIController
     public override bool ReceiveHit(Transform source, int tag1, int tag2, int tag3, int damage, HitInfo hit, bool flag,
                                     bool critical, Vector3 hitPoint, float yaw)
     {
-        if (effectComponent != null && !effectComponent.FilterHit(source, tag1, tag2, tag3, damage, hit, flag, critical, hitPoint, yaw))
+        if (effectComponent != null &&
+            !effectComponent.FilterHit(source, tag1, tag2, tag3, damage, hit, flag, critical, hitPoint, yaw))
             return false;
         if (!base.ReceiveHit(source, tag1, tag2, tag3, damage, hit, flag, critical, hitPoint, yaw))
             return false;
@@ -94,7 +96,8 @@ public partial class TolvarMobAIController
         NetManager net = NetManager.Instance;
         if (net == null)
             return;
-        var target = new NetManager.HitTargetArgs { ActorId = (uint)actorId, Position = transform.position, Value = yaw, Flag = critical };
+        var target = new NetManager.HitTargetArgs { ActorId = (uint)actorId, Position = transform.position, Value = yaw,
+                                                    Flag = critical };
         net.SendHit((uint)attacker.actorId, attacker.transform.position, target, (uint)tag1, (uint)tag2, (uint)tag3);
     }
 
@@ -158,7 +161,8 @@ public partial class TolvarMobAIController
     public override bool TakeHit(Transform source, int damage, HitInfo hit)
     {
         Vector3 away = source != null ? Flat(transform.position - source.position) : transform.forward;
-        float yaw = away.sqrMagnitude > 0.000001f ? Quaternion.LookRotation(away).eulerAngles.y : transform.eulerAngles.y;
+        float yaw =
+            away.sqrMagnitude > 0.000001f ? Quaternion.LookRotation(away).eulerAngles.y : transform.eulerAngles.y;
         if (!base.ReceiveHit(source, -1, 0, 0, 0, hit, false, false, transform.position, yaw))
             return false;
         var attacker = source != null ? source.GetComponent<ActorController>() : null;
@@ -184,7 +188,8 @@ public partial class TolvarMobAIController
             {
                 Vector3 d = Flat(end - start);
                 RaycastHit hit;
-                if (d.sqrMagnitude > 0.25f && Physics.Raycast(start + Vector3.up * 0.1f, d, out hit, d.magnitude, ObstacleMask))
+                if (d.sqrMagnitude > 0.25f &&
+                    Physics.Raycast(start + Vector3.up * 0.1f, d, out hit, d.magnitude, ObstacleMask))
                     homePoint = hit.point;
             }
         }

@@ -84,19 +84,21 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
     public float deathClipLead;
     bool started;
 
-    public static readonly Dictionary<eRaceID, ProtoMobContext> protoContexts = new Dictionary<eRaceID, ProtoMobContext>();
+    public static readonly Dictionary<eRaceID, ProtoMobContext> protoContexts =
+        new Dictionary<eRaceID, ProtoMobContext>();
     public static readonly Vector3[] flankDirections = { Vector3.back, Vector3.left, Vector3.right, Vector3.forward };
 
     public MobAIState AIState
     {
-        get { return (MobAIState)aiState; }
-        set { aiState = (int)value; }
+        get {
+            return (MobAIState)aiState;
+        }
+        set {
+            aiState = (int)value;
+        }
     }
 
-    void OnDisable()
-    {
-        ReleaseAttackCount();
-    }
+    void OnDisable() { ReleaseAttackCount(); }
 
     void Start()
     {
@@ -108,10 +110,7 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
 
     // Overrides of the actor base.
 
-    public override void RememberPosition()
-    {
-        homePoint = transform.position;
-    }
+    public override void RememberPosition() { homePoint = transform.position; }
 
     public override HitPower GetHitPower(int actionIndex)
     {
@@ -132,8 +131,8 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
     public override void PlayRandomVoice(int seed)
     {
         base.PlayRandomVoice(seed);
-        if (AIState == MobAIState.Chase && !string.IsNullOrEmpty(chaseShake) && MobRandom.Float(0f, 1f) < chaseShakeChance
-            && cameraFollow != null)
+        if (AIState == MobAIState.Chase && !string.IsNullOrEmpty(chaseShake) &&
+            MobRandom.Float(0f, 1f) < chaseShakeChance && cameraFollow != null)
             cameraFollow.Shake(chaseShake, chaseShakeDuration);
     }
 
@@ -249,17 +248,20 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
     static void InstallPlayerHooks()
     {
         if (PlayerCharacterController.AccuracyOf == null)
-            PlayerCharacterController.AccuracyOf = attacker => {
+            PlayerCharacterController.AccuracyOf = attacker =>
+            {
                 var mob = attacker != null ? attacker.GetComponent<TolvarMobAIController>() : null;
                 return mob != null ? mob.accuracy : 0f;
             };
         if (PlayerCharacterController.StrongAttacker == null)
-            PlayerCharacterController.StrongAttacker = attacker => {
+            PlayerCharacterController.StrongAttacker = attacker =>
+            {
                 var mob = attacker != null ? attacker.GetComponent<TolvarMobAIController>() : null;
                 return mob != null && mob.HasNameMarker();
             };
         if (PlayerCharacterController.ImpactSoundsOf == null)
-            PlayerCharacterController.ImpactSoundsOf = attacker => {
+            PlayerCharacterController.ImpactSoundsOf = attacker =>
+            {
                 var mob = attacker != null ? attacker.GetComponent<TolvarMobAIController>() : null;
                 return mob != null && mob.currentAttack != null ? mob.currentAttack.impactSounds : null;
             };
@@ -278,23 +280,16 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
 
     public int Level
     {
-        get { return level; }
+        get {
+            return level;
+        }
     }
 
-    public bool IsEngaged()
-    {
-        return engaged;
-    }
+    public bool IsEngaged() { return engaged; }
 
-    public bool HasNameMarker()
-    {
-        return name.Contains(NameMarker);
-    }
+    public bool HasNameMarker() { return name.Contains(NameMarker); }
 
-    public bool IsSpecialRace()
-    {
-        return raceId == 10 || raceId == 70;
-    }
+    public bool IsSpecialRace() { return raceId == 10 || raceId == 70; }
 
     public void SetAttackGate(IAttackGate gate, IMinionSpawner spawner)
     {
@@ -304,7 +299,8 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
 
     public bool CanEngage(Transform target)
     {
-        return (AIState == MobAIState.Idle || AIState == MobAIState.SummonHold) && !settings.frozen && !MobAIManager.StoodDown;
+        return (AIState == MobAIState.Idle || AIState == MobAIState.SummonHold) && !settings.frozen &&
+               !MobAIManager.StoodDown;
     }
 
     public void Engage(Transform target, int slot)
@@ -442,15 +438,9 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
         gate.OnEnded(entry);
     }
 
-    public bool RollCritical()
-    {
-        return MobRandom.Roll() <= criticalChance;
-    }
+    public bool RollCritical() { return MobRandom.Roll() <= criticalChance; }
 
-    public void ClearDrops()
-    {
-        dropList.Clear();
-    }
+    public void ClearDrops() { dropList.Clear(); }
 
     public void AddDrops(object[] drops)
     {
@@ -458,15 +448,9 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
             dropList.AddRange(drops);
     }
 
-    public void SetCorrection(Vector3 error)
-    {
-        positionCorrection = error * 0.5f;
-    }
+    public void SetCorrection(Vector3 error) { positionCorrection = error * 0.5f; }
 
-    public void SetHomePoint(Vector3 point)
-    {
-        homePoint = point;
-    }
+    public void SetHomePoint(Vector3 point) { homePoint = point; }
 
     // The server orders an attack by index; an index naming no attack starts none.
     public void ApplyRemoteAttack(uint attackIndex, bool critical, float windup)
@@ -477,7 +461,8 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
         MobAttack entry = AttackByIndex(attackIndex);
         if (entry == null)
         {
-            GameLog.LogWarning("The server named attack " + attackIndex + " that monster " + actorId + " does not have");
+            GameLog.LogWarning("The server named attack " + attackIndex + " that monster " + actorId +
+                               " does not have");
             return;
         }
         StartCoroutine(AttackSequenceRoutine, entry);
@@ -503,15 +488,9 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
         }
     }
 
-    public void PlayNormalAttackSound(int index)
-    {
-        PlayCue(settings.normalAttacks, index);
-    }
+    public void PlayNormalAttackSound(int index) { PlayCue(settings.normalAttacks, index); }
 
-    public void PlaySpecialAttackSound(int index)
-    {
-        PlayCue(settings.specialAttacks, index);
-    }
+    public void PlaySpecialAttackSound(int index) { PlayCue(settings.specialAttacks, index); }
 
     void PlayCue(MobAttack[] list, int index)
     {
@@ -615,7 +594,8 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
             followingPath = false;
             return;
         }
-        currentSpeed = moveSpeedScale * animSpeedScale * Mathf.Lerp(currentSpeed, motion.moveSpeed, motion.acceleration * dt);
+        currentSpeed =
+            moveSpeedScale * animSpeedScale * Mathf.Lerp(currentSpeed, motion.moveSpeed, motion.acceleration * dt);
         if (FollowPath())
             return;
         if (IsLocalCombat())
@@ -663,8 +643,9 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
     // The unit side step of a flanking monster: 1 and 2 the two sides of the way to the target.
     public static Vector3 FlankOffset(Vector3 toTarget, int side)
     {
-        Vector3 offset = side == 1 ? Vector3.Cross(toTarget, Vector3.up).normalized
-                       : side == 2 ? Vector3.Cross(Vector3.up, toTarget).normalized : Vector3.zero;
+        Vector3 offset = side == 1   ? Vector3.Cross(toTarget, Vector3.up).normalized
+                         : side == 2 ? Vector3.Cross(Vector3.up, toTarget).normalized
+                                     : Vector3.zero;
         offset.y = 0f;
         return offset;
     }
@@ -758,8 +739,8 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
 
     public bool TryFlank()
     {
-        if (MobRandom.Roll() >= settings.flankChance || chaseTarget == null
-            || moveDir.sqrMagnitude >= settings.flankRadius * settings.flankRadius)
+        if (MobRandom.Roll() >= settings.flankChance || chaseTarget == null ||
+            moveDir.sqrMagnitude >= settings.flankRadius * settings.flankRadius)
             return false;
         for (int i = 0; i < flankDirections.Length; i++)
         {

@@ -8,14 +8,17 @@ public partial class TolvarMobAIController
 {
     static int ObstacleMask
     {
-        get { return ObstacleMasks[0] | ObstacleMasks[1] | ObstacleMasks[2]; }
+        get {
+            return ObstacleMasks[0] | ObstacleMasks[1] | ObstacleMasks[2];
+        }
     }
 
     public void Move(float step)
     {
         Vector3 position = transform.position;
         RaycastHit hit;
-        if (Physics.Raycast(position + Vector3.up * 0.1f, transform.forward, out hit, step + ZExtent(transform), ObstacleMask))
+        if (Physics.Raycast(position + Vector3.up * 0.1f, transform.forward, out hit, step + ZExtent(transform),
+                            ObstacleMask))
         {
             QueuePathRequest();
             return;
@@ -205,7 +208,8 @@ public partial class TolvarMobAIController
         if (ghostsFollow && rootMotion != null)
         {
             moved = true;
-            ApplyRecordedMotion(AIState == MobAIState.Attack && currentAttack != null ? currentAttack.ignoreTarget : true);
+            ApplyRecordedMotion(AIState == MobAIState.Attack && currentAttack != null ? currentAttack.ignoreTarget
+                                                                                      : true);
         }
         else if (!ghostsFollow && rootMotion != null && pinRoot && rootMotion.referenceBone != null)
         {

@@ -86,7 +86,8 @@ public partial class TolvarMobAIController
             while (true)
             {
                 yield return null;
-                if (chaseTarget != null && Flat(chaseTarget.position - transform.position).sqrMagnitude < attackRange * attackRange)
+                if (chaseTarget != null &&
+                    Flat(chaseTarget.position - transform.position).sqrMagnitude < attackRange * attackRange)
                     break;
                 windup -= Time.deltaTime;
                 if (windup <= 0.01f)
@@ -121,7 +122,8 @@ public partial class TolvarMobAIController
             if (moveDir.sqrMagnitude > 0.01f)
             {
                 float most = turnDuringAttack ? motion.turnSpeed * Time.deltaTime : 45f;
-                transform.rotation = Quaternion.RotateTowards(transform.rotation, Quaternion.LookRotation(moveDir), most);
+                transform.rotation =
+                    Quaternion.RotateTowards(transform.rotation, Quaternion.LookRotation(moveDir), most);
             }
         }
         AnimationState clip = StateOf(entry.clip);
@@ -201,16 +203,10 @@ public partial class TolvarMobAIController
         }
     }
 
-    static float ClipTime(AnimationState clip)
-    {
-        return clip != null ? clip.time : 0f;
-    }
+    static float ClipTime(AnimationState clip) { return clip != null ? clip.time : 0f; }
 
     // A wait that is not positive lasts one frame.
-    static object Wait(float seconds)
-    {
-        return seconds > 0f ? new WaitForSeconds(seconds) : null;
-    }
+    static object Wait(float seconds) { return seconds > 0f ? new WaitForSeconds(seconds) : null; }
 
     GameObject MakeAttackEffect(MobAttack entry)
     {
@@ -220,7 +216,8 @@ public partial class TolvarMobAIController
         GameObject made;
         if (entry.effectParent != null)
         {
-            made = (GameObject)Instantiate(entry.effectPrefab, entry.effectParent.position, entry.effectParent.rotation);
+            made =
+                (GameObject)Instantiate(entry.effectPrefab, entry.effectParent.position, entry.effectParent.rotation);
             made.transform.parent = entry.effectParent;
             made.transform.localPosition = prefab.localPosition;
             made.transform.localRotation = prefab.localRotation;
@@ -253,8 +250,8 @@ public partial class TolvarMobAIController
             var actor = struck.GetComponent<ActorController>();
             if (actor == null || actor == this || actor.state == ActorState.HitHeavy || actor.faction == faction)
                 continue;
-            actor.ReceiveHit(transform, attackIndex, 0, 0, ComputeOutgoingDamage(melee.percent), melee.hit, false, critical,
-                             transform.position, yaw);
+            actor.ReceiveHit(transform, attackIndex, 0, 0, ComputeOutgoingDamage(melee.percent), melee.hit, false,
+                             critical, transform.position, yaw);
         }
     }
 
@@ -266,7 +263,8 @@ public partial class TolvarMobAIController
         if (launch.prefab == null)
             return;
         Vector3 at = effectInstance != null && launch.atEffect ? effectInstance.transform.position
-                   : launch.anchor != null ? launch.anchor.position : transform.position;
+                     : launch.anchor != null                   ? launch.anchor.position
+                                                               : transform.position;
         var made = (GameObject)Instantiate(launch.prefab, at, transform.rotation);
         Transform anchor = kind == MobAttackKind.AnchoredProjectile ? launch.anchor : null;
         foreach (ProjectileBase projectile in made.GetComponentsInChildren<ProjectileBase>())

@@ -8,10 +8,7 @@ public class GhostRoot : MonoBehaviour
 {
     public GameObject character;
 
-    public void TakeCharacter(GameObject taken)
-    {
-        character = taken;
-    }
+    public void TakeCharacter(GameObject taken) { character = taken; }
 
     public void TakePose(GameObject ghost)
     {
@@ -21,7 +18,8 @@ public class GhostRoot : MonoBehaviour
             foreach (Transform bone in skinned.bones)
             {
                 // The search passes over this root, whose models' bones bear the character's names.
-                Transform own = bone != null ? SkinnedMeshRebinder.FindByName(bone.name, character.transform, transform) : null;
+                Transform own =
+                    bone != null ? SkinnedMeshRebinder.FindByName(bone.name, character.transform, transform) : null;
                 if (own == null)
                     continue;
                 bone.localPosition = own.localPosition;

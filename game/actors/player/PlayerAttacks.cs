@@ -48,7 +48,8 @@ public partial class PlayerCharacterController
                 if (record != null)
                     ApplySkillRecord(action, record);
                 else
-                    GameLog.LogError("No skill record for race " + raceId + ", skill " + skill.SkillId + ", level " + skill.Level);
+                    GameLog.LogError("No skill record for race " + raceId + ", skill " + skill.SkillId + ", level " +
+                                     skill.Level);
             }
         }
         HideAllSkillButtons();
@@ -56,10 +57,7 @@ public partial class PlayerCharacterController
         AnimationEventInstaller.Install(raceId);
     }
 
-    static int Scaled(int value, int percent)
-    {
-        return (int)(value * percent / 100f + 0.5f);
-    }
+    static int Scaled(int value, int percent) { return (int)(value * percent / 100f + 0.5f); }
 
     public void ApplySkillRecord(ActionData action, ActiveSkillRank record)
     {
@@ -121,10 +119,7 @@ public partial class PlayerCharacterController
             playerHud.ShowSkillButton(button, false);
     }
 
-    bool BuffLightsSkill4(bool show)
-    {
-        return show && activeBuff != null && (int)activeBuff.Type == SkillBuff;
-    }
+    bool BuffLightsSkill4(bool show) { return show && activeBuff != null && (int)activeBuff.Type == SkillBuff; }
 
     public void ShowSkillButton(ActionData action, bool show)
     {
@@ -214,10 +209,7 @@ public partial class PlayerCharacterController
     }
 
     // The pointer handler of the four skill buttons.
-    public void OnSkillButtonInput(ref POINTER_INFO ptr)
-    {
-        OnSkillButtonInput(FindButtonIndex(ptr), ptr.eventKind);
-    }
+    public void OnSkillButtonInput(ref POINTER_INFO ptr) { OnSkillButtonInput(FindButtonIndex(ptr), ptr.eventKind); }
 
     // The index of the skill button the pointer is over; -1 for none (the last match wins).
     public int FindButtonIndex(POINTER_INFO ptr)
@@ -416,9 +408,11 @@ public partial class PlayerCharacterController
     bool HasMotionData(int index)
     {
         ActionData action = actions[index];
-        bool present = action.kind == 0 ? action.combo != null && action.combo.steps != null : action.kind != 1 || action.skillMotion != null;
+        bool present = action.kind == 0 ? action.combo != null && action.combo.steps != null
+                                        : action.kind != 1 || action.skillMotion != null;
         if (!present)
-            GameLog.LogError("Action " + index + " of the player has no " + (action.kind == 0 ? "combo" : "skill motion"));
+            GameLog.LogError("Action " + index + " of the player has no " +
+                             (action.kind == 0 ? "combo" : "skill motion"));
         return present;
     }
 
@@ -445,10 +439,7 @@ public partial class PlayerCharacterController
         return index;
     }
 
-    static bool Interrupted(AnimationState clip)
-    {
-        return clip == null || clip.weight < 0.001f;
-    }
+    static bool Interrupted(AnimationState clip) { return clip == null || clip.weight < 0.001f; }
 
     IEnumerator ComboAttack()
     {
@@ -647,7 +638,8 @@ public partial class PlayerCharacterController
         bool critical = GameState.GetCriticalChance() >= Roll(0f, 100f);
         int damage = ComputeOutgoingDamage(hit.damagePercent);
         HitInfo description = MakeHitInfo(hit.hitInfo);
-        float yaw = Quaternion.LookRotation(Flat(candidate.position - transform.position) + Vector3.forward * 1e-6f).eulerAngles.y;
+        float yaw = Quaternion.LookRotation(Flat(candidate.position - transform.position) + Vector3.forward * 1e-6f)
+                        .eulerAngles.y;
         if (!victim.ReceiveHit(transform, currentAction, comboStep, hitIndex, damage, description, false, critical,
                                transform.position, yaw))
             return false;
@@ -701,8 +693,9 @@ public partial class PlayerCharacterController
             Instantiate(skill.castEffect, bone.position, transform.rotation);
         if (skill.projectile != null)
         {
-            var shot = (Transform)Instantiate(skill.projectile, bone.position + transform.rotation * skill.projectileOffset,
-                                              transform.rotation);
+            var shot =
+                (Transform)Instantiate(skill.projectile, bone.position + transform.rotation * skill.projectileOffset,
+                                       transform.rotation);
             bool critical = GameState.GetCriticalChance() >= Roll(0f, 100f);
             var cast = new StrikeTally(index);
             foreach (ProjectileBase projectile in shot.GetComponentsInChildren<ProjectileBase>())
@@ -823,7 +816,8 @@ public partial class PlayerCharacterController
     {
         if (!IsLocalCombat() || template == null)
             return template;
-        WeaponElementEffect[] options = { GameState.GetWeaponElement1(), GameState.GetWeaponElement2(), GameState.GetWeaponElement3() };
+        WeaponElementEffect[] options = { GameState.GetWeaponElement1(), GameState.GetWeaponElement2(),
+                                          GameState.GetWeaponElement3() };
         HitReaction[] reactions = { HitReaction.RedDamageOverTime, HitReaction.GreenDamageOverTime, HitReaction.Slow };
         for (int i = 0; i < options.Length; i++)
         {
@@ -953,9 +947,8 @@ public partial class PlayerCharacterController
                 ghost.SetActiveRecursively(true);
                 TellFirstAfterimage(ghost);
             }
-            float alpha = t < entry.peak
-                              ? 0.7f * (t - entry.start) / Mathf.Max(entry.peak - entry.start, 1e-4f)
-                              : 0.7f * (entry.end - t) / Mathf.Max(entry.end - entry.peak, 1e-4f);
+            float alpha = t < entry.peak ? 0.7f * (t - entry.start) / Mathf.Max(entry.peak - entry.start, 1e-4f)
+                                         : 0.7f * (entry.end - t) / Mathf.Max(entry.end - entry.peak, 1e-4f);
             if (ghost.renderer != null)
                 ghost.renderer.material.SetFloat(GhostFadeProperty, alpha);
             if (ghostsFollow)

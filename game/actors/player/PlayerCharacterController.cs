@@ -116,10 +116,7 @@ public partial class PlayerCharacterController : ActorController, IQuellonPlayer
     public bool slideInProgress;
     public float buffElapsed;
 
-    void Start()
-    {
-        InitActor();
-    }
+    void Start() { InitActor(); }
 
     public override void InitActor()
     {
@@ -235,7 +232,8 @@ public partial class PlayerCharacterController : ActorController, IQuellonPlayer
         return null;
     }
 
-    public const string LightingFormat = "The stage's lighting: the character's light {0}, {1} camera lights at quality {2}";
+    public const string LightingFormat =
+        "The stage's lighting: the character's light {0}, {1} camera lights at quality {2}";
 
     // One real-time light at most, in the stage's lighting; at the lowest quality the character's
     // own light stands in. A scene without lighting keeps its lights' own colours and strengths.
@@ -252,7 +250,11 @@ public partial class PlayerCharacterController : ActorController, IQuellonPlayer
         foreach (Light light in cameraLights)
             LightUnderCamera(light, lighting, level);
         if (lighting != null)
-            GameLog.Log(string.Format(LightingFormat, own == null ? "none" : own.enabled ? "on" : "off", cameraLights.Length, level));
+            GameLog.Log(string.Format(LightingFormat,
+                                      own == null   ? "none"
+                                      : own.enabled ? "on"
+                                                    : "off",
+                                      cameraLights.Length, level));
         var lights = GetComponent<SceneLightController>();
         if (lights != null)
             lights.ApplyQuality();
@@ -487,21 +489,14 @@ public partial class PlayerCharacterController : ActorController, IQuellonPlayer
             return;
         switch (weaponEffectKind)
         {
-        case 10:
-            AttachWeaponEffect(1, inShop);
-            break;
-        case 11:
-            AttachWeaponEffect(3, inShop);
-            break;
-        case 12:
-            AttachWeaponEffect(2, inShop);
-            break;
-        default:
-            AttachWeaponEffect(0, false);
-            break;
+        case 10: AttachWeaponEffect(1, inShop); break;
+        case 11: AttachWeaponEffect(3, inShop); break;
+        case 12: AttachWeaponEffect(2, inShop); break;
+        default: AttachWeaponEffect(0, false); break;
         }
         ItemInfo weapon = GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon);
-        TolvarItemDef.ItemData data = weapon != null ? ItemDataTable.GetItemData((TolvarItemDef.ItemType)weapon.ItemType) : null;
+        TolvarItemDef.ItemData data =
+            weapon != null ? ItemDataTable.GetItemData((TolvarItemDef.ItemType)weapon.ItemType) : null;
         if (data == null)
             return;
         TolvarItemDef.ItemData.OptionName element = data.GetElementOption(weapon.Options);
@@ -602,37 +597,19 @@ public partial class PlayerCharacterController : ActorController, IQuellonPlayer
             moveMarker.particleEmitter.emit = false;
     }
 
-    public uint GetExp()
-    {
-        return GameState.GetExp();
-    }
+    public uint GetExp() { return GameState.GetExp(); }
 
-    public uint GetLevel()
-    {
-        return GameState.GetLevel();
-    }
+    public uint GetLevel() { return GameState.GetLevel(); }
 
-    public Transform GetTarget()
-    {
-        return target;
-    }
+    public Transform GetTarget() { return target; }
 
-    public void RetargetNearest()
-    {
-        AcquireTarget(false, 90.0f);
-    }
+    public void RetargetNearest() { AcquireTarget(false, 90.0f); }
 
     // Animation events of the action clips.
 
-    public void SetTrailOn(int weapon)
-    {
-        SetTrail(weapon, true);
-    }
+    public void SetTrailOn(int weapon) { SetTrail(weapon, true); }
 
-    public void SetTrailOff(int weapon)
-    {
-        SetTrail(weapon, false);
-    }
+    public void SetTrailOff(int weapon) { SetTrail(weapon, false); }
 
     void SetTrail(int weapon, bool on)
     {
@@ -659,7 +636,8 @@ public partial class PlayerCharacterController : ActorController, IQuellonPlayer
         }
         if (cues == null || index < 0 || index >= cues.Length || cues[index] == null || cues[index].asset == null)
             return;
-        float volume = cues[index].volume > 0f ? cues[index].volume * Random.Range(0.8f, 1.2f) : Random.Range(0.8f, 1.2f);
+        float volume =
+            cues[index].volume > 0f ? cues[index].volume * Random.Range(0.8f, 1.2f) : Random.Range(0.8f, 1.2f);
         SoundObjectManager.Instance.PlayClip(cues[index].asset, transform.position, volume, Random.Range(0.98f, 1.02f));
     }
 

@@ -67,8 +67,7 @@ public partial class PlayerCharacterController
                 return (int)(damage * 100f / (100f + GameState.GetElementResist1() + d / 2f));
             case HitReaction.GreenDamageOverTime:
                 return (int)(damage * 100f / (100f + GameState.GetElementResist2() + d / 2f));
-            default:
-                return damage;
+            default: return damage;
             }
         }
         return (int)(damage * 100f / (100f + 2f * d) + 0.5f);
@@ -86,7 +85,8 @@ public partial class PlayerCharacterController
         base.ApplySlow(hit);
     }
 
-    public override void DecideHitReaction(Component attacker, int actionIndex, HitInfo hit, ref bool flinch, ref bool knock)
+    public override void DecideHitReaction(Component attacker, int actionIndex, HitInfo hit, ref bool flinch,
+                                           ref bool knock)
     {
         if (!IsPlayMode2() && IsAttacking() && currentAction > 0)
         {
@@ -96,8 +96,8 @@ public partial class PlayerCharacterController
         base.DecideHitReaction(attacker, actionIndex, hit, ref flinch, ref knock);
     }
 
-    public override bool ReceiveHit(Transform source, int tag1, int tag2, int tag3, int damage, HitInfo hit, bool report,
-                                    bool critical, Vector3 hitPoint, float yaw)
+    public override bool ReceiveHit(Transform source, int tag1, int tag2, int tag3, int damage, HitInfo hit,
+                                    bool report, bool critical, Vector3 hitPoint, float yaw)
     {
         if (!base.ReceiveHit(source, tag1, tag2, tag3, damage, hit, report, critical, hitPoint, yaw))
             return false;
@@ -133,9 +133,11 @@ public partial class PlayerCharacterController
         NetManager net = NetManager.Instance;
         if (net == null)
             return;
-        var target = new NetManager.HitTargetArgs { ActorId = (uint)actorId, Position = transform.position, Value = yaw, Flag = critical };
-        net.SendHit(attacker != null ? (uint)attacker.actorId : 0, attacker != null ? attacker.transform.position : transform.position,
-                    target, (uint)tag1, (uint)tag2, (uint)tag3);
+        var target = new NetManager.HitTargetArgs { ActorId = (uint)actorId, Position = transform.position, Value = yaw,
+                                                    Flag = critical };
+        net.SendHit(attacker != null ? (uint)attacker.actorId : 0,
+                    attacker != null ? attacker.transform.position : transform.position, target, (uint)tag1, (uint)tag2,
+                    (uint)tag3);
     }
 
     public override void PlayHitEffect(Component attacker, int skillId, HitInfo hit, float hitYaw, bool flag)
@@ -253,7 +255,8 @@ public partial class PlayerCharacterController
         {
             if (knockdownEffectPrefab != null && knockdownEffectBone != null)
             {
-                var effect = (Transform)Instantiate(knockdownEffectPrefab, knockdownEffectBone.position, knockdownEffectPrefab.rotation);
+                var effect = (Transform)Instantiate(knockdownEffectPrefab, knockdownEffectBone.position,
+                                                    knockdownEffectPrefab.rotation);
                 effect.parent = knockdownEffectBone;
             }
             if (attacker != null)

@@ -7,34 +7,41 @@ public class PlayerDropCollector : IDropCollector
 {
     readonly PlayerCharacterController player;
 
-    public PlayerDropCollector(PlayerCharacterController player)
-    {
-        this.player = player;
-    }
+    public PlayerDropCollector(PlayerCharacterController player) { this.player = player; }
 
     public PlayerCharacterController Player
     {
-        get { return player; }
+        get {
+            return player;
+        }
     }
 
     public Transform Transform
     {
-        get { return player.transform; }
+        get {
+            return player.transform;
+        }
     }
 
     public bool IsAlive
     {
-        get { return !player.IsDead(); }
+        get {
+            return !player.IsDead();
+        }
     }
 
     public float MaxHealth
     {
-        get { return player.maxHp; }
+        get {
+            return player.maxHp;
+        }
     }
 
     public float MaxEnergy
     {
-        get { return player.maxMp; }
+        get {
+            return player.maxMp;
+        }
     }
 
     public void PickUp(DroppedItem drop, ulong serial)
@@ -68,20 +75,11 @@ public class PlayerDropCollector : IDropCollector
         return record;
     }
 
-    public void AddGold(int amount)
-    {
-        player.AddCurrency(amount);
-    }
+    public void AddGold(int amount) { player.AddCurrency(amount); }
 
-    public void RestoreHealth(float amount)
-    {
-        player.RestoreHp(amount);
-    }
+    public void RestoreHealth(float amount) { player.RestoreHp(amount); }
 
-    public void RestoreEnergy(float amount)
-    {
-        player.RestoreMp(amount);
-    }
+    public void RestoreEnergy(float amount) { player.RestoreMp(amount); }
 
     public void ShowItemCount(uint itemType, uint count, bool flag)
     {

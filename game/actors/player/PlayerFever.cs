@@ -8,10 +8,7 @@ public partial class PlayerCharacterController
     public const int FeverBuff = 900903;
     public const string FeverStartsFormat = "Fever starts at {0} hits";
 
-    static int Halved(int count, int threshold)
-    {
-        return Mathf.RoundToInt(Mathf.Min(count, threshold) * 0.5f);
-    }
+    static int Halved(int count, int threshold) { return Mathf.RoundToInt(Mathf.Min(count, threshold) * 0.5f); }
 
     void UpdateCombo()
     {
@@ -125,8 +122,5 @@ public partial class PlayerCharacterController
         feverActive = on;
     }
 
-    public float GetFeverDamageFactor()
-    {
-        return 1.5f + (comboCount - feverThreshold + 1) * 0.01f;
-    }
+    public float GetFeverDamageFactor() { return 1.5f + (comboCount - feverThreshold + 1) * 0.01f; }
 }

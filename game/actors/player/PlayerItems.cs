@@ -45,15 +45,9 @@ public partial class PlayerCharacterController
         playerHud.SetPotionCount(2, CountOf(Potion2));
     }
 
-    public void UsePotion1()
-    {
-        UsePotionOfSlot(1, Potion1, potion1CooldownLeft);
-    }
+    public void UsePotion1() { UsePotionOfSlot(1, Potion1, potion1CooldownLeft); }
 
-    public void UsePotion2()
-    {
-        UsePotionOfSlot(2, Potion2, potion2CooldownLeft);
-    }
+    public void UsePotion2() { UsePotionOfSlot(2, Potion2, potion2CooldownLeft); }
 
     void UsePotionOfSlot(int slot, int itemType, float left)
     {
@@ -154,24 +148,19 @@ public partial class PlayerCharacterController
         float p = ItemPercent(item);
         switch (type)
         {
-        case FeverBuff:
-            SetFever(true);
-            break;
+        case FeverBuff: SetFever(true); break;
         case GuardBuff:
             maxHp = maxHp * (100f + p) / 100f;
             hp = hp * (100f + p) / 100f;
             GameState.SetDefenseMultiplier(2.0f);
             ShowBuffEffect(1, true);
             break;
-        case SpeedBuff:
-            moveSpeedScale = (100f + p) / 100f;
-            break;
+        case SpeedBuff: moveSpeedScale = (100f + p) / 100f; break;
         case SkillBuff:
             ShowBuffEffect(0, true);
             SetBuffSkillIcon(true);
             break;
-        default:
-            return;
+        default: return;
         }
         activeBuff = item;
         buffElapsed = elapsed;
@@ -184,18 +173,14 @@ public partial class PlayerCharacterController
         float p = ItemPercent(activeBuff);
         switch ((int)activeBuff.Type)
         {
-        case FeverBuff:
-            SetFever(false);
-            break;
+        case FeverBuff: SetFever(false); break;
         case GuardBuff:
             maxHp = maxHp / ((100f + p) / 100f);
             hp = hp / ((100f + p) / 100f);
             GameState.SetDefenseMultiplier(1.0f);
             ShowBuffEffect(1, false);
             break;
-        case SpeedBuff:
-            moveSpeedScale = 1.0f;
-            break;
+        case SpeedBuff: moveSpeedScale = 1.0f; break;
         case SkillBuff:
             SetBuffSkillIcon(false);
             ShowBuffEffect(0, false);
@@ -205,10 +190,7 @@ public partial class PlayerCharacterController
         buffElapsed = 0f;
     }
 
-    public void ClearBuff()
-    {
-        EndBuff();
-    }
+    public void ClearBuff() { EndBuff(); }
 
     public void SetBuff(TolvarItemDef.ItemData item, float elapsed)
     {
@@ -256,7 +238,8 @@ public partial class PlayerCharacterController
             return;
         if (definition.StackLimit == 1)
         {
-            var entry = new ItemInfo { ItemType = (uint)definition.Type, Count = 1, Field7 = 0, Equipped = false, Serial = serial };
+            var entry = new ItemInfo { ItemType = (uint)definition.Type, Count = 1, Field7 = 0, Equipped = false,
+                                       Serial = serial };
             if (dropped != null && (definition.IsWeapon() || definition.IsArmor() || definition.IsAccessory()))
             {
                 if (definition.IsWeapon())
@@ -283,7 +266,9 @@ public partial class PlayerCharacterController
         }
         else
         {
-            GameState.AddItem(new ItemInfo { ItemType = (uint)definition.Type, Count = 1, Field7 = 0, Equipped = false }, false);
+            GameState.AddItem(new ItemInfo { ItemType = (uint)definition.Type, Count = 1, Field7 = 0,
+                                             Equipped = false },
+                              false);
         }
         if (SaveFlag())
             GameState.SaveGame();

@@ -31,10 +31,7 @@ public partial class PlayerCharacterController
             UpdateTapControl();
     }
 
-    bool CanTakeMoveInput()
-    {
-        return IsIdleOrRunning() || state == ActorState.Attack;
-    }
+    bool CanTakeMoveInput() { return IsIdleOrRunning() || state == ActorState.Attack; }
 
     Vector2 ScreenToHud(float x, float y)
     {
@@ -43,12 +40,16 @@ public partial class PlayerCharacterController
 
     float WalkingSpeed
     {
-        get { return motion.moveSpeed; }
+        get {
+            return motion.moveSpeed;
+        }
     }
 
     float SendInterval
     {
-        get { return IsPlayMode2() ? moveSendIntervalMode2 : moveSendInterval; }
+        get {
+            return IsPlayMode2() ? moveSendIntervalMode2 : moveSendInterval;
+        }
     }
 
     void UpdateJoystickControl()
@@ -72,7 +73,8 @@ public partial class PlayerCharacterController
             }
             if (down && joystickActive && touch.fingerId == joystickFingerId)
                 DragJoystick(touch.position.x, touch.position.y);
-            if ((touch.phase == TouchPhase.Ended || touch.phase == TouchPhase.Canceled) && touch.fingerId == joystickFingerId)
+            if ((touch.phase == TouchPhase.Ended || touch.phase == TouchPhase.Canceled) &&
+                touch.fingerId == joystickFingerId)
             {
                 joystickActive = false;
                 joystickFingerId = -1;
@@ -129,10 +131,7 @@ public partial class PlayerCharacterController
         }
     }
 
-    float ColliderDepth()
-    {
-        return collider != null ? collider.bounds.extents.z : 0f;
-    }
+    float ColliderDepth() { return collider != null ? collider.bounds.extents.z : 0f; }
 
     void InterruptAttack()
     {
@@ -176,10 +175,7 @@ public partial class PlayerCharacterController
     }
 
     // The application pauses: the finger on the pad went with the window, and no lift will come.
-    public void PauseStep()
-    {
-        ReleaseJoystick();
-    }
+    public void PauseStep() { ReleaseJoystick(); }
 
     public void ReleaseJoystick()
     {
@@ -309,7 +305,8 @@ public partial class PlayerCharacterController
     {
         if (state == ActorState.Run)
         {
-            facing = Vector3.RotateTowards(facing, moveDirection, motion.turnSpeed * 0.0174532924f * Time.deltaTime, 1000f);
+            facing =
+                Vector3.RotateTowards(facing, moveDirection, motion.turnSpeed * 0.0174532924f * Time.deltaTime, 1000f);
             currentSpeed = moveSpeedScale * animSpeedScale * WalkingSpeed;
             if (facing != Vector3.zero)
                 transform.rotation = Quaternion.LookRotation(facing);

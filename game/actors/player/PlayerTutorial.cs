@@ -9,7 +9,8 @@ public partial class PlayerCharacterController
     public const int FirstBattleProgress = 1;
     public const float TutorialStepSeconds = 3.0f;
     public const string TutorialStepFormat = "Tutorial step {0} of {1}";
-    public static readonly string[] TutorialKeys = { "tutorial_title", "tutorial_move", "tutorial_attack", "tutorial_potion" };
+    public static readonly string[] TutorialKeys = { "tutorial_title", "tutorial_move", "tutorial_attack",
+                                                     "tutorial_potion" };
     const string TutorialRoutine = "Tutorial";
     const string BattleStartKey = "battle_start";
 

@@ -164,7 +164,8 @@ public partial class PlayerCharacterController
         for (int i = 0; i < actions.Length; i++)
         {
             SkillInfo stored = GameState.FindSkill((uint)i);
-            ActiveSkillRank opened = SkillTable.FindSkillData((eRaceID)raceId, i, stored == null ? 1 : (int)stored.Level + 1);
+            ActiveSkillRank opened =
+                SkillTable.FindSkillData((eRaceID)raceId, i, stored == null ? 1 : (int)stored.Level + 1);
             if (opened != null && opened.RequiredLevel == level)
                 return true;
         }
@@ -333,8 +334,11 @@ public partial class PlayerCharacterController
         }
         if (playerHud != null)
             show(false, "");
-        string stop = BattleEnded(battle) ? "the battle ended" : reviveRequested ? "already asked"
-                      : state != ActorState.Dead ? "it is " + state : NetManager.Instance == null ? "no game server" : null;
+        string stop = BattleEnded(battle)           ? "the battle ended"
+                      : reviveRequested             ? "already asked"
+                      : state != ActorState.Dead    ? "it is " + state
+                      : NetManager.Instance == null ? "no game server"
+                                                    : null;
         if (stop != null)
         {
             GameLog.Log(string.Format("Revive countdown of actor {0} stopped: {1}", actorId, stop));
@@ -347,7 +351,6 @@ public partial class PlayerCharacterController
     }
 
     static bool BattleEnded(BattleStatusController battle) { return battle != null && battle.IsFinished; }
-
 
     IEnumerator ReportPosition(float duration)
     {

@@ -15,10 +15,7 @@ public class SkillButtonStrip : MonoBehaviour
 
     UIButton[] buttons = new UIButton[ButtonCount];
 
-    public UIButton GetButton(int index)
-    {
-        return index >= 0 && index < ButtonCount ? buttons[index] : null;
-    }
+    public UIButton GetButton(int index) { return index >= 0 && index < ButtonCount ? buttons[index] : null; }
 
     void Awake()
     {
@@ -30,8 +27,8 @@ public class SkillButtonStrip : MonoBehaviour
         for (int i = 0; i < ButtonCount; i++)
         {
             string cell = "skill-" + (i + 1);
-            buttons[i] = MakeButton(PlayerCharacterController.SkillButtonName + (i + 1), new Vector3(-i * spacing, 0f, 0f), cell,
-                                    cell, cell + "-lit", "skill-off");
+            buttons[i] = MakeButton(PlayerCharacterController.SkillButtonName + (i + 1),
+                                    new Vector3(-i * spacing, 0f, 0f), cell, cell, cell + "-lit", "skill-off");
         }
     }
 

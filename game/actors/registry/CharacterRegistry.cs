@@ -25,8 +25,7 @@ public class CharacterRegistry : MonoBehaviour
 
     public static CharacterRegistry Instance
     {
-        get
-        {
+        get {
             if (instance == null)
                 instance = FindObjectOfType(typeof(CharacterRegistry)) as CharacterRegistry;
             if (instance == null)
@@ -49,30 +48,15 @@ public class CharacterRegistry : MonoBehaviour
         GameState.EquipmentViews = new CharacterEquipmentViews();
     }
 
-    public Hashtable GetCharacters()
-    {
-        return Characters;
-    }
+    public Hashtable GetCharacters() { return Characters; }
 
-    public Transform GetCharacter(int id)
-    {
-        return Characters[id] as Transform;
-    }
+    public Transform GetCharacter(int id) { return Characters[id] as Transform; }
 
-    public bool IsLocalId(int id)
-    {
-        return LocalId == id;
-    }
+    public bool IsLocalId(int id) { return LocalId == id; }
 
-    public Transform GetLocalCharacter()
-    {
-        return LocalCharacter;
-    }
+    public Transform GetLocalCharacter() { return LocalCharacter; }
 
-    public int GetLocalId()
-    {
-        return LocalId;
-    }
+    public int GetLocalId() { return LocalId; }
 
     static bool Offline()
     {
@@ -305,10 +289,7 @@ public class CharacterRegistry : MonoBehaviour
 
     public const string RevivedFormat = "Monster {0} {1} lives again from its race's pool";
 
-    static bool IsMonster(GameObject thing)
-    {
-        return InterfaceLookup.Find<IMobAI>(thing.transform) != null;
-    }
+    static bool IsMonster(GameObject thing) { return InterfaceLookup.Find<IMobAI>(thing.transform) != null; }
 
     // The mob manager's handler for monsters' state events, installed by the mob manager.
     public static ActorStateChangedHandler MobStateHandler;
@@ -337,10 +318,7 @@ public class CharacterRegistry : MonoBehaviour
         ParkedMonsters.Add(monster);
     }
 
-    public void ClearParkedMonsters()
-    {
-        ParkedMonsters.Clear();
-    }
+    public void ClearParkedMonsters() { ParkedMonsters.Clear(); }
 
     // The first parked monster of the race within 0.1 horizontally of the position.
     public GameObject TakeParkedMonster(eRaceID race, int id, Vector3 position)

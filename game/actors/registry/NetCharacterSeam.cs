@@ -19,10 +19,7 @@ public class NetCharacterSeam : INetCharacters, INetActors
 {
     readonly CharacterRegistry registry;
 
-    public NetCharacterSeam(CharacterRegistry registry)
-    {
-        this.registry = registry;
-    }
+    public NetCharacterSeam(CharacterRegistry registry) { this.registry = registry; }
 
     public static void Install(CharacterRegistry registry)
     {
@@ -31,12 +28,10 @@ public class NetCharacterSeam : INetCharacters, INetActors
         NetScene.Actors = seam;
     }
 
-    Transform Character(uint actorId)
-    {
-        return actorId > int.MaxValue ? null : registry.GetCharacter((int)actorId);
-    }
+    Transform Character(uint actorId) { return actorId > int.MaxValue ? null : registry.GetCharacter((int)actorId); }
 
-    T Get<T>(uint actorId) where T : Component
+    T Get<T>(uint actorId)
+        where T : Component
     {
         Transform character = Character(actorId);
         return character != null ? character.GetComponent<T>() : null;
@@ -46,23 +41,21 @@ public class NetCharacterSeam : INetCharacters, INetActors
 
     public uint LocalId
     {
-        get { return (uint)registry.GetLocalId(); }
+        get {
+            return (uint)registry.GetLocalId();
+        }
     }
 
     public bool LocalStarted
     {
-        get
-        {
+        get {
             Transform local = registry.GetLocalCharacter();
             var player = local != null ? local.GetComponent<PlayerCharacterController>() : null;
             return player != null && player.ready;
         }
     }
 
-    public bool Exists(uint actorId)
-    {
-        return Character(actorId) != null;
-    }
+    public bool Exists(uint actorId) { return Character(actorId) != null; }
 
     public List<uint> ActorIds()
     {
@@ -91,10 +84,7 @@ public class NetCharacterSeam : INetCharacters, INetActors
         character.rotation = Quaternion.Euler(0f, heading, 0f);
     }
 
-    public bool CreateRemoteCharacter(PlayerInfo player)
-    {
-        return registry.CreateRemoteCharacter(player) != null;
-    }
+    public bool CreateRemoteCharacter(PlayerInfo player) { return registry.CreateRemoteCharacter(player) != null; }
 
     public uint SpawnMonster(uint kind, uint actorId, Vector3 position, float heading, uint health, uint secondStat)
     {
@@ -103,7 +93,8 @@ public class NetCharacterSeam : INetCharacters, INetActors
             GameLog.LogError("A monster id out of range refused: " + actorId);
             return 0;
         }
-        Transform monster = registry.SpawnMonster((eRaceID)kind, (int)actorId, position, heading, (int)health, (int)secondStat);
+        Transform monster =
+            registry.SpawnMonster((eRaceID)kind, (int)actorId, position, heading, (int)health, (int)secondStat);
         var actor = monster != null ? monster.GetComponent<ActorController>() : null;
         return actor != null ? (uint)actor.actorId : 0;
     }
@@ -151,22 +142,13 @@ public class NetCharacterSeam : INetCharacters, INetActors
             actor.faction = side;
     }
 
-    public void LeaveScene()
-    {
-        registry.RemoveAllButLocal();
-    }
+    public void LeaveScene() { registry.RemoveAllButLocal(); }
 
     // The actors.
 
-    public bool IsRemoteCharacter(uint actorId)
-    {
-        return Get<RemoteCharacterController>(actorId) != null;
-    }
+    public bool IsRemoteCharacter(uint actorId) { return Get<RemoteCharacterController>(actorId) != null; }
 
-    public bool HasController(uint actorId)
-    {
-        return Get<ActorController>(actorId) != null;
-    }
+    public bool HasController(uint actorId) { return Get<ActorController>(actorId) != null; }
 
     public bool IsReady(uint actorId)
     {
@@ -219,7 +201,8 @@ public class NetCharacterSeam : INetCharacters, INetActors
     {
         var actor = Get<ActorController>(actorId);
         if (actor != null)
-            actor.InitVitals((int)System.Math.Min(health, int.MaxValue), (int)System.Math.Min(secondStat, int.MaxValue));
+            actor.InitVitals((int)System.Math.Min(health, int.MaxValue),
+                             (int)System.Math.Min(secondStat, int.MaxValue));
     }
 
     public void ChangeHealth(uint actorId, int delta, bool flag, uint value)
@@ -237,7 +220,8 @@ public class NetCharacterSeam : INetCharacters, INetActors
     }
 
     // The indices come from the wire: the struck actor range-checks them against the action data.
-    public void ApplyHitResult(uint targetId, uint attackerId, Vector3 attackerPosition, uint skill, uint step, uint hit, MobState state)
+    public void ApplyHitResult(uint targetId, uint attackerId, Vector3 attackerPosition, uint skill, uint step,
+                               uint hit, MobState state)
     {
         var target = Get<ActorController>(targetId);
         if (target == null)
@@ -247,7 +231,8 @@ public class NetCharacterSeam : INetCharacters, INetActors
             GameLog.LogError(string.Format("A hit with indices out of range dropped: {0} {1} {2}", skill, step, hit));
             return;
         }
-        target.ReceiveServerHit(Get<ActorController>(attackerId), attackerPosition, (int)skill, (int)step, (int)hit, state);
+        target.ReceiveServerHit(Get<ActorController>(attackerId), attackerPosition, (int)skill, (int)step, (int)hit,
+                                state);
     }
 
     public void SetBoost(uint actorId, bool on)
@@ -329,6 +314,8 @@ public class NetCharacterSeam : INetCharacters, INetActors
 
     public int GroundLayers
     {
-        get { return ActorController.GroundMask; }
+        get {
+            return ActorController.GroundMask;
+        }
     }
 }

@@ -43,7 +43,8 @@ public partial class RemoteCharacterController
     const int BuffSkillButton = 4;
 
     // The server's action order; a bad action index is dropped with a log line.
-    public void PlayAction(Vector3 position, Transform target, Vector3 targetPoint, float yaw, int actionIndex, int stepIndex)
+    public void PlayAction(Vector3 position, Transform target, Vector3 targetPoint, float yaw, int actionIndex,
+                           int stepIndex)
     {
         ActionData action = ActionDataManager.Instance.GetAction((eRaceID)raceId, actionIndex);
         if (action == null)
@@ -52,7 +53,10 @@ public partial class RemoteCharacterController
         {
             SetMoveTarget(position);
             var request = new SkillRequest {
-                target = target, actionIndex = actionIndex, targetPoint = targetPoint, yaw = yaw,
+                target = target,
+                actionIndex = actionIndex,
+                targetPoint = targetPoint,
+                yaw = yaw,
                 hideWeapons = action.skillMotion != null && action.skillMotion.hideWeapons,
             };
             if (skillBusy)
@@ -156,14 +160,16 @@ public partial class RemoteCharacterController
             clip = step != null && step.clip != null ? animation[step.clip.name] : null;
             if (clip == null)
             {
-                GameLog.LogError("Action " + currentAction + " of character " + actorId + " has no step " + currentStep);
+                GameLog.LogError("Action " + currentAction + " of character " + actorId + " has no step " +
+                                 currentStep);
                 DropBadOrder();
                 yield break;
             }
             var aimed = order.target != null ? order.target.GetComponent<ActorController>() : null;
             HitPower theirs = aimed != null ? aimed.GetHitPower(-1) : new HitPower();
             bool attacking = aimed != null && aimed.IsAttacking();
-            stopAtTarget = IsPlayMode2() ? attacking : (step.hitPower != null ? step.hitPower.knockdown : 0) < theirs.knockdown;
+            stopAtTarget =
+                IsPlayMode2() ? attacking : (step.hitPower != null ? step.hitPower.knockdown : 0) < theirs.knockdown;
             float speed = animSpeedScale * step.speed;
             if (speed <= 0f)
                 speed = 1f;
@@ -198,7 +204,8 @@ public partial class RemoteCharacterController
                 if (wait > 0f)
                     yield return new WaitForSeconds(wait);
                 if (hit.hitEffect != null)
-                    Instantiate(hit.hitEffect, transform.position + transform.rotation * hit.effectOffset, transform.rotation);
+                    Instantiate(hit.hitEffect, transform.position + transform.rotation * hit.effectOffset,
+                                transform.rotation);
                 if (hit.shakeDuration > 0.01f && cameraFollow != null)
                     cameraFollow.Shake(hit.shakeName, hit.shakeDuration);
                 while (true)
@@ -305,9 +312,10 @@ public partial class RemoteCharacterController
                 continue;
             struckTargets[free] = candidate;
             Vector3 towards = Flat(candidate.position - transform.position);
-            float yaw = towards != Vector3.zero ? Quaternion.LookRotation(towards).eulerAngles.y : transform.eulerAngles.y;
-            victim.ReceiveHit(transform, currentAction, currentStep, hitIndex, hit.damagePercent, hit.hitInfo, false, false,
-                              transform.position, yaw);
+            float yaw =
+                towards != Vector3.zero ? Quaternion.LookRotation(towards).eulerAngles.y : transform.eulerAngles.y;
+            victim.ReceiveHit(transform, currentAction, currentStep, hitIndex, hit.damagePercent, hit.hitInfo, false,
+                              false, transform.position, yaw);
         }
     }
 
@@ -344,7 +352,8 @@ public partial class RemoteCharacterController
             currentStep = 0;
             actionTargetPoint = order.targetPoint;
             FaceTarget(order.target, order.yaw);
-            SkillMotionData skill = currentAction >= 0 && currentAction < actions.Length ? actions[currentAction].skillMotion : null;
+            SkillMotionData skill =
+                currentAction >= 0 && currentAction < actions.Length ? actions[currentAction].skillMotion : null;
             AnimationState clip = skill != null && skill.clip != null ? animation[skill.clip.name] : null;
             if (clip == null)
             {
@@ -380,10 +389,12 @@ public partial class RemoteCharacterController
                 Instantiate(skill.castEffect, bone.position, transform.rotation);
             if (skill.projectile != null)
             {
-                var shot = (Transform)Instantiate(skill.projectile, bone.position + transform.rotation * skill.projectileOffset,
+                var shot = (Transform)Instantiate(skill.projectile,
+                                                  bone.position + transform.rotation * skill.projectileOffset,
                                                   transform.rotation);
                 foreach (ProjectileBase projectile in shot.GetComponentsInChildren<ProjectileBase>())
-                    projectile.Init(skill.projectileSetting, transform, order.target, currentAction, skill.hitInfo, null, false);
+                    projectile.Init(skill.projectileSetting, transform, order.target, currentAction, skill.hitInfo,
+                                    null, false);
             }
             float rest = (clip.length - clip.time - 0.15f) / clip.speed;
             if (rest >= 0.01f)
@@ -523,7 +534,8 @@ public partial class RemoteCharacterController
         float depth = collider != null ? collider.bounds.extents.z : 0f;
         if (hit.shape == 1)
         {
-            Vector3 centre = transform.position + transform.rotation * hit.boxOffset + transform.forward * hit.range + Vector3.up;
+            Vector3 centre =
+                transform.position + transform.rotation * hit.boxOffset + transform.forward * hit.range + Vector3.up;
             foreach (Collider found in Physics.OverlapSphere(centre, depth + hit.range, HittableLayersMask))
                 hitCandidates.Add(found.transform);
             return;
@@ -581,9 +593,10 @@ public partial class RemoteCharacterController
                     entry.position = transform.position;
                     ghost.SetActiveRecursively(true);
                 }
-                float fade = t <= entry.peak
-                                 ? 0.7f * Mathf.Min((t - entry.start) / Mathf.Max(entry.peak - entry.start, 1e-4f), 1.0f)
-                                 : 0.7f - Mathf.Min((t - entry.peak) / Mathf.Max(entry.end - entry.peak, 1e-4f), 0.7f);
+                float fade =
+                    t <= entry.peak
+                        ? 0.7f * Mathf.Min((t - entry.start) / Mathf.Max(entry.peak - entry.start, 1e-4f), 1.0f)
+                        : 0.7f - Mathf.Min((t - entry.peak) / Mathf.Max(entry.end - entry.peak, 1e-4f), 0.7f);
                 if (ghost.renderer != null)
                     ghost.renderer.material.SetFloat(GhostFadeProperty, fade);
                 if (ghostsFollow)
@@ -632,7 +645,8 @@ public partial class RemoteCharacterController
             NetManager net = NetManager.Instance;
             if (attacker != null && net != null)
                 net.SendHit((uint)attacker.actorId, attacker.transform.position,
-                            new NetManager.HitTargetArgs { ActorId = (uint)actorId, Position = transform.position, Value = yaw, Flag = critical },
+                            new NetManager.HitTargetArgs { ActorId = (uint)actorId, Position = transform.position,
+                                                           Value = yaw, Flag = critical },
                             (uint)tag1, (uint)tag2, (uint)tag3);
         }
         PlaySkillSound(source, tag1, -1);
@@ -657,7 +671,8 @@ public partial class RemoteCharacterController
         if (!IsPlayMode2())
         {
             DecideHitReaction(attacker, skillId, hit, ref react, ref knockback);
-            superArmor = IsAttacking() && currentAction >= 0 && currentAction < actions.Length && actions[currentAction].superArmor;
+            superArmor = IsAttacking() && currentAction >= 0 && currentAction < actions.Length &&
+                         actions[currentAction].superArmor;
         }
         else
         {
@@ -771,7 +786,8 @@ public partial class RemoteCharacterController
         if (currentAction < 0 || currentAction >= actions.Length || animation == null)
             return null;
         ComboData combo = actions[currentAction].combo;
-        if (combo == null || currentStep < 0 || currentStep >= combo.steps.Length || combo.steps[currentStep].clip == null)
+        if (combo == null || currentStep < 0 || currentStep >= combo.steps.Length ||
+            combo.steps[currentStep].clip == null)
             return null;
         return animation[combo.steps[currentStep].clip.name];
     }

@@ -44,10 +44,7 @@ public partial class RemoteCharacterController : ActorController
     public bool skillBusy;
     public float statusElapsed;
 
-    void Start()
-    {
-        InitActor();
-    }
+    void Start() { InitActor(); }
 
     public override void InitActor()
     {
@@ -93,7 +90,8 @@ public partial class RemoteCharacterController : ActorController
                 action.learned = action.usable = true;
                 action.skillRecord = SkillTable.GetSkillData((eRaceID)raceId, index, rank);
                 if (action.skillRecord == null)
-                    GameLog.LogError(string.Format("No skill record for race {0}, action {1}, rank {2}", raceId, index, rank));
+                    GameLog.LogError(
+                        string.Format("No skill record for race {0}, action {1}, rank {2}", raceId, index, rank));
             }
         }
         AnimationEventInstaller.Install(raceId);
@@ -138,22 +136,15 @@ public partial class RemoteCharacterController : ActorController
         float p = ItemPercent(item);
         switch (type)
         {
-        case 900903:
-            SetHaste(true);
-            break;
+        case 900903: SetHaste(true); break;
         case 900904:
             maxHp *= (100f + p) / 100f;
             hp *= (100f + p) / 100f;
             ShowBuffEffect(1, true);
             break;
-        case 900905:
-            moveSpeedScale = (100f + p) / 100f;
-            break;
-        case 900906:
-            ShowBuffEffect(0, true);
-            break;
-        default:
-            return;
+        case 900905: moveSpeedScale = (100f + p) / 100f; break;
+        case 900906: ShowBuffEffect(0, true); break;
+        default: return;
         }
         activeStatusItem = item;
         statusElapsed = elapsed;
@@ -172,20 +163,14 @@ public partial class RemoteCharacterController : ActorController
         float p = ItemPercent(activeStatusItem);
         switch ((int)activeStatusItem.Type)
         {
-        case 900903:
-            SetHaste(false);
-            break;
+        case 900903: SetHaste(false); break;
         case 900904:
             maxHp /= (100f + p) / 100f;
             hp /= (100f + p) / 100f;
             ShowBuffEffect(1, false);
             break;
-        case 900905:
-            moveSpeedScale = 1.0f;
-            break;
-        case 900906:
-            ShowBuffEffect(0, false);
-            break;
+        case 900905: moveSpeedScale = 1.0f; break;
+        case 900906: ShowBuffEffect(0, false); break;
         }
         activeStatusItem = null;
         statusElapsed = 0f;
@@ -197,10 +182,7 @@ public partial class RemoteCharacterController : ActorController
         statusElapsed = elapsed;
     }
 
-    public override void RememberPosition()
-    {
-        ResetMoveTarget();
-    }
+    public override void RememberPosition() { ResetMoveTarget(); }
 
     public override bool PlayHitReaction(Component attacker, HitInfo hit)
     {
@@ -242,10 +224,7 @@ public partial class RemoteCharacterController : ActorController
         StartCoroutine(MoveAfterActionRoutine);
     }
 
-    public void MoveToPoint(Vector3 destination, float unused)
-    {
-        MoveTo(destination);
-    }
+    public void MoveToPoint(Vector3 destination, float unused) { MoveTo(destination); }
 
     public void SetMoveTarget(Vector3 destination)
     {
@@ -302,15 +281,9 @@ public partial class RemoteCharacterController : ActorController
             hud.RemoveNameLabel(transform);
     }
 
-    public void SetTrailOn(int weapon)
-    {
-        SetTrail(weapon, true);
-    }
+    public void SetTrailOn(int weapon) { SetTrail(weapon, true); }
 
-    public void SetTrailOff(int weapon)
-    {
-        SetTrail(weapon, false);
-    }
+    public void SetTrailOff(int weapon) { SetTrail(weapon, false); }
 
     public void SetTrail(int which, bool on)
     {
@@ -320,15 +293,9 @@ public partial class RemoteCharacterController : ActorController
             trail2.emit = on;
     }
 
-    public float GetSpawnYaw()
-    {
-        return Quaternion.LookRotation(spawnFacing).eulerAngles.y;
-    }
+    public float GetSpawnYaw() { return Quaternion.LookRotation(spawnFacing).eulerAngles.y; }
 
-    public bool IsWalking()
-    {
-        return state == ActorState.Walk;
-    }
+    public bool IsWalking() { return state == ActorState.Walk; }
 
     static Vector3 Flat(Vector3 v)
     {
@@ -336,15 +303,9 @@ public partial class RemoteCharacterController : ActorController
         return v;
     }
 
-    public bool NeedsToMove()
-    {
-        return !knockbackActive && Flat(moveTarget - transform.position).sqrMagnitude > 1.0f;
-    }
+    public bool NeedsToMove() { return !knockbackActive && Flat(moveTarget - transform.position).sqrMagnitude > 1.0f; }
 
-    public void ResetMoveTarget()
-    {
-        moveTarget = transform.position;
-    }
+    public void ResetMoveTarget() { moveTarget = transform.position; }
 
     public void SnapIfFar()
     {
@@ -432,7 +393,8 @@ public partial class RemoteCharacterController : ActorController
             else
             {
                 currentSpeed = 0f;
-                AnimationState idle = animation != null && motion.idleClip != null ? animation[motion.idleClip.name] : null;
+                AnimationState idle =
+                    animation != null && motion.idleClip != null ? animation[motion.idleClip.name] : null;
                 if (idle != null && idle.weight < 0.1f)
                     animation.CrossFade(motion.idleClip.name, 0.1f, PlayMode.StopAll);
             }
@@ -461,7 +423,8 @@ public partial class RemoteCharacterController : ActorController
             state = ActorState.Idle;
             return;
         }
-        facing = Flat(Vector3.RotateTowards(facing, moveDirection, motion.turnSpeed * 0.01745329f * Time.deltaTime, 1000f));
+        facing =
+            Flat(Vector3.RotateTowards(facing, moveDirection, motion.turnSpeed * 0.01745329f * Time.deltaTime, 1000f));
         if (facing != Vector3.zero)
             self.rotation = Quaternion.LookRotation(facing);
         savedPosition = position;
@@ -481,7 +444,9 @@ public partial class RemoteCharacterController : ActorController
             }
             else if (action.combo != null && action.combo.rootMotion)
             {
-                ComboStep step = currentStep >= 0 && currentStep < action.combo.steps.Length ? action.combo.steps[currentStep] : null;
+                ComboStep step = currentStep >= 0 && currentStep < action.combo.steps.Length
+                                     ? action.combo.steps[currentStep]
+                                     : null;
                 stepped = ApplyRootMotionStep(stopAtTarget, step != null && step.ignoreTarget);
             }
         }
@@ -523,7 +488,8 @@ public partial class RemoteCharacterController : ActorController
         float depth = collider != null ? collider.bounds.extents.z : 0f;
         RaycastHit hit;
         int walls = ObstacleMasks[0] | ObstacleMasks[1] | ObstacleMasks[2];
-        if (moved.sqrMagnitude > 0f && Physics.Raycast(savedPosition, moved.normalized, out hit, moved.magnitude + depth, walls))
+        if (moved.sqrMagnitude > 0f &&
+            Physics.Raycast(savedPosition, moved.normalized, out hit, moved.magnitude + depth, walls))
             transform.position = savedPosition;
     }
 

@@ -12,10 +12,7 @@ public class NamedPath : MonoBehaviour
     public Color pathColor = new Color(0f, 1f, 1f, 1f);
     public bool drawPath = true;
 
-    static string Key(string name)
-    {
-        return (name ?? "").ToLowerInvariant();
-    }
+    static string Key(string name) { return (name ?? "").ToLowerInvariant(); }
 
     void OnEnable()
     {
@@ -24,10 +21,7 @@ public class NamedPath : MonoBehaviour
             registry[key] = this;
     }
 
-    void OnDisable()
-    {
-        registry.Remove(Key(pathName));
-    }
+    void OnDisable() { registry.Remove(Key(pathName)); }
 
     void OnDrawGizmosSelected()
     {

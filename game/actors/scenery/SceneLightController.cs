@@ -16,9 +16,7 @@ public class SceneLightController : MonoBehaviour
     public float cullInterval = 2.0f;
     public float cullRangeSqr = 1000.0f;
 
-    void Start()
-    {
-    }
+    void Start() {}
 
     void OnLevelWasLoaded(int level)
     {

@@ -17,8 +17,10 @@ namespace Morvask.Tests.Actors
         {
             manager = scene.Add<ActionDataManager>("Actions");
             var hit = new HitData { damagePercent = 120, hitInfo = new HitInfo { knockback = 2f } };
-            var step = new ComboStep { hits = new[] { hit }, hitPower = new HitPower(1, 2), cues = new[] { new TimedCue() } };
-            combo = new ActionData { kind = 0, combo = new ComboData { steps = new[] { step } }, coolDown = 3f, coolDownLeft = 2f };
+            var step =
+                new ComboStep { hits = new[] { hit }, hitPower = new HitPower(1, 2), cues = new[] { new TimedCue() } };
+            combo = new ActionData { kind = 0, combo = new ComboData { steps = new[] { step } }, coolDown = 3f,
+                                     coolDownLeft = 2f };
             manager.raceActions = new[] {
                 new RaceActions { race = eRaceID.R_Ranger, actions = new ActionData[0] },
                 new RaceActions { race = eRaceID.R_Warrior, actions = new[] { combo } },
@@ -26,10 +28,7 @@ namespace Morvask.Tests.Actors
         }
 
         [TearDown]
-        public void ClearTheScene()
-        {
-            scene.Clear();
-        }
+        public void ClearTheScene() { scene.Clear(); }
 
         [Test]
         public void ACopyIsDeepWhereCharactersWriteAndStartsCooled()
@@ -46,7 +45,8 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(1, combo.combo.steps[0].hitPower.flinch);
             Assert.AreEqual(1f, combo.combo.steps[0].speed);
             Assert.AreSame(combo.combo.steps[0].cues, mine.combo.steps[0].cues, "cues are shared");
-            Assert.AreSame(combo.combo.steps[0].hits[0].hitInfo, mine.combo.steps[0].hits[0].hitInfo, "the hit description is shared");
+            Assert.AreSame(combo.combo.steps[0].hits[0].hitInfo, mine.combo.steps[0].hits[0].hitInfo,
+                           "the hit description is shared");
         }
 
         [TestCase(-1)]

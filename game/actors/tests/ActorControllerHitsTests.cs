@@ -64,7 +64,8 @@ namespace Morvask.Tests.Actors
         {
             ActorController actor = Target(50f);
             var remote = scene.Figure<RemoteCharacterController>("Remote", 0);
-            Assert.IsTrue(actor.ReceiveHit(remote.transform, 0, 0, 0, 30, new HitInfo(), false, false, Vector3.zero, 0f));
+            Assert.IsTrue(
+                actor.ReceiveHit(remote.transform, 0, 0, 0, 30, new HitInfo(), false, false, Vector3.zero, 0f));
             Assert.AreEqual(50f, actor.hp);
             Assert.AreEqual(remote.transform, actor.lastAttacker);
             Assert.IsEmpty(hud.numbers);
@@ -201,7 +202,8 @@ namespace Morvask.Tests.Actors
             scene.Run(2f);
             Assert.AreEqual(100f, actor.hp, "no tick came");
             string told = string.Format(ActorController.DamageOverTimeFormat, actor.actorId, 3, 1f);
-            Assert.AreEqual(setAgain ? 2 : 1, System.Array.FindAll(PlayerProbe.TakeLog(), line => line.Contains(told)).Length, told);
+            Assert.AreEqual(setAgain ? 2 : 1,
+                            System.Array.FindAll(PlayerProbe.TakeLog(), line => line.Contains(told)).Length, told);
         }
 
         [Test]
@@ -255,8 +257,10 @@ namespace Morvask.Tests.Actors
             var manager = scene.Add<ActionDataManager>("Actions");
             var step = new ComboStep { hits = new[] { new HitData() } };
             manager.raceActions = new[] {
-                new RaceActions { race = TolvarRaceContext.eRaceID.R_Warrior,
-                                  actions = new[] { new ActionData { kind = 0, combo = new ComboData { steps = new[] { step } } } } },
+                new RaceActions {
+                    race = TolvarRaceContext.eRaceID.R_Warrior,
+                    actions = new[] { new ActionData { kind = 0, combo = new ComboData { steps = new[] { step } } } }
+                },
             };
             ActorController actor = Target(100f);
             var attacker = scene.Figure<ActorController>("Warrior", 0);

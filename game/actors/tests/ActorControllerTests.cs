@@ -10,10 +10,7 @@ namespace Morvask.Tests.Actors
         readonly SceneMaker scene = new SceneMaker();
 
         [TearDown]
-        public void ClearTheScene()
-        {
-            scene.Clear();
-        }
+        public void ClearTheScene() { scene.Clear(); }
 
         [Test]
         public void OnlyTheFirstFiveRenderersAreCachedAndAnEmptyCacheStillTargets()
@@ -67,7 +64,8 @@ namespace Morvask.Tests.Actors
             Material seeThrough = actor.cachedRenderers[0].renderer.sharedMaterial;
             Assert.AreNotEqual(first, seeThrough);
             actor.SetOccludedLook(true);
-            Assert.AreEqual(seeThrough, actor.cachedRenderers[0].renderer.sharedMaterial, "a second call swaps nothing");
+            Assert.AreEqual(seeThrough, actor.cachedRenderers[0].renderer.sharedMaterial,
+                            "a second call swaps nothing");
 
             actor.SetOccludedLook(false);
             Assert.AreEqual(first, actor.cachedRenderers[0].renderer.sharedMaterial);

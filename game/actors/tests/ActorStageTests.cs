@@ -32,7 +32,8 @@ namespace Morvask.StageTests
         [TestFixtureSetUp]
         public void LoadTheStage()
         {
-            Assert.IsTrue(PlayerProbe.Start(Here("../../game/actors/tests/stage-player")), "the player starts on the stage's data");
+            Assert.IsTrue(PlayerProbe.Start(Here("../../game/actors/tests/stage-player")),
+                          "the player starts on the stage's data");
             PlayerProbe.RunFrames(1, Frame);
             Application.LoadLevel(1);
             PlayerProbe.RunFrames(2, Frame);
@@ -40,10 +41,7 @@ namespace Morvask.StageTests
         }
 
         [TestFixtureTearDown]
-        public void ShutThePlayerDown()
-        {
-            Assert.IsTrue(PlayerProbe.Shutdown());
-        }
+        public void ShutThePlayerDown() { Assert.IsTrue(PlayerProbe.Shutdown()); }
 
         [SetUp]
         public void SpawnTheWarrior()
@@ -56,7 +54,8 @@ namespace Morvask.StageTests
             dummy = GameObject.Find("Dummy 1").GetComponent<ActorController>();
             dummy.maxHp = dummy.hp = 5000f;
             dummy.hud = hud;
-            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Start, Quaternion.identity);
+            Transform spawned =
+                CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Start, Quaternion.identity);
             Assert.IsNotNull(spawned, "the registry spawns the warrior of the race context");
             warrior = spawned.GetComponent<PlayerCharacterController>();
             warrior.useJoystick = false;
@@ -118,14 +117,16 @@ namespace Morvask.StageTests
             // The picture taken is left beside the build for a look; the kept one is the test's.
             File.WriteAllBytes(Environment.GetEnvironmentVariable("ACTOR_STAGE_SHOT"), shot.EncodeToPNG());
             var kept = new Texture2D(2, 2, TextureFormat.RGB24, false);
-            Assert.IsTrue(kept.LoadImage(File.ReadAllBytes(Environment.GetEnvironmentVariable("ACTOR_STAGE_REFERENCE"))));
+            Assert.IsTrue(
+                kept.LoadImage(File.ReadAllBytes(Environment.GetEnvironmentVariable("ACTOR_STAGE_REFERENCE"))));
             Assert.AreEqual(Width, kept.width);
             Color[] now = shot.GetPixels(), then = kept.GetPixels();
             int off = 0;
             float total = 0f;
             for (int i = 0; i < now.Length; i++)
             {
-                float d = Mathf.Max(Mathf.Abs(now[i].r - then[i].r), Mathf.Max(Mathf.Abs(now[i].g - then[i].g), Mathf.Abs(now[i].b - then[i].b)));
+                float d = Mathf.Max(Mathf.Abs(now[i].r - then[i].r),
+                                    Mathf.Max(Mathf.Abs(now[i].g - then[i].g), Mathf.Abs(now[i].b - then[i].b)));
                 total += d;
                 if (d > 24f / 255f)
                     off++;
@@ -148,12 +149,15 @@ namespace Morvask.StageTests
             Assert.AreEqual("Hand R", warrior.weaponBone1.parent.name);
             Assert.AreEqual("Hand L", warrior.weaponBone2.parent.name, "a warrior holds one in each hand");
 
-            var pieces = new[]
-            {
-                new { category = TolvarItemDef.ItemCategory.Helmet, holder = "Helmet_item_110000", bone = "Upper Body", boxes = 1 },
-                new { category = TolvarItemDef.ItemCategory.Armour, holder = "Armour_item_120000", bone = "Upper Body", boxes = 1 },
-                new { category = TolvarItemDef.ItemCategory.Gloves, holder = "Gloves_item_130000", bone = "Upper Body", boxes = 2 },
-                new { category = TolvarItemDef.ItemCategory.Boots, holder = "Boots_item_140000", bone = "Hips", boxes = 2 },
+            var pieces = new[] {
+                new { category = TolvarItemDef.ItemCategory.Helmet, holder = "Helmet_item_110000", bone = "Upper Body",
+                      boxes = 1 },
+                new { category = TolvarItemDef.ItemCategory.Armour, holder = "Armour_item_120000", bone = "Upper Body",
+                      boxes = 1 },
+                new { category = TolvarItemDef.ItemCategory.Gloves, holder = "Gloves_item_130000", bone = "Upper Body",
+                      boxes = 2 },
+                new { category = TolvarItemDef.ItemCategory.Boots, holder = "Boots_item_140000", bone = "Hips",
+                      boxes = 2 },
             };
             foreach (var expected in pieces)
             {
@@ -166,7 +170,8 @@ namespace Morvask.StageTests
                 Assert.AreEqual(expected.bone, piece.bones[0].name, expected.category.ToString());
                 Assert.IsTrue(piece.bones[0].IsChildOf(warrior.transform), "bound to the warrior's own bone");
                 Assert.AreEqual(ActorController.CharacterLayer, piece.gameObject.layer);
-                Assert.AreEqual(expected.boxes * 24, piece.sharedMesh.vertexCount, "the pieces of the " + expected.category);
+                Assert.AreEqual(expected.boxes * 24, piece.sharedMesh.vertexCount,
+                                "the pieces of the " + expected.category);
             }
 
             qirn.Game.ItemInfo helmet = GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Helmet);
@@ -237,7 +242,8 @@ namespace Morvask.StageTests
             Assert.IsFalse(sparkle.gameObject.active, "the high quality part is off below the high levels");
             Assert.AreEqual(start, flyer.transform.position, "it waits out its delay");
             PlayerProbe.RunFrames(11, Frame);
-            float along = Vector3.Dot(flyer.transform.position - start, (end - start).normalized) / (end - start).magnitude;
+            float along =
+                Vector3.Dot(flyer.transform.position - start, (end - start).normalized) / (end - start).magnitude;
             Assert.AreEqual(0.125f, along, 0.06f, "half the time flown, an eighth of the way");
             Assert.AreEqual(0, hud.flyersArrived);
             Until(() => flyer == null, 0.5f, "arrival");
@@ -273,7 +279,8 @@ namespace Morvask.StageTests
             }
             Assert.IsEmpty(missing);
             Assert.IsTrue(warrior.GetComponent<EquipmentView>().EquipWeapon("item_102031", 0));
-            Assert.AreEqual("Blade item_102031(Clone)", warrior.weaponBone1.name, "a better weapon is not the starter's");
+            Assert.AreEqual("Blade item_102031(Clone)", warrior.weaponBone1.name,
+                            "a better weapon is not the starter's");
         }
 
         [TestCase("Warrior_Stage")]
@@ -308,7 +315,8 @@ namespace Morvask.StageTests
             Assert.AreSame(warriorFigure, races.GetRaceEntry(eRaceID.R_Warrior).basePrefab);
             Assert.AreSame(rangerShowcase, races.GetRaceEntry(eRaceID.R_Ranger).showcasePrefab);
             Assert.IsNotNull(Resources.Load("Warrior_Character") as GameObject, "the resources still hold the figure");
-            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Start, Quaternion.identity);
+            Transform spawned =
+                CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Start, Quaternion.identity);
             Assert.IsNotNull(spawned, "the warrior spawns after the pause");
             warrior = spawned.GetComponent<PlayerCharacterController>();
             Object.Destroy(services.gameObject);
@@ -318,7 +326,8 @@ namespace Morvask.StageTests
         public void TheRangersBowComesInItsRightHandFromItsRacesWeapons()
         {
             Transform prefab = TolvarRaceContext.Instance.GetRaceEntry(eRaceID.R_Ranger).basePrefab;
-            var ranger = ((Transform)Object.Instantiate(prefab, new Vector3(3f, 0f, 7f), Quaternion.identity)).GetComponent<RemoteCharacterController>();
+            var ranger = ((Transform)Object.Instantiate(prefab, new Vector3(3f, 0f, 7f), Quaternion.identity))
+                             .GetComponent<RemoteCharacterController>();
             ranger.raceId = 2;
             Transform leftHeld = ranger.weaponBone2;
             Assert.IsTrue(ranger.GetComponent<EquipmentView>().EquipWeapon("item_100000", 0));
@@ -372,7 +381,8 @@ namespace Morvask.StageTests
         static AudioSource SourceGiven(string clipName)
         {
             foreach (AudioSource source in SoundObjectManager.Instance.GetComponentsInChildren<AudioSource>())
-                if (source != SoundObjectManager.Instance.musicSource && source.clip != null && source.clip.name == clipName)
+                if (source != SoundObjectManager.Instance.musicSource && source.clip != null &&
+                    source.clip.name == clipName)
                     return source;
             return null;
         }
@@ -448,10 +458,12 @@ namespace Morvask.StageTests
                     dummy.state = ActorState.Dead;
                 // The warrior stands on its feet, the dummy on its middle.
                 Vector3 middle = hiding.transform.position + (hiding == warrior ? Vector3.up * 0.9f : Vector3.zero);
-                Ray sight = new Ray(Camera.main.transform.position, (middle - Camera.main.transform.position).normalized);
+                Ray sight =
+                    new Ray(Camera.main.transform.position, (middle - Camera.main.transform.position).normalized);
                 Vector3 ground = sight.origin + sight.direction * (-sight.origin.y / sight.direction.y);
                 RaycastHit first;
-                Assert.IsTrue(Physics.Raycast(sight, out first, Mathf.Infinity, (1 << 8) | (1 << 13)) && first.transform == hiding.transform,
+                Assert.IsTrue(Physics.Raycast(sight, out first, Mathf.Infinity, (1 << 8) | (1 << 13)) &&
+                                  first.transform == hiding.transform,
                               hider + " hides the tapped ground from the camera");
 
                 Tap(ground);
@@ -463,7 +475,9 @@ namespace Morvask.StageTests
                 }
                 Assert.AreEqual(ActorState.Run, warrior.state, "the tap starts the walk");
                 Vector3 off = warrior.moveTarget - ground;
-                Assert.Less(off.magnitude, 0.1f, "to the ground the tap pointed at, behind " + hider + " for race " + race + ", not " + warrior.moveTarget);
+                Assert.Less(off.magnitude, 0.1f,
+                            "to the ground the tap pointed at, behind " + hider + " for race " + race + ", not " +
+                                warrior.moveTarget);
             }
             finally
             {
@@ -480,7 +494,8 @@ namespace Morvask.StageTests
                   TestName = "Whirlwind's ground bursts about the warrior and its fan of blades")]
         [TestCase(2, 3, "DelayedStrike, GroundZone, PathBolt, PathBoltSpawner",
                   TestName = "Ground Smash's slowing zone, its delayed strike on the target and its shards")]
-        [TestCase(3, 4, "PathBolt, PathBoltSpawner", TestName = "Dragon Fang's bolts along the skill arc from their spawner")]
+        [TestCase(3, 4, "PathBolt, PathBoltSpawner",
+                  TestName = "Dragon Fang's bolts along the skill arc from their spawner")]
         [TestCase(4, 3, "GroundBurstSpawner", TestName = "Shield Charge's bursts marching ahead")]
         [TestCase(5, 4, "BoltFan, LinearBolt", TestName = "Thunder Blade's fan of flying bolts")]
         public void EachSkillOfTheWarriorStrikesTheDummyWithWhatItLaunches(int skill, int button, string kinds)
@@ -489,7 +504,8 @@ namespace Morvask.StageTests
             PlayerProbe.RunFrames(1, Frame);
             GameState.AddSkill((uint)skill, true);
             Vector3 before = dummy.transform.position - new Vector3(0f, 1f, 1.8f);
-            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, before, Quaternion.identity);
+            Transform spawned =
+                CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, before, Quaternion.identity);
             warrior = spawned.GetComponent<PlayerCharacterController>();
             warrior.useJoystick = false;
             PlayerProbe.RunFrames(3, Frame);
@@ -504,14 +520,17 @@ namespace Morvask.StageTests
             string told = null;
             bool launched = false;
             string unnamed = null;
-            Until(() =>
-            {
-                string[] lines = PlayerProbe.TakeLog();
-                launched |= Array.Exists(lines, line => line.Contains("] Skill " + skill + " launched|"));
-                unnamed = unnamed ?? Array.Find(lines, line => line.Contains("No path named"));
-                told = Array.Find(lines, line => line.Contains("Skill " + skill + " struck") || line.Contains("Skill " + skill + " missed"));
-                return told != null;
-            }, 4f, "word of the cast");
+            Until(
+                () =>
+                {
+                    string[] lines = PlayerProbe.TakeLog();
+                    launched |= Array.Exists(lines, line => line.Contains("] Skill " + skill + " launched|"));
+                    unnamed = unnamed ?? Array.Find(lines, line => line.Contains("No path named"));
+                    told = Array.Find(lines, line => line.Contains("Skill " + skill + " struck") ||
+                                                     line.Contains("Skill " + skill + " missed"));
+                    return told != null;
+                },
+                4f, "word of the cast");
             Assert.IsTrue(launched, "the launch is told before what it struck");
             Assert.IsNull(unnamed, "the stage has every path the projectiles shake the camera or fly by");
             StringAssert.IsMatch("Skill " + skill + " struck [0-9]+ actors? with " + kinds + @"\|", told);
@@ -534,7 +553,9 @@ namespace Morvask.StageTests
             warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerPress);
             warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerRelease);
             Until(() => ghost.active, 1f, "the first step's after-image");
-            Assert.IsTrue(Array.Exists(PlayerProbe.TakeLog(), line => line.Contains("after-image Ghost 1 shows in the step of 'Warrior Slash 1'")),
+            Assert.IsTrue(Array.Exists(PlayerProbe.TakeLog(),
+                                       line =>
+                                           line.Contains("after-image Ghost 1 shows in the step of 'Warrior Slash 1'")),
                           "the first after-image is told");
             Transform own = ((SkinnedMeshRenderer)ghost.renderer).bones[1];
             Assert.AreEqual("Upper Body", own.name);
@@ -563,7 +584,8 @@ namespace Morvask.StageTests
             CharacterRegistry.Instance.DestroyLocalCharacter();
             PlayerProbe.RunFrames(1, Frame);
             GameState.AddSkill(2, true);
-            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Start, Quaternion.identity);
+            Transform spawned =
+                CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Start, Quaternion.identity);
             warrior = spawned.GetComponent<PlayerCharacterController>();
             warrior.useJoystick = false;
             PlayerProbe.RunFrames(3, Frame);
@@ -581,7 +603,8 @@ namespace Morvask.StageTests
                 farthest = Mathf.Max(farthest, new Vector2(root.localPosition.x, root.localPosition.z).magnitude);
             }
             Assert.Less(farthest, 1e-4f, "the root bone stays over the warrior every frame");
-            string told = Array.Find(PlayerProbe.TakeLog(), line => line.Contains("'s model is held over it: its root bone was "));
+            string told = Array.Find(PlayerProbe.TakeLog(),
+                                     line => line.Contains("'s model is held over it: its root bone was "));
             Assert.IsNotNull(told, "the clip moved the root bone, and the pin is told");
             Until(() => warrior.state == ActorState.Idle, 3f, "the end of the motion");
         }

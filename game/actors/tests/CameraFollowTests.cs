@@ -24,10 +24,7 @@ namespace Morvask.Tests.Actors
         }
 
         [TearDown]
-        public void ClearTheScene()
-        {
-            scene.Clear();
-        }
+        public void ClearTheScene() { scene.Clear(); }
 
         // Where the camera stands without an offset.
         Vector3 Rest()
@@ -62,7 +59,9 @@ namespace Morvask.Tests.Actors
             NamedPath path = scene.Add<NamedPath>("Shake path");
             path.enabled = false;
             path.pathName = "Hit";
-            path.nodes = new System.Collections.Generic.List<Vector3> { new Vector3(0f, 0f, 0f), new Vector3(0.5f, 1f, 0f), new Vector3(1f, 0f, 0f) };
+            path.nodes =
+                new System.Collections.Generic.List<Vector3> { new Vector3(0f, 0f, 0f), new Vector3(0.5f, 1f, 0f),
+                                                               new Vector3(1f, 0f, 0f) };
             path.enabled = true;
             follow.SetViewOption(false);
             follow.SetTarget(target);
@@ -92,7 +91,8 @@ namespace Morvask.Tests.Actors
             GameObject rig = scene.Make("Rig");
             var clip = new AnimationClip();
             clip.name = "Sway";
-            clip.SetCurve("", typeof(Transform), "localPosition.x", new AnimationCurve(new Keyframe(0f, 0f), new Keyframe(1f, 1f)));
+            clip.SetCurve("", typeof(Transform), "localPosition.x",
+                          new AnimationCurve(new Keyframe(0f, 0f), new Keyframe(1f, 1f)));
             var animation = (Animation)rig.AddComponent(typeof(Animation));
             animation.AddClip(clip, "Sway");
             follow.animationRig = rig.transform;

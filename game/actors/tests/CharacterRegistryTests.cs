@@ -26,7 +26,8 @@ namespace Morvask.Tests.Actors
             remote.active = false;
             remote.AddComponent(typeof(RemoteCharacterController));
             races.races = new[] {
-                new TolvarRaceContext.RaceEntry { race = eRaceID.R_Goblin, basePrefab = monster.transform, showcasePrefab = monster.transform },
+                new TolvarRaceContext.RaceEntry { race = eRaceID.R_Goblin, basePrefab = monster.transform,
+                                                  showcasePrefab = monster.transform },
                 new TolvarRaceContext.RaceEntry { race = eRaceID.R_Warrior, basePrefab = remote.transform },
             };
             races.BuildTable();
@@ -109,11 +110,11 @@ namespace Morvask.Tests.Actors
             {
                 switch (comer)
                 {
-                case "monster":
-                    Assert.IsNull(registry.SpawnMonster(eRaceID.R_Goblin, 40, Vector3.one, 0f));
-                    break;
+                case "monster": Assert.IsNull(registry.SpawnMonster(eRaceID.R_Goblin, 40, Vector3.one, 0f)); break;
                 case "remote character":
-                    var player = new PlayerInfo { User = new UserInfo { Name = "Ida", CharacterKind = (uint)eRaceID.R_Warrior }, Actor = new ActorInfo { Field3 = 40 } };
+                    var player =
+                        new PlayerInfo { User = new UserInfo { Name = "Ida", CharacterKind = (uint)eRaceID.R_Warrior },
+                                         Actor = new ActorInfo { Field3 = 40 } };
                     Assert.IsNull(registry.CreateRemoteCharacter(player));
                     break;
                 default:

@@ -24,10 +24,7 @@ namespace Morvask.Tests.Actors
         }
 
         [TearDown]
-        public void ClearTheScene()
-        {
-            scene.Clear();
-        }
+        public void ClearTheScene() { scene.Clear(); }
 
         [Test]
         public void AWeaponGoesIntoTheHandAndReplacesTheOneHeld()
@@ -70,7 +67,8 @@ namespace Morvask.Tests.Actors
                 StringAssert.Contains("Weapons/R_Warrior/NoSuchBlade", log.Errors);
             }
             Assert.AreSame(before, actor.weaponBone1);
-            Assert.AreEqual(7, view.GetCategorySetting(TolvarItemDef.ItemCategory.Helmet, 7), "an absent setting gives the default");
+            Assert.AreEqual(7, view.GetCategorySetting(TolvarItemDef.ItemCategory.Helmet, 7),
+                            "an absent setting gives the default");
         }
     }
 }

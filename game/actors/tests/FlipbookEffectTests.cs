@@ -10,10 +10,7 @@ namespace Morvask.Tests.Actors
         readonly SceneMaker scene = new SceneMaker();
 
         [TearDown]
-        public void ClearTheScene()
-        {
-            scene.Clear();
-        }
+        public void ClearTheScene() { scene.Clear(); }
 
         [Test]
         public void TheSheetPlaysLeftToRightTopRowFirstThenTheObjectGoes()

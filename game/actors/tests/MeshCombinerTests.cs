@@ -12,10 +12,7 @@ namespace Morvask.Tests.Actors
         readonly SceneMaker scene = new SceneMaker();
 
         [TearDown]
-        public void ClearTheScene()
-        {
-            scene.Clear();
-        }
+        public void ClearTheScene() { scene.Clear(); }
 
         Mesh Strip(int length, bool colours)
         {
@@ -40,14 +37,16 @@ namespace Morvask.Tests.Actors
 
         static MeshCombiner.MeshPart Part(Mesh mesh, Vector3 at)
         {
-            return new MeshCombiner.MeshPart { mesh = mesh, transform = Matrix4x4.TRS(at, Quaternion.identity, Vector3.one) };
+            return new MeshCombiner.MeshPart { mesh = mesh,
+                                               transform = Matrix4x4.TRS(at, Quaternion.identity, Vector3.one) };
         }
 
         [Test]
         public void StripsAreBridgedByDegenerateTriangles()
         {
             Mesh five = Strip(5, true), four = Strip(4, false);
-            Mesh combined = MeshCombiner.Combine(new[] { Part(five, Vector3.zero), Part(four, Vector3.right * 10f) }, true);
+            Mesh combined =
+                MeshCombiner.Combine(new[] { Part(five, Vector3.zero), Part(four, Vector3.right * 10f) }, true);
             int[] strip = combined.GetTriangleStrip(0);
             Assert.AreEqual(12, strip.Length, "5 + 3 + 4");
             CollectionAssert.AreEqual(new[] { 0, 1, 2, 3, 4, 4, 5, 5, 5, 6, 7, 8 }, strip);
@@ -55,7 +54,9 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(new Vector3(10f, 1f, 0f), combined.vertices[6], "the second part placed by its matrix");
             Assert.AreEqual(Color.red, combined.colors[4]);
             Assert.AreEqual(new Color(0f, 0f, 0f, 0f), combined.colors[5], "a mesh without colours gives zeros");
-            Mesh even = MeshCombiner.Combine(new[] { Part(Strip(4, false), Vector3.zero), Part(Strip(4, false), Vector3.zero) }, true);
+            Mesh even =
+                MeshCombiner.Combine(new[] { Part(Strip(4, false), Vector3.zero), Part(Strip(4, false), Vector3.zero) },
+                                     true);
             Assert.AreEqual(10, even.GetTriangleStrip(0).Length, "4 + 2 + 4");
         }
 
@@ -67,7 +68,8 @@ namespace Morvask.Tests.Actors
             var noStrip = scene.Keep(new Mesh());
             noStrip.vertices = box.vertices;
             noStrip.triangles = box.triangles;
-            Mesh combined = MeshCombiner.Combine(new[] { Part(Strip(4, false), Vector3.zero), Part(noStrip, Vector3.zero) }, true);
+            Mesh combined =
+                MeshCombiner.Combine(new[] { Part(Strip(4, false), Vector3.zero), Part(noStrip, Vector3.zero) }, true);
             Assert.AreEqual(0, combined.GetTriangleStrip(0).Length);
             Assert.AreEqual(6 + box.triangles.Length, combined.triangles.Length, "both parts as triangle lists");
         }
@@ -100,7 +102,8 @@ namespace Morvask.Tests.Actors
         public void MoreVerticesThanAMeshHoldsAreSplitOrRefused()
         {
             Mesh big = Strip(30000, false);
-            MeshCombiner.MeshPart[] three = { Part(big, Vector3.zero), Part(big, Vector3.right), Part(big, Vector3.up) };
+            MeshCombiner.MeshPart[] three = { Part(big, Vector3.zero), Part(big, Vector3.right),
+                                              Part(big, Vector3.up) };
             using (var log = new LogCapture())
             {
                 Assert.IsNull(MeshCombiner.Combine(three, true), "90,000 vertices do not fit one mesh");
@@ -141,7 +144,8 @@ namespace Morvask.Tests.Actors
             var skinned = (SkinnedMeshRenderer)piece.AddComponent(typeof(SkinnedMeshRenderer));
             Transform ownSpine = scene.Make("Spine").transform, ownTail = scene.Make("Tail").transform;
             skinned.bones = new[] { ownSpine, ownTail };
-            GameObject bound = scene.Keep(SkinnedMeshRebinder.CloneOnto(skinned, character.transform, character.transform));
+            GameObject bound =
+                scene.Keep(SkinnedMeshRebinder.CloneOnto(skinned, character.transform, character.transform));
             Transform[] bones = bound.GetComponent<SkinnedMeshRenderer>().bones;
             Assert.AreSame(spine.transform, bones[0]);
             Assert.IsNull(bones[1]);

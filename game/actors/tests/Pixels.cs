@@ -37,15 +37,16 @@ namespace Morvask.Tests.Actors
         // An unlit material of one colour, both faces drawn.
         public static Material Flat(Color c)
         {
-            return new Material("Shader \"Tests/Flat\" { SubShader { Pass { Cull Off Lighting Off Color (" + c.r + ", " + c.g +
-                                ", " + c.b + ", 1) } } }");
+            return new Material("Shader \"Tests/Flat\" { SubShader { Pass { Cull Off Lighting Off Color (" + c.r +
+                                ", " + c.g + ", " + c.b + ", 1) } } }");
         }
 
         // An unlit textured material.
         public static Material Textured()
         {
-            return new Material("Shader \"Tests/Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } " +
-                                "SubShader { Pass { Cull Off Lighting Off SetTexture [_MainTex] { combine texture } } } }");
+            return new Material(
+                "Shader \"Tests/Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } " +
+                "SubShader { Pass { Cull Off Lighting Off SetTexture [_MainTex] { combine texture } } } }");
         }
     }
 }

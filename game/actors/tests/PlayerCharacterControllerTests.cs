@@ -20,10 +20,7 @@ namespace Morvask.Tests.Actors
         }
 
         [TearDown]
-        public void ClearTheStage()
-        {
-            stage.Clear();
-        }
+        public void ClearTheStage() { stage.Clear(); }
 
         static int DamageOf(int percent)
         {
@@ -55,8 +52,9 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(2, player.comboCount, "both hits count for the combo");
             Assert.AreEqual(stage.hud.numbers[0] + stage.hud.numbers[1], player.runRecord.damageDealt);
             Vector3 walked = player.transform.position;
-            Assert.AreEqual(0.5f / TestStage.StepLength, walked.z, 0.05f,
-                            "the first step's clip walks a unit over its length, and the next step starts at its window");
+            Assert.AreEqual(
+                0.5f / TestStage.StepLength, walked.z, 0.05f,
+                "the first step's clip walks a unit over its length, and the next step starts at its window");
             Assert.AreEqual(0f, walked.x, 0.05f);
         }
 
@@ -81,9 +79,9 @@ namespace Morvask.Tests.Actors
         }
 
         static readonly SceneLighting StageLighting = new SceneLighting {
-            characterColor = Color.red, pixelIntensity = 6f, pixelRange = 10f, pixelLight = true, vertexIntensity = 3f, vertexRange = 8f,
-            firstColor = Color.green, firstIntensity = 1.5f, secondColor = Color.blue, secondIntensity = 1.6f,
-            lowQualityIntensity = 1f, lowQualityRange = 20f,
+            characterColor = Color.red, pixelIntensity = 6f,    pixelRange = 10f,         pixelLight = true,
+            vertexIntensity = 3f,       vertexRange = 8f,       firstColor = Color.green, firstIntensity = 1.5f,
+            secondColor = Color.blue,   secondIntensity = 1.6f, lowQualityIntensity = 1f, lowQualityRange = 20f,
         };
 
         static Light LightUnder(Transform parent, string name, float intensity)
@@ -99,13 +97,20 @@ namespace Morvask.Tests.Actors
 
         // The stage's lighting on the character's own light and the camera's, by quality; a stage
         // without lighting leaves their colours and strengths.
-        [TestCase(3, true, LightRenderMode.ForcePixel, 6f, 10f, true, 1.5f, true, TestName = "Best quality lights the character per pixel")]
-        [TestCase(2, true, LightRenderMode.ForceVertex, 3f, 8f, true, 1.5f, true, TestName = "Good quality lights it per vertex")]
-        [TestCase(0, true, LightRenderMode.ForceVertex, 1f, 20f, true, 1.5f, false, TestName = "Lowest quality takes the low pair, the key light off")]
-        [TestCase(2, false, LightRenderMode.ForceVertex, 2f, 5f, true, 0f, true, TestName = "No stage lighting keeps the lights")]
-        [TestCase(0, false, LightRenderMode.ForceVertex, 2f, 5f, true, 0.5f, false, TestName = "No lighting at lowest quality lifts a dark camera light")]
-        public void TheCharacterLightsItselfAndTheCameraInTheStagesLighting(int quality, bool staged, LightRenderMode ownMode, float ownIntensity,
-                                                                            float ownRange, bool ownOn, float fillIntensity, bool keyOn)
+        [TestCase(3, true, LightRenderMode.ForcePixel, 6f, 10f, true, 1.5f, true,
+                  TestName = "Best quality lights the character per pixel")]
+        [TestCase(2, true, LightRenderMode.ForceVertex, 3f, 8f, true, 1.5f, true,
+                  TestName = "Good quality lights it per vertex")]
+        [TestCase(0, true, LightRenderMode.ForceVertex, 1f, 20f, true, 1.5f, false,
+                  TestName = "Lowest quality takes the low pair, the key light off")]
+        [TestCase(2, false, LightRenderMode.ForceVertex, 2f, 5f, true, 0f, true,
+                  TestName = "No stage lighting keeps the lights")]
+        [TestCase(0, false, LightRenderMode.ForceVertex, 2f, 5f, true, 0.5f, false,
+                  TestName = "No lighting at lowest quality lifts a dark camera light")]
+        public void TheCharacterLightsItselfAndTheCameraInTheStagesLighting(int quality, bool staged,
+                                                                            LightRenderMode ownMode, float ownIntensity,
+                                                                            float ownRange, bool ownOn,
+                                                                            float fillIntensity, bool keyOn)
         {
             int before = QualityManager.Instance.Level;
             QualityManager.Instance.SetLevel(quality);
@@ -118,14 +123,22 @@ namespace Morvask.Tests.Actors
                 using (var log = new Morvask.Testing.LogCapture())
                 {
                     player.SendMessage("SetUpLights");
-                    Assert.AreEqual(staged, log.Output.Contains("The stage's lighting: the character's light on, 2 camera lights at quality " + quality),
+                    Assert.AreEqual(staged,
+                                    log.Output.Contains(
+                                        "The stage's lighting: the character's light on, 2 camera lights at quality " +
+                                        quality),
                                     "told with the stage's lighting only");
                 }
-                Assert.AreEqual(new object[] { ownMode, ownIntensity, ownRange, ownOn, staged ? Color.red : Color.white },
-                                new object[] { own.renderMode, own.intensity, own.range, own.enabled, own.color }, "the character's light");
-                Assert.AreEqual(new object[] { LightRenderMode.ForceVertex, keyOn, staged ? 1.6f : 0.3f, staged ? Color.blue : Color.white },
-                                new object[] { key.renderMode, key.enabled, key.intensity, key.color }, "the key light");
-                Assert.AreEqual(new object[] { LightRenderMode.ForceVertex, fillIntensity, staged ? Color.green : Color.white },
+                Assert.AreEqual(new object[] { ownMode, ownIntensity, ownRange, ownOn,
+                                               staged ? Color.red : Color.white },
+                                new object[] { own.renderMode, own.intensity, own.range, own.enabled, own.color },
+                                "the character's light");
+                Assert.AreEqual(new object[] { LightRenderMode.ForceVertex, keyOn, staged ? 1.6f : 0.3f,
+                                               staged ? Color.blue : Color.white },
+                                new object[] { key.renderMode, key.enabled, key.intensity, key.color },
+                                "the key light");
+                Assert.AreEqual(new object[] { LightRenderMode.ForceVertex, fillIntensity,
+                                               staged ? Color.green : Color.white },
                                 new object[] { fill.renderMode, fill.intensity, fill.color }, "another camera light");
             }
             finally
@@ -175,8 +188,10 @@ namespace Morvask.Tests.Actors
                 Transform[] bones = skinned.bones;
                 Assert.AreSame(ownHips, bones[0], "the model keeps its own hips");
                 Assert.AreEqual(new Vector3(0f, 1.1f, 0f), ownHips.localPosition, "they stand as the character's");
-                Assert.Less(Quaternion.Angle(Quaternion.Euler(0f, 30f, 0f), ownHips.localRotation), 0.01f, "and turn as the character's");
-                Assert.AreEqual(new Vector3(0f, 0f, -0.5f), tail.localPosition, "a bone the character lacks keeps the model's pose");
+                Assert.Less(Quaternion.Angle(Quaternion.Euler(0f, 30f, 0f), ownHips.localRotation), 0.01f,
+                            "and turn as the character's");
+                Assert.AreEqual(new Vector3(0f, 0f, -0.5f), tail.localPosition,
+                                "a bone the character lacks keeps the model's pose");
 
                 hips.localRotation = Quaternion.identity;
                 Vector3 there = player.transform.position;
@@ -195,14 +210,17 @@ namespace Morvask.Tests.Actors
         // What keeps the warrior's model over it after its animation moved the hips aside, by what
         // it is doing: a root bone that moves the body is pinned in place of the hips.
         [TestCase(false, false, ActorState.Idle, false, false, false, TestName = "Idle, nothing pins the hips")]
-        [TestCase(false, false, ActorState.Walk, true, false, true, TestName = "A walk in a combo's cancel window pins the hips")]
-        [TestCase(false, false, ActorState.Walk, false, false, false, TestName = "A walk outside the window leaves them")]
+        [TestCase(false, false, ActorState.Walk, true, false, true,
+                  TestName = "A walk in a combo's cancel window pins the hips")]
+        [TestCase(false, false, ActorState.Walk, false, false, false,
+                  TestName = "A walk outside the window leaves them")]
         [TestCase(false, true, ActorState.Walk, true, false, false, TestName = "Root motion in the window leaves them")]
         [TestCase(false, false, ActorState.Idle, false, true, true, TestName = "The pin flag pins them")]
-        [TestCase(false, true, ActorState.Idle, false, true, true, TestName = "The pin flag pins them under root motion too")]
+        [TestCase(false, true, ActorState.Idle, false, true, true,
+                  TestName = "The pin flag pins them under root motion too")]
         [TestCase(true, false, ActorState.Walk, true, true, false, TestName = "A moving root bone is pinned instead")]
-        public void TheModelStaysOverTheWarriorAsItsStateAsks(bool rootBoneMoves, bool ghostsFollow, ActorState state, bool cancelable,
-                                                               bool pinRoot, bool hipsPinned)
+        public void TheModelStaysOverTheWarriorAsItsStateAsks(bool rootBoneMoves, bool ghostsFollow, ActorState state,
+                                                              bool cancelable, bool pinRoot, bool hipsPinned)
         {
             Transform hips = player.rootMotion.referenceBone;
             Assert.AreEqual("Hips", hips.name, "the bone whose walk the root motion measures");
@@ -299,11 +317,14 @@ namespace Morvask.Tests.Actors
         [TestCase(50f, HitReaction.None, true, 50, TestName = "defence 50 halves it")]
         [TestCase(50f, HitReaction.Slow, false, 100, TestName = "a slow hit is never reduced")]
         [TestCase(50f, HitReaction.None, false, 50, TestName = "a hit without a reaction takes the plain rule")]
-        [TestCase(50f, HitReaction.RedDamageOverTime, false, 80, TestName = "a red tick is reduced by half the defence")]
-        [TestCase(50f, HitReaction.GreenDamageOverTime, true, 50, TestName = "a status hit that may start takes the plain rule")]
+        [TestCase(50f, HitReaction.RedDamageOverTime, false, 80,
+                  TestName = "a red tick is reduced by half the defence")]
+        [TestCase(50f, HitReaction.GreenDamageOverTime, true, 50,
+                  TestName = "a status hit that may start takes the plain rule")]
         public void TheDefenceRule(float defence, HitReaction reaction, bool statusOn, int expected)
         {
-            Assume.That(GameState.GetElementResist1() + GameState.GetElementResist2(), Is.EqualTo(0u), "a fresh warrior resists nothing");
+            Assume.That(GameState.GetElementResist1() + GameState.GetElementResist2(), Is.EqualTo(0u),
+                        "a fresh warrior resists nothing");
             var hit = new HitInfo { reaction = reaction, statusEnabled = statusOn };
             Assert.AreEqual(expected, PlayerCharacterController.Defended(100, hit, defence));
         }
@@ -330,7 +351,8 @@ namespace Morvask.Tests.Actors
             uint start = GameState.GetExp(), recorded = player.runRecord.expGained;
             player.GainExp(high - GameState.GetExp() + 1);
             Assert.AreEqual(2u, GameState.GetLevel());
-            Assert.AreEqual(GameState.GetExp() - start, player.runRecord.expGained - recorded, "the stage's run counts the gain");
+            Assert.AreEqual(GameState.GetExp() - start, player.runRecord.expGained - recorded,
+                            "the stage's run counts the gain");
             Assert.AreEqual("2", stage.playerHud.levelText);
             Assert.AreEqual(player.maxHp, player.hp, "a level-up refills the hit points");
             Assert.AreEqual((float)GameState.GetMaxHealth(), player.maxHp, 1f);
@@ -362,7 +384,8 @@ namespace Morvask.Tests.Actors
         public void TheLevelOfASkillLearnedByItselfStoresItOnItsButton()
         {
             // Whirlwind, the warrior's skill 1: learned by itself at level 2, on the second button.
-            player.actions = new[] { player.actions[0], new ActionData { kind = 1, skillMotion = new SkillMotionData() } };
+            player.actions =
+                new[] { player.actions[0], new ActionData { kind = 1, skillMotion = new SkillMotionData() } };
             uint low = 0, high = 0;
             Assert.IsTrue(LevelTable.GetExpRange(1, ref low, ref high));
             player.GainExp(high - GameState.GetExp() + 1);
@@ -379,7 +402,8 @@ namespace Morvask.Tests.Actors
         [Test]
         public void ASkillButtonShowsItsSecondsAndIsReadyAgainWhenTheCoolDownEnds()
         {
-            player.actions = new[] { player.actions[0], new ActionData { kind = 1, skillMotion = new SkillMotionData() } };
+            player.actions =
+                new[] { player.actions[0], new ActionData { kind = 1, skillMotion = new SkillMotionData() } };
             uint low = 0, high = 0;
             Assert.IsTrue(LevelTable.GetExpRange(1, ref low, ref high));
             player.GainExp(high - GameState.GetExp() + 1);
@@ -433,7 +457,8 @@ namespace Morvask.Tests.Actors
             var weapon = new qirn.Game.ItemInfo { ItemType = 101010, Count = 1, Equipped = true };
             foreach (uint id in questIds)
             {
-                options[id] = new qirn.Game.ItemOption { Value = 10, QuestPending = true, QuestId = id, QuestProgress = 0 };
+                options[id] =
+                    new qirn.Game.ItemOption { Value = 10, QuestPending = true, QuestId = id, QuestProgress = 0 };
                 weapon.Options.Add(options[id]);
             }
             GameState.GetCurrentCharacter().Items.Add(weapon);
@@ -459,7 +484,8 @@ namespace Morvask.Tests.Actors
                 player.runRecord.counts.TryGetValue(c.race, out before);
                 player.RecordKill(c.race, c.marked, c.special);
                 Assert.AreEqual(new[] { c.any, c.listed, c.elite, c.boss },
-                                new[] { quests[22].QuestProgress, quests[26].QuestProgress, quests[24].QuestProgress, quests[25].QuestProgress },
+                                new[] { quests[22].QuestProgress, quests[26].QuestProgress, quests[24].QuestProgress,
+                                        quests[25].QuestProgress },
                                 name);
                 Assert.AreEqual(before + 1, player.runRecord.counts[c.race], "the stage counts it: " + name);
                 GameState.GetCurrentCharacter().Items.Clear();
@@ -508,7 +534,8 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(0f, player.hp);
             Assert.AreEqual(ActorState.Dead, player.state, "death sets the state");
             Assert.IsFalse(player.characterController.enabled);
-            Assert.IsFalse(player.ReceiveHit(monster.transform, 0, 0, 0, 50, new HitInfo(), false, false, Vector3.zero, 0f),
+            Assert.IsFalse(player.ReceiveHit(monster.transform, 0, 0, 0, 50, new HitInfo(), false, false, Vector3.zero,
+                                             0f),
                            "the dead take no hits");
             player.InitVitals(200, 50);
             Assert.AreEqual(ActorState.Idle, player.state, "set-up vitals bring it back");
@@ -536,10 +563,14 @@ namespace Morvask.Tests.Actors
                 using (var log = new Morvask.Testing.LogCapture())
                 {
                     stage.Build(c.mode);
-                    stage.scene.Run(PlayerCharacterController.TutorialKeys.Length * PlayerCharacterController.TutorialStepSeconds + 1f);
+                    stage.scene.Run(PlayerCharacterController.TutorialKeys.Length *
+                                        PlayerCharacterController.TutorialStepSeconds +
+                                    1f);
                     string what = "in play mode " + c.mode + " with the counter at " + c.counter;
                     Assert.AreEqual(c.notices, stage.hud.notices.ToArray(), what);
-                    Assert.AreEqual(c.notices == lesson ? 1 : 0, System.Text.RegularExpressions.Regex.Matches(log.Output, "Tutorial step 4 of 4").Count, what);
+                    Assert.AreEqual(
+                        c.notices == lesson ? 1 : 0,
+                        System.Text.RegularExpressions.Regex.Matches(log.Output, "Tutorial step 4 of 4").Count, what);
                 }
                 Assert.AreEqual(c.after, GameState.GetProgressCounter());
             }
@@ -561,19 +592,23 @@ namespace Morvask.Tests.Actors
                 stage.scene.Run(PlayerCharacterController.ReviveSeconds - 0.5f);
                 StringAssert.DoesNotContain(asked, log.Output, "not before the countdown ends");
                 stage.scene.Run(1.5f);
-                Assert.AreEqual(1, System.Text.RegularExpressions.Regex.Matches(log.Output, asked).Count, "asked at its end");
+                Assert.AreEqual(1, System.Text.RegularExpressions.Regex.Matches(log.Output, asked).Count,
+                                "asked at its end");
                 var shown = stage.playerHud.reviveCountdown;
-                Assert.AreEqual(PlayerCharacterController.ReviveSeconds + 1, shown.Count, "a second at a time, then hidden");
+                Assert.AreEqual(PlayerCharacterController.ReviveSeconds + 1, shown.Count,
+                                "a second at a time, then hidden");
                 for (int left = PlayerCharacterController.ReviveSeconds; left > 0; left--)
                     StringAssert.EndsWith(" : " + left, shown[PlayerCharacterController.ReviveSeconds - left]);
                 Assert.IsNull(shown[shown.Count - 1]);
                 Assert.IsTrue(player.reviveRequested);
                 player.StartCoroutine(player.ReviveCountdown(1));
                 stage.scene.Run(1.5f);
-                Assert.AreEqual(1, System.Text.RegularExpressions.Regex.Matches(log.Output, asked).Count, "once a fall");
+                Assert.AreEqual(1, System.Text.RegularExpressions.Regex.Matches(log.Output, asked).Count,
+                                "once a fall");
                 player.InitVitals(100, 10);
                 Assert.IsFalse(player.reviveRequested, "a revival makes the next fall ask again");
-                StringAssert.DoesNotContain("The character falls", log.Output, "a room's fall opens no continue screen");
+                StringAssert.DoesNotContain("The character falls", log.Output,
+                                            "a room's fall opens no continue screen");
             }
             stage.scene.PlayMode(0);
         }
@@ -590,10 +625,13 @@ namespace Morvask.Tests.Actors
                 player.state = ActorState.Dead;
                 player.StartCoroutine("ReviveCountdownHud", 2);
                 stage.scene.Run(2.5f);
-                string[] seconds = stage.playerHud.hubReviveCountdown.ConvertAll(t => t == null ? null : t.Substring(t.LastIndexOf(" : ") + 3)).ToArray();
+                string[] seconds = stage.playerHud.hubReviveCountdown
+                                       .ConvertAll(t => t == null ? null : t.Substring(t.LastIndexOf(" : ") + 3))
+                                       .ToArray();
                 Assert.AreEqual(new[] { "2", "1", null }, seconds, "a second at a time, then hidden");
                 Assert.IsEmpty(stage.playerHud.reviveCountdown, "the room's countdown stays hidden");
-                StringAssert.Contains(string.Format(PlayerCharacterController.ReviveAskedFormat, player.actorId, ""), log.Output);
+                StringAssert.Contains(string.Format(PlayerCharacterController.ReviveAskedFormat, player.actorId, ""),
+                                      log.Output);
             }
             stage.scene.PlayMode(0);
         }
@@ -621,10 +659,7 @@ namespace Morvask.Tests.Actors
             stage.scene.PlayMode(0);
         }
 
-        static TolvarItemDef.ItemData Item(int type)
-        {
-            return ItemDataTable.GetItemData((TolvarItemDef.ItemType)type);
-        }
+        static TolvarItemDef.ItemData Item(int type) { return ItemDataTable.GetItemData((TolvarItemDef.ItemType)type); }
 
         // The guard buff of the item table doubles the hit points and the defence, the speed buff
         // adds a fifth to the pace; one buff at a time, each for its item's duration.
@@ -634,7 +669,8 @@ namespace Morvask.Tests.Actors
             player.InitVitals(200, 10);
             player.hp = 150f;
             player.ApplyItemEffect(Item(PlayerCharacterController.GuardBuff), 0f);
-            Assert.AreEqual(new[] { 400f, 300f, 2f }, new[] { player.maxHp, player.hp, GameState.GetDefenseMultiplier() }, "guarded");
+            Assert.AreEqual(new[] { 400f, 300f, 2f },
+                            new[] { player.maxHp, player.hp, GameState.GetDefenseMultiplier() }, "guarded");
             player.ApplyItemEffect(Item(PlayerCharacterController.SpeedBuff), 0f);
             Assert.AreEqual(new[] { 200f, 150f, 1f, 1.2f },
                             new[] { player.maxHp, player.hp, GameState.GetDefenseMultiplier(), player.moveSpeedScale },
@@ -652,7 +688,8 @@ namespace Morvask.Tests.Actors
         [Test]
         public void APotionTakesAPieceAndCoolsDownItsOwnSlot()
         {
-            GameState.AddItem(new qirn.Game.ItemInfo { ItemType = PlayerCharacterController.Potion1, Count = 2 }, false);
+            GameState.AddItem(new qirn.Game.ItemInfo { ItemType = PlayerCharacterController.Potion1, Count = 2 },
+                              false);
             player.hp = 10f;
             int notices = stage.hud.notices.Count;
             player.UsePotion1();
@@ -666,10 +703,12 @@ namespace Morvask.Tests.Actors
             using (var log = new Morvask.Testing.LogCapture())
             {
                 player.UsePotion1();
-                StringAssert.Contains("Potion " + PlayerCharacterController.Potion1 + " kept: ready again in 20 s", log.Output,
-                                      "the log answers the refused tap as the notice does, with the time left rounded up");
+                StringAssert.Contains(
+                    "Potion " + PlayerCharacterController.Potion1 + " kept: ready again in 20 s", log.Output,
+                    "the log answers the refused tap as the notice does, with the time left rounded up");
             }
-            Assert.AreEqual(1u, GameState.FindItem(PlayerCharacterController.Potion1).Count, "nothing is used while cooling");
+            Assert.AreEqual(1u, GameState.FindItem(PlayerCharacterController.Potion1).Count,
+                            "nothing is used while cooling");
             Assert.AreEqual(notices + 1, stage.hud.notices.Count, "one notice of the cooling potion");
             Assert.AreEqual("The potion is not ready yet.", stage.hud.notices[notices], "in the player's language");
             stage.scene.Run(18.8f);

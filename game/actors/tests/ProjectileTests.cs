@@ -23,10 +23,7 @@ namespace Morvask.Tests.Actors
         }
 
         [TearDown]
-        public void ClearTheScene()
-        {
-            scene.Clear();
-        }
+        public void ClearTheScene() { scene.Clear(); }
 
         ActorController Victim(Vector3 at)
         {
@@ -51,7 +48,8 @@ namespace Morvask.Tests.Actors
             spread.Init(50, owner.transform, null, 2, null, null, false);
             fan.active = true;
             scene.Run(1);
-            Assert.AreEqual(1 + 3, Object.FindObjectsOfType(typeof(ProjectileBase)).Length - 1, "the first bolt and the first ring");
+            Assert.AreEqual(1 + 3, Object.FindObjectsOfType(typeof(ProjectileBase)).Length - 1,
+                            "the first bolt and the first ring");
             scene.Run(3.05f);
             Assert.IsTrue(fan == null, "the fan goes after its last ring");
             int made = 0;

@@ -22,14 +22,12 @@ namespace Morvask.Tests.Actors
         }
 
         [TearDown]
-        public void ClearTheStage()
-        {
-            stage.Clear();
-        }
+        public void ClearTheStage() { stage.Clear(); }
 
         static object Warrior(uint connection, uint actor, string name)
         {
-            return new { User = new { UserNo = connection, Name = name, CharacterKind = 1 }, Actor = new { Field1 = 100, Field3 = actor } };
+            return new { User = new { UserNo = connection, Name = name, CharacterKind = 1 },
+                         Actor = new { Field1 = 100, Field3 = actor } };
         }
 
         void EnterTheRoomWithAWarrior()
@@ -37,10 +35,16 @@ namespace Morvask.Tests.Actors
             LogInTwice();
             scene.FlowController = true;
             scene.MatchPanel = true;
-            peer.On(29, 1, TestPeer.Message(16, new {
-                Result = 0, RoomNo = 12, HostId = 3, DatagramPort = (int)peer.UdpPort, HostFlag = 1, NoRoom = false,
-                Players = new[] { Warrior(5, 3, "hero"), Warrior(6, 4, "[#FF0000]other") },
-            }));
+            peer.On(29, 1,
+                    TestPeer.Message(16, new {
+                        Result = 0,
+                        RoomNo = 12,
+                        HostId = 3,
+                        DatagramPort = (int)peer.UdpPort,
+                        HostFlag = 1,
+                        NoRoom = false,
+                        Players = new[] { Warrior(5, 3, "hero"), Warrior(6, 4, "[#FF0000]other") },
+                    }));
             peer.On(41, 1, TestPeer.Message(42, new { ConnectionNumber = 5 }, 12, "datagram"));
             Assert.IsTrue(net.SendEnterRoom(0, true, RoomMode.Value2, 1, 2, 3));
             Until(() => net.DatagramInUse, "the datagram binding");
@@ -48,15 +52,16 @@ namespace Morvask.Tests.Actors
             NetCharacterSeam.Install(CharacterRegistry.Instance);
         }
 
-        static object Point(float x, float z)
-        {
-            return new { X = (int)(x * 10), Z = (int)(z * 10) };
-        }
+        static object Point(float x, float z) { return new { X = (int)(x * 10), Z = (int)(z * 10) }; }
 
         // The other player's warrior, spawned at (2, 0) and started with its race's actions.
         RemoteCharacterController SpawnTheWarrior(int actions)
         {
-            peer.Send(61, new { ActorId = 4, Actor = new { Field1 = 100, Field3 = 4, Move = new { Position = Point(2, 0), Position2 = Point(2, 0) } } }, 12);
+            peer.Send(61,
+                      new { ActorId = 4,
+                            Actor = new { Field1 = 100, Field3 = 4,
+                                          Move = new { Position = Point(2, 0), Position2 = Point(2, 0) } } },
+                      12);
             Until(() => NetScene.Characters.Exists(4), "the warrior's spawn");
             Transform other = CharacterRegistry.Instance.GetCharacter(4);
             stage.scene.Keep(other.gameObject);
@@ -69,7 +74,11 @@ namespace Morvask.Tests.Actors
         public void AWarriorSpawnsWalksAttacksAndEndsWhereTheRecordSays()
         {
             EnterTheRoomWithAWarrior();
-            peer.Send(61, new { ActorId = 4, Actor = new { Field1 = 100, Field3 = 4, Move = new { Position = Point(2, 0), Position2 = Point(2, 0) } } }, 12);
+            peer.Send(61,
+                      new { ActorId = 4,
+                            Actor = new { Field1 = 100, Field3 = 4,
+                                          Move = new { Position = Point(2, 0), Position2 = Point(2, 0) } } },
+                      12);
             Until(() => NetScene.Characters.Exists(4), "the warrior's spawn");
             Transform other = CharacterRegistry.Instance.GetCharacter(4);
             stage.scene.Keep(other.gameObject);
@@ -86,19 +95,28 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(2f, there.x, 0.05f);
             Assert.AreEqual(5f, there.z, 0.45f, "it stops within 0.4 of the target");
 
-            peer.Send(5, new { ActorId = 4, From = Point(2, 5), Heading = 180f, Action = 0, Value5 = 0, TargetId = 0, To = Point(2, 3) }, 12);
+            peer.Send(5,
+                      new { ActorId = 4, From = Point(2, 5), Heading = 180f, Action = 0, Value5 = 0, TargetId = 0,
+                            To = Point(2, 3) },
+                      12);
             Until(() => remote.state == ActorState.Attack, "the combo");
             Assert.AreEqual(180f, other.eulerAngles.y, 0.5f, "it faces the reported heading");
             Until(() => remote.state == ActorState.Idle && !remote.comboBusy, "the end of the combo");
             Assert.IsEmpty(remote.comboQueue, "the order was played and taken off the queue");
 
             int errors = log.ErrorLines.Length;
-            peer.Send(5, new { ActorId = 4, From = Point(2, 5), Heading = 0f, Action = 0, Value5 = 7, TargetId = 0, To = Point(2, 3) }, 12);
+            peer.Send(5,
+                      new { ActorId = 4, From = Point(2, 5), Heading = 0f, Action = 0, Value5 = 7, TargetId = 0,
+                            To = Point(2, 3) },
+                      12);
             Until(() => log.ErrorLines.Length > errors, "the refusal of a step the combo has not");
             StringAssert.Contains("has no step 7", log.ErrorLines.Last());
             Until(() => !remote.comboBusy, "the routine's end");
             errors = log.ErrorLines.Length;
-            peer.Send(5, new { ActorId = 4, From = Point(2, 5), Heading = 0f, Action = 9, Value5 = 0, TargetId = 0, To = Point(2, 3) }, 12);
+            peer.Send(5,
+                      new { ActorId = 4, From = Point(2, 5), Heading = 0f, Action = 9, Value5 = 0, TargetId = 0,
+                            To = Point(2, 3) },
+                      12);
             peer.Send(2, new { ActorId = 4, To = Point(2, 5.2f) }, 12);
             Until(() => log.ErrorLines.Length > errors, "the refusal of an action the race has not");
             StringAssert.Contains("No action 9", log.ErrorLines.Last());
@@ -117,9 +135,11 @@ namespace Morvask.Tests.Actors
         }
 
         public static readonly BuffCase[] BuffCases = {
-            new BuffCase { Name = "the fourth skill's combo spends the skill buff", PlayMode = 2, Button = 4, Status = 900906, Cleared = true },
+            new BuffCase { Name = "the fourth skill's combo spends the skill buff", PlayMode = 2, Button = 4,
+                           Status = 900906, Cleared = true },
             new BuffCase { Name = "another skill's combo keeps it", PlayMode = 2, Button = 3, Status = 900906 },
-            new BuffCase { Name = "the fourth skill's combo keeps another status", PlayMode = 2, Button = 4, Status = 900905 },
+            new BuffCase { Name = "the fourth skill's combo keeps another status", PlayMode = 2, Button = 4,
+                           Status = 900905 },
             new BuffCase { Name = "outside the team battle the buff stays", PlayMode = 0, Button = 4, Status = 900906 },
         };
 
@@ -136,7 +156,10 @@ namespace Morvask.Tests.Actors
             Assert.IsNotNull(status, "the status item " + c.Status);
             remote.ApplyItemEffect(status, 0f);
             Assert.AreSame(status, remote.activeStatusItem);
-            peer.Send(5, new { ActorId = 4, From = Point(2, 0), Heading = 0f, Action = 0, Value5 = 0, TargetId = 0, To = Point(2, 3) }, 12);
+            peer.Send(5,
+                      new { ActorId = 4, From = Point(2, 0), Heading = 0f, Action = 0, Value5 = 0, TargetId = 0,
+                            To = Point(2, 3) },
+                      12);
             Until(() => remote.state == ActorState.Attack, "the combo");
             Assert.AreEqual(c.Cleared, remote.activeStatusItem == null, "the status after the combo's start");
             Until(() => !remote.comboBusy, "the end of the combo");
@@ -150,12 +173,17 @@ namespace Morvask.Tests.Actors
         {
             RaceActions warrior = stage.actions.raceActions[0];
             AnimationClip clip = warrior.actions[0].combo.steps[0].clip;
-            warrior.actions = new[] { warrior.actions[0],
-                                      new ActionData { kind = 1, skillMotion = new SkillMotionData { clip = clip, handEffectTime = 0.1f } } };
+            warrior.actions =
+                new[] { warrior.actions[0],
+                        new ActionData { kind = 1,
+                                         skillMotion = new SkillMotionData { clip = clip, handEffectTime = 0.1f } } };
             EnterTheRoomWithAWarrior();
             RemoteCharacterController remote = SpawnTheWarrior(2);
             Assert.IsFalse(log.Output.Contains("Skill 1 of character 4 played"), "nothing cast yet");
-            peer.Send(5, new { ActorId = 4, From = Point(2, 0), Heading = 90f, Action = 1, Value5 = 0, TargetId = 0, To = Point(2, 3) }, 12);
+            peer.Send(5,
+                      new { ActorId = 4, From = Point(2, 0), Heading = 90f, Action = 1, Value5 = 0, TargetId = 0,
+                            To = Point(2, 3) },
+                      12);
             Until(() => remote.state == ActorState.AttackSpecial, "the cast");
             Until(() => log.Output.Contains("Skill 1 of character 4 played"), "word of the skill played");
             Until(() => !remote.skillBusy, "the routine's end");
@@ -174,7 +202,10 @@ namespace Morvask.Tests.Actors
             EnterTheRoomWithAWarrior();
             RemoteCharacterController remote = SpawnTheWarrior(2);
             int errors = log.ErrorLines.Length;
-            peer.Send(5, new { ActorId = 4, From = Point(2, 0), Heading = 0f, Action = 1, Value5 = 0, TargetId = 0, To = Point(2, 3) }, 12);
+            peer.Send(5,
+                      new { ActorId = 4, From = Point(2, 0), Heading = 0f, Action = 1, Value5 = 0, TargetId = 0,
+                            To = Point(2, 3) },
+                      12);
             Until(() => log.ErrorLines.Length > errors, "the refusal of a cast without a clip");
             StringAssert.Contains("has no skill clip", log.ErrorLines.Last());
             Until(() => !remote.skillBusy, "the routine's end");

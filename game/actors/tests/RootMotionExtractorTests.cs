@@ -23,7 +23,8 @@ namespace Morvask.Tests.Actors
             var clip = new AnimationClip();
             clip.name = name;
             clip.SetCurve("Hips", typeof(Transform), "localPosition.z",
-                          new AnimationCurve(new Keyframe(0f, 0f, metres, metres), new Keyframe(1f, metres, metres, metres)));
+                          new AnimationCurve(new Keyframe(0f, 0f, metres, metres),
+                                             new Keyframe(1f, metres, metres, metres)));
             clip.SetCurve("Hips", typeof(Transform), "localPosition.y", Flat(1f));
             clip.SetCurve("Hips", typeof(Transform), "localPosition.x", Flat(0.3f));
             clip.wrapMode = WrapMode.Loop;
@@ -50,16 +51,10 @@ namespace Morvask.Tests.Actors
         }
 
         [TearDown]
-        public void ClearTheScene()
-        {
-            scene.Clear();
-        }
+        public void ClearTheScene() { scene.Clear(); }
 
         [Test]
-        public void TheBoneIsFoundByName()
-        {
-            Assert.AreEqual(hips, extractor.referenceBone);
-        }
+        public void TheBoneIsFoundByName() { Assert.AreEqual(hips, extractor.referenceBone); }
 
         [Test]
         public void AWalkThatWrapsMovesOnAndTheBoneStaysOnTheSpot()

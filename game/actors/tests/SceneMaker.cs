@@ -11,21 +11,17 @@ namespace Morvask.Tests.Actors
         public const float Frame = 0.02f;
         readonly List<Object> made = new List<Object>();
 
-        public T Keep<T>(T thing) where T : Object
+        public T Keep<T>(T thing)
+            where T : Object
         {
             made.Add(thing);
             return thing;
         }
 
-        public GameObject Make(string name)
-        {
-            return Keep(new GameObject(name));
-        }
+        public GameObject Make(string name) { return Keep(new GameObject(name)); }
 
-        public T Add<T>(string name) where T : Component
-        {
-            return (T)Make(name).AddComponent(typeof(T));
-        }
+        public T Add<T>(string name)
+            where T : Component { return (T)Make(name).AddComponent(typeof(T)); }
 
         // A box on a layer, as the scene's ground and obstacles are.
         public GameObject Box(string name, Vector3 centre, Vector3 size, int layer)
@@ -39,7 +35,8 @@ namespace Morvask.Tests.Actors
         }
 
         // An actor of boxes: a body with the given number of tinted parts under it and a collider.
-        public T Figure<T>(string name, int parts) where T : ActorController
+        public T Figure<T>(string name, int parts)
+            where T : ActorController
         {
             GameObject root = Make(name);
             root.active = false;
@@ -58,15 +55,9 @@ namespace Morvask.Tests.Actors
             return actor;
         }
 
-        public void Run(int frames)
-        {
-            PlayerProbe.RunFrames(frames, Frame);
-        }
+        public void Run(int frames) { PlayerProbe.RunFrames(frames, Frame); }
 
-        public void Run(float seconds)
-        {
-            PlayerProbe.RunFrames(Mathf.CeilToInt(seconds / Frame), Frame);
-        }
+        public void Run(float seconds) { PlayerProbe.RunFrames(Mathf.CeilToInt(seconds / Frame), Frame); }
 
         public void Clear()
         {

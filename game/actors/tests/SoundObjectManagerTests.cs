@@ -32,10 +32,7 @@ namespace Morvask.Tests.Actors
             scene.Clear();
         }
 
-        AudioSource Source(int i)
-        {
-            return sounds.transform.GetChild(i).GetComponent<AudioSource>();
-        }
+        AudioSource Source(int i) { return sounds.transform.GetChild(i).GetComponent<AudioSource>(); }
 
         [Test]
         public void EffectsTakeTheFirstIdleSourceAndABusyPoolDropsThem()

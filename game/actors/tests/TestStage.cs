@@ -25,7 +25,8 @@ namespace Morvask.Tests.Actors
             clip.name = name;
             float slope = hipsForward / length;
             clip.SetCurve("Hips", typeof(Transform), "localPosition.z",
-                          new AnimationCurve(new Keyframe(0f, 0f, slope, slope), new Keyframe(length, hipsForward, slope, slope)));
+                          new AnimationCurve(new Keyframe(0f, 0f, slope, slope),
+                                             new Keyframe(length, hipsForward, slope, slope)));
             clip.SetCurve("Hips", typeof(Transform), "localPosition.y",
                           new AnimationCurve(new Keyframe(0f, 1f), new Keyframe(length, 1f)));
             return clip;
@@ -33,7 +34,8 @@ namespace Morvask.Tests.Actors
 
         public static ComboStep Step(AnimationClip clip, float hitTime, int damagePercent)
         {
-            var hit = new HitData { shape = 1, range = 1.0f, time = hitTime, endTime = hitTime + 0.2f, damagePercent = damagePercent };
+            var hit = new HitData { shape = 1, range = 1.0f, time = hitTime, endTime = hitTime + 0.2f,
+                                    damagePercent = damagePercent };
             return new ComboStep { clip = clip, hits = new[] { hit }, linkTime = 0.5f, fadeOut = 0.01f, speed = 1f };
         }
 
@@ -44,7 +46,8 @@ namespace Morvask.Tests.Actors
             Assert.IsTrue(GameState.SelectCharacter(1));
             scene.PlayMode(playMode);
             BuildWorld();
-            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Vector3.zero, Quaternion.identity);
+            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Vector3.zero,
+                                                                                Quaternion.identity);
             Assert.IsNotNull(spawned, "the registry spawns the warrior");
             scene.Keep(spawned.gameObject);
             spawned.gameObject.active = true;
@@ -69,22 +72,26 @@ namespace Morvask.Tests.Actors
 
             actions = scene.Add<ActionDataManager>("Actions");
             AnimationClip first = Clip("Slash1", StepLength, 1f), second = Clip("Slash2", StepLength, 0f);
-            var combo = new ComboData { steps = new[] { Step(first, 0.2f, 100), Step(second, 0.2f, 150) }, rootMotion = true };
+            var combo =
+                new ComboData { steps = new[] { Step(first, 0.2f, 100), Step(second, 0.2f, 150) }, rootMotion = true };
             actions.raceActions = new[] {
-                new RaceActions { race = eRaceID.R_Warrior, actions = new[] { new ActionData { kind = 0, combo = combo } } },
+                new RaceActions { race = eRaceID.R_Warrior,
+                                  actions = new[] { new ActionData { kind = 0, combo = combo } } },
             };
 
             GameObject local = Warrior<PlayerCharacterController>(first, second);
             GameObject other = Warrior<RemoteCharacterController>(first, second);
             var races = scene.Add<TolvarRaceContext>("Races");
             races.races = new[] {
-                new TolvarRaceContext.RaceEntry { race = eRaceID.R_Warrior, showcasePrefab = local.transform, basePrefab = other.transform },
+                new TolvarRaceContext.RaceEntry { race = eRaceID.R_Warrior, showcasePrefab = local.transform,
+                                                  basePrefab = other.transform },
             };
             races.BuildTable();
         }
 
         // The warrior's figure: hips under the root, a body box, clips of idle, run and the combo.
-        GameObject Warrior<T>(AnimationClip first, AnimationClip second) where T : ActorController
+        GameObject Warrior<T>(AnimationClip first, AnimationClip second)
+            where T : ActorController
         {
             GameObject root = scene.Make("Warrior template");
             root.active = false;
@@ -107,7 +114,8 @@ namespace Morvask.Tests.Actors
             extractor.clips = new[] { first, second };
             extractor.debugOutput = false;
             var warrior = (T)root.AddComponent(typeof(T));
-            warrior.motion = new ActorMotionConfig { idleClip = idle, runClip = run, moveSpeed = 4f, runAnimSpeed = 1f, turnSpeed = 720f };
+            warrior.motion = new ActorMotionConfig { idleClip = idle, runClip = run, moveSpeed = 4f, runAnimSpeed = 1f,
+                                                     turnSpeed = 720f };
             warrior.footstepTime1 = 0.2f;
             warrior.footstepTime2 = 0.7f;
             return root;

@@ -127,7 +127,8 @@ namespace Morvask.Tests.Actors
         {
             for (int j = 1; j < points.Count; j++)
             {
-                Vector2 a = points[j - 1].basePosition, b = points[j - 1].tipPosition, c = points[j].tipPosition, d = points[j].basePosition;
+                Vector2 a = points[j - 1].basePosition, b = points[j - 1].tipPosition, c = points[j].tipPosition,
+                        d = points[j].basePosition;
                 if (InsideTriangle(p, a, b, d, margin) || InsideTriangle(p, c, d, b, margin))
                     return true;
             }
@@ -142,9 +143,6 @@ namespace Morvask.Tests.Actors
                    sign * Cross(a - c, p - c) / (a - c).magnitude >= margin;
         }
 
-        static float Cross(Vector2 u, Vector2 v)
-        {
-            return u.x * v.y - u.y * v.x;
-        }
+        static float Cross(Vector2 u, Vector2 v) { return u.x * v.y - u.y * v.x; }
     }
 }

@@ -29,10 +29,7 @@ namespace Morvask.Data.Bench
         static Dictionary<string, string> plainTexts;
         static LanguageManager language;
 
-        static long Elapsed(Stopwatch clock)
-        {
-            return (long)(clock.Elapsed.TotalMilliseconds * 1e6);
-        }
+        static long Elapsed(Stopwatch clock) { return (long)(clock.Elapsed.TotalMilliseconds * 1e6); }
 
         // A large save: three characters of 300 items with four options each and 1,000 pending
         // records, in a persistent data folder of its own.
@@ -50,8 +47,10 @@ namespace Morvask.Data.Bench
                 CharacterSave character = GameState.FindCharacter(c);
                 for (int i = 0; i < ItemsPerCharacter; i++)
                 {
-                    var item = new ItemInfo { ItemType = 100000 + (uint)i, Count = 1, Field9 = 40, Field11 = 60,
-                                              ItemNumber = (uint)i, Serial = 1UL << 40 | (ulong)i };
+                    var item = new ItemInfo {
+                        ItemType = 100000 + (uint)i,  Count = 1, Field9 = 40, Field11 = 60, ItemNumber = (uint)i,
+                        Serial = 1UL << 40 | (ulong)i
+                    };
                     for (int o = 0; o < OptionsPerItem; o++)
                         item.Options.Add(new ItemOption { OptionName = (uint)o, Value = 100 + o, QuestId = 3 });
                     character.Items.Add(item);
@@ -65,8 +64,16 @@ namespace Morvask.Data.Bench
             var lines = new StringBuilder();
             lines.Append("##Table\r\nid,name,value,ratio,flag,letter,big,note\r\n");
             for (int i = 0; lines.Length < TextBytes; i++)
-                lines.Append(i).Append(",item").Append(i).Append(',').Append(i % 200).Append(',').Append(i * 0.25)
-                     .Append(",true,x,").Append(70000 + i).Append(",\"a, quoted note\"\r\n");
+                lines.Append(i)
+                    .Append(",item")
+                    .Append(i)
+                    .Append(',')
+                    .Append(i % 200)
+                    .Append(',')
+                    .Append(i * 0.25)
+                    .Append(",true,x,")
+                    .Append(70000 + i)
+                    .Append(",\"a, quoted note\"\r\n");
             text = lines.ToString();
 
             GameState.SetLanguageSetting(2);
@@ -76,15 +83,9 @@ namespace Morvask.Data.Bench
             keys = plainTexts.Keys.ToArray();
         }
 
-        public static void Finish()
-        {
-            Directory.Delete(folder, true);
-        }
+        public static void Finish() { Directory.Delete(folder, true); }
 
-        public static int TextLength()
-        {
-            return Encoding.UTF8.GetByteCount(text);
-        }
+        public static int TextLength() { return Encoding.UTF8.GetByteCount(text); }
 
         public static long SaveGame(int count)
         {

@@ -23,17 +23,14 @@ namespace Morvask.Data.Bench
         static int[] probeKeys;
         static int[] probeLevels;
 
-        static long Elapsed(Stopwatch clock)
-        {
-            return (long)(clock.Elapsed.TotalMilliseconds * 1e6);
-        }
+        static long Elapsed(Stopwatch clock) { return (long)(clock.Elapsed.TotalMilliseconds * 1e6); }
 
         public static void Prepare()
         {
             GameState.SetLanguageSetting(2);
             language = new GameObject("LanguageManager").AddComponent<LanguageManager>();
-            literals = new[] { TextTable.KoreanTexts, TextTable.EnglishTexts, TextTable.JapaneseTexts, TextTable.ChineseATexts,
-                               TextTable.ChineseBTexts };
+            literals = new[] { TextTable.KoreanTexts, TextTable.EnglishTexts, TextTable.JapaneseTexts,
+                               TextTable.ChineseATexts, TextTable.ChineseBTexts };
             table = new GameObject("MonsterStatTable").AddComponent<MonsterStatTable>();
 
             // The same 680 rows as one plain array per column kind, in the component's order.
@@ -48,9 +45,9 @@ namespace Morvask.Data.Bench
                     plainIntegers[n++] = r.attack;
                     plainIntegers[n++] = r.hp;
                     plainIntegers[n++] = r.expReward;
-                    foreach (float v in new[] { r.attackSpeedScale, r.moveSpeed, r.criticalChance, r.normalChance, r.reserve0,
-                                                r.specialChance, r.recoveryScale, r.decisionInterval, r.accuracy, r.defence,
-                                                r.reserve2, r.evadeChance })
+                    foreach (float v in new[] { r.attackSpeedScale, r.moveSpeed, r.criticalChance, r.normalChance,
+                                                r.reserve0, r.specialChance, r.recoveryScale, r.decisionInterval,
+                                                r.accuracy, r.defence, r.reserve2, r.evadeChance })
                         plainFloats[f++] = v;
                 }
             plainTable = new Dictionary<int, MonsterStatRow[]>();
@@ -121,8 +118,7 @@ namespace Morvask.Data.Bench
                 {
                     var rows = new MonsterStatRow[Levels];
                     for (int level = 0; level < Levels; level++, n += 3, f += 12)
-                        rows[level] = new MonsterStatRow
-                        {
+                        rows[level] = new MonsterStatRow {
                             level = level + 1,
                             attack = plainIntegers[n],
                             hp = plainIntegers[n + 1],

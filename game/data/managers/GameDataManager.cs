@@ -46,8 +46,7 @@ public class GameDataManager : MonoBehaviour
     // registers itself.
     public static GameDataManager Instance
     {
-        get
-        {
+        get {
             if (instance == null && missedFrame != Time.frameCount)
             {
                 Object found = FindObjectOfType(typeof(GameDataManager));
@@ -88,8 +87,8 @@ public class GameDataManager : MonoBehaviour
             return;
         List<object> row = rows[0];
         var targets = new Action<int>[] {
-            v => Config.LoginValue = v, v => Config.ConfigValue1 = v, v => BattleOfferPrice = v,
-            v => TowerKeyPrice = v, v => Config.ConfigValue4 = v, v => Config.ConfigValue5 = v,
+            v => Config.LoginValue = v,   v => Config.ConfigValue1 = v, v => BattleOfferPrice = v,
+            v => TowerKeyPrice = v,       v => Config.ConfigValue4 = v, v => Config.ConfigValue5 = v,
             v => Config.ConfigValue6 = v, v => Config.ConfigValue7 = v, v => Config.ConfigValue8 = v,
         };
         for (int column = 0; column < targets.Length; column++)
@@ -105,33 +104,15 @@ public class GameDataManager : MonoBehaviour
         }
     }
 
-    public bool IsModeNormal()
-    {
-        return PlayMode == 0;
-    }
+    public bool IsModeNormal() { return PlayMode == 0; }
 
-    public bool IsModeTower()
-    {
-        return PlayMode == 1;
-    }
+    public bool IsModeTower() { return PlayMode == 1; }
 
-    public bool IsModeNetwork()
-    {
-        return PlayMode == 2;
-    }
+    public bool IsModeNetwork() { return PlayMode == 2; }
 
-    public bool IsModeThree()
-    {
-        return PlayMode == 3;
-    }
+    public bool IsModeThree() { return PlayMode == 3; }
 
-    public bool IsModeFour()
-    {
-        return PlayMode == 4;
-    }
+    public bool IsModeFour() { return PlayMode == 4; }
 
-    public bool IsModeOneThreeOrFour()
-    {
-        return PlayMode == 1 || PlayMode == 3 || PlayMode == 4;
-    }
+    public bool IsModeOneThreeOrFour() { return PlayMode == 1 || PlayMode == 3 || PlayMode == 4; }
 }

@@ -55,8 +55,7 @@ public class ItemManager : MonoBehaviour
 
     public static ItemManager Instance
     {
-        get
-        {
+        get {
             if (instance != null)
                 return instance;
             instance = FindObjectOfType(typeof(ItemManager)) as ItemManager;
@@ -77,10 +76,7 @@ public class ItemManager : MonoBehaviour
         DontDestroyOnLoad(gameObject);
     }
 
-    public TolvarItemDef.ItemData GetItemData(TolvarItemDef.ItemType type)
-    {
-        return ItemDataTable.GetItemData(type);
-    }
+    public TolvarItemDef.ItemData GetItemData(TolvarItemDef.ItemType type) { return ItemDataTable.GetItemData(type); }
 
     // The resource name of the item's model, as the models are laid out.
     public string GetModelPath(TolvarItemDef.ItemCategory category, TolvarItemDef.ItemType type)
@@ -92,7 +88,9 @@ public class ItemManager : MonoBehaviour
         int characterKind = definition.Requirement == null ? 0 : definition.Requirement.CharacterKind;
         string kind = ((TolvarRaceContext.eRaceID)characterKind).ToString();
         if (TolvarItemDef.ItemData.IsWeapon(category))
-            return characterKind >= 1 && characterKind <= 3 ? cat + Separator + kind + Separator + WeaponSuffixes[characterKind - 1] : null;
+            return characterKind >= 1 && characterKind <= 3
+                       ? cat + Separator + kind + Separator + WeaponSuffixes[characterKind - 1]
+                       : null;
         if (TolvarItemDef.ItemData.IsArmor(category))
             return cat + Separator + kind + Separator + cat + CommonSuffix;
         if (TolvarItemDef.ItemData.IsAccessory(category))
@@ -169,7 +167,8 @@ public class ItemManager : MonoBehaviour
             RollGroup(group, position, radius, rotation, angle, ref index);
     }
 
-    public void RollGroup(ItemDropGroup group, Vector3 position, float radius, Quaternion rotation, float angle, ref int index)
+    public void RollGroup(ItemDropGroup group, Vector3 position, float radius, Quaternion rotation, float angle,
+                          ref int index)
     {
         // The stage run seeds the generator once; a reseed per drop would repeat rolls made
         // within one clock tick.
@@ -234,7 +233,8 @@ public class ItemManager : MonoBehaviour
             TolvarItemDef.ItemData definition = GetItemData(entry.DropType);
             if (definition == null)
             {
-                GameLog.LogWarning(string.Format("A drop group names item {0}, which has no definition", entry.DropType));
+                GameLog.LogWarning(
+                    string.Format("A drop group names item {0}, which has no definition", entry.DropType));
                 continue;
             }
             float weight = entry.Weight + (definition.Grade > 0 ? GameState.GetDropBonus() : 0);
@@ -245,13 +245,12 @@ public class ItemManager : MonoBehaviour
 
     internal int CandidateCount
     {
-        get { return candidates.Count; }
+        get {
+            return candidates.Count;
+        }
     }
 
-    internal float CandidateWeight(int position)
-    {
-        return candidates[position].Value;
-    }
+    internal float CandidateWeight(int position) { return candidates[position].Value; }
 
     public float GetWeightScale()
     {
@@ -307,6 +306,8 @@ public class ItemManager : MonoBehaviour
 
     internal int TrackedCount
     {
-        get { return tracked.Count; }
+        get {
+            return tracked.Count;
+        }
     }
 }

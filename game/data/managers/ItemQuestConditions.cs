@@ -9,21 +9,12 @@ public class ItemQuestCondition
     public ItemInfo Item;
     public TolvarItemDef.ItemQuestData Quest;
 
-    public virtual bool MatchesKind(int kind)
-    {
-        return false;
-    }
+    public virtual bool MatchesKind(int kind) { return false; }
 
-    public virtual bool Counts()
-    {
-        return false;
-    }
+    public virtual bool Counts() { return false; }
 
     // A negative count is complete at once: both sides compare as 64-bit values.
-    public virtual bool IsComplete(ItemOption option)
-    {
-        return (long)Quest.Count <= (long)option.QuestProgress;
-    }
+    public virtual bool IsComplete(ItemOption option) { return (long)Quest.Count <= (long)option.QuestProgress; }
 }
 
 // A stage of play mode 3 cleared.

@@ -98,10 +98,7 @@ public static class ItemQuestTracker
         }
     }
 
-    public static void DailyCheck(uint dayStamp)
-    {
-        DailyCheck(dayStamp, DateTime.Now.DayOfYear);
-    }
+    public static void DailyCheck(uint dayStamp) { DailyCheck(dayStamp, DateTime.Now.DayOfYear); }
 
     // Also the daily reset of the tower keys; today is the local date's day of the year.
     internal static void DailyCheck(uint dayStamp, int today)
@@ -170,11 +167,11 @@ public static class ItemQuestTracker
         for (int i = first; i < completed.Count; i++)
         {
             ItemQuestCompletion entry = completed[i];
-            string text = string.Format(GameState.GetText(CompletionKey),
-                                        TextFormat.FormatQuantity(entry.Item.Grade, entry.Item.GetName(), 1, false),
-                                        entry.Quest.Description,
-                                        TolvarItemDef.ItemData.GetOptionText((TolvarItemDef.ItemData.OptionName)entry.Option.OptionName,
-                                                                             entry.Option.Value, entry.Item.IsWeapon()));
+            string text = string.Format(
+                GameState.GetText(CompletionKey),
+                TextFormat.FormatQuantity(entry.Item.Grade, entry.Item.GetName(), 1, false), entry.Quest.Description,
+                TolvarItemDef.ItemData.GetOptionText((TolvarItemDef.ItemData.OptionName)entry.Option.OptionName,
+                                                     entry.Option.Value, entry.Item.IsWeapon()));
             ui.QueueNotice(text, NoticeSeconds, false);
         }
     }

@@ -50,8 +50,7 @@ public class LanguageManager : MonoBehaviour
     // and installs itself, so one search a frame finds all the others would.
     public static LanguageManager Instance
     {
-        get
-        {
+        get {
             if (instance == null && searchedFrame != Time.frameCount)
             {
                 searchedFrame = Time.frameCount;
@@ -90,12 +89,9 @@ public class LanguageManager : MonoBehaviour
     {
         switch (system)
         {
-        case SystemLanguage.Japanese:
-            return Japanese;
-        case SystemLanguage.Korean:
-            return Korean;
-        case SystemLanguage.Chinese:
-        {
+        case SystemLanguage.Japanese: return Japanese;
+        case SystemLanguage.Korean: return Korean;
+        case SystemLanguage.Chinese: {
             string identifier = deviceIdentifier();
             int code = string.Equals(identifier, ChineseAIdentifier, StringComparison.Ordinal) ||
                                string.Equals(identifier, ChineseAShortIdentifier, StringComparison.Ordinal)
@@ -104,22 +100,15 @@ public class LanguageManager : MonoBehaviour
             GameLog.Log("The device's Chinese variant: " + identifier);
             return code;
         }
-        default:
-            return English;
+        default: return English;
         }
     }
 
     // The publisher services' bridge answers only on the device; this player has none.
-    static string DeviceLanguageIdentifier()
-    {
-        return null;
-    }
+    static string DeviceLanguageIdentifier() { return null; }
 
     // Forgets the decision, as a new run would; the stored setting decides again.
-    internal static void Forget()
-    {
-        currentLanguage = 0;
-    }
+    internal static void Forget() { currentLanguage = 0; }
 
     public static void SetLanguage(int code)
     {
@@ -149,7 +138,8 @@ public class LanguageManager : MonoBehaviour
         }
         // A search for the marker's first character first: it is far cheaper and rarely found.
         foreach (KeyValuePair<string, string> entry in texts)
-            if (entry.Value.IndexOf(LineMarker[0]) >= 0 && entry.Value.IndexOf(LineMarker, StringComparison.Ordinal) >= 0)
+            if (entry.Value.IndexOf(LineMarker[0]) >= 0 &&
+                entry.Value.IndexOf(LineMarker, StringComparison.Ordinal) >= 0)
                 markedTexts.Add(entry.Key, entry.Value);
         foreach (KeyValuePair<string, string> entry in markedTexts)
             texts[entry.Key] = entry.Value.Replace(LineMarker, LineBreak);
@@ -211,25 +201,13 @@ public class LanguageManager : MonoBehaviour
     }
 
     // What a key without a text shows, so that it stands out on the screen.
-    public static string MissingText(string key)
-    {
-        return MissingPrefix + key;
-    }
+    public static string MissingText(string key) { return MissingPrefix + key; }
 
-    public TextAsset GetFont()
-    {
-        return GetFontForLanguage(GetLanguage());
-    }
+    public TextAsset GetFont() { return GetFontForLanguage(GetLanguage()); }
 
-    public Material GetFontMaterial()
-    {
-        return GetFontMaterialForLanguage(GetLanguage());
-    }
+    public Material GetFontMaterial() { return GetFontMaterialForLanguage(GetLanguage()); }
 
-    public Material GetFontMaterialAlt()
-    {
-        return GetFontMaterialAltForLanguage(GetLanguage());
-    }
+    public Material GetFontMaterialAlt() { return GetFontMaterialAltForLanguage(GetLanguage()); }
 
     public TextAsset GetFontForLanguage(int code)
     {

@@ -12,8 +12,7 @@ public class QualityManager : MonoBehaviour
 
     public static QualityManager Instance
     {
-        get
-        {
+        get {
             if (instance == null)
                 instance = Find();
             if (instance == null)
@@ -41,13 +40,12 @@ public class QualityManager : MonoBehaviour
 
     public int Level
     {
-        get { return level; }
+        get {
+            return level;
+        }
     }
 
-    public bool IsHighQuality()
-    {
-        return level == 2 || level == 3;
-    }
+    public bool IsHighQuality() { return level == 2 || level == 3; }
 
     public void SetLevel(int value)
     {
@@ -66,10 +64,8 @@ public class QualityManager : MonoBehaviour
         case iPhoneGeneration.iPhone3GS:
         case iPhoneGeneration.iPad1Gen:
         case iPhoneGeneration.iPhone4:
-        case iPhoneGeneration.iPodTouch5Gen:
-            return 2;
-        default:
-            return 3;
+        case iPhoneGeneration.iPodTouch5Gen: return 2;
+        default: return 3;
         }
     }
 }

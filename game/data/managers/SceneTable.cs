@@ -28,8 +28,7 @@ public class SceneTable : MonoBehaviour
 
     public static SceneTable Instance
     {
-        get
-        {
+        get {
             if (instance == null)
                 instance = FindObjectOfType(typeof(SceneTable)) as SceneTable;
             return instance;
@@ -63,7 +62,8 @@ public class SceneTable : MonoBehaviour
         {
             int number, id, parameter;
             bool read = Number(cells, 1, out id) & Number(cells, 3, out parameter) & Number(cells, 0, out number);
-            var row = new SceneTableRow { id = id, sceneName = cells.Count > 2 ? Text(cells[2]) : "", parameter = parameter };
+            var row =
+                new SceneTableRow { id = id, sceneName = cells.Count > 2 ? Text(cells[2]) : "", parameter = parameter };
             if (!read || number != stageRows.Count + 1)
             {
                 GameLog.LogError(string.Format(OrderError, row.id));
@@ -73,15 +73,13 @@ public class SceneTable : MonoBehaviour
         }
     }
 
-    static string Text(object cell)
-    {
-        return string.Format(CultureInfo.InvariantCulture, CellFormat, cell);
-    }
+    static string Text(object cell) { return string.Format(CultureInfo.InvariantCulture, CellFormat, cell); }
 
     static bool Number(List<object> cells, int column, out int value)
     {
         value = 0;
-        return column < cells.Count && int.TryParse(Text(cells[column]), NumberStyles.Integer, CultureInfo.InvariantCulture, out value);
+        return column < cells.Count &&
+               int.TryParse(Text(cells[column]), NumberStyles.Integer, CultureInfo.InvariantCulture, out value);
     }
 
     // Positions start at 1.
@@ -90,10 +88,7 @@ public class SceneTable : MonoBehaviour
         return position > stageRows.Count || position < 1 ? null : stageRows[position - 1];
     }
 
-    public SceneTableRow FindById(int id)
-    {
-        return stageRows.Find(r => r.id == id);
-    }
+    public SceneTableRow FindById(int id) { return stageRows.Find(r => r.id == id); }
 
     public string GetNameById(int id)
     {

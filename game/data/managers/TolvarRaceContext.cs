@@ -42,8 +42,7 @@ public class TolvarRaceContext : MonoBehaviour
 
     public static TolvarRaceContext Instance
     {
-        get
-        {
+        get {
             if (instance == null)
                 instance = FindObjectOfType(typeof(TolvarRaceContext)) as TolvarRaceContext;
             return instance;
@@ -77,7 +76,8 @@ public class TolvarRaceContext : MonoBehaviour
                 continue;
             }
             table.Add(entry.race, entry);
-            given.Add(entry.race, new RaceEntry { showcasePrefab = entry.showcasePrefab, basePrefab = entry.basePrefab, race = entry.race });
+            given.Add(entry.race, new RaceEntry { showcasePrefab = entry.showcasePrefab, basePrefab = entry.basePrefab,
+                                                  race = entry.race });
         }
     }
 
@@ -91,7 +91,8 @@ public class TolvarRaceContext : MonoBehaviour
         // A race without a member name has no resource name: its prefabs must come from the scene.
         if (!Enum.IsDefined(typeof(eRaceID), race))
         {
-            GameLog.LogError(string.Format("Race {0} has no resource name: its prefabs must be given in the scene", (int)race));
+            GameLog.LogError(
+                string.Format("Race {0} has no resource name: its prefabs must be given in the scene", (int)race));
             return entry;
         }
         bool playable = race <= eRaceID.R_Mage;
@@ -103,10 +104,7 @@ public class TolvarRaceContext : MonoBehaviour
         return entry;
     }
 
-    public RaceEntry GetRaceEntryById(eRaceID race)
-    {
-        return GetRaceEntry(race);
-    }
+    public RaceEntry GetRaceEntryById(eRaceID race) { return GetRaceEntry(race); }
 
     // Forgets the prefabs loaded from the resources, for the next request to load them again. The
     // prefabs are the resources' own and are never destroyed: a destroyed one is gone from its file

@@ -28,7 +28,9 @@ public static class DataLinks
 
     public static IUiRoot UiRoot
     {
-        get { return FindUiRoot == null ? null : FindUiRoot(); }
+        get {
+            return FindUiRoot == null ? null : FindUiRoot();
+        }
     }
 
     // A destroyed component behind an interface counts as none, as the engine's test has it.

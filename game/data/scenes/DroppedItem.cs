@@ -67,23 +67,16 @@ public class DroppedItem : MonoBehaviour
     // True once collected, or taken by another player: it takes no second pick-up.
     public bool IsCollected
     {
-        get { return collected; }
+        get {
+            return collected;
+        }
     }
 
-    public void SetLandingPoint(float x, float y, float z)
-    {
-        landingPoint = new Vector3(x, y, z);
-    }
+    public void SetLandingPoint(float x, float y, float z) { landingPoint = new Vector3(x, y, z); }
 
-    public void SetDropId(int id)
-    {
-        dropId = id;
-    }
+    public void SetDropId(int id) { dropId = id; }
 
-    public int GetDropId()
-    {
-        return dropId;
-    }
+    public int GetDropId() { return dropId; }
 
     public void AttachTo(Transform collector)
     {
@@ -170,7 +163,8 @@ public class DroppedItem : MonoBehaviour
     {
         IDropWorld world = DataLinks.Drops;
         RaycastHit hit;
-        if (world != null && Physics.Raycast(position + Vector3.up * RayHeight, Vector3.down, out hit, RayLength, world.GroundLayers))
+        if (world != null &&
+            Physics.Raycast(position + Vector3.up * RayHeight, Vector3.down, out hit, RayLength, world.GroundLayers))
             return hit.point + Vector3.up * GroundClearance;
         return landingPoint + Vector3.up * GroundClearance;
     }
@@ -181,10 +175,7 @@ public class DroppedItem : MonoBehaviour
             collider.enabled = on;
     }
 
-    void OnTriggerEnter(Collider other)
-    {
-        OnTouched(other);
-    }
+    void OnTriggerEnter(Collider other) { OnTouched(other); }
 
     public void OnTouched(Collider other)
     {
@@ -228,7 +219,9 @@ public class DroppedItem : MonoBehaviour
     // The game log's line when the local player collects it.
     public virtual string CollectedText
     {
-        get { return string.Format(CollectedFormat, (int)settings.Type); }
+        get {
+            return string.Format(CollectedFormat, (int)settings.Type);
+        }
     }
 
     // Another player took it: it goes without being announced or used here.
@@ -273,11 +266,7 @@ public class DroppedItem : MonoBehaviour
             Destroy(gameObject);
     }
 
-    public virtual void Roll()
-    {
-    }
+    public virtual void Roll() {}
 
-    public virtual void OnLanded()
-    {
-    }
+    public virtual void OnLanded() {}
 }

@@ -26,7 +26,8 @@ public abstract class EquipmentDrop : DroppedItem
             int value = weaponRule ? WeaponValue(kind, largest) : (int)(largest * Random.Range(0.8f, 1.0f) + 0.5f);
             var option = new ItemOption { OptionName = (uint)kind, Value = value == 0 ? 1 : value };
             int position = rolledOptions.Count;
-            if (definition.OptionQuests != null && position < definition.OptionQuests.Count && definition.OptionQuests[position] != null)
+            if (definition.OptionQuests != null && position < definition.OptionQuests.Count &&
+                definition.OptionQuests[position] != null)
             {
                 option.QuestPending = true;
                 option.QuestId = (uint)definition.OptionQuests[position].Id;
@@ -83,10 +84,7 @@ public class ArmorDrop : EquipmentDrop
 
 public class AccessoryDrop : EquipmentDrop
 {
-    public override void Roll()
-    {
-        RollOptions(false);
-    }
+    public override void Roll() { RollOptions(false); }
 }
 
 // Coins: a random amount, shown over them when they land and added to the first currency.
@@ -102,12 +100,15 @@ public class GoldDrop : DroppedItem
         base.Start();
         IDropWorld world = DataLinks.Drops;
         float stageFactor = world == null ? 1 : world.StageGoldFactor;
-        amount = Random.Range(definition.ValueRange.Min, definition.ValueRange.Max) * stageFactor * GameState.GetGoldMultiplier();
+        amount = Random.Range(definition.ValueRange.Min, definition.ValueRange.Max) * stageFactor *
+                 GameState.GetGoldMultiplier();
     }
 
     public int Amount
     {
-        get { return (int)(amount + 0.5f); }
+        get {
+            return (int)(amount + 0.5f);
+        }
     }
 
     public override void Use(IDropCollector collector)
@@ -124,7 +125,9 @@ public class GoldDrop : DroppedItem
 
     public override string CollectedText
     {
-        get { return string.Format(CollectedFormat, Amount); }
+        get {
+            return string.Format(CollectedFormat, Amount);
+        }
     }
 }
 

@@ -20,7 +20,8 @@ public class GameBootstrap : MonoBehaviour
         GameState.GetUserKey();
         int result = GameState.ReadSaveFile();
         // No copy that reads: the retry would report success over an empty record.
-        if (result == GameState.NoBackup || (result != GameState.ReadSucceeded && GameState.ReadSaveFile() != GameState.ReadSucceeded))
+        if (result == GameState.NoBackup ||
+            (result != GameState.ReadSucceeded && GameState.ReadSaveFile() != GameState.ReadSucceeded))
         {
             if (GameState.StartOver())
                 result = GameState.SavesSetAside;

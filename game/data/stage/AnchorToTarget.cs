@@ -10,10 +10,7 @@ public class AnchorToTarget : MonoBehaviour
 
     bool followLocal;
 
-    void Awake()
-    {
-        followLocal = target == null;
-    }
+    void Awake() { followLocal = target == null; }
 
     void LateUpdate()
     {

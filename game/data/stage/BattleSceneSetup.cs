@@ -24,8 +24,7 @@ public class BattleSceneSetup : MonoBehaviour
 
     static int QualityOption
     {
-        get
-        {
+        get {
             QualityManager quality = QualityManager.Instance;
             return quality == null ? 0 : quality.Level;
         }

@@ -30,10 +30,7 @@ public class StageEndHandler : MonoBehaviour
         return false;
     }
 
-    void Start()
-    {
-        StageScene.LookUpUi();
-    }
+    void Start() { StageScene.LookUpUi(); }
 
     public void Finish(bool lastStep, float delay)
     {
@@ -112,7 +109,9 @@ public class StageEndHandler : MonoBehaviour
             ui.ShowOverlayDialog(title, StageScene.Text(RetryKey), StageScene.Text(RetryCaptionKey), Retry,
                                  StageScene.Text(CancelCaptionKey), LeaveToHome);
         else if (mode == 1 && !lastStep)
-            ui.ShowOverlayDialog(title, string.Format(StageScene.Text(FloorKey), StageScene.Hud == null ? 0 : StageScene.Hud.FloorNumber),
+            ui.ShowOverlayDialog(title,
+                                 string.Format(StageScene.Text(FloorKey),
+                                               StageScene.Hud == null ? 0 : StageScene.Hud.FloorNumber),
                                  StageScene.Text(ConfirmCaptionKey), LeaveToTower, null, null);
         else
             ui.ShowResult(lastStep);

@@ -22,10 +22,7 @@ public class StageRenderSettings : MonoBehaviour
     public float value15 = 1.0f;
     public float value16 = 20.0f;
 
-    static Color Rgb(int r, int g, int b)
-    {
-        return new Color(r / 255f, g / 255f, b / 255f, 1f);
-    }
+    static Color Rgb(int r, int g, int b) { return new Color(r / 255f, g / 255f, b / 255f, 1f); }
 
     SceneLighting given;
 
@@ -43,12 +40,12 @@ public class StageRenderSettings : MonoBehaviour
 
     public SceneLighting Lighting
     {
-        get
-        {
+        get {
             return new SceneLighting {
-                pixelIntensity = value5, characterColor = colour6, pixelRange = value7, pixelLight = value8 != 0,
-                vertexIntensity = value9, vertexRange = value10, firstIntensity = value11, firstColor = colour12,
-                secondIntensity = value13, secondColor = colour14, lowQualityIntensity = value15, lowQualityRange = value16,
+                pixelIntensity = value5,  characterColor = colour6,      pixelRange = value7,
+                pixelLight = value8 != 0, vertexIntensity = value9,      vertexRange = value10,
+                firstIntensity = value11, firstColor = colour12,         secondIntensity = value13,
+                secondColor = colour14,   lowQualityIntensity = value15, lowQualityRange = value16,
             };
         }
     }

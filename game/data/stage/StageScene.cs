@@ -52,8 +52,12 @@ public static class StageScene
     // The battle HUD of the stage running; none once it has gone with its scene.
     public static IStageHud Hud
     {
-        get { return hud != null && DataLinks.Alive(hud) ? hud : null; }
-        set { hud = value; }
+        get {
+            return hud != null && DataLinks.Alive(hud) ? hud : null;
+        }
+        set {
+            hud = value;
+        }
     }
     static Func<IStageUi> findUi = StageUiRoot.FindUnderUiCamera;
     static IStageUi ui;
@@ -61,9 +65,10 @@ public static class StageScene
     // The UI root of the first UI camera, or null when there is none.
     public static Func<IStageUi> FindUi
     {
-        get { return findUi; }
-        set
-        {
+        get {
+            return findUi;
+        }
+        set {
             findUi = value;
             ui = null;
         }
@@ -84,7 +89,9 @@ public static class StageScene
     // The UI root looked up so far; null without one.
     public static IStageUi Ui
     {
-        get { return ui != null && DataLinks.Alive(ui) ? ui : null; }
+        get {
+            return ui != null && DataLinks.Alive(ui) ? ui : null;
+        }
     }
     public static IStagePools Pools;
     // Opens the battle's continue screen; null where the scene has none.
@@ -94,8 +101,7 @@ public static class StageScene
 
     public static bool Offline
     {
-        get
-        {
+        get {
             NetManager net = NetManager.Instance;
             return net == null || net.LocalPlay;
         }
@@ -103,8 +109,7 @@ public static class StageScene
 
     public static bool LocalBattle
     {
-        get
-        {
+        get {
             NetManager net = NetManager.Instance;
             return net == null || net.LocalBattle;
         }
@@ -112,11 +117,11 @@ public static class StageScene
 
     public static PlayerCharacterController LocalPlayer
     {
-        get
-        {
+        get {
             CharacterRegistry registry = CharacterRegistry.Instance;
             Transform local = registry == null ? null : registry.GetLocalCharacter();
-            return local == null ? null : local.GetComponent(typeof(PlayerCharacterController)) as PlayerCharacterController;
+            return local == null ? null
+                                 : local.GetComponent(typeof(PlayerCharacterController)) as PlayerCharacterController;
         }
     }
 

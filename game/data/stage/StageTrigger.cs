@@ -59,15 +59,9 @@ public class StageTrigger : MonoBehaviour, IAttackGate
     public bool selfStart;
     public bool fired;
 
-    public bool PrerequisiteMet()
-    {
-        return prerequisite == null || prerequisite.IsCompleted();
-    }
+    public bool PrerequisiteMet() { return prerequisite == null || prerequisite.IsCompleted(); }
 
-    public bool IsCompleted()
-    {
-        return PrerequisiteMet() && triggered;
-    }
+    public bool IsCompleted() { return PrerequisiteMet() && triggered; }
 
     public virtual void Reset()
     {
@@ -91,10 +85,7 @@ public class StageTrigger : MonoBehaviour, IAttackGate
         return true;
     }
 
-    public static bool IsFlaggedAttacker(MobAttack attack)
-    {
-        return attack != null && attack.Staggers();
-    }
+    public static bool IsFlaggedAttacker(MobAttack attack) { return attack != null && attack.Staggers(); }
 
     public void RecordAttacker(MobAttack attack)
     {
@@ -125,10 +116,16 @@ public class StageTrigger : MonoBehaviour, IAttackGate
         if (IsFlaggedAttacker(attack))
             return attackerLimits.flaggedCount <= attackerLimits.maxFlagged &&
                    now - attackerLimits.flaggedLastTime > attackerLimits.flaggedInterval;
-        return attackerLimits.plainCount <= attackerLimits.maxPlain && now - attackerLimits.plainLastTime > attackerLimits.plainInterval;
+        return attackerLimits.plainCount <= attackerLimits.maxPlain &&
+               now - attackerLimits.plainLastTime > attackerLimits.plainInterval;
     }
 
-    Transform IAttackGate.GateTransform { get { return transform; } }
+    Transform IAttackGate.GateTransform
+    {
+        get {
+            return transform;
+        }
+    }
     bool IAttackGate.CanStart(MobAttack attack) { return CanAcceptAttacker(attack); }
     void IAttackGate.OnStarted(MobAttack attack) { RecordAttacker(attack); }
     void IAttackGate.OnEnded(MobAttack attack) { ReleaseAttacker(attack); }

@@ -44,8 +44,7 @@ public class StageUiRoot : MonoBehaviour, IStageUi
 
     UIRootController RootController
     {
-        get
-        {
+        get {
             if (root == null)
                 root = GetComponent(typeof(UIRootController)) as UIRootController;
             return root;
@@ -64,7 +63,12 @@ public class StageUiRoot : MonoBehaviour, IStageUi
         return stageUi != null ? stageUi : found.gameObject.AddComponent(typeof(StageUiRoot)) as StageUiRoot;
     }
 
-    public Transform Root { get { return transform; } }
+    public Transform Root
+    {
+        get {
+            return transform;
+        }
+    }
 
     public void PlaySuccess() { RootController.StartDelayedNotice(); }
 
@@ -73,8 +77,8 @@ public class StageUiRoot : MonoBehaviour, IStageUi
         return RootController.QueueNotice(text, seconds, noDuplicate);
     }
 
-    public void ShowOverlayDialog(string title, string message, string confirmCaption, Action confirm, string cancelCaption,
-                                  Action cancel)
+    public void ShowOverlayDialog(string title, string message, string confirmCaption, Action confirm,
+                                  string cancelCaption, Action cancel)
     {
         ModalDialogController dialog = UIRootController.ShowOverlay(null, DialogDepth);
         if (dialog == null)
@@ -103,7 +107,8 @@ public class StageUiRoot : MonoBehaviour, IStageUi
     public const string DefeatShownLine = "The stage's result shows its defeat";
 
     public const string MissingResultError = "The UI root has no stage result panel";
-    public const string MissingScreenError = "No stage result screen in the resources at " + StageResultScreen.PrefabPath;
+    public const string MissingScreenError =
+        "No stage result screen in the resources at " + StageResultScreen.PrefabPath;
 
     public void ShowCountdown(string text)
     {

@@ -96,15 +96,11 @@ public class StageWaveController : MonoBehaviour
     public int currentKey;
     public bool initialised;
 
-    static bool TimedMode(int mode)
-    {
-        return mode == 1 || mode == 3 || mode == 4;
-    }
+    static bool TimedMode(int mode) { return mode == 1 || mode == 3 || mode == 4; }
 
     static int PlayMode
     {
-        get
-        {
+        get {
             GameDataManager data = GameDataManager.Instance;
             return data == null ? 0 : data.PlayMode;
         }
@@ -112,7 +108,9 @@ public class StageWaveController : MonoBehaviour
 
     static int Floor
     {
-        get { return StageScene.Hud == null ? 0 : StageScene.Hud.FloorNumber; }
+        get {
+            return StageScene.Hud == null ? 0 : StageScene.Hud.FloorNumber;
+        }
     }
 
     void Awake()
@@ -172,10 +170,7 @@ public class StageWaveController : MonoBehaviour
             Tick();
     }
 
-    bool Skipped(int i)
-    {
-        return useWaveKeys && waveKeys[i] != currentKey;
-    }
+    bool Skipped(int i) { return useWaveKeys && waveKeys[i] != currentKey; }
 
     public void InitWaves()
     {
@@ -300,19 +295,15 @@ public class StageWaveController : MonoBehaviour
     {
         switch (group.mode)
         {
-            case SpawnGroup.Cleared:
-                if (!IsGroupCleared(group))
-                    return false;
-                if (TimedMode(mode) && StageScene.Hud != null)
-                    StageScene.Hud.ClearedGroups++;
-                return true;
-            case SpawnGroup.Delay:
-                group.timer += Time.deltaTime;
-                return group.timer >= group.delay;
-            case SpawnGroup.Signal:
-                return group.signalled;
-            default:
+        case SpawnGroup.Cleared:
+            if (!IsGroupCleared(group))
                 return false;
+            if (TimedMode(mode) && StageScene.Hud != null)
+                StageScene.Hud.ClearedGroups++;
+            return true;
+        case SpawnGroup.Delay: group.timer += Time.deltaTime; return group.timer >= group.delay;
+        case SpawnGroup.Signal: return group.signalled;
+        default: return false;
         }
     }
 

@@ -17,10 +17,7 @@ public class TargetSnapshotCamera : MonoBehaviour
         snapshotCamera.gameObject.active = false;
     }
 
-    public void Capture(GameObject target)
-    {
-        RenderSnapshot(target);
-    }
+    public void Capture(GameObject target) { RenderSnapshot(target); }
 
     public void RenderSnapshot(GameObject target)
     {

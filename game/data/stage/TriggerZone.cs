@@ -43,32 +43,26 @@ public class TriggerZone : StageTrigger
         GameObject targetObject = TargetObject();
         switch ((TriggerZoneAction)action)
         {
-            case TriggerZoneAction.Fire:
-                TryFire();
-                break;
-            case TriggerZoneAction.Replace:
-                if (prefab != null)
-                {
-                    Transform at = targetObject.transform;
-                    Instantiate(prefab, at.position, at.rotation);
-                    Destroy(targetObject);
-                }
-                break;
-            case TriggerZoneAction.Show:
-                targetObject.SetActiveRecursively(true);
-                break;
-            case TriggerZoneAction.Enable:
-                var behaviour = target as Behaviour;
-                if (behaviour != null)
-                    behaviour.enabled = true;
-                break;
-            case TriggerZoneAction.Animate:
-                if (targetObject.animation != null)
-                    targetObject.animation.Play();
-                break;
-            case TriggerZoneAction.Hide:
-                targetObject.SetActiveRecursively(false);
-                break;
+        case TriggerZoneAction.Fire: TryFire(); break;
+        case TriggerZoneAction.Replace:
+            if (prefab != null)
+            {
+                Transform at = targetObject.transform;
+                Instantiate(prefab, at.position, at.rotation);
+                Destroy(targetObject);
+            }
+            break;
+        case TriggerZoneAction.Show: targetObject.SetActiveRecursively(true); break;
+        case TriggerZoneAction.Enable:
+            var behaviour = target as Behaviour;
+            if (behaviour != null)
+                behaviour.enabled = true;
+            break;
+        case TriggerZoneAction.Animate:
+            if (targetObject.animation != null)
+                targetObject.animation.Play();
+            break;
+        case TriggerZoneAction.Hide: targetObject.SetActiveRecursively(false); break;
         }
     }
 

@@ -4,7 +4,12 @@ using System.Globalization;
 using qirn.Game;
 using eRaceID = TolvarRaceContext.eRaceID;
 
-public enum CurrencyKind { First, Second, Third }
+public enum CurrencyKind
+{
+    First,
+    Second,
+    Third
+}
 
 // Everything the game remembers about the player: the save record with its characters, the
 // selected character, the currencies and the record counters. Screens, actors and handlers read
@@ -65,25 +70,18 @@ public static partial class GameState
 
     internal static RXSaveData_v1 SaveRecord
     {
-        get { return saveRecord; }
+        get {
+            return saveRecord;
+        }
     }
 
-    public static bool IsDirty()
-    {
-        return dirty;
-    }
+    public static bool IsDirty() { return dirty; }
 
     // Characters
 
-    public static int GetCharacterCount()
-    {
-        return saveRecord.Characters.Count;
-    }
+    public static int GetCharacterCount() { return saveRecord.Characters.Count; }
 
-    public static CharacterSave FindCharacter(uint id)
-    {
-        return saveRecord.Characters.Find(c => c.Slot == id);
-    }
+    public static CharacterSave FindCharacter(uint id) { return saveRecord.Characters.Find(c => c.Slot == id); }
 
     public static CharacterSave FindCharacterByNumber(uint number)
     {
@@ -94,14 +92,8 @@ public static partial class GameState
     {
         if (race != eRaceID.R_Warrior && race != eRaceID.R_Ranger)
             return null;
-        var character = new CharacterSave
-        {
-            Kind = (uint)race,
-            Exp = 0,
-            Level = 1,
-            OpenStage = 1,
-            ShopNotice = false,
-            SkillNotice = false,
+        var character = new CharacterSave {
+            Kind = (uint)race, Exp = 0, Level = 1, OpenStage = 1, ShopNotice = false, SkillNotice = false,
         };
         if (race == eRaceID.R_Warrior)
         {
@@ -178,15 +170,9 @@ public static partial class GameState
         return true;
     }
 
-    public static CharacterSave GetCurrentCharacter()
-    {
-        return currentCharacter;
-    }
+    public static CharacterSave GetCurrentCharacter() { return currentCharacter; }
 
-    public static uint GetCurrentCharacterId()
-    {
-        return currentCharacterId;
-    }
+    public static uint GetCurrentCharacterId() { return currentCharacterId; }
 
     public static eRaceID GetCharacterKind()
     {
@@ -302,15 +288,9 @@ public static partial class GameState
 
     // Experience, level and name of the current character
 
-    public static uint GetExp()
-    {
-        return currentCharacter == null ? 0 : currentCharacter.Exp;
-    }
+    public static uint GetExp() { return currentCharacter == null ? 0 : currentCharacter.Exp; }
 
-    public static uint GetCharacterExp()
-    {
-        return GetExp();
-    }
+    public static uint GetCharacterExp() { return GetExp(); }
 
     public static void SetExp(uint exp)
     {
@@ -319,10 +299,7 @@ public static partial class GameState
         dirty = true;
     }
 
-    public static uint GetLevel()
-    {
-        return currentCharacter == null ? 0 : currentCharacter.Level;
-    }
+    public static uint GetLevel() { return currentCharacter == null ? 0 : currentCharacter.Level; }
 
     public static void SetLevel(uint level)
     {
@@ -333,17 +310,11 @@ public static partial class GameState
         RecomputeStats();
     }
 
-    public static string GetName()
-    {
-        return currentCharacter == null ? string.Empty : currentCharacter.Name;
-    }
+    public static string GetName() { return currentCharacter == null ? string.Empty : currentCharacter.Name; }
 
     // Other fields of the current character
 
-    public static uint GetUnlockedStage()
-    {
-        return currentCharacter.OpenStage;
-    }
+    public static uint GetUnlockedStage() { return currentCharacter.OpenStage; }
 
     public static void SetUnlockedStage(uint stage)
     {
@@ -353,10 +324,7 @@ public static partial class GameState
         dirty = true;
     }
 
-    public static uint GetTowerKeys()
-    {
-        return currentCharacter.TowerKeys;
-    }
+    public static uint GetTowerKeys() { return currentCharacter.TowerKeys; }
 
     public static void SetTowerKeys(uint keys)
     {
@@ -366,10 +334,7 @@ public static partial class GameState
         dirty = true;
     }
 
-    public static bool GetItemNotice()
-    {
-        return currentCharacter != null && currentCharacter.ShopNotice;
-    }
+    public static bool GetItemNotice() { return currentCharacter != null && currentCharacter.ShopNotice; }
 
     public static void SetItemNotice(bool notice)
     {
@@ -379,10 +344,7 @@ public static partial class GameState
         dirty = true;
     }
 
-    public static bool GetSkillNotice()
-    {
-        return currentCharacter != null && currentCharacter.SkillNotice;
-    }
+    public static bool GetSkillNotice() { return currentCharacter != null && currentCharacter.SkillNotice; }
 
     public static void SetSkillNotice(bool notice)
     {
@@ -465,10 +427,7 @@ public static partial class GameState
 
     // Save-wide values
 
-    public static bool GetSaveFlag()
-    {
-        return saveRecord.LinkOpened;
-    }
+    public static bool GetSaveFlag() { return saveRecord.LinkOpened; }
 
     public static void SetSaveFlag(bool flag)
     {
@@ -476,15 +435,9 @@ public static partial class GameState
         dirty = true;
     }
 
-    public static uint GetDayStamp()
-    {
-        return saveRecord.LastDayOfYear;
-    }
+    public static uint GetDayStamp() { return saveRecord.LastDayOfYear; }
 
-    public static void StampDay()
-    {
-        StampDay(DateTime.Now.DayOfYear);
-    }
+    public static void StampDay() { StampDay(DateTime.Now.DayOfYear); }
 
     internal static void StampDay(int dayOfYear)
     {
@@ -492,10 +445,7 @@ public static partial class GameState
         dirty = true;
     }
 
-    public static List<PendingRecord> GetRecordList()
-    {
-        return saveRecord.PendingRecords;
-    }
+    public static List<PendingRecord> GetRecordList() { return saveRecord.PendingRecords; }
 
     // The pending records that are on disk, which alone may be reported to the servers.
     public static List<PendingRecord> GetSavedRecords()
@@ -507,8 +457,7 @@ public static partial class GameState
     {
         GameDataManager data = GameDataManager.Instance;
         PendingRecord record = NewPendingRecord(Kind120.Continue);
-        record.ContinueDetail = new ContinueRecordInfo
-        {
+        record.ContinueDetail = new ContinueRecordInfo {
             StageNumber = data == null ? 0 : (uint)data.StageNumber,
             PlayMode = data == null ? 0 : (uint)data.PlayMode,
         };
@@ -518,7 +467,8 @@ public static partial class GameState
     public static void AddSkillRecord(uint skillId, uint skillLevel, bool flag)
     {
         PendingRecord record = NewPendingRecord(Kind120.Skill);
-        record.SkillDetail = new SkillRecordInfo { SkillId = skillId, SkillLevel = skillLevel, PaidWithSecondCurrency = flag };
+        record.SkillDetail =
+            new SkillRecordInfo { SkillId = skillId, SkillLevel = skillLevel, PaidWithSecondCurrency = flag };
         AddPendingRecord(record);
     }
 
@@ -549,8 +499,7 @@ public static partial class GameState
 
     static PendingRecord NewPendingRecord(Kind120 kind)
     {
-        return new PendingRecord
-        {
+        return new PendingRecord {
             Time = DateTime.UtcNow.ToString(RecordTimeFormat, CultureInfo.InvariantCulture),
             Kind = kind,
             // A delivery may come before a character is chosen.
@@ -570,8 +519,8 @@ public static partial class GameState
         List<PendingRecord> records = saveRecord.PendingRecords;
         if (acknowledged < saveRecord.NextRecordNumber || acknowledged >= uint.MaxValue - 1 - (uint)records.Count)
             return false;
-        GameLog.Log("The server's records reach " + acknowledged + ", past this save's " + saveRecord.NextRecordNumber
-                    + ": the pending records follow them");
+        GameLog.Log("The server's records reach " + acknowledged + ", past this save's " + saveRecord.NextRecordNumber +
+                    ": the pending records follow them");
         uint next = acknowledged + 1;
         foreach (PendingRecord record in records)
         {
@@ -591,25 +540,13 @@ public static partial class GameState
         dirty = true;
     }
 
-    public static void MarkDirty()
-    {
-        dirty = true;
-    }
+    public static void MarkDirty() { dirty = true; }
 
-    public static int GetLoadResult()
-    {
-        return loadResult;
-    }
+    public static int GetLoadResult() { return loadResult; }
 
-    public static void SetLoadResult(int result)
-    {
-        loadResult = result;
-    }
+    public static void SetLoadResult(int result) { loadResult = result; }
 
-    public static string GetEnumText(Enum value)
-    {
-        return GetText(value.ToString());
-    }
+    public static string GetEnumText(Enum value) { return GetText(value.ToString()); }
 
     // The language text of a key with its markers replaced; the marked key while no language is loaded.
     public static string GetText(string key)

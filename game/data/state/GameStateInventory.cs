@@ -21,10 +21,7 @@ public static partial class GameState
     // Installed by the part of the game that owns the characters; null while there is none.
     public static IEquipmentViews EquipmentViews;
 
-    public static int GetItemCount()
-    {
-        return currentCharacter == null ? 0 : currentCharacter.Items.Count;
-    }
+    public static int GetItemCount() { return currentCharacter == null ? 0 : currentCharacter.Items.Count; }
 
     // The position of that very entry object, -1 when absent.
     public static int IndexOfItem(ItemInfo entry)

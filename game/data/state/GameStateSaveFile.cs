@@ -41,7 +41,9 @@ public static partial class GameState
 
     public static string SaveFailure
     {
-        get { return saveFailure; }
+        get {
+            return saveFailure;
+        }
     }
 
     // Why the save file in place could not be opened (another owner's, a file system refusing it),
@@ -49,22 +51,34 @@ public static partial class GameState
     static string unopenedSave;
 
     // The steps of a write, for tests that stop a write between two of them.
-    internal enum WriteStep { Enciphered, TemporaryWritten, HashesRecorded, BackupLinked }
+    internal enum WriteStep
+    {
+        Enciphered,
+        TemporaryWritten,
+        HashesRecorded,
+        BackupLinked
+    }
     internal static Action<WriteStep> writeStepReached;
 
     static string TemporaryPath
     {
-        get { return savePath + TemporarySuffix; }
+        get {
+            return savePath + TemporarySuffix;
+        }
     }
 
     static string BackupPath
     {
-        get { return savePath + BackupSuffix; }
+        get {
+            return savePath + BackupSuffix;
+        }
     }
 
     internal static string SavePath
     {
-        get { return savePath; }
+        get {
+            return savePath;
+        }
     }
 
     public static void SaveGame()
@@ -85,7 +99,8 @@ public static partial class GameState
         try
         {
             if (unopenedSave != null)
-                throw new IOException("the save file in place cannot be opened (" + unopenedSave + ") and is not written over");
+                throw new IOException("the save file in place cannot be opened (" + unopenedSave +
+                                      ") and is not written over");
             if (userKey != null)
                 saveRecord.UserKey = userKey;
             var written = new List<PendingRecord>(saveRecord.PendingRecords);
@@ -230,14 +245,15 @@ public static partial class GameState
                     throw new InvalidDataException("the save file of " + file.Length + " bytes ended after " + read);
             }
         }
-        catch (Exception e) when (e is UnauthorizedAccessException ||
-                                  (e is IOException && !(e is FileNotFoundException) && !(e is DirectoryNotFoundException)))
+        catch (Exception e)
+            when (e is UnauthorizedAccessException ||
+                  (e is IOException && !(e is FileNotFoundException) && !(e is DirectoryNotFoundException)))
         {
             if (path == savePath)
             {
                 unopenedSave = e.Message;
-                GameLog.LogError("The save file " + path + " cannot be opened (" + e.Message + "): it is left as it is, "
-                                 + "and nothing is saved over it until it can");
+                GameLog.LogError("The save file " + path + " cannot be opened (" + e.Message +
+                                 "): it is left as it is, " + "and nothing is saved over it until it can");
             }
             else
                 GameLog.Log("The file " + path + " cannot be opened: " + e.Message);
@@ -283,7 +299,8 @@ public static partial class GameState
         RXSaveData_v1 backup;
         bool hashesRecorded = KeyValueStore.HasKey(SaveHashKey) || KeyValueStore.HasKey(BackupHashKey);
         if (!ReadableRecordHash(BackupPath, out backupHash, out backup) ||
-            (hashesRecorded && backupHash != KeyValueStore.GetInt(BackupHashKey) && backupHash != KeyValueStore.GetInt(SaveHashKey)))
+            (hashesRecorded && backupHash != KeyValueStore.GetInt(BackupHashKey) &&
+             backupHash != KeyValueStore.GetInt(SaveHashKey)))
             return false;
         if (File.Exists(savePath) && !SetAside(savePath))
             return false;
@@ -307,10 +324,7 @@ public static partial class GameState
 
     // The key is never stored: the decimal hash of the device identifier, then the identifier
     // with its first characters moved to its end.
-    static string BuildSaveKey()
-    {
-        return SaveKeyFor(GetDeviceId());
-    }
+    static string BuildSaveKey() { return SaveKeyFor(GetDeviceId()); }
 
     internal static string SaveKeyFor(string device)
     {
@@ -322,10 +336,7 @@ public static partial class GameState
     }
 
     // The engine's per-installation identifier: never empty, so no two installations share a key.
-    public static string GetDeviceId()
-    {
-        return VarurIzorov.SystemInfo.deviceUniqueIdentifier ?? string.Empty;
-    }
+    public static string GetDeviceId() { return VarurIzorov.SystemInfo.deviceUniqueIdentifier ?? string.Empty; }
 
     public static string GetUserKey()
     {
@@ -348,7 +359,8 @@ public static partial class GameState
             {
                 userKey = keptKey;
                 StoreUserSettings();
-                GameLog.Log("The settings were lost: the user key is taken back from the save, the save in place is kept");
+                GameLog.Log(
+                    "The settings were lost: the user key is taken back from the save, the save in place is kept");
             }
             else
                 GameLog.Log("The settings were lost: a new user key, the save in place is kept");
@@ -370,8 +382,9 @@ public static partial class GameState
         RXSaveData_v1 save, backup;
         bool saveReadable = ReadableRecordHash(savePath, out saveHash, out save);
         bool backupReadable = ReadableRecordHash(BackupPath, out backupHash, out backup);
-        keptKey = saveReadable && IsUserKey(save.UserKey) ? save.UserKey
-                  : backupReadable && IsUserKey(backup.UserKey) ? backup.UserKey : null;
+        keptKey = saveReadable && IsUserKey(save.UserKey)       ? save.UserKey
+                  : backupReadable && IsUserKey(backup.UserKey) ? backup.UserKey
+                                                                : null;
         if (!saveReadable && !backupReadable)
             return false;
         if (saveReadable)
@@ -394,10 +407,7 @@ public static partial class GameState
             KeyValueStore.SetInt(LastCharacterKey, (int)first);
     }
 
-    static bool IsUserKey(string key)
-    {
-        return key != null && key.Length == UserKeyLength;
-    }
+    static bool IsUserKey(string key) { return key != null && key.Length == UserKeyLength; }
 
     static bool ReadableRecordHash(string path, out int hash, out RXSaveData_v1 record)
     {

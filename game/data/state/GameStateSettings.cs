@@ -13,65 +13,29 @@ public static partial class GameState
     const string ProgressKey = "ProgressCounter";
     const int QualityUnset = -1;
 
-    public static int GetLanguageSetting()
-    {
-        return KeyValueStore.GetInt(LanguageKey, 0);
-    }
+    public static int GetLanguageSetting() { return KeyValueStore.GetInt(LanguageKey, 0); }
 
-    public static void SetLanguageSetting(int language)
-    {
-        KeyValueStore.SetInt(LanguageKey, language);
-    }
+    public static void SetLanguageSetting(int language) { KeyValueStore.SetInt(LanguageKey, language); }
 
-    public static bool GetMusicOn()
-    {
-        return KeyValueStore.GetBool(MusicKey, true);
-    }
+    public static bool GetMusicOn() { return KeyValueStore.GetBool(MusicKey, true); }
 
-    public static void SetMusicOn(bool on)
-    {
-        KeyValueStore.SetBool(MusicKey, on);
-    }
+    public static void SetMusicOn(bool on) { KeyValueStore.SetBool(MusicKey, on); }
 
-    public static bool GetSoundOn()
-    {
-        return KeyValueStore.GetBool(SoundKey, true);
-    }
+    public static bool GetSoundOn() { return KeyValueStore.GetBool(SoundKey, true); }
 
-    public static void SetSoundOn(bool on)
-    {
-        KeyValueStore.SetBool(SoundKey, on);
-    }
+    public static void SetSoundOn(bool on) { KeyValueStore.SetBool(SoundKey, on); }
 
-    public static bool GetSpareOption()
-    {
-        return KeyValueStore.GetBool(SpareOptionKey, true);
-    }
+    public static bool GetSpareOption() { return KeyValueStore.GetBool(SpareOptionKey, true); }
 
-    public static void SetSpareOption(bool on)
-    {
-        KeyValueStore.SetBool(SpareOptionKey, on);
-    }
+    public static void SetSpareOption(bool on) { KeyValueStore.SetBool(SpareOptionKey, on); }
 
-    public static int GetSavedSelection()
-    {
-        return KeyValueStore.GetInt(ServerSelectionKey, -1);
-    }
+    public static int GetSavedSelection() { return KeyValueStore.GetInt(ServerSelectionKey, -1); }
 
-    public static void SetSavedSelection(int selection)
-    {
-        KeyValueStore.SetInt(ServerSelectionKey, selection);
-    }
+    public static void SetSavedSelection(int selection) { KeyValueStore.SetInt(ServerSelectionKey, selection); }
 
-    public static bool GetOptionToggle()
-    {
-        return KeyValueStore.GetBool(OptionToggleKey, false);
-    }
+    public static bool GetOptionToggle() { return KeyValueStore.GetBool(OptionToggleKey, false); }
 
-    public static void SetOptionToggle(bool on)
-    {
-        KeyValueStore.SetBool(OptionToggleKey, on);
-    }
+    public static void SetOptionToggle(bool on) { KeyValueStore.SetBool(OptionToggleKey, on); }
 
     public static int GetQualityLevel()
     {
@@ -102,8 +66,5 @@ public static partial class GameState
         KeyValueStore.Save();
     }
 
-    public static void SaveSettings()
-    {
-        KeyValueStore.Save();
-    }
+    public static void SaveSettings() { KeyValueStore.Save(); }
 }

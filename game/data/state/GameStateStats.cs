@@ -134,8 +134,7 @@ public static partial class GameState
             case OptionName.DropBonus: dropBonus = (float)(dropBonus + v / 1000); break;
             case OptionName.Element1:
             case OptionName.Element2:
-            case OptionName.Element3:
-            {
+            case OptionName.Element3: {
                 int element = (int)kind - (int)OptionName.Element1;
                 if (weapon)
                     weaponElement[element] = new WeaponElementEffect(1.0f, (float)((double)(option.Value % 100) / 100));
@@ -205,18 +204,9 @@ public static partial class GameState
     public static float GetMaxHealth() { return maxHealth; }
     public static float GetMaxEnergy() { return maxEnergy; }
 
-    public static float GetRandomWeaponAttack()
-    {
-        return Random.Range(weaponAttackMin, weaponAttackMax);
-    }
+    public static float GetRandomWeaponAttack() { return Random.Range(weaponAttackMin, weaponAttackMax); }
 
-    public static float GetAverageAttack()
-    {
-        return baseAttack + (weaponAttackMin + weaponAttackMax) / 2;
-    }
+    public static float GetAverageAttack() { return baseAttack + (weaponAttackMin + weaponAttackMax) / 2; }
 
-    public static float GetEffectiveDefense()
-    {
-        return defense * defenseMultiplier;
-    }
+    public static float GetEffectiveDefense() { return defense * defenseMultiplier; }
 }

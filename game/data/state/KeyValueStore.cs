@@ -29,10 +29,7 @@ public static class KeyValueStore
     static string loadedLine;
     static string filePath;
 
-    static KeyValueStore()
-    {
-        Load();
-    }
+    static KeyValueStore() { Load(); }
 
     // The first use's reading of the file, again: what a new run of the game would find.
     internal static void Load()
@@ -46,8 +43,7 @@ public static class KeyValueStore
             return;
         try
         {
-            using (var reader = new StreamReader(filePath, FileEncoding, true))
-                loadedLine = ReadFirstLine(reader);
+            using (var reader = new StreamReader(filePath, FileEncoding, true)) loadedLine = ReadFirstLine(reader);
         }
         catch (Exception e)
         {
@@ -59,7 +55,9 @@ public static class KeyValueStore
 
     internal static string FilePath
     {
-        get { return filePath; }
+        get {
+            return filePath;
+        }
     }
 
     // Up to the first line feed only: a lone carriage return is part of the line.
@@ -72,30 +70,15 @@ public static class KeyValueStore
         return line.ToString();
     }
 
-    public static bool HasKey(string key)
-    {
-        return table.ContainsKey(key);
-    }
+    public static bool HasKey(string key) { return table.ContainsKey(key); }
 
-    public static void SetString(string key, string value)
-    {
-        Set(key, value);
-    }
+    public static void SetString(string key, string value) { Set(key, value); }
 
-    public static void SetInt(string key, int value)
-    {
-        Set(key, value);
-    }
+    public static void SetInt(string key, int value) { Set(key, value); }
 
-    public static void SetFloat(string key, float value)
-    {
-        Set(key, value);
-    }
+    public static void SetFloat(string key, float value) { Set(key, value); }
 
-    public static void SetBool(string key, bool value)
-    {
-        Set(key, value);
-    }
+    public static void SetBool(string key, bool value) { Set(key, value); }
 
     static void Set(string key, object value)
     {
@@ -109,20 +92,11 @@ public static class KeyValueStore
         return value == null ? null : ValueText(value);
     }
 
-    public static int GetInt(string key)
-    {
-        return Get(key, 0, false);
-    }
+    public static int GetInt(string key) { return Get(key, 0, false); }
 
-    public static float GetFloat(string key)
-    {
-        return Get(key, 0.0f, false);
-    }
+    public static float GetFloat(string key) { return Get(key, 0.0f, false); }
 
-    public static bool GetBool(string key)
-    {
-        return Get(key, false, false);
-    }
+    public static bool GetBool(string key) { return Get(key, false, false); }
 
     public static string GetString(string key, string defaultValue)
     {
@@ -132,20 +106,11 @@ public static class KeyValueStore
         return defaultValue;
     }
 
-    public static int GetInt(string key, int defaultValue)
-    {
-        return Get(key, defaultValue, true);
-    }
+    public static int GetInt(string key, int defaultValue) { return Get(key, defaultValue, true); }
 
-    public static float GetFloat(string key, float defaultValue)
-    {
-        return Get(key, defaultValue, true);
-    }
+    public static float GetFloat(string key, float defaultValue) { return Get(key, defaultValue, true); }
 
-    public static bool GetBool(string key, bool defaultValue)
-    {
-        return Get(key, defaultValue, true);
-    }
+    public static bool GetBool(string key, bool defaultValue) { return Get(key, defaultValue, true); }
 
     // A value of another type counts as absent: a damaged or foreign file must not break a reader.
     static T Get<T>(string key, T defaultValue, bool addDefault)
@@ -161,15 +126,9 @@ public static class KeyValueStore
         return defaultValue;
     }
 
-    public static void DeleteKey(string key)
-    {
-        table.Remove(key);
-    }
+    public static void DeleteKey(string key) { table.Remove(key); }
 
-    public static void DeleteAll()
-    {
-        table.Clear();
-    }
+    public static void DeleteAll() { table.Clear(); }
 
     public static void Save()
     {
@@ -190,8 +149,8 @@ public static class KeyValueStore
         }
         catch (Exception e)
         {
-            GameLog.LogWarning("The settings could not be written, keeping them for the next save: " + filePath +
-                               " (" + e.Message + ")");
+            GameLog.LogWarning("The settings could not be written, keeping them for the next save: " + filePath + " (" +
+                               e.Message + ")");
             return false;
         }
     }
@@ -288,32 +247,26 @@ public static class KeyValueStore
     {
         switch (typeName)
         {
-        case "System.String":
-            return text;
-        case "System.Int32":
-        {
+        case "System.String": return text;
+        case "System.Int32": {
             int value;
             if (int.TryParse(text, NumberStyles.Integer, CultureInfo.InvariantCulture, out value))
                 return value;
             break;
         }
-        case "System.Boolean":
-        {
+        case "System.Boolean": {
             bool value;
             if (bool.TryParse(text, out value))
                 return value;
             break;
         }
-        case "System.Single":
-        {
+        case "System.Single": {
             float value;
             if (float.TryParse(text, NumberStyles.Float, CultureInfo.InvariantCulture, out value))
                 return value;
             break;
         }
-        default:
-            GameLog.LogError("Unknown value type " + typeName);
-            return null;
+        default: GameLog.LogError("Unknown value type " + typeName); return null;
         }
         GameLog.LogWarning("The setting value " + text + " is no " + typeName + "; the record is skipped");
         return null;

@@ -22,10 +22,10 @@ public static class ItemCompositionTable
         Add(ItemType.Item900021, 3, ItemType.Item900022, 1, 500, 2, 80);
     }
 
-    static void Add(ItemType source, int sourceCount, ItemType result, int resultCount, int cost, int secondCost, int rate)
+    static void Add(ItemType source, int sourceCount, ItemType result, int resultCount, int cost, int secondCost,
+                    int rate)
     {
-        table.Add(source, new TolvarItemDef.ItemCompositionData
-        {
+        table.Add(source, new TolvarItemDef.ItemCompositionData {
             Source = (int)source,
             SourceCount = sourceCount,
             Result = (int)result,

@@ -14,25 +14,13 @@ public partial class TolvarItemDef
         public const string SpeedNormalKey = "speed_normal";
         const string SpeedFastKey = "speed_fast";
 
-        public string GetName()
-        {
-            return Text(Key);
-        }
+        public string GetName() { return Text(Key); }
 
-        public float GetMinValue()
-        {
-            return ValueRange.Min;
-        }
+        public float GetMinValue() { return ValueRange.Min; }
 
-        public float GetMaxValue()
-        {
-            return ValueRange.Max;
-        }
+        public float GetMaxValue() { return ValueRange.Max; }
 
-        public float GetMidValue()
-        {
-            return (ValueRange.Min + ValueRange.Max) / 2;
-        }
+        public float GetMidValue() { return (ValueRange.Min + ValueRange.Max) / 2; }
 
         public int GetOption(OptionName kind)
         {
@@ -60,19 +48,22 @@ public partial class TolvarItemDef
         public bool IsEquipment() { return IsEquipment(Category); }
 
         public static bool IsWeapon(ItemCategory category) { return category == ItemCategory.Weapon; }
-        public static bool IsArmor(ItemCategory category) { return category >= ItemCategory.Helmet && category <= ItemCategory.Boots; }
+        public static bool IsArmor(ItemCategory category)
+        {
+            return category >= ItemCategory.Helmet && category <= ItemCategory.Boots;
+        }
         public static bool IsAccessory(ItemCategory category) { return category == ItemCategory.Accessory; }
-        public static bool IsEquipment(ItemCategory category) { return IsWeapon(category) || IsArmor(category) || IsAccessory(category); }
+        public static bool IsEquipment(ItemCategory category)
+        {
+            return IsWeapon(category) || IsArmor(category) || IsAccessory(category);
+        }
 
         public bool CanEnchant(uint step)
         {
             return IsEquipment() && Enchantable && step < (uint)ItemEnchantTable.GetMaxEnchantLevel(Type);
         }
 
-        public bool CanCompose()
-        {
-            return ItemCompositionTable.GetComposition(Type) != null;
-        }
+        public bool CanCompose() { return ItemCompositionTable.GetComposition(Type) != null; }
 
         public OptionName GetElementOption(List<ItemOption> options)
         {
@@ -129,7 +120,8 @@ public partial class TolvarItemDef
                 percent = element && isWeapon;
                 break;
             }
-            return string.Format(CultureInfo.InvariantCulture, percent ? PercentOptionFormat : PlainOptionFormat, name, shown);
+            return string.Format(CultureInfo.InvariantCulture, percent ? PercentOptionFormat : PlainOptionFormat, name,
+                                 shown);
         }
 
         static string Text(string key)

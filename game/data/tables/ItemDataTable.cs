@@ -17,10 +17,7 @@ public static partial class ItemDataTable
         return table.TryGetValue(type, out data) ? data : null;
     }
 
-    static void Fill()
-    {
-        AddRows(table);
-    }
+    static void Fill() { AddRows(table); }
 
     // The rows in the order they were added, for the checks of the table itself.
     internal static IEnumerable<TolvarItemDef.ItemData> Rows()

@@ -10,13 +10,11 @@ public static class ItemEnchantTable
     // Grade, step, bonus, materials, base cost, cost factor, success rate.
     static readonly int[][] Rows = {
         new[] { 1, 1, 4, 1, 100, 60, 100 }, new[] { 1, 2, 4, 3, 200, 60, 70 }, new[] { 1, 3, 12, 6, 300, 60, 50 },
-        new[] { 1, 4, 20, 9, 500, 60, 30 },
-        new[] { 2, 1, 3, 2, 0, 57, 90 }, new[] { 2, 2, 4, 5, 0, 57, 70 }, new[] { 2, 3, 5, 8, 0, 57, 60 },
-        new[] { 2, 4, 6, 10, 0, 57, 55 }, new[] { 2, 5, 8, 14, 0, 57, 35 }, new[] { 2, 6, 10, 19, 0, 57, 25 },
-        new[] { 2, 7, 15, 25, 0, 57, 20 },
-        new[] { 3, 1, 3, 3, 0, 57, 90 }, new[] { 3, 2, 4, 6, 0, 57, 70 }, new[] { 3, 3, 5, 9, 0, 57, 60 },
-        new[] { 3, 4, 6, 12, 0, 57, 50 }, new[] { 3, 5, 8, 16, 0, 57, 40 }, new[] { 3, 6, 10, 22, 0, 57, 20 },
-        new[] { 3, 7, 15, 28, 0, 57, 10 },
+        new[] { 1, 4, 20, 9, 500, 60, 30 }, new[] { 2, 1, 3, 2, 0, 57, 90 },   new[] { 2, 2, 4, 5, 0, 57, 70 },
+        new[] { 2, 3, 5, 8, 0, 57, 60 },    new[] { 2, 4, 6, 10, 0, 57, 55 },  new[] { 2, 5, 8, 14, 0, 57, 35 },
+        new[] { 2, 6, 10, 19, 0, 57, 25 },  new[] { 2, 7, 15, 25, 0, 57, 20 }, new[] { 3, 1, 3, 3, 0, 57, 90 },
+        new[] { 3, 2, 4, 6, 0, 57, 70 },    new[] { 3, 3, 5, 9, 0, 57, 60 },   new[] { 3, 4, 6, 12, 0, 57, 50 },
+        new[] { 3, 5, 8, 16, 0, 57, 40 },   new[] { 3, 6, 10, 22, 0, 57, 20 }, new[] { 3, 7, 15, 28, 0, 57, 10 },
     };
 
     public static TolvarItemDef.ItemEnchantData GetEnchantStep(ItemType type, uint step)
@@ -54,8 +52,7 @@ public static class ItemEnchantTable
             List<TolvarItemDef.ItemEnchantData> rows;
             if (!table.TryGetValue(key, out rows))
                 table.Add(key, rows = new List<TolvarItemDef.ItemEnchantData>());
-            rows.Add(new TolvarItemDef.ItemEnchantData
-            {
+            rows.Add(new TolvarItemDef.ItemEnchantData {
                 Key = key,
                 Step = (uint)r[1],
                 Bonus = r[2],

@@ -14,10 +14,11 @@ public partial class TolvarItemDef
         // grade 1 up to two, grade 2 up to four, a repeated or absent kind losing its draw.
         public ItemInfo NewEntry()
         {
-            var entry = new ItemInfo
-            {
-                ItemType = (uint)Type, Count = 1,
-                Field9 = (uint)(GetMinValue() + 0.1f), Field11 = (uint)(GetMaxValue() + 0.1f),
+            var entry = new ItemInfo {
+                ItemType = (uint)Type,
+                Count = 1,
+                Field9 = (uint)(GetMinValue() + 0.1f),
+                Field11 = (uint)(GetMaxValue() + 0.1f),
             };
             if (!IsEquipment())
                 return entry;
@@ -38,10 +39,7 @@ public partial class TolvarItemDef
             return entry;
         }
 
-        static int RandomOptionCount(int grade)
-        {
-            return grade == 1 ? 2 : grade == 2 ? 4 : 0;
-        }
+        static int RandomOptionCount(int grade) { return grade == 1 ? 2 : grade == 2 ? 4 : 0; }
 
         // What a server granted: equipment, one piece with its range and options under the
         // server's serial; anything else a bare stack of the amount.

@@ -9,12 +9,13 @@ public static class ItemQuestTable
 
     // Id, kind, count, skip cost.
     static readonly int[][] Rows = {
-        new[] { 1, 0, 2, 2 }, new[] { 2, 0, 15, 2 }, new[] { 3, 1, 10, 2 }, new[] { 4, 1, 15, 3 }, new[] { 5, 1, 20, 4 },
-        new[] { 6, 2, 10, 2 }, new[] { 7, 2, 20, 4 }, new[] { 8, 2, 30, 6 }, new[] { 9, 2, 50, 10 }, new[] { 10, 2, 70, 15 },
-        new[] { 11, 3, 10, 4 }, new[] { 12, 3, 20, 8 }, new[] { 13, 3, 30, 12 }, new[] { 14, 4, 10, 1 }, new[] { 15, 4, 20, 5 },
-        new[] { 16, 10, 2, 5 }, new[] { 17, 10, 7, 10 }, new[] { 18, 5, 4, 4 }, new[] { 19, 5, 7, 7 }, new[] { 20, 6, 5, 5 },
-        new[] { 21, 6, 7, 15 }, new[] { 22, 7, 10, 4 }, new[] { 23, 7, 1000, 8 }, new[] { 24, 8, 2, 4 }, new[] { 25, 9, 2, 4 },
-        new[] { 26, 7, 10, 4 }, new[] { 27, 7, 200, 4 },
+        new[] { 1, 0, 2, 2 },    new[] { 2, 0, 15, 2 },   new[] { 3, 1, 10, 2 },    new[] { 4, 1, 15, 3 },
+        new[] { 5, 1, 20, 4 },   new[] { 6, 2, 10, 2 },   new[] { 7, 2, 20, 4 },    new[] { 8, 2, 30, 6 },
+        new[] { 9, 2, 50, 10 },  new[] { 10, 2, 70, 15 }, new[] { 11, 3, 10, 4 },   new[] { 12, 3, 20, 8 },
+        new[] { 13, 3, 30, 12 }, new[] { 14, 4, 10, 1 },  new[] { 15, 4, 20, 5 },   new[] { 16, 10, 2, 5 },
+        new[] { 17, 10, 7, 10 }, new[] { 18, 5, 4, 4 },   new[] { 19, 5, 7, 7 },    new[] { 20, 6, 5, 5 },
+        new[] { 21, 6, 7, 15 },  new[] { 22, 7, 10, 4 },  new[] { 23, 7, 1000, 8 }, new[] { 24, 8, 2, 4 },
+        new[] { 25, 9, 2, 4 },   new[] { 26, 7, 10, 4 },  new[] { 27, 7, 200, 4 },
     };
 
     static readonly Dictionary<int, int[]> Targets = new Dictionary<int, int[]> {
@@ -53,9 +54,9 @@ public static class ItemQuestTable
             int[] targets;
             bool targeted = Targets.TryGetValue(r[0], out targets);
             string formatKey = targeted ? "quest_format_" + r[0] : "quest_format_kind" + r[1];
-            string format = language == null ? LanguageManager.MissingText(formatKey) : language.GetText(formatKey, true);
-            var row = new TolvarItemDef.ItemQuestData
-            {
+            string format =
+                language == null ? LanguageManager.MissingText(formatKey) : language.GetText(formatKey, true);
+            var row = new TolvarItemDef.ItemQuestData {
                 Id = r[0],
                 Key = "quest_" + r[0],
                 Kind = r[1],

@@ -27,10 +27,10 @@ public static class LevelTable
 
     // The first experience of levels 2 to 40.
     static readonly uint[] Thresholds = {
-        1300, 6712, 14704, 25546, 39322, 56242, 76402, 99944, 127072, 157852, 192292, 230596, 272836,
-        318928, 369184, 423484, 481984, 544678, 611542, 682882, 758482, 838462, 922942, 1011844, 1105276,
-        1203346, 1305946, 1413172, 1525120, 1641652, 1762852, 1888804, 2019592, 2155042, 2295226, 2440216,
-        2590048, 2744902, 2904454,
+        1300,    6712,    14704,   25546,   39322,   56242,   76402,   99944,   127072,  157852,
+        192292,  230596,  272836,  318928,  369184,  423484,  481984,  544678,  611542,  682882,
+        758482,  838462,  922942,  1011844, 1105276, 1203346, 1305946, 1413172, 1525120, 1641652,
+        1762852, 1888804, 2019592, 2155042, 2295226, 2440216, 2590048, 2744902, 2904454,
     };
 
     static readonly Dictionary<eRaceID, RaceGrowthData> growth = new Dictionary<eRaceID, RaceGrowthData>();
@@ -43,10 +43,7 @@ public static class LevelTable
         return MaxLevel;
     }
 
-    public static int GetMaxLevel()
-    {
-        return MaxLevel;
-    }
+    public static int GetMaxLevel() { return MaxLevel; }
 
     public static bool GetExpRange(int level, ref uint first, ref uint last)
     {

@@ -149,8 +149,7 @@ public static partial class SkillTable
         foreach (object[] r in ActiveRows)
         {
             int id = (int)r[0], rank = (int)r[1];
-            group.Ranks.Add(new ActiveSkillRank
-            {
+            group.Ranks.Add(new ActiveSkillRank {
                 NameKey = "skill_" + id,
                 DescriptionKey = "skill_" + id + "_rank" + rank,
                 SkillId = id,
@@ -177,8 +176,7 @@ public static partial class SkillTable
             for (int level = 1; level <= 10; level++)
             {
                 string key = "passive_" + skill[0];
-                var row = new PassiveSkillLevel
-                {
+                var row = new PassiveSkillLevel {
                     NameKey = key,
                     DescriptionKey = key,
                     SkillId = skill[0],
@@ -197,7 +195,10 @@ public static partial class SkillTable
     {
         switch (skillId)
         {
-        case 1001: row.Bonus1001 = bonus; row.Bonus1001Factor = 0.5f * level; break;
+        case 1001:
+            row.Bonus1001 = bonus;
+            row.Bonus1001Factor = 0.5f * level;
+            break;
         case 1002: row.Bonus1002 = bonus; break;
         case 1003: row.Bonus1003 = bonus; break;
         case 1004: row.Bonus1004 = bonus; break;

@@ -29,9 +29,7 @@ public partial class TolvarItemDef
         public float Min;
         public float Max;
 
-        public ItemValueRange()
-        {
-        }
+        public ItemValueRange() {}
 
         public ItemValueRange(float min, float max)
         {
@@ -46,9 +44,7 @@ public partial class TolvarItemDef
         public int CharacterKind;
         public int MinLevel;
 
-        public ItemRequirement()
-        {
-        }
+        public ItemRequirement() {}
 
         public ItemRequirement(int characterKind, int minLevel)
         {
@@ -99,10 +95,7 @@ public partial class TolvarItemDef
             return unchecked(BaseCost + (uint)part);
         }
 
-        public uint GetSecondCost(int itemLevel)
-        {
-            return GetCost(itemLevel) / 100 + 1;
-        }
+        public uint GetSecondCost(int itemLevel) { return GetCost(itemLevel) / 100 + 1; }
     }
 
     public partial class ItemData

@@ -49,17 +49,23 @@ namespace Morvask.Boot.Tests
 
         static string Persistent
         {
-            get { return Application.persistentDataPath; }
+            get {
+                return Application.persistentDataPath;
+            }
         }
 
         static string SavePath
         {
-            get { return Persistent + "/PlayerSave.dat"; }
+            get {
+                return Persistent + "/PlayerSave.dat";
+            }
         }
 
         static string SettingsPath
         {
-            get { return Persistent + "/GameSettings.kv"; }
+            get {
+                return Persistent + "/GameSettings.kv";
+            }
         }
 
         // The title scene loads in the background: frames run until it is in, up to a minute of
@@ -193,7 +199,8 @@ namespace Morvask.Boot.Tests
         {
             Boot();
             string key = KeyValueStore.GetString("UserKey");
-            File.WriteAllText(SettingsPath, damage == "garbage" ? "\u0001~|~|~|x\u00ff" : "Language|~|2|~|System.Int32\n");
+            File.WriteAllText(SettingsPath,
+                              damage == "garbage" ? "\u0001~|~|~|x\u00ff" : "Language|~|2|~|System.Int32\n");
             Boot();
             string newKey = KeyValueStore.GetString("UserKey");
             StringAssert.IsMatch("^[0-9a-f]{32}$", newKey);

@@ -13,8 +13,7 @@ namespace Morvask.Tests
 
         // Python's hashlib walks the derivation independently of the runtime's SHA-1.
         const string DerivationScript =
-            "import hashlib,sys\n" +
-            "p=sys.stdin.buffer.read().decode('utf-8')\n" +
+            "import hashlib,sys\n" + "p=sys.stdin.buffer.read().decode('utf-8')\n" +
             "b=hashlib.sha1(p.encode('utf-8')+str(len(p.encode('utf-16-le'))//2).encode()).digest()\n" +
             "for i in range(98): b=hashlib.sha1(b).digest()\n" +
             "s=hashlib.sha1(b).digest()+hashlib.sha1(b'1'+b).digest()+hashlib.sha1(b'2'+b).digest()\n" +
@@ -60,8 +59,8 @@ namespace Morvask.Tests
             byte[] plain = new byte[5000];
             new Random(7).NextBytes(plain);
             byte[] cipher = DataCipher.Encrypt(plain, "password");
-            byte[] back = Oracle.Run("openssl",
-                "enc -d -aes-256-cbc -K " + ReferenceKey + " -iv " + ReferenceVector, cipher);
+            byte[] back =
+                Oracle.Run("openssl", "enc -d -aes-256-cbc -K " + ReferenceKey + " -iv " + ReferenceVector, cipher);
             CollectionAssert.AreEqual(plain, back);
         }
 
@@ -93,7 +92,8 @@ namespace Morvask.Tests
             byte[] plain = new byte[3 * 1024 * 1024 + 5];
             new Random(3).NextBytes(plain);
             int length;
-            byte[] back = DataCipher.Decrypt(DataCipher.Encrypt(plain, "a long password"), "a long password", out length);
+            byte[] back =
+                DataCipher.Decrypt(DataCipher.Encrypt(plain, "a long password"), "a long password", out length);
             Assert.AreEqual(plain.Length, length);
             for (int i = 0; i < plain.Length; i++)
                 if (plain[i] != back[i])

@@ -21,7 +21,9 @@ namespace Morvask.Tests
 
         public string Persistent
         {
-            get { return Application.persistentDataPath; }
+            get {
+                return Application.persistentDataPath;
+            }
         }
 
         // What the next run of the game finds: the files as they are, nothing in memory.
@@ -46,15 +48,9 @@ namespace Morvask.Tests
         protected DataFolder folder;
 
         [SetUp]
-        public void MakeTheFolder()
-        {
-            folder = new DataFolder();
-        }
+        public void MakeTheFolder() { folder = new DataFolder(); }
 
         [TearDown]
-        public void RemoveTheFolder()
-        {
-            folder.Dispose();
-        }
+        public void RemoveTheFolder() { folder.Dispose(); }
     }
 }

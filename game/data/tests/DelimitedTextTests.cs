@@ -49,10 +49,7 @@ namespace Morvask.Tests
         [TestCase("\",x", new object[] { "", 'x' })]
         [TestCase("\"12\"", new object[] { "12" })]
         [TestCase("\"a\tb\"\t7", new object[] { "a\tb", (byte)7 })]
-        public void QuotedCellsAreText(string line, object[] cells)
-        {
-            CollectionAssert.AreEqual(cells, Rows(line)[0]);
-        }
+        public void QuotedCellsAreText(string line, object[] cells) { CollectionAssert.AreEqual(cells, Rows(line)[0]); }
 
         [Test]
         public void UnclosedQuoteIsAFormatError()
@@ -64,9 +61,13 @@ namespace Morvask.Tests
         [Test]
         public void MissingSourcesNameTheirParameter()
         {
-            Assert.AreEqual("text", Assert.Throws<ArgumentNullException>(() => new DelimitedRowReader((string)null)).ParamName);
-            Assert.AreEqual("file", Assert.Throws<ArgumentNullException>(() => new DelimitedRowReader((FileInfo)null)).ParamName);
-            Assert.AreEqual("source", Assert.Throws<ArgumentNullException>(() => new DelimitedRowReader((TextReader)null)).ParamName);
+            Assert.AreEqual("text",
+                            Assert.Throws<ArgumentNullException>(() => new DelimitedRowReader((string)null)).ParamName);
+            Assert.AreEqual(
+                "file", Assert.Throws<ArgumentNullException>(() => new DelimitedRowReader((FileInfo)null)).ParamName);
+            Assert.AreEqual(
+                "source",
+                Assert.Throws<ArgumentNullException>(() => new DelimitedRowReader((TextReader)null)).ParamName);
         }
 
         [Test]
@@ -114,7 +115,8 @@ namespace Morvask.Tests
         [Test]
         public void SectionsGroupRowsAndDropCaptionsAndComments()
         {
-            string text = "early,1\r\n##First\r\n//comment\r\ncaption\r\nrow,1\r\n//again\r\nrow,2\r\n\r\n##Second\r\ncaption only\r\n";
+            string text =
+                "early,1\r\n##First\r\n//comment\r\ncaption\r\nrow,1\r\n//again\r\nrow,2\r\n\r\n##Second\r\ncaption only\r\n";
             var table = new DelimitedTextReader(text, true);
             List<List<object>> first = table.Parse("First");
             Assert.AreEqual(2, first.Count);
@@ -128,7 +130,7 @@ namespace Morvask.Tests
             // Without the caption rule the early row opens the first section.
             var plain = new DelimitedTextReader(text, false);
             Assert.AreEqual(4, plain.Parse("First").Count);
-            Assert.AreEqual("early", plain.Parse("First")[0][0]);
+            Assert.AreEqual("early", plain.Parse("First") [0][0]);
             Assert.IsNull(new DelimitedTextReader("a,b\r\nc,d").Parse(""));
         }
 
@@ -183,7 +185,7 @@ namespace Morvask.Tests
                 Assert.AreEqual(1.5f, value);
                 Assert.AreEqual(typeof(bool), CellValueParser.ParseValue("TRUE", out value));
                 var table = new DelimitedTextReader("##A\r\nc\r\n2.25,x\r\n");
-                Assert.AreEqual(2.25f, table.Parse("A")[0][0]);
+                Assert.AreEqual(2.25f, table.Parse("A") [0][0]);
             }
             finally
             {
@@ -211,9 +213,10 @@ namespace Morvask.Tests
         public void CommonTypeTableIsBuiltOnceUnderConcurrentFirstUse()
         {
             var answers = new Type[8];
-            var threads = Enumerable.Range(0, answers.Length)
-                              .Select(i => new Thread(() => answers[i] = CellValueParser.CommonType(typeof(short), typeof(long))))
-                              .ToArray();
+            var threads =
+                Enumerable.Range(0, answers.Length)
+                    .Select(i => new Thread(() => answers[i] = CellValueParser.CommonType(typeof(short), typeof(long))))
+                    .ToArray();
             foreach (Thread t in threads)
                 t.Start();
             foreach (Thread t in threads)

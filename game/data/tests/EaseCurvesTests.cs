@@ -23,27 +23,109 @@ namespace Morvask.Tests
 
         static readonly Func<float, float, float, float, float>[] Formulas = {
             (s, c, e, d) => c * (E(e, d) / d) + s,
-            (s, c, e, d) => { float t = T(e, d); return c * t * t + s; },
-            (s, c, e, d) => { float t = T(e, d); return -c * t * (t - 2) + s; },
-            (s, c, e, d) => { float t = H(e, d); if (t < 1) return c / 2 * t * t + s; t -= 1; return -c / 2 * (t * (t - 2) - 1) + s; },
-            (s, c, e, d) => { float t = T(e, d); return c * t * t * t + s; },
-            (s, c, e, d) => { float t = T(e, d) - 1; return c * (t * t * t + 1) + s; },
-            (s, c, e, d) => { float t = H(e, d); if (t < 1) return c / 2 * t * t * t + s; t -= 2; return c / 2 * (t * t * t + 2) + s; },
-            (s, c, e, d) => { float t = T(e, d); return c * t * t * t * t + s; },
-            (s, c, e, d) => { float t = T(e, d) - 1; return -c * (t * t * t * t - 1) + s; },
-            (s, c, e, d) => { float t = H(e, d); if (t < 1) return c / 2 * t * t * t * t + s; t -= 2; return -c / 2 * (t * t * t * t - 2) + s; },
-            (s, c, e, d) => { float t = T(e, d); return c * t * t * t * t * t + s; },
-            (s, c, e, d) => { float t = T(e, d) - 1; return c * (t * t * t * t * t + 1) + s; },
-            (s, c, e, d) => { float t = H(e, d); if (t < 1) return c / 2 * t * t * t * t * t + s; t -= 2; return c / 2 * (t * t * t * t * t + 2) + s; },
+            (s, c, e, d) =>
+            {
+                float t = T(e, d);
+                return c * t * t + s;
+            },
+            (s, c, e, d) =>
+            {
+                float t = T(e, d);
+                return -c * t * (t - 2) + s;
+            },
+            (s, c, e, d) =>
+            {
+                float t = H(e, d);
+                if (t < 1)
+                    return c / 2 * t * t + s;
+                t -= 1;
+                return -c / 2 * (t * (t - 2) - 1) + s;
+            },
+            (s, c, e, d) =>
+            {
+                float t = T(e, d);
+                return c * t * t * t + s;
+            },
+            (s, c, e, d) =>
+            {
+                float t = T(e, d) - 1;
+                return c * (t * t * t + 1) + s;
+            },
+            (s, c, e, d) =>
+            {
+                float t = H(e, d);
+                if (t < 1)
+                    return c / 2 * t * t * t + s;
+                t -= 2;
+                return c / 2 * (t * t * t + 2) + s;
+            },
+            (s, c, e, d) =>
+            {
+                float t = T(e, d);
+                return c * t * t * t * t + s;
+            },
+            (s, c, e, d) =>
+            {
+                float t = T(e, d) - 1;
+                return -c * (t * t * t * t - 1) + s;
+            },
+            (s, c, e, d) =>
+            {
+                float t = H(e, d);
+                if (t < 1)
+                    return c / 2 * t * t * t * t + s;
+                t -= 2;
+                return -c / 2 * (t * t * t * t - 2) + s;
+            },
+            (s, c, e, d) =>
+            {
+                float t = T(e, d);
+                return c * t * t * t * t * t + s;
+            },
+            (s, c, e, d) =>
+            {
+                float t = T(e, d) - 1;
+                return c * (t * t * t * t * t + 1) + s;
+            },
+            (s, c, e, d) =>
+            {
+                float t = H(e, d);
+                if (t < 1)
+                    return c / 2 * t * t * t * t * t + s;
+                t -= 2;
+                return c / 2 * (t * t * t * t * t + 2) + s;
+            },
             (s, c, e, d) => -c * (float)Math.Cos(E(e, d) / d * HalfPi) + c + s,
             (s, c, e, d) => c * (float)Math.Sin(E(e, d) / d * HalfPi) + s,
             (s, c, e, d) => -c / 2 * ((float)Math.Cos(Pi * E(e, d) / d) - 1) + s,
             (s, c, e, d) => c * Pow2(10 * (E(e, d) / d - 1)) + s,
             (s, c, e, d) => c * (1 - Pow2(-10 * E(e, d) / d)) + s,
-            (s, c, e, d) => { float t = H(e, d); if (t < 1) return c / 2 * Pow2(10 * (t - 1)) + s; t -= 1; return c / 2 * (2 - Pow2(-10 * t)) + s; },
-            (s, c, e, d) => { float t = T(e, d); return -c * (Sqrt(1 - t * t) - 1) + s; },
-            (s, c, e, d) => { float t = T(e, d) - 1; return c * Sqrt(1 - t * t) + s; },
-            (s, c, e, d) => { float t = H(e, d); if (t < 1) return -c / 2 * (Sqrt(1 - t * t) - 1) + s; t -= 2; return c / 2 * (Sqrt(1 - t * t) + 1) + s; },
+            (s, c, e, d) =>
+            {
+                float t = H(e, d);
+                if (t < 1)
+                    return c / 2 * Pow2(10 * (t - 1)) + s;
+                t -= 1;
+                return c / 2 * (2 - Pow2(-10 * t)) + s;
+            },
+            (s, c, e, d) =>
+            {
+                float t = T(e, d);
+                return -c * (Sqrt(1 - t * t) - 1) + s;
+            },
+            (s, c, e, d) =>
+            {
+                float t = T(e, d) - 1;
+                return c * Sqrt(1 - t * t) + s;
+            },
+            (s, c, e, d) =>
+            {
+                float t = H(e, d);
+                if (t < 1)
+                    return -c / 2 * (Sqrt(1 - t * t) - 1) + s;
+                t -= 2;
+                return c / 2 * (Sqrt(1 - t * t) + 1) + s;
+            },
         };
 
         static float Ulp(float x)
@@ -69,7 +151,8 @@ namespace Morvask.Tests
                         float expected = Formulas[kind](s, c, e, d);
                         float actual = ease(s, c, e, d);
                         float scale = Math.Max(Math.Max(Math.Abs(s), Math.Abs(s + c)), Math.Abs(expected));
-                        Assert.AreEqual(expected, actual, 2 * Ulp(scale), (EaseKind)kind + "(" + s + ", " + c + ", " + e + ", " + d + ")");
+                        Assert.AreEqual(expected, actual, 2 * Ulp(scale),
+                                        (EaseKind)kind + "(" + s + ", " + c + ", " + e + ", " + d + ")");
                     }
         }
 
@@ -105,10 +188,7 @@ namespace Morvask.Tests
             Assert.IsNaN(EaseCurves.SineOut(0f, 1f, 0.5f, 0f));
         }
 
-        static List<float> All(IEnumerable<float> steps)
-        {
-            return new List<float>(steps);
-        }
+        static List<float> All(IEnumerable<float> steps) { return new List<float>(steps); }
 
         [Test]
         public void StepSequencesCountAndStartAfreshOnEveryEnumeration()
@@ -188,7 +268,8 @@ namespace Morvask.Tests
         {
             Vector3[] one = { new Vector3(1f, 2f, 3f) };
             Assert.AreEqual(one[0], EaseCurves.BezierPoint(EaseCurves.Linear, one, 0.5f, 1f));
-            Assert.Throws<IndexOutOfRangeException>(() => EaseCurves.BezierPoint(EaseCurves.Linear, new Vector3[0], 0.5f, 1f));
+            Assert.Throws<IndexOutOfRangeException>(
+                () => EaseCurves.BezierPoint(EaseCurves.Linear, new Vector3[0], 0.5f, 1f));
         }
 
         [Test]
@@ -233,16 +314,10 @@ namespace Morvask.Tests
         }
 
         [SetUp]
-        public void MakeTree()
-        {
-            root = new GameObject("root");
-        }
+        public void MakeTree() { root = new GameObject("root"); }
 
         [TearDown]
-        public void DestroyTree()
-        {
-            Object.DestroyImmediate(root);
-        }
+        public void DestroyTree() { Object.DestroyImmediate(root); }
 
         [Test]
         public void OnlyDirectChildrenAreFoundInChildOrder()

@@ -31,15 +31,16 @@ namespace Morvask.Tests
             Assert.AreEqual(2, GameState.GetCharacterCount());
 
             CharacterSave ada = GameState.FindCharacter(7);
-            Assert.AreEqual(new uint[] { 100000, 110000, 120000, 130000, 140000 }, ada.Items.Select(i => i.ItemType).ToArray());
+            Assert.AreEqual(new uint[] { 100000, 110000, 120000, 130000, 140000 },
+                            ada.Items.Select(i => i.ItemType).ToArray());
             Assert.That(ada.Items.Select(i => i.Equipped), Is.All.True);
             Assert.AreEqual(5u, ada.Items[0].Field9);
             Assert.AreEqual(10u, ada.Items[0].Field11);
             Assert.AreEqual(0u, ada.Items[0].ItemNumber);
             Assert.AreEqual(1, ada.Skills.Count);
             Assert.IsTrue(ada.Skills[0].Field3);
-            Assert.AreEqual(new uint[] { 1, 0, 1, 5, 20, 1 },
-                            new[] { ada.Level, ada.Exp, ada.OpenStage, ada.TowerKeys, ada.InventorySize, ada.CharacterNumber });
+            Assert.AreEqual(new uint[] { 1, 0, 1, 5, 20, 1 }, new[] { ada.Level, ada.Exp, ada.OpenStage, ada.TowerKeys,
+                                                                      ada.InventorySize, ada.CharacterNumber });
             CharacterSave bo = GameState.FindCharacter(8);
             Assert.AreEqual(0, bo.Items.Count);
             Assert.AreEqual(0, bo.Skills.Count);
@@ -69,8 +70,8 @@ namespace Morvask.Tests
             GameState.SetCurrency(stored);
             GameState.SetSecondCurrency(stored);
             GameState.SetThirdCurrency(stored);
-            Assert.AreEqual(new[] { read, read, read },
-                            new[] { GameState.GetCurrency(), GameState.GetSecondCurrency(), GameState.GetThirdCurrency() });
+            Assert.AreEqual(new[] { read, read, read }, new[] { GameState.GetCurrency(), GameState.GetSecondCurrency(),
+                                                                GameState.GetThirdCurrency() });
         }
 
         // Sums past int.MaxValue and past the limit, differences past zero: nothing wraps.
@@ -90,13 +91,15 @@ namespace Morvask.Tests
                 GameState.SetSecondCurrency(2);
                 GameState.SetThirdCurrency(3);
                 Clean();
-                uint[] others = { GameState.GetCurrency(), GameState.GetSecondCurrency(), GameState.GetThirdCurrency() };
+                uint[] others = { GameState.GetCurrency(), GameState.GetSecondCurrency(),
+                                  GameState.GetThirdCurrency() };
                 SetBalance(kind, balance);
                 Clean();
                 Assert.AreEqual(result, GameState.ChangeCurrency(kind, change), kind.ToString());
                 Assert.IsTrue(GameState.IsDirty());
                 others[(int)kind] = result;
-                Assert.AreEqual(others, new[] { GameState.GetCurrency(), GameState.GetSecondCurrency(), GameState.GetThirdCurrency() });
+                Assert.AreEqual(others, new[] { GameState.GetCurrency(), GameState.GetSecondCurrency(),
+                                                GameState.GetThirdCurrency() });
             }
         }
 
@@ -221,7 +224,7 @@ namespace Morvask.Tests
             Assert.IsTrue(records[1].SkillDetail.PaidWithSecondCurrency);
             Assert.AreEqual(1u, records[1].CharacterKind);
             System.DateTime stamp = System.DateTime.ParseExact(records[0].Time, "yyyy-MM-dd HH:mm:ss",
-                                                                System.Globalization.CultureInfo.InvariantCulture);
+                                                               System.Globalization.CultureInfo.InvariantCulture);
             Assert.That(stamp, Is.InRange(before, System.DateTime.UtcNow.AddSeconds(1)));
         }
 
@@ -267,7 +270,9 @@ namespace Morvask.Tests
 
         static CharacterSave Character
         {
-            get { return GameState.FindCharacter(1); }
+            get {
+                return GameState.FindCharacter(1);
+            }
         }
 
         static ItemInfo Equip(uint type, uint first, uint second, params int[] options)
@@ -284,10 +289,10 @@ namespace Morvask.Tests
         {
             GameState.SelectCharacter(1);
             Assert.AreEqual(new float[] { 5, 2, 10, 1, 0.2f, 350, 30, 1, 1, 1 },
-                            new[] { GameState.GetCriticalChance(), GameState.GetCriticalMultiplier(), GameState.GetBaseAttack(),
-                                    GameState.GetBaseDefense(), GameState.GetDodgeChance(), GameState.GetMaxHealth(),
-                                    GameState.GetMaxEnergy(), GameState.GetGoldMultiplier(), GameState.GetAttackSpeed(),
-                                    GameState.GetEffectiveDefense() });
+                            new[] { GameState.GetCriticalChance(), GameState.GetCriticalMultiplier(),
+                                    GameState.GetBaseAttack(), GameState.GetBaseDefense(), GameState.GetDodgeChance(),
+                                    GameState.GetMaxHealth(), GameState.GetMaxEnergy(), GameState.GetGoldMultiplier(),
+                                    GameState.GetAttackSpeed(), GameState.GetEffectiveDefense() });
             Character.Level = 2;
             GameState.RecomputeStats();
             Assert.AreEqual(5.2f, GameState.GetCriticalChance(), 1e-5f);

@@ -21,10 +21,7 @@ namespace Morvask.Tests
             Assert.IsTrue(GameState.SelectCharacter(1));
         }
 
-        static ItemInfo Item(uint type, uint count = 1)
-        {
-            return new ItemInfo { ItemType = type, Count = count };
-        }
+        static ItemInfo Item(uint type, uint count = 1) { return new ItemInfo { ItemType = type, Count = count }; }
 
         [Test]
         public void StacksMergeAndEquipmentAppendsWithTheNextSerial()
@@ -34,7 +31,8 @@ namespace Morvask.Tests
             ItemInfo stack = GameState.FindItem(Potion);
             Assert.IsFalse(GameState.AddItem(Item(Potion, 3), true), "merged into the stack held");
             Assert.AreEqual(5u, stack.Count);
-            Assert.AreEqual(1, GameState.GetCurrentCharacter().NewItems.FindAll(n => n == stack.ItemNumber).Count, "marked once");
+            Assert.AreEqual(1, GameState.GetCurrentCharacter().NewItems.FindAll(n => n == stack.ItemNumber).Count,
+                            "marked once");
             Assert.IsTrue(GameState.AddItem(Item(StarterWeapon), false));
             Assert.IsTrue(GameState.AddItem(Item(StarterWeapon), false));
             Assert.AreEqual(before + 3, GameState.GetItemCount());

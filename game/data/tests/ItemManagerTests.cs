@@ -20,13 +20,33 @@ namespace Morvask.Tests
         public Transform Player;
         public int GivenBack;
 
-        public IDropCollector LocalPlayer { get { return Player == null ? null : this; } }
-        public bool Offline { get { return IsOffline; } }
+        public IDropCollector LocalPlayer
+        {
+            get {
+                return Player == null ? null : this;
+            }
+        }
+        public bool Offline
+        {
+            get {
+                return IsOffline;
+            }
+        }
         public void SendPickUp(int dropId, uint itemType) { PickUpRequests.Add(dropId); }
-        public void SendUseItem(int category, uint itemType) { }
-        public void PlayClip(AudioClip clip, Vector3 position, float volume, float pitch) { }
-        public int GroundLayers { get { return 1 << 10; } }
-        public float StageGoldFactor { get { return 1; } }
+        public void SendUseItem(int category, uint itemType) {}
+        public void PlayClip(AudioClip clip, Vector3 position, float volume, float pitch) {}
+        public int GroundLayers
+        {
+            get {
+                return 1 << 10;
+            }
+        }
+        public float StageGoldFactor
+        {
+            get {
+                return 1;
+            }
+        }
         public IDropPool GetPool(TolvarItemDef.ItemType type) { return this; }
         public bool ShowArmour(Transform collector, TolvarItemDef.ItemData item) { return true; }
 
@@ -46,16 +66,36 @@ namespace Morvask.Tests
             return true;
         }
 
-        public Transform Transform { get { return Player; } }
-        public bool IsAlive { get { return true; } }
-        public float MaxHealth { get { return 100; } }
-        public float MaxEnergy { get { return 50; } }
+        public Transform Transform
+        {
+            get {
+                return Player;
+            }
+        }
+        public bool IsAlive
+        {
+            get {
+                return true;
+            }
+        }
+        public float MaxHealth
+        {
+            get {
+                return 100;
+            }
+        }
+        public float MaxEnergy
+        {
+            get {
+                return 50;
+            }
+        }
         public void PickUp(DroppedItem drop, ulong serial) { drop.Collect(Player); }
         public void AddGold(int amount) { Gold.Add(amount); }
-        public void RestoreHealth(float amount) { }
-        public void RestoreEnergy(float amount) { }
-        public void ShowItemCount(uint itemType, uint count, bool flag) { }
-        public void RemoveItemByType(uint itemType) { }
+        public void RestoreHealth(float amount) {}
+        public void RestoreEnergy(float amount) {}
+        public void ShowItemCount(uint itemType, uint count, bool flag) {}
+        public void RemoveItemByType(uint itemType) {}
 
         public void Dispose()
         {
@@ -99,10 +139,7 @@ namespace Morvask.Tests
             DataLinks.FindUiRoot = null;
         }
 
-        static ItemDropGroup Group(params ItemDropContext[] entries)
-        {
-            return new ItemDropGroup { Entries = entries };
-        }
+        static ItemDropGroup Group(params ItemDropContext[] entries) { return new ItemDropGroup { Entries = entries }; }
 
         static ItemDropContext Entry(TolvarItemDef.ItemType type, float weight)
         {
@@ -156,7 +193,8 @@ namespace Morvask.Tests
             VarurIzorov.Random.seed = 5;
             int index = 0;
             manager.RollGroup(group, Vector3.zero, 1f, Quaternion.identity, 30f, ref index);
-            Assert.AreEqual(expected, VarurIzorov.Random.Range(0, 10000), "the draw after the roll follows the run's seed");
+            Assert.AreEqual(expected, VarurIzorov.Random.Range(0, 10000),
+                            "the draw after the roll follows the run's seed");
         }
 
         [Test]
@@ -164,7 +202,8 @@ namespace Morvask.Tests
         {
             Assert.AreEqual(0, manager.BuildCandidates(Group(Entry(Potion, 0), Entry(Potion, 0))));
             Assert.AreEqual(0, manager.BuildCandidates(new ItemDropGroup()));
-            Assert.AreEqual(0, manager.BuildCandidates(Group(null, new ItemDropContext { DropType = Potion, Weight = 1, Disabled = true })));
+            Assert.AreEqual(0, manager.BuildCandidates(Group(null, new ItemDropContext { DropType = Potion, Weight = 1,
+                                                                                         Disabled = true })));
             using (var log = new Morvask.Testing.LogCapture())
             {
                 Assert.AreEqual(0, manager.BuildCandidates(Group(Entry((TolvarItemDef.ItemType)12345, 1))));
@@ -206,8 +245,8 @@ namespace Morvask.Tests
         [Test]
         public void ServerDropsWaitForTheirPickUp()
         {
-            DroppedItem tracked = manager.SpawnServerDrop(7, new DropItemInfo { ItemType = (uint)Potion, Count = 1 }, true,
-                                                          Vector3.zero, 2, Quaternion.identity, 60);
+            DroppedItem tracked = manager.SpawnServerDrop(7, new DropItemInfo { ItemType = (uint)Potion, Count = 1 },
+                                                          true, Vector3.zero, 2, Quaternion.identity, 60);
             manager.SpawnServerDrop(8, new DropItemInfo { ItemType = (uint)Potion, Count = 1 }, false, Vector3.zero, 2,
                                     Quaternion.identity, 60);
             Assert.AreEqual(7, tracked.GetDropId());
@@ -220,7 +259,8 @@ namespace Morvask.Tests
             manager.ReleaseAllTracked();
             Assert.AreEqual(0, manager.TrackedCount);
             Assert.AreEqual(1, world.GivenBack);
-            Assert.IsNull(manager.SpawnServerDrop(1, new DropItemInfo { ItemType = 12345 }, true, Vector3.zero, 2, Quaternion.identity, 60));
+            Assert.IsNull(manager.SpawnServerDrop(1, new DropItemInfo { ItemType = 12345 }, true, Vector3.zero, 2,
+                                                  Quaternion.identity, 60));
         }
 
         [Test]
@@ -232,8 +272,8 @@ namespace Morvask.Tests
             world.Made.Add(world.Player.gameObject);
             Transform other = new GameObject("other").transform;
             world.Made.Add(other.gameObject);
-            DroppedItem drop = manager.SpawnServerDrop(3, new DropItemInfo { ItemType = (uint)UsableGoods, Count = 1 }, true,
-                                                       Vector3.zero, 2, Quaternion.identity, 60);
+            DroppedItem drop = manager.SpawnServerDrop(3, new DropItemInfo { ItemType = (uint)UsableGoods, Count = 1 },
+                                                       true, Vector3.zero, 2, Quaternion.identity, 60);
             PlayerProbe.RunFrames(2, 0.02f);
             Assert.IsTrue(drop.Collect(world.Player));
             Assert.IsFalse(drop.Collect(other), "a second collector finds it collected");
@@ -262,9 +302,10 @@ namespace Morvask.Tests
         {
             world.Kind = typeof(WeaponDrop);
             var weapon = (WeaponDrop)world.Take(Vector3.zero, Quaternion.identity).GetComponent(typeof(WeaponDrop));
-            weapon.definition = new TolvarItemDef.ItemData
-            {
-                Category = TolvarItemDef.ItemCategory.Weapon, Grade = 1, ValueRange = new TolvarItemDef.ItemValueRange(10, 10),
+            weapon.definition = new TolvarItemDef.ItemData {
+                Category = TolvarItemDef.ItemCategory.Weapon,
+                Grade = 1,
+                ValueRange = new TolvarItemDef.ItemValueRange(10, 10),
                 OptionQuests = new List<TolvarItemDef.ItemQuestData> { new TolvarItemDef.ItemQuestData { Id = 6 } },
             };
             weapon.definition.Options[TolvarItemDef.ItemData.OptionName.MaxHealth] = 100;
@@ -275,7 +316,8 @@ namespace Morvask.Tests
                 Assert.That(weapon.rolledMin, Is.InRange(10u, 11u));
                 Assert.That(weapon.rolledMax, Is.InRange(weapon.rolledMin, 11u));
                 Assert.AreEqual(2, weapon.rolledOptions.Count);
-                Assert.That(weapon.rolledOptions[TolvarItemDef.ItemData.OptionName.MaxHealth].Value, Is.InRange(80, 100));
+                Assert.That(weapon.rolledOptions[TolvarItemDef.ItemData.OptionName.MaxHealth].Value,
+                            Is.InRange(80, 100));
                 int element = weapon.rolledOptions[TolvarItemDef.ItemData.OptionName.Element1].Value;
                 Assert.That(element / 100, Is.InRange(12, 15));
                 Assert.That(element % 100, Is.InRange(40, 50));

@@ -50,7 +50,8 @@ namespace Morvask.Tests
 
         static ItemOption Quest(int id, uint progress)
         {
-            return new ItemOption { OptionName = 0, Value = 10, QuestPending = true, QuestId = (uint)id, QuestProgress = progress };
+            return new ItemOption { OptionName = 0, Value = 10, QuestPending = true, QuestId = (uint)id,
+                                    QuestProgress = progress };
         }
 
         static ItemInfo Own(CharacterSave owner, bool equipped, params ItemOption[] options)
@@ -97,9 +98,15 @@ namespace Morvask.Tests
             switch (kind)
             {
             case 0: condition = ItemQuestTracker.conditionKind0; break;
-            case 4: ItemQuestTracker.conditionKind4.ReportedValue = value; condition = ItemQuestTracker.conditionKind4; break;
+            case 4:
+                ItemQuestTracker.conditionKind4.ReportedValue = value;
+                condition = ItemQuestTracker.conditionKind4;
+                break;
             case 5: condition = ItemQuestTracker.conditionKind5; break;
-            case 7: ItemQuestTracker.conditionKind7.TargetId = value; condition = ItemQuestTracker.conditionKind7; break;
+            case 7:
+                ItemQuestTracker.conditionKind7.TargetId = value;
+                condition = ItemQuestTracker.conditionKind7;
+                break;
             case 8: condition = ItemQuestTracker.conditionKind8; break;
             default: condition = ItemQuestTracker.conditionKind9; break;
             }

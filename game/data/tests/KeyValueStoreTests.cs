@@ -13,10 +13,7 @@ namespace Morvask.Tests
     [TestFixture]
     public class KeyValueStoreTests : DataFolderFixture
     {
-        static string FileText()
-        {
-            return File.ReadAllText(KeyValueStore.FilePath, Encoding.UTF8);
-        }
+        static string FileText() { return File.ReadAllText(KeyValueStore.FilePath, Encoding.UTF8); }
 
         [Test]
         public void MissingFileGivesAnEmptyStoreAndSavingNothingWritesNothing()
@@ -79,19 +76,37 @@ namespace Morvask.Tests
             try
             {
                 var random = new Random(culture.GetHashCode());
-                string[] pieces = { "|", ";", ":", "~", "~|~", "|~|", "|;|", "|:|", "\\", "\\\\", "\\p", "\\t", "\\n",
-                                    "\n", "\r", "\r\n", "i", "I", "ı", "İ", "1,5", "€", "True", " ", "" };
+                string[] pieces = { "|",    ";",   ":",   "~",   "~|~",  "|~|", "|;|",  "|:|", "\\",
+                                    "\\\\", "\\p", "\\t", "\\n", "\n",   "\r",  "\r\n", "i",   "I",
+                                    "ı",    "İ",   "1,5", "€",   "True", " ",   "" };
                 var expected = new System.Collections.Generic.Dictionary<string, object>();
                 for (int n = 0; n < 60; n++)
                 {
-                    string key = "k" + n + string.Concat(Enumerable.Range(0, random.Next(4)).Select(_ => pieces[random.Next(pieces.Length)]));
-                    string text = string.Concat(Enumerable.Range(0, random.Next(8)).Select(_ => pieces[random.Next(pieces.Length)]));
+                    string key = "k" + n +
+                                 string.Concat(Enumerable.Range(0, random.Next(4))
+                                                   .Select(
+                                                       _ => pieces[random.Next(pieces.Length)]));
+                    string text = string.Concat(Enumerable.Range(0, random.Next(8))
+                                                    .Select(
+                                                        _ => pieces[random.Next(pieces.Length)]));
                     switch (n % 4)
                     {
-                    case 0: KeyValueStore.SetString(key, text); expected[key] = text; break;
-                    case 1: KeyValueStore.SetInt(key, random.Next(int.MinValue, int.MaxValue)); expected[key] = KeyValueStore.GetInt(key); break;
-                    case 2: KeyValueStore.SetFloat(key, (float)(random.NextDouble() * 2000 - 1000)); expected[key] = KeyValueStore.GetFloat(key); break;
-                    default: KeyValueStore.SetBool(key, random.Next(2) == 0); expected[key] = KeyValueStore.GetBool(key); break;
+                    case 0:
+                        KeyValueStore.SetString(key, text);
+                        expected[key] = text;
+                        break;
+                    case 1:
+                        KeyValueStore.SetInt(key, random.Next(int.MinValue, int.MaxValue));
+                        expected[key] = KeyValueStore.GetInt(key);
+                        break;
+                    case 2:
+                        KeyValueStore.SetFloat(key, (float)(random.NextDouble() * 2000 - 1000));
+                        expected[key] = KeyValueStore.GetFloat(key);
+                        break;
+                    default:
+                        KeyValueStore.SetBool(key, random.Next(2) == 0);
+                        expected[key] = KeyValueStore.GetBool(key);
+                        break;
                     }
                 }
                 KeyValueStore.Save();
@@ -100,9 +115,9 @@ namespace Morvask.Tests
                 foreach (var pair in expected)
                 {
                     object back = pair.Value is string ? (object)KeyValueStore.GetString(pair.Key)
-                                : pair.Value is int ? (object)KeyValueStore.GetInt(pair.Key)
-                                : pair.Value is bool ? (object)KeyValueStore.GetBool(pair.Key)
-                                : (object)KeyValueStore.GetFloat(pair.Key);
+                                  : pair.Value is int  ? (object)KeyValueStore.GetInt(pair.Key)
+                                  : pair.Value is bool ? (object)KeyValueStore.GetBool(pair.Key)
+                                                       : (object)KeyValueStore.GetFloat(pair.Key);
                     if (pair.Value is float)
                         Assert.AreEqual((float)pair.Value, (float)back, Math.Abs((float)pair.Value) * 1e-6f, pair.Key);
                     else
@@ -167,7 +182,8 @@ namespace Morvask.Tests
             KeyValueStore.SetString("userKey", "0123456789abcdef0123456789abcdef");
             KeyValueStore.Save();
             var info = new UnixFileInfo(KeyValueStore.FilePath);
-            Assert.AreEqual(FileAccessPermissions.UserRead | FileAccessPermissions.UserWrite, info.FileAccessPermissions);
+            Assert.AreEqual(FileAccessPermissions.UserRead | FileAccessPermissions.UserWrite,
+                            info.FileAccessPermissions);
             Assert.IsFalse(File.Exists(KeyValueStore.FilePath + ".new"));
         }
 
@@ -198,7 +214,8 @@ namespace Morvask.Tests
                 "four|~|4|~|System.Int32|~|extra",
                 "flag|~|tRuE|~|System.Boolean",
             });
-            File.WriteAllText(KeyValueStore.FilePath, "\uFEFF" + line + "\nsecond line|~|1|~|System.Int32\n", new UTF8Encoding(false));
+            File.WriteAllText(KeyValueStore.FilePath, "\uFEFF" + line + "\nsecond line|~|1|~|System.Int32\n",
+                              new UTF8Encoding(false));
             using (var log = new LogCapture())
             {
                 folder.Restart();

@@ -19,14 +19,13 @@ namespace Morvask.Tests
         static readonly TimeSpan Patience = TimeSpan.FromMinutes(1);
 
         [SetUp]
-        public void SetUp()
-        {
-            GameState.SetLanguageSetting(2);
-        }
+        public void SetUp() { GameState.SetLanguageSetting(2); }
 
         string ProgressPath
         {
-            get { return folder.Persistent + "/writer-progress"; }
+            get {
+                return folder.Persistent + "/writer-progress";
+            }
         }
 
         static uint ReadProgress(string path)
@@ -34,7 +33,9 @@ namespace Morvask.Tests
             try
             {
                 uint saved;
-                return uint.TryParse(File.ReadAllText(path), NumberStyles.None, CultureInfo.InvariantCulture, out saved) ? saved : 0;
+                return uint.TryParse(File.ReadAllText(path), NumberStyles.None, CultureInfo.InvariantCulture, out saved)
+                           ? saved
+                           : 0;
             }
             catch (IOException)
             {
@@ -56,8 +57,7 @@ namespace Morvask.Tests
                 var output = new StringBuilder();
                 var start = new ProcessStartInfo(new UnixSymbolicLinkInfo("/proc/self/exe").ContentsPath,
                                                  typeof(KilledWriterTests).Assembly.Location +
-                                                     " -run:Morvask.Tests.SaveWriter.WriteUntilKilled")
-                {
+                                                     " -run:Morvask.Tests.SaveWriter.WriteUntilKilled") {
                     UseShellExecute = false,
                     RedirectStandardOutput = true,
                     RedirectStandardError = true,
@@ -67,8 +67,10 @@ namespace Morvask.Tests
                 start.EnvironmentVariables[ProgressVariable] = ProgressPath;
                 using (Process writer = Process.Start(start))
                 {
-                    writer.OutputDataReceived += (sender, line) => { lock (output) output.AppendLine(line.Data); };
-                    writer.ErrorDataReceived += (sender, line) => { lock (output) output.AppendLine(line.Data); };
+                    writer.OutputDataReceived += (sender, line) =>
+                    { lock (output) output.AppendLine(line.Data); };
+                    writer.ErrorDataReceived += (sender, line) =>
+                    { lock (output) output.AppendLine(line.Data); };
                     writer.BeginOutputReadLine();
                     writer.BeginErrorReadLine();
                     var clock = Stopwatch.StartNew();
@@ -79,8 +81,7 @@ namespace Morvask.Tests
                     if (wasRunning)
                         writer.Kill();
                     writer.WaitForExit();
-                    lock (output)
-                        Assert.IsTrue(wasRunning, "the writer stopped by itself:\n" + output);
+                    lock (output) Assert.IsTrue(wasRunning, "the writer stopped by itself:\n" + output);
                 }
 
                 uint saved = ReadProgress(ProgressPath);

@@ -22,7 +22,8 @@ namespace Morvask.Tests
             made.Clear();
         }
 
-        protected T Make<T>() where T : Component
+        protected T Make<T>()
+            where T : Component
         {
             var o = new GameObject(typeof(T).Name);
             made.Add(o);
@@ -46,7 +47,9 @@ namespace Morvask.Tests
         [TestCase(SystemLanguage.English, 2)]
         public void SystemLanguageChoosesTheCode(SystemLanguage system, int code)
         {
-            Assert.AreEqual(code, LanguageManager.FromSystemLanguage(system, () => { throw new InvalidOperationException(); }));
+            Assert.AreEqual(code,
+                            LanguageManager.FromSystemLanguage(system, () =>
+                                                                       { throw new InvalidOperationException(); }));
         }
 
         [TestCase("zh-Hans", 4)]
@@ -163,7 +166,8 @@ namespace Morvask.Tests
         public void FirstDataRowOfTheSectionOnly()
         {
             GameDataManager data = Make<GameDataManager>();
-            data.ReadConfig("##Config\r\nlogin,a,offer,key,4,5,6,7,8\r\n12,1,7,9,4,5,6,7,4294967295\r\n1,1,1,1,1,1,1,1,1\r\n");
+            data.ReadConfig(
+                "##Config\r\nlogin,a,offer,key,4,5,6,7,8\r\n12,1,7,9,4,5,6,7,4294967295\r\n1,1,1,1,1,1,1,1,1\r\n");
             Assert.AreEqual(12, data.Config.LoginValue);
             Assert.AreEqual(7, GameDataManager.BattleOfferPrice);
             Assert.AreEqual(9, GameDataManager.TowerKeyPrice);
@@ -180,7 +184,8 @@ namespace Morvask.Tests
             GameDataManager data = Make<GameDataManager>();
             data.ReadConfig(text);
             Assert.AreEqual(new[] { login, offer, key },
-                            new[] { data.Config.LoginValue, GameDataManager.BattleOfferPrice, GameDataManager.TowerKeyPrice });
+                            new[] { data.Config.LoginValue, GameDataManager.BattleOfferPrice,
+                                    GameDataManager.TowerKeyPrice });
         }
 
         [TestCase(0, false)]
@@ -230,15 +235,13 @@ namespace Morvask.Tests
             QualityManager manager = Make<QualityManager>();
             Assert.AreEqual(option, manager.Level);
             Assert.AreEqual(high, manager.IsHighQuality());
-            Assert.AreEqual(option == 0 ? engine - 1 : engine, QualitySettings.GetQualityLevel(), "a stored 0 lowers once");
+            Assert.AreEqual(option == 0 ? engine - 1 : engine, QualitySettings.GetQualityLevel(),
+                            "a stored 0 lowers once");
             manager.SetLevel(2);
         }
 
         [Test]
-        public void DeviceDefaultOfThisMachine()
-        {
-            Assert.AreEqual(3, QualityManager.GetDeviceDefault());
-        }
+        public void DeviceDefaultOfThisMachine() { Assert.AreEqual(3, QualityManager.GetDeviceDefault()); }
     }
 }
 
@@ -307,7 +310,8 @@ namespace Morvask.Tests
             TolvarRaceContext context = Make<TolvarRaceContext>();
             Transform prefab = new GameObject("Race 40 prefab").transform;
             Adopt(prefab);
-            context.races = new[] { new TolvarRaceContext.RaceEntry { race = (TolvarRaceContext.eRaceID)40, basePrefab = prefab, showcasePrefab = prefab } };
+            context.races = new[] { new TolvarRaceContext.RaceEntry { race = (TolvarRaceContext.eRaceID)40,
+                                                                      basePrefab = prefab, showcasePrefab = prefab } };
             context.BuildTable();
             using (var log = new LogCapture())
             {

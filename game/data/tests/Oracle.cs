@@ -14,8 +14,7 @@ namespace Morvask.Tests
 
         public static byte[] Run(string program, string arguments, byte[] input)
         {
-            var start = new ProcessStartInfo(program, arguments)
-            {
+            var start = new ProcessStartInfo(program, arguments) {
                 UseShellExecute = false,
                 RedirectStandardInput = true,
                 RedirectStandardOutput = true,

@@ -9,14 +9,12 @@ namespace Morvask.Tests
     {
         static object[] Vectors
         {
-            get
-            {
-                return new object[]
-                {
-            new object[] { new byte[0], unchecked((int)0xA6F0079E) },
-            new object[] { Encoding.ASCII.GetBytes("abc"), unchecked((int)0xFDEDA503) },
-            new object[] { new byte[] { 0x00 }, unchecked((int)0x905B8EE3) },
-            new object[] { new byte[] { 0xFF }, 0x0C48CA12 },
+            get {
+                return new object[] {
+                    new object[] { new byte[0], unchecked((int)0xA6F0079E) },
+                    new object[] { Encoding.ASCII.GetBytes("abc"), unchecked((int)0xFDEDA503) },
+                    new object[] { new byte[] { 0x00 }, unchecked((int)0x905B8EE3) },
+                    new object[] { new byte[] { 0xFF }, 0x0C48CA12 },
                 };
             }
         }

@@ -14,19 +14,20 @@ namespace Morvask.Tests
     public class SaveFileTests : DataFolderFixture
     {
         [SetUp]
-        public void SetUp()
-        {
-            GameState.SetLanguageSetting(2);
-        }
+        public void SetUp() { GameState.SetLanguageSetting(2); }
 
         static string SavePath
         {
-            get { return GameState.SavePath; }
+            get {
+                return GameState.SavePath;
+            }
         }
 
         static string BackupPath
         {
-            get { return SavePath + ".bak"; }
+            get {
+                return SavePath + ".bak";
+            }
         }
 
         static int HashOf(RXSaveData_v1 record)
@@ -38,9 +39,10 @@ namespace Morvask.Tests
         static uint ReadCurrencyOf(string path)
         {
             int length;
-            byte[] plain = DataCipher.Decrypt(File.ReadAllBytes(path), GameState.SaveKeyFor(GameState.GetDeviceId()), out length);
-            var record = (RXSaveData_v1)new MessageSerializer().Deserialize(new MemoryStream(plain, 0, length), null,
-                                                                            typeof(RXSaveData_v1));
+            byte[] plain =
+                DataCipher.Decrypt(File.ReadAllBytes(path), GameState.SaveKeyFor(GameState.GetDeviceId()), out length);
+            var record = (RXSaveData_v1) new MessageSerializer().Deserialize(new MemoryStream(plain, 0, length), null,
+                                                                             typeof(RXSaveData_v1));
             return record.Currency;
         }
 
@@ -145,14 +147,17 @@ namespace Morvask.Tests
             case "truncated": Array.Resize(ref bytes, bytes.Length - 7); break;
             case "empty": bytes = new byte[0]; break;
             case "oversized": bytes = new byte[5 * 1024 * 1024]; break;
-            default: bytes = DataCipher.Encrypt(GameState.Serialize(GameState.SaveRecord), GameState.SaveKeyFor("another")); break;
+            default:
+                bytes = DataCipher.Encrypt(GameState.Serialize(GameState.SaveRecord), GameState.SaveKeyFor("another"));
+                break;
             }
             File.WriteAllBytes(SavePath, bytes);
             folder.Restart();
             Assert.That(GameState.ReadSaveFile(), Is.InRange(1, 3));
             Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
             Assert.AreEqual(111u, GameState.GetCurrency());
-            CollectionAssert.AreEqual(bytes, File.ReadAllBytes(SavePath + ".lost"), "the save the backup replaced is kept aside");
+            CollectionAssert.AreEqual(bytes, File.ReadAllBytes(SavePath + ".lost"),
+                                      "the save the backup replaced is kept aside");
         }
 
         // A save that cannot be opened may be sound (another owner's file): it is reported, never
@@ -196,7 +201,8 @@ namespace Morvask.Tests
                     Assert.AreEqual(SavePath, new UnixSymbolicLinkInfo(SavePath).ContentsPath, "the link as it was");
                 else
                 {
-                    Mono.Unix.Native.Syscall.chmod(SavePath, Mono.Unix.Native.FilePermissions.S_IRUSR | Mono.Unix.Native.FilePermissions.S_IWUSR);
+                    Mono.Unix.Native.Syscall.chmod(SavePath, Mono.Unix.Native.FilePermissions.S_IRUSR |
+                                                                 Mono.Unix.Native.FilePermissions.S_IWUSR);
                     Assert.AreEqual(222u, ReadCurrencyOf(SavePath), "the save as it was");
                 }
             }
@@ -249,7 +255,8 @@ namespace Morvask.Tests
         {
             GameState.GetUserKey();
             SaveWithCurrency(111);
-            byte[] foreign = DataCipher.Encrypt(GameState.Serialize(GameState.SaveRecord), GameState.SaveKeyFor("another"));
+            byte[] foreign =
+                DataCipher.Encrypt(GameState.Serialize(GameState.SaveRecord), GameState.SaveKeyFor("another"));
             File.WriteAllBytes(SavePath, foreign);
             File.WriteAllBytes(SavePath + ".lost", new byte[] { 1, 2, 3 });
             File.Delete(BackupPath);
@@ -282,14 +289,16 @@ namespace Morvask.Tests
                 if (damage == "flipped")
                     bytes[bytes.Length / 2] ^= 0x40;
                 else
-                    bytes = DataCipher.Encrypt(GameState.Serialize(GameState.SaveRecord), GameState.SaveKeyFor("another"));
+                    bytes =
+                        DataCipher.Encrypt(GameState.Serialize(GameState.SaveRecord), GameState.SaveKeyFor("another"));
                 File.WriteAllBytes(path, bytes);
                 damaged.Add(bytes);
             }
             folder.Restart();
             GameState.GetUserKey();
             Assert.AreEqual(GameState.NoBackup, GameState.ReadSaveFile());
-            CollectionAssert.AreEqual(damaged[0], File.ReadAllBytes(SavePath), "the failed read wrote nothing over the save");
+            CollectionAssert.AreEqual(damaged[0], File.ReadAllBytes(SavePath),
+                                      "the failed read wrote nothing over the save");
             CollectionAssert.AreEqual(damaged[1], File.ReadAllBytes(BackupPath));
             using (var log = new Morvask.Testing.LogCapture())
             {
@@ -392,7 +401,8 @@ namespace Morvask.Tests
             Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
             bool landed = stopAt.Length == 0;
             Assert.AreEqual(landed ? 150u : 100u, GameState.GetCurrency(), "the goods");
-            Assert.AreEqual(landed ? 1 : 0, GameState.GetRecordList().Count(r => r.Kind == Kind120.Delivered && r.Delivery == 7),
+            Assert.AreEqual(landed ? 1 : 0,
+                            GameState.GetRecordList().Count(r => r.Kind == Kind120.Delivered && r.Delivery == 7),
                             "and its acknowledgement");
             Assert.AreEqual(!landed, GameState.RecordDelivery(7), "taken once");
             Assert.IsTrue(GameState.RecordDelivery(0), "an answer without a delivery takes nothing to acknowledge");
@@ -536,7 +546,8 @@ namespace Morvask.Tests
 
             static bool Command(string program, string arguments)
             {
-                var start = new ProcessStartInfo(program, arguments) { UseShellExecute = false, RedirectStandardError = true };
+                var start =
+                    new ProcessStartInfo(program, arguments) { UseShellExecute = false, RedirectStandardError = true };
                 try
                 {
                     using (Process process = Process.Start(start))
@@ -627,10 +638,12 @@ namespace Morvask.Tests
             SaveWithCurrency(1234);
             byte[] stream = DataCipher.DeriveStream(GameState.SaveKeyFor(GameState.GetDeviceId()), 48);
             string key = Oracle.Hex(stream.Take(32).ToArray()), vector = Oracle.Hex(stream.Skip(32).ToArray());
-            byte[] plain = Oracle.Run("openssl", "enc -d -aes-256-cbc -K " + key + " -iv " + vector, File.ReadAllBytes(SavePath));
+            byte[] plain =
+                Oracle.Run("openssl", "enc -d -aes-256-cbc -K " + key + " -iv " + vector, File.ReadAllBytes(SavePath));
             CollectionAssert.AreEqual(GameState.Serialize(GameState.SaveRecord), plain);
-            string text = Encoding.UTF8.GetString(Oracle.Run("protoc", "--proto_path=" + ProtoFolder +
-                                                             " --decode=qirn.Game.RXSaveData_v1 records.proto", plain));
+            string text = Encoding.UTF8.GetString(
+                Oracle.Run("protoc", "--proto_path=" + ProtoFolder + " --decode=qirn.Game.RXSaveData_v1 records.proto",
+                           plain));
             StringAssert.Contains("1234", text);
             StringAssert.Contains("Ådå", DecodeEscapes(text));
             StringAssert.Contains("100000", text);
@@ -638,8 +651,7 @@ namespace Morvask.Tests
 
         static string ProtoFolder
         {
-            get
-            {
+            get {
                 string source = Path.GetDirectoryName(new StackTrace(true).GetFrame(0).GetFileName());
                 return Path.GetFullPath(Path.Combine(source, "../../net/messages/tests"));
             }
@@ -695,7 +707,8 @@ namespace Morvask.Tests
                 {
                     Environment.SetEnvironmentVariable("TZ", zone);
                     TimeZoneInfo.ClearCachedData();
-                    var start = new ProcessStartInfo("date", "+%z") { UseShellExecute = false, RedirectStandardOutput = true };
+                    var start =
+                        new ProcessStartInfo("date", "+%z") { UseShellExecute = false, RedirectStandardOutput = true };
                     start.EnvironmentVariables["TZ"] = zone;
                     string printed;
                     using (Process date = Process.Start(start))

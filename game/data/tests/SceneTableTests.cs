@@ -20,7 +20,8 @@ namespace Morvask.Tests
             Assert.IsNull(table.GetNameById(102));
         }
 
-        [TestCase("1,101,Stage01,0\n2,301,Tower01,1\n4,901,Arena01,2\n5,902,Arena02,2\n", 2, "id 901", TestName = "a row out of sequence")]
+        [TestCase("1,101,Stage01,0\n2,301,Tower01,1\n4,901,Arena01,2\n5,902,Arena02,2\n", 2, "id 901",
+                  TestName = "a row out of sequence")]
         [TestCase("1,101,Stage01,0\n2,301,Tower01\n", 1, "id 301", TestName = "a short row")]
         [TestCase("1,101,Stage01,0\nx,301,Tower01,1\n", 1, "id 301", TestName = "a row number that is no number")]
         public void ABadRowEndsTheTable(string rows, int kept, string named)

@@ -129,20 +129,34 @@ namespace Morvask.Tests
         // (category, grade): Min, Max, MinLevel, Price and Level ranges and the option counts that rows
         // of that kind hold.
         static readonly Dictionary<string, int[][]> Ranges = new Dictionary<string, int[][]> {
-            { "0,0", new[] { new[] { 5, 464 }, new[] { 10, 537 }, new[] { 1, 36 }, new[] { 2, 37 }, new[] { 2, 37 }, new[] { 0 } } },
-            { "0,1", new[] { new[] { 22, 511 }, new[] { 29, 531 }, new[] { 2, 37 }, new[] { 40, 390 }, new[] { 4, 39 }, new[] { 2, 3, 4 } } },
-            { "0,2", new[] { new[] { 113, 807 }, new[] { 128, 921 }, new[] { 0, 40 }, new[] { 300, 900 }, new[] { 13, 37 }, new[] { 3, 4 } } },
-            { "0,3", new[] { new[] { 878, 1004 }, new[] { 1023, 1488 }, new[] { 0, 0 }, new[] { 1260, 1350 }, new[] { 37, 37 }, new[] { 6 } } },
-            { "1,0", new[] { new[] { 1, 187 }, new[] { 1, 206 }, new[] { 0, 35 }, new[] { 1, 36 }, new[] { 1, 36 }, new[] { 0 } } },
-            { "1,1", new[] { new[] { 10, 197 }, new[] { 11, 216 }, new[] { 3, 36 }, new[] { 50, 380 }, new[] { 5, 38 }, new[] { 2, 6 } } },
-            { "1,2", new[] { new[] { 70, 324 }, new[] { 76, 357 }, new[] { 0, 27 }, new[] { 300, 870 }, new[] { 13, 37 }, new[] { 4 } } },
-            { "1,3", new[] { new[] { 281, 357 }, new[] { 294, 393 }, new[] { 0, 0 }, new[] { 1110, 1290 }, new[] { 37, 37 }, new[] { 6 } } },
-            { "3,0", new[] { new[] { 1, 124 }, new[] { 1, 137 }, new[] { 0, 34 }, new[] { 1, 35 }, new[] { 1, 35 }, new[] { 0 } } },
-            { "3,1", new[] { new[] { 5, 130 }, new[] { 6, 144 }, new[] { 2, 35 }, new[] { 40, 370 }, new[] { 4, 37 }, new[] { 7 } } },
-            { "3,2", new[] { new[] { 42, 216 }, new[] { 48, 238 }, new[] { 0, 27 }, new[] { 280, 840 }, new[] { 13, 37 }, new[] { 5 } } },
-            { "3,3", new[] { new[] { 177, 238 }, new[] { 190, 262 }, new[] { 0, 0 }, new[] { 1100, 1260 }, new[] { 37, 42 }, new[] { 4, 5, 6 } } },
-            { "4,1", new[] { new[] { 5, 130 }, new[] { 6, 144 }, new[] { 2, 35 }, new[] { 40, 370 }, new[] { 4, 37 }, new[] { 5 } } },
-            { "4,2", new[] { new[] { 42, 216 }, new[] { 48, 238 }, new[] { 0, 27 }, new[] { 280, 840 }, new[] { 13, 37 }, new[] { 3 } } },
+            { "0,0", new[] { new[] { 5, 464 }, new[] { 10, 537 }, new[] { 1, 36 }, new[] { 2, 37 }, new[] { 2, 37 },
+                             new[] { 0 } } },
+            { "0,1", new[] { new[] { 22, 511 }, new[] { 29, 531 }, new[] { 2, 37 }, new[] { 40, 390 }, new[] { 4, 39 },
+                             new[] { 2, 3, 4 } } },
+            { "0,2", new[] { new[] { 113, 807 }, new[] { 128, 921 }, new[] { 0, 40 }, new[] { 300, 900 },
+                             new[] { 13, 37 }, new[] { 3, 4 } } },
+            { "0,3", new[] { new[] { 878, 1004 }, new[] { 1023, 1488 }, new[] { 0, 0 }, new[] { 1260, 1350 },
+                             new[] { 37, 37 }, new[] { 6 } } },
+            { "1,0", new[] { new[] { 1, 187 }, new[] { 1, 206 }, new[] { 0, 35 }, new[] { 1, 36 }, new[] { 1, 36 },
+                             new[] { 0 } } },
+            { "1,1", new[] { new[] { 10, 197 }, new[] { 11, 216 }, new[] { 3, 36 }, new[] { 50, 380 }, new[] { 5, 38 },
+                             new[] { 2, 6 } } },
+            { "1,2", new[] { new[] { 70, 324 }, new[] { 76, 357 }, new[] { 0, 27 }, new[] { 300, 870 },
+                             new[] { 13, 37 }, new[] { 4 } } },
+            { "1,3", new[] { new[] { 281, 357 }, new[] { 294, 393 }, new[] { 0, 0 }, new[] { 1110, 1290 },
+                             new[] { 37, 37 }, new[] { 6 } } },
+            { "3,0", new[] { new[] { 1, 124 }, new[] { 1, 137 }, new[] { 0, 34 }, new[] { 1, 35 }, new[] { 1, 35 },
+                             new[] { 0 } } },
+            { "3,1", new[] { new[] { 5, 130 }, new[] { 6, 144 }, new[] { 2, 35 }, new[] { 40, 370 }, new[] { 4, 37 },
+                             new[] { 7 } } },
+            { "3,2", new[] { new[] { 42, 216 }, new[] { 48, 238 }, new[] { 0, 27 }, new[] { 280, 840 },
+                             new[] { 13, 37 }, new[] { 5 } } },
+            { "3,3", new[] { new[] { 177, 238 }, new[] { 190, 262 }, new[] { 0, 0 }, new[] { 1100, 1260 },
+                             new[] { 37, 42 }, new[] { 4, 5, 6 } } },
+            { "4,1", new[] { new[] { 5, 130 }, new[] { 6, 144 }, new[] { 2, 35 }, new[] { 40, 370 }, new[] { 4, 37 },
+                             new[] { 5 } } },
+            { "4,2", new[] { new[] { 42, 216 }, new[] { 48, 238 }, new[] { 0, 27 }, new[] { 280, 840 },
+                             new[] { 13, 37 }, new[] { 3 } } },
         };
 
         static readonly Dictionary<Category, OptionName[]> Kinds = new Dictionary<Category, OptionName[]> {
@@ -199,11 +213,14 @@ namespace Morvask.Tests
         [Test]
         public void GradeCountsPerCategory()
         {
-            var counts = ItemDataTable.Rows().Where(r => r.IsWeapon() || r.IsArmor())
-                             .GroupBy(r => (int)r.Category * 10 + r.Grade).ToDictionary(g => g.Key, g => g.Count());
+            var counts = ItemDataTable.Rows()
+                             .Where(r => r.IsWeapon() || r.IsArmor())
+                             .GroupBy(r => (int)r.Category * 10 + r.Grade)
+                             .ToDictionary(g => g.Key, g => g.Count());
             Assert.AreEqual(new[] { 23, 22, 9, 3 }, new[] { counts[0], counts[1], counts[2], counts[3] });
             for (int category = 1; category <= 4; category++)
-                Assert.AreEqual(new[] { 9, 8, 6, 3 }, Enumerable.Range(0, 4).Select(g => counts[category * 10 + g]).ToArray());
+                Assert.AreEqual(new[] { 9, 8, 6, 3 },
+                                Enumerable.Range(0, 4).Select(g => counts[category * 10 + g]).ToArray());
         }
 
         [Test]
@@ -219,7 +236,8 @@ namespace Morvask.Tests
             Assert.That(rows.Select(r => r.SubKey), Is.All.EqualTo(""));
             Assert.AreEqual(1, rows.Where(r => r.IsWeapon()).Select(r => r.GroupKey).Distinct().Count());
             var gold = new[] { 900003, 900004, 900023, 900024, 900025, 900026 }
-                           .Select(t => ItemDataTable.GetItemData((ItemType)t).GroupKey).Distinct();
+                           .Select(t => ItemDataTable.GetItemData((ItemType)t).GroupKey)
+                           .Distinct();
             Assert.AreEqual(1, gold.Count());
         }
 
@@ -228,8 +246,8 @@ namespace Morvask.Tests
         [TestCase(103100, 878f, 1488f, 0, 1260, 3, 37, 0.91f, "0=220 2=50 3=110 4=800 8=100 10=15")]
         [TestCase(142090, 216f, 238f, 0, 820, 2, 37, 0f, "0=85 1=55 12=40")]
         [TestCase(952004, 0f, 0f, 0, 1230, 3, 40, 0f, "0=200 1=103 2=107 5=70 6=70")]
-        public void TellingRows(int type, float min, float max, int minLevel, int price, int grade, int level, float speed,
-                                string options)
+        public void TellingRows(int type, float min, float max, int minLevel, int price, int grade, int level,
+                                float speed, string options)
         {
             TolvarItemDef.ItemData row = ItemDataTable.GetItemData((ItemType)type);
             Assert.AreEqual(new object[] { min, max, minLevel, price, grade, level, speed },
@@ -256,8 +274,10 @@ namespace Morvask.Tests
                 Assert.AreEqual(0, accessory.Requirement.CharacterKind);
                 Assert.That(accessory.Options.Count, Is.GreaterThan(0));
             }
-            Assert.That(ItemDataTable.Rows().Where(r => r.Category == Category.TimedEffect).Select(r => r.StackLimit), Is.All.EqualTo(0));
-            Assert.That(ItemDataTable.Rows().Where(r => r.Category == Category.SpecialSingle).Select(r => r.StackLimit), Is.All.EqualTo(1));
+            Assert.That(ItemDataTable.Rows().Where(r => r.Category == Category.TimedEffect).Select(r => r.StackLimit),
+                        Is.All.EqualTo(0));
+            Assert.That(ItemDataTable.Rows().Where(r => r.Category == Category.SpecialSingle).Select(r => r.StackLimit),
+                        Is.All.EqualTo(1));
             Assert.AreEqual(new[] { ItemType.Item900006, ItemType.Item900007 },
                             ItemDataTable.Rows().Where(r => r.SpecialFlag).Select(r => r.Type).ToArray());
         }
@@ -347,7 +367,8 @@ namespace Morvask.Tests
             Assert.IsNull(ItemEnchantTable.GetEnchantStep(ItemType.Item102041, 0));
             Assert.IsNull(ItemEnchantTable.GetEnchantStep(plain.Type, 1));
 
-            Assert.AreEqual(ItemType.Item900021, (ItemType)ItemCompositionTable.GetComposition(ItemType.Item900020).Result);
+            Assert.AreEqual(ItemType.Item900021,
+                            (ItemType)ItemCompositionTable.GetComposition(ItemType.Item900020).Result);
             Assert.IsNull(ItemCompositionTable.GetComposition(ItemType.Item900022));
             Assert.IsNull(ItemCompositionTable.GetComposition(ItemType.Item100000));
             Assert.IsTrue(ItemDataTable.GetItemData(ItemType.Item900021).CanCompose());
@@ -361,8 +382,9 @@ namespace Morvask.Tests
         [TestCase(3, 7u, 42, 7038u, 71u)]
         public void EnchantPrices(int grade, uint step, int itemLevel, uint cost, uint secondCost)
         {
-            TolvarItemDef.ItemEnchantData row = ItemEnchantTable.GetEnchantStep(
-                ItemDataTable.Rows().First(r => r.IsWeapon() && r.Grade == grade).Type, step);
+            TolvarItemDef.ItemEnchantData row =
+                ItemEnchantTable.GetEnchantStep(ItemDataTable.Rows().First(r => r.IsWeapon() && r.Grade == grade).Type,
+                                                step);
             Assert.AreEqual(cost, row.GetCost(itemLevel));
             Assert.AreEqual(secondCost, row.GetSecondCost(itemLevel));
         }

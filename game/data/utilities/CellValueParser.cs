@@ -15,31 +15,88 @@ public static class CellValueParser
 
     // In order of preference; the eight numeric ones also in rising rank.
     static readonly Type[] CellTypes = {
-        typeof(byte), typeof(short), typeof(int), typeof(long), typeof(ulong), typeof(float), typeof(double),
-        typeof(decimal), typeof(bool), typeof(char), typeof(string),
+        typeof(byte),   typeof(short),   typeof(int),  typeof(long), typeof(ulong),  typeof(float),
+        typeof(double), typeof(decimal), typeof(bool), typeof(char), typeof(string),
     };
     const int NumericTypeCount = 8;
 
     static readonly Parser[] Parsers = {
-        (string t, out object v) => { byte x; bool ok = byte.TryParse(t, IntegerStyle, Invariant, out x); v = x; return ok; },
-        (string t, out object v) => { short x; bool ok = short.TryParse(t, IntegerStyle, Invariant, out x); v = x; return ok; },
-        (string t, out object v) => { int x; bool ok = int.TryParse(t, IntegerStyle, Invariant, out x); v = x; return ok; },
-        (string t, out object v) => { long x; bool ok = long.TryParse(t, IntegerStyle, Invariant, out x); v = x; return ok; },
-        (string t, out object v) => { ulong x; bool ok = ulong.TryParse(t, IntegerStyle, Invariant, out x); v = x; return ok; },
-        (string t, out object v) => { float x; bool ok = float.TryParse(t, FloatStyle, Invariant, out x); v = x; return ok; },
-        (string t, out object v) => { double x; bool ok = double.TryParse(t, FloatStyle, Invariant, out x); v = x; return ok; },
-        (string t, out object v) => { decimal x; bool ok = decimal.TryParse(t, FloatStyle, Invariant, out x); v = x; return ok; },
-        (string t, out object v) => { bool x; bool ok = bool.TryParse(t, out x); v = x; return ok; },
-        (string t, out object v) => { char x; bool ok = char.TryParse(t, out x); v = x; return ok; },
+        (string t, out object v) =>
+        {
+            byte x;
+            bool ok = byte.TryParse(t, IntegerStyle, Invariant, out x);
+            v = x;
+            return ok;
+        },
+        (string t, out object v) =>
+        {
+            short x;
+            bool ok = short.TryParse(t, IntegerStyle, Invariant, out x);
+            v = x;
+            return ok;
+        },
+        (string t, out object v) =>
+        {
+            int x;
+            bool ok = int.TryParse(t, IntegerStyle, Invariant, out x);
+            v = x;
+            return ok;
+        },
+        (string t, out object v) =>
+        {
+            long x;
+            bool ok = long.TryParse(t, IntegerStyle, Invariant, out x);
+            v = x;
+            return ok;
+        },
+        (string t, out object v) =>
+        {
+            ulong x;
+            bool ok = ulong.TryParse(t, IntegerStyle, Invariant, out x);
+            v = x;
+            return ok;
+        },
+        (string t, out object v) =>
+        {
+            float x;
+            bool ok = float.TryParse(t, FloatStyle, Invariant, out x);
+            v = x;
+            return ok;
+        },
+        (string t, out object v) =>
+        {
+            double x;
+            bool ok = double.TryParse(t, FloatStyle, Invariant, out x);
+            v = x;
+            return ok;
+        },
+        (string t, out object v) =>
+        {
+            decimal x;
+            bool ok = decimal.TryParse(t, FloatStyle, Invariant, out x);
+            v = x;
+            return ok;
+        },
+        (string t, out object v) =>
+        {
+            bool x;
+            bool ok = bool.TryParse(t, out x);
+            v = x;
+            return ok;
+        },
+        (string t, out object v) =>
+        {
+            char x;
+            bool ok = char.TryParse(t, out x);
+            v = x;
+            return ok;
+        },
     };
 
     static readonly object tableLock;
     static Dictionary<Type, Dictionary<Type, Type>> commonTypes;
 
-    static CellValueParser()
-    {
-        tableLock = new object();
-    }
+    static CellValueParser() { tableLock = new object(); }
 
     public static Type ParseValue(string text, out object value)
     {

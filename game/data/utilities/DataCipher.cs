@@ -12,17 +12,15 @@ public class DataCipher
     const int VectorLength = 16;
     const int BlockLength = 16;
 
-    public DataCipher()
-    {
-    }
+    public DataCipher() {}
 
     public static byte[] Encrypt(byte[] data, string password)
     {
         if (data == null)
             throw new NullReferenceException();
-        using (Aes aes = CreateCipher(password))
-        using (ICryptoTransform encryptor = aes.CreateEncryptor())
-            return encryptor.TransformFinalBlock(data, 0, data.Length);
+        using (Aes aes = CreateCipher(password)) using (
+            ICryptoTransform encryptor = aes.CreateEncryptor()) return encryptor.TransformFinalBlock(data, 0,
+                                                                                                     data.Length);
     }
 
     // The result is as long as data; its first length bytes are the plaintext, the rest zero.
@@ -72,7 +70,8 @@ public class DataCipher
         if (password == null)
             throw new NullReferenceException();
         byte[] passwordBytes = new UTF8Encoding(false).GetBytes(password);
-        byte[] salt = Encoding.ASCII.GetBytes(password.Length.ToString(System.Globalization.CultureInfo.InvariantCulture));
+        byte[] salt =
+            Encoding.ASCII.GetBytes(password.Length.ToString(System.Globalization.CultureInfo.InvariantCulture));
         using (SHA1 sha = SHA1.Create())
         {
             byte[] seed = new byte[passwordBytes.Length + salt.Length];
@@ -89,7 +88,8 @@ public class DataCipher
                 byte[] input = b;
                 if (block > 0)
                 {
-                    byte[] prefix = Encoding.ASCII.GetBytes(block.ToString(System.Globalization.CultureInfo.InvariantCulture));
+                    byte[] prefix =
+                        Encoding.ASCII.GetBytes(block.ToString(System.Globalization.CultureInfo.InvariantCulture));
                     input = new byte[prefix.Length + b.Length];
                     Buffer.BlockCopy(prefix, 0, input, 0, prefix.Length);
                     Buffer.BlockCopy(b, 0, input, prefix.Length, b.Length);

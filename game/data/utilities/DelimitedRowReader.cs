@@ -43,10 +43,7 @@ public class DelimitedRowReader : IDisposable
         return new StreamReader(new MemoryStream(new UTF8Encoding(false).GetBytes(text), false), Encoding.UTF8);
     }
 
-    static bool IsSeparator(char c)
-    {
-        return c == ',' || c == '\t';
-    }
+    static bool IsSeparator(char c) { return c == ',' || c == '\t'; }
 
     // The end is the character reader's: a buffered stream's position runs ahead of what was read.
     public List<object> ReadRow()

@@ -11,9 +11,7 @@ public class DelimitedTextReader : DelimitedRowReader
 
     readonly Dictionary<string, List<List<object>>> sections;
 
-    public DelimitedTextReader(string text) : this(text, true)
-    {
-    }
+    public DelimitedTextReader(string text) : this(text, true) {}
 
     public DelimitedTextReader(string text, bool skipCaptionRow) : base(text)
     {
@@ -65,10 +63,7 @@ public class DelimitedTextReader : DelimitedRowReader
         return sections.TryGetValue(name, out rows) ? rows : null;
     }
 
-    public bool TryGetSection(string name, out List<List<object>> rows)
-    {
-        return sections.TryGetValue(name, out rows);
-    }
+    public bool TryGetSection(string name, out List<List<object>> rows) { return sections.TryGetValue(name, out rows); }
 
     public void WriteText(ref string text)
     {
@@ -78,7 +73,8 @@ public class DelimitedTextReader : DelimitedRowReader
             output.Append(SectionMarker).Append(section.Key).Append(LineTerminator);
             foreach (List<object> row in section.Value)
                 for (int i = 0; i < row.Count; i++)
-                    output.Append(System.Convert.ToString(row[i], System.Globalization.CultureInfo.InvariantCulture)).Append(i + 1 < row.Count ? OutputSeparator : LineTerminator);
+                    output.Append(System.Convert.ToString(row[i], System.Globalization.CultureInfo.InvariantCulture))
+                        .Append(i + 1 < row.Count ? OutputSeparator : LineTerminator);
         }
         text = output.ToString();
     }

@@ -40,7 +40,8 @@ public static class DurableFile
                     continue;
                 Check(taken < 0 ? -1 : 0, path);
                 if (taken == 0)
-                    throw new IOException(path + ": the disk took none of the last " + (data.Length - written) + " bytes");
+                    throw new IOException(path + ": the disk took none of the last " + (data.Length - written) +
+                                          " bytes");
                 written += taken;
             }
         }
@@ -51,10 +52,7 @@ public static class DurableFile
     }
 
     // Renames from over to in one step; SyncFolder then forces the renames made so far to the disk.
-    public static void Replace(string from, string to)
-    {
-        Check(Syscall.rename(from, to), to);
-    }
+    public static void Replace(string from, string to) { Check(Syscall.rename(from, to), to); }
 
     // Makes a second name for path's content (the content is not copied, and path keeps it).
     public static void Link(string path, string linkPath)

@@ -5,9 +5,28 @@ using VarurIzorov;
 
 public enum EaseKind
 {
-    Linear, QuadIn, QuadOut, QuadInOut, CubicIn, CubicOut, CubicInOut, QuartIn, QuartOut, QuartInOut,
-    QuintIn, QuintOut, QuintInOut, SineIn, SineOut, SineInOut, ExpoIn, ExpoOut, ExpoInOut,
-    CircIn, CircOut, CircInOut,
+    Linear,
+    QuadIn,
+    QuadOut,
+    QuadInOut,
+    CubicIn,
+    CubicOut,
+    CubicInOut,
+    QuartIn,
+    QuartOut,
+    QuartInOut,
+    QuintIn,
+    QuintOut,
+    QuintInOut,
+    SineIn,
+    SineOut,
+    SineInOut,
+    ExpoIn,
+    ExpoOut,
+    ExpoInOut,
+    CircIn,
+    CircOut,
+    CircInOut,
 }
 
 // (start value, distance, elapsed, duration) to the eased value.
@@ -26,55 +45,118 @@ public class EaseCurves
     static float Halves(float e, float d) { return d < e ? 2f : e / (d / 2f); }
 
     public static float Linear(float s, float c, float e, float d) { return c * (Clock(e, d) / d) + s; }
-    public static float QuadIn(float s, float c, float e, float d) { return TweenEngine.QuadInBy(s, c, Progress(e, d)); }
-    public static float QuadOut(float s, float c, float e, float d) { return TweenEngine.QuadOutBy(s, c, Progress(e, d)); }
-    public static float QuadInOut(float s, float c, float e, float d) { return TweenEngine.QuadInOutBy(s, c, Halves(e, d)); }
-    public static float CubicIn(float s, float c, float e, float d) { return TweenEngine.CubicInBy(s, c, Progress(e, d)); }
-    public static float CubicOut(float s, float c, float e, float d) { return TweenEngine.CubicOutBy(s, c, Progress(e, d)); }
-    public static float CubicInOut(float s, float c, float e, float d) { return TweenEngine.CubicInOutBy(s, c, Halves(e, d)); }
-    public static float QuartIn(float s, float c, float e, float d) { return TweenEngine.QuartInBy(s, c, Progress(e, d)); }
-    public static float QuartOut(float s, float c, float e, float d) { return TweenEngine.QuartOutBy(s, c, Progress(e, d)); }
-    public static float QuartInOut(float s, float c, float e, float d) { return TweenEngine.QuartInOutBy(s, c, Halves(e, d)); }
-    public static float QuintIn(float s, float c, float e, float d) { return TweenEngine.QuintInBy(s, c, Progress(e, d)); }
-    public static float QuintOut(float s, float c, float e, float d) { return TweenEngine.QuintOutBy(s, c, Progress(e, d)); }
-    public static float QuintInOut(float s, float c, float e, float d) { return TweenEngine.QuintInOutBy(s, c, Halves(e, d)); }
-    public static float SineIn(float s, float c, float e, float d) { return TweenEngine.SineInBy(s, c, Clock(e, d) / d); }
-    public static float SineOut(float s, float c, float e, float d) { return TweenEngine.SineOutBy(s, c, Clock(e, d) / d); }
-    public static float SineInOut(float s, float c, float e, float d) { return TweenEngine.SineInOutBy(s, c, Clock(e, d) / d); }
-    public static float ExpoIn(float s, float c, float e, float d) { return TweenEngine.ExpoInBy(s, c, Clock(e, d) / d); }
-    public static float ExpoOut(float s, float c, float e, float d) { return TweenEngine.ExpoOutBy(s, c, Clock(e, d) / d); }
-    public static float ExpoInOut(float s, float c, float e, float d) { return TweenEngine.ExpoInOutBy(s, c, Halves(e, d)); }
-    public static float CircIn(float s, float c, float e, float d) { return TweenEngine.CircInBy(s, c, Progress(e, d)); }
-    public static float CircOut(float s, float c, float e, float d) { return TweenEngine.CircOutBy(s, c, Progress(e, d)); }
-    public static float CircInOut(float s, float c, float e, float d) { return TweenEngine.CircInOutBy(s, c, Halves(e, d)); }
+    public static float QuadIn(float s, float c, float e, float d)
+    {
+        return TweenEngine.QuadInBy(s, c, Progress(e, d));
+    }
+    public static float QuadOut(float s, float c, float e, float d)
+    {
+        return TweenEngine.QuadOutBy(s, c, Progress(e, d));
+    }
+    public static float QuadInOut(float s, float c, float e, float d)
+    {
+        return TweenEngine.QuadInOutBy(s, c, Halves(e, d));
+    }
+    public static float CubicIn(float s, float c, float e, float d)
+    {
+        return TweenEngine.CubicInBy(s, c, Progress(e, d));
+    }
+    public static float CubicOut(float s, float c, float e, float d)
+    {
+        return TweenEngine.CubicOutBy(s, c, Progress(e, d));
+    }
+    public static float CubicInOut(float s, float c, float e, float d)
+    {
+        return TweenEngine.CubicInOutBy(s, c, Halves(e, d));
+    }
+    public static float QuartIn(float s, float c, float e, float d)
+    {
+        return TweenEngine.QuartInBy(s, c, Progress(e, d));
+    }
+    public static float QuartOut(float s, float c, float e, float d)
+    {
+        return TweenEngine.QuartOutBy(s, c, Progress(e, d));
+    }
+    public static float QuartInOut(float s, float c, float e, float d)
+    {
+        return TweenEngine.QuartInOutBy(s, c, Halves(e, d));
+    }
+    public static float QuintIn(float s, float c, float e, float d)
+    {
+        return TweenEngine.QuintInBy(s, c, Progress(e, d));
+    }
+    public static float QuintOut(float s, float c, float e, float d)
+    {
+        return TweenEngine.QuintOutBy(s, c, Progress(e, d));
+    }
+    public static float QuintInOut(float s, float c, float e, float d)
+    {
+        return TweenEngine.QuintInOutBy(s, c, Halves(e, d));
+    }
+    public static float SineIn(float s, float c, float e, float d)
+    {
+        return TweenEngine.SineInBy(s, c, Clock(e, d) / d);
+    }
+    public static float SineOut(float s, float c, float e, float d)
+    {
+        return TweenEngine.SineOutBy(s, c, Clock(e, d) / d);
+    }
+    public static float SineInOut(float s, float c, float e, float d)
+    {
+        return TweenEngine.SineInOutBy(s, c, Clock(e, d) / d);
+    }
+    public static float ExpoIn(float s, float c, float e, float d)
+    {
+        return TweenEngine.ExpoInBy(s, c, Clock(e, d) / d);
+    }
+    public static float ExpoOut(float s, float c, float e, float d)
+    {
+        return TweenEngine.ExpoOutBy(s, c, Clock(e, d) / d);
+    }
+    public static float ExpoInOut(float s, float c, float e, float d)
+    {
+        return TweenEngine.ExpoInOutBy(s, c, Halves(e, d));
+    }
+    public static float CircIn(float s, float c, float e, float d)
+    {
+        return TweenEngine.CircInBy(s, c, Progress(e, d));
+    }
+    public static float CircOut(float s, float c, float e, float d)
+    {
+        return TweenEngine.CircOutBy(s, c, Progress(e, d));
+    }
+    public static float CircInOut(float s, float c, float e, float d)
+    {
+        return TweenEngine.CircInOutBy(s, c, Halves(e, d));
+    }
 
     public static EaseFunction ByKind(EaseKind kind)
     {
         switch (kind)
         {
-            case EaseKind.Linear: return Linear;
-            case EaseKind.QuadIn: return QuadIn;
-            case EaseKind.QuadOut: return QuadOut;
-            case EaseKind.QuadInOut: return QuadInOut;
-            case EaseKind.CubicIn: return CubicIn;
-            case EaseKind.CubicOut: return CubicOut;
-            case EaseKind.CubicInOut: return CubicInOut;
-            case EaseKind.QuartIn: return QuartIn;
-            case EaseKind.QuartOut: return QuartOut;
-            case EaseKind.QuartInOut: return QuartInOut;
-            case EaseKind.QuintIn: return QuintIn;
-            case EaseKind.QuintOut: return QuintOut;
-            case EaseKind.QuintInOut: return QuintInOut;
-            case EaseKind.SineIn: return SineIn;
-            case EaseKind.SineOut: return SineOut;
-            case EaseKind.SineInOut: return SineInOut;
-            case EaseKind.ExpoIn: return ExpoIn;
-            case EaseKind.ExpoOut: return ExpoOut;
-            case EaseKind.ExpoInOut: return ExpoInOut;
-            case EaseKind.CircIn: return CircIn;
-            case EaseKind.CircOut: return CircOut;
-            case EaseKind.CircInOut: return CircInOut;
-            default: return null;
+        case EaseKind.Linear: return Linear;
+        case EaseKind.QuadIn: return QuadIn;
+        case EaseKind.QuadOut: return QuadOut;
+        case EaseKind.QuadInOut: return QuadInOut;
+        case EaseKind.CubicIn: return CubicIn;
+        case EaseKind.CubicOut: return CubicOut;
+        case EaseKind.CubicInOut: return CubicInOut;
+        case EaseKind.QuartIn: return QuartIn;
+        case EaseKind.QuartOut: return QuartOut;
+        case EaseKind.QuartInOut: return QuartInOut;
+        case EaseKind.QuintIn: return QuintIn;
+        case EaseKind.QuintOut: return QuintOut;
+        case EaseKind.QuintInOut: return QuintInOut;
+        case EaseKind.SineIn: return SineIn;
+        case EaseKind.SineOut: return SineOut;
+        case EaseKind.SineInOut: return SineInOut;
+        case EaseKind.ExpoIn: return ExpoIn;
+        case EaseKind.ExpoOut: return ExpoOut;
+        case EaseKind.ExpoInOut: return ExpoInOut;
+        case EaseKind.CircIn: return CircIn;
+        case EaseKind.CircOut: return CircOut;
+        case EaseKind.CircInOut: return CircInOut;
+        default: return null;
         }
     }
 
@@ -135,7 +217,8 @@ public class EaseCurves
         return EaseMotion(ease, start, end, slices + 1, CountSteps(0, slices + 1, 1));
     }
 
-    public static IEnumerator EaseMotion(EaseFunction ease, Vector3 start, Vector3 end, float total, IEnumerable<float> steps)
+    public static IEnumerator EaseMotion(EaseFunction ease, Vector3 start, Vector3 end, float total,
+                                         IEnumerable<float> steps)
     {
         Vector3 distance = end - start;
         foreach (float v in steps)
@@ -186,7 +269,8 @@ public class EaseCurves
         }
     }
 
-    public static Vector3 CatmullRomPoint(Vector3 previous, Vector3 start, Vector3 end, Vector3 next, float elapsed, float duration)
+    public static Vector3 CatmullRomPoint(Vector3 previous, Vector3 start, Vector3 end, Vector3 next, float elapsed,
+                                          float duration)
     {
         float t = elapsed / duration;
         float t2 = t * t;
@@ -221,7 +305,8 @@ public class EaseCurves
                 next = end == last ? end : end + 1;
             }
             for (int step = 1; step <= slices + 1; step++)
-                list.Add(CatmullRomPoint(points[previous], points[current], points[end], points[next], step, slices + 1));
+                list.Add(
+                    CatmullRomPoint(points[previous], points[current], points[end], points[next], step, slices + 1));
         }
     }
 

@@ -10,20 +10,11 @@ public static class GameLog
     const string TimePattern = "yyyyMMdd HH:mm:ss";
     const string LineTemplate = "[{0}] {1}";
 
-    public static void Log(object message)
-    {
-        Debug.Log(Line(message));
-    }
+    public static void Log(object message) { Debug.Log(Line(message)); }
 
-    public static void LogWarning(object message)
-    {
-        Debug.LogWarning(Line(message));
-    }
+    public static void LogWarning(object message) { Debug.LogWarning(Line(message)); }
 
-    public static void LogError(object message)
-    {
-        Debug.LogError(Line(message));
-    }
+    public static void LogError(object message) { Debug.LogError(Line(message)); }
 
     static string Line(object message)
     {

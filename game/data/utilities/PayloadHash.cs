@@ -5,9 +5,7 @@ public class PayloadHash
     const int OffsetBasis = unchecked((int)0x811C9DC5);
     const int Prime = 0x01000193;
 
-    public PayloadHash()
-    {
-    }
+    public PayloadHash() {}
 
     // Hashes data[0 .. length - 1]. A length past the array's end hashes what exists and then
     // raises IndexOutOfRangeException; a length of 0 or below hashes nothing.

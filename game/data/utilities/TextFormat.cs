@@ -11,9 +11,7 @@ public class TextFormat
     const char Separator = ' ';
     static readonly string[] Openings = { "[#FFFFFF]", "[#7FD0FF]", "[#C08CFF]", "[#FFD24A]" };
 
-    public TextFormat()
-    {
-    }
+    public TextFormat() {}
 
     // kind 1 to 3 picks a grade's colour, any other the plain one.
     public static string FormatQuantity(int kind, string name, uint count, bool countFirst)

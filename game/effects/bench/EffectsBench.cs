@@ -46,8 +46,10 @@ namespace Morvask.Effects.Bench
             bloom.threshold = 0.6f;
             bloom.compositeAmount = 0.35f;
             bloom.spread = 1.5f;
-            MethodInfo render = typeof(BlurBlendEffect).GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.NonPublic);
-            s_Bloom = (Action<RenderTexture, RenderTexture>)Delegate.CreateDelegate(typeof(Action<RenderTexture, RenderTexture>), bloom, render);
+            MethodInfo render =
+                typeof(BlurBlendEffect).GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.NonPublic);
+            s_Bloom = (Action<RenderTexture, RenderTexture>)
+                          Delegate.CreateDelegate(typeof(Action<RenderTexture, RenderTexture>), bloom, render);
             s_Sync = new Texture2D(1, 1, TextureFormat.ARGB32, false);
             SetupFocus(camera, shaders);
             SetupHdrBloom(camera, shaders);
@@ -74,8 +76,10 @@ namespace Morvask.Effects.Bench
             bloom.brightPassShader = LoadShader(shaders, "BrightPass");
             bloom.hdrMode = 1;
             bloom.bloomCutoff = 1;
-            MethodInfo render = typeof(HdrMultiPassEffect).GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.NonPublic);
-            s_HdrBloom = (Action<RenderTexture, RenderTexture>)Delegate.CreateDelegate(typeof(Action<RenderTexture, RenderTexture>), bloom, render);
+            MethodInfo render =
+                typeof(HdrMultiPassEffect).GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.NonPublic);
+            s_HdrBloom = (Action<RenderTexture, RenderTexture>)
+                             Delegate.CreateDelegate(typeof(Action<RenderTexture, RenderTexture>), bloom, render);
             s_HdrBloom(s_HdrSource, s_Destination);
             if (!bloom.hdr)
                 throw new InvalidOperationException("the bloom runs on half floats");
@@ -126,8 +130,10 @@ namespace Morvask.Effects.Bench
             focus.bokeh = true;
             focus.bokehDestination = 3;
             focus.bokehThresholdLuminance = 0.5f;
-            MethodInfo render = typeof(DepthRangeEffect).GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.NonPublic);
-            s_Focus = (Action<RenderTexture, RenderTexture>)Delegate.CreateDelegate(typeof(Action<RenderTexture, RenderTexture>), focus, render);
+            MethodInfo render =
+                typeof(DepthRangeEffect).GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.NonPublic);
+            s_Focus = (Action<RenderTexture, RenderTexture>)
+                          Delegate.CreateDelegate(typeof(Action<RenderTexture, RenderTexture>), focus, render);
         }
 
         static void Copies(RenderTexture source, RenderTexture destination)
@@ -187,16 +193,10 @@ namespace Morvask.Effects.Bench
         }
 
         // The source's pixels, for the plain OpenGL ES pass's own copy of the frame.
-        public static Color32[] SourcePixels()
-        {
-            return PixelsOf(s_Source);
-        }
+        public static Color32[] SourcePixels() { return PixelsOf(s_Source); }
 
         // The destination's pixels, to hold the last frame against the plain OpenGL ES pass's.
-        public static Color32[] DestinationPixels()
-        {
-            return PixelsOf(s_Destination);
-        }
+        public static Color32[] DestinationPixels() { return PixelsOf(s_Destination); }
 
         static Color32[] PixelsOf(RenderTexture texture)
         {

@@ -39,7 +39,8 @@ public class AccumulationBlurEffect : MaterialImageEffect
         }
         if (softenAccumulation)
         {
-            RenderTexture quarter = RenderTexture.GetTemporary(Mathf.Max(1, source.width / 4), Mathf.Max(1, source.height / 4), 0);
+            RenderTexture quarter =
+                RenderTexture.GetTemporary(Mathf.Max(1, source.width / 4), Mathf.Max(1, source.height / 4), 0);
             Graphics.Blit(accumulation, quarter);
             Graphics.Blit(quarter, accumulation);
             RenderTexture.ReleaseTemporary(quarter);

@@ -57,7 +57,8 @@ public class AdaptiveAverageEffect : MonoBehaviour
             DestroyImmediate(history[i]);
             history[i] = null;
         }
-        foreach (Material material in new[] { firstPassMaterial, reductionMaterial, adaptationMaterial, compositeMaterial })
+        foreach (Material material in new[] { firstPassMaterial, reductionMaterial, adaptationMaterial,
+                                              compositeMaterial })
             if (material != null)
                 DestroyImmediate(material);
     }
@@ -74,7 +75,8 @@ public class AdaptiveAverageEffect : MonoBehaviour
         Graphics.Blit(source, reduced, Made(ref firstPassMaterial, firstPassShader));
         while (reduced.width > 1 || reduced.height > 1)
         {
-            RenderTexture next = RenderTexture.GetTemporary(Mathf.Max(reduced.width / 2, 1), Mathf.Max(reduced.height / 2, 1), 0);
+            RenderTexture next =
+                RenderTexture.GetTemporary(Mathf.Max(reduced.width / 2, 1), Mathf.Max(reduced.height / 2, 1), 0);
             Graphics.Blit(reduced, next, Made(ref reductionMaterial, reductionShader));
             RenderTexture.ReleaseTemporary(reduced);
             reduced = next;

@@ -42,19 +42,14 @@ public class CameraDepthImageEffect : MonoBehaviour
             DestroyImmediate(material);
     }
 
-    void OnEnable()
-    {
-        camera.depthTextureMode |= (DepthTextureMode)DepthNormalsBit;
-    }
+    void OnEnable() { camera.depthTextureMode |= (DepthTextureMode)DepthNormalsBit; }
 
-    void OnDisable()
-    {
-        DestroyMaterial(occlusionMaterial);
-    }
+    void OnDisable() { DestroyMaterial(occlusionMaterial); }
 
     void Start()
     {
-        if (!SystemInfo.supportsImageEffects || !SystemInfo.SupportsRenderTextureFormat((RenderTextureFormat)DepthFormat))
+        if (!SystemInfo.supportsImageEffects ||
+            !SystemInfo.SupportsRenderTextureFormat((RenderTextureFormat)DepthFormat))
         {
             isSupportedHere = false;
             enabled = false;

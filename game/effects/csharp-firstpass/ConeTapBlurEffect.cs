@@ -14,8 +14,7 @@ public class ConeTapBlurEffect : MonoBehaviour
 
     protected Material SharedMaterial
     {
-        get
-        {
+        get {
             if (sharedMaterial == null)
             {
                 sharedMaterial = new Material(blurShader);

@@ -21,8 +21,7 @@ public class MaterialImageEffect : MonoBehaviour
 
     public Material EffectMaterial
     {
-        get
-        {
+        get {
             // A destroyed material compares equal to null, so one destroyed by OnDisable is made again.
             if (material == null)
             {
@@ -56,10 +55,7 @@ public class MaterialImageEffect : MonoBehaviour
         Graphics.Blit(source, destination, material);
     }
 
-    public static void CopyBlit(RenderTexture source, RenderTexture destination)
-    {
-        Graphics.Blit(source, destination);
-    }
+    public static void CopyBlit(RenderTexture source, RenderTexture destination) { Graphics.Blit(source, destination); }
 
     public static void MaterialBlit(Material material, RenderTexture source, RenderTexture destination)
     {

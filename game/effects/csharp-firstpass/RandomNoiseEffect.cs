@@ -96,9 +96,10 @@ public class RandomNoiseEffect : MonoBehaviour
         float grainX = Random.value, grainY = Random.value;
         m.SetVector("_GrainOffsetScale", new Vector4(grainX, grainY, (float)Screen.width / grainTexture.width * g,
                                                      (float)Screen.height / grainTexture.height * g));
-        m.SetVector("_ScratchOffsetScale", new Vector4(scratchX + Random.value * scratchJitter, scratchY + Random.value * scratchJitter,
-                                                       (float)Screen.width / scratchTexture.width,
-                                                       (float)Screen.height / scratchTexture.height));
+        m.SetVector("_ScratchOffsetScale",
+                    new Vector4(scratchX + Random.value * scratchJitter, scratchY + Random.value * scratchJitter,
+                                (float)Screen.width / scratchTexture.width,
+                                (float)Screen.height / scratchTexture.height));
         m.SetVector("_Intensity", new Vector4(Random.Range(grainIntensityMin, grainIntensityMax),
                                               Random.Range(scratchIntensityMin, scratchIntensityMax), 0, 0));
         Graphics.Blit(source, destination, m);

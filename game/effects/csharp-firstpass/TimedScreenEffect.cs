@@ -50,7 +50,8 @@ public class TimedScreenEffect : MonoBehaviour
         effectMaterial.SetFloat("_Strength", amount);
         Vector3 point = target.position + target.rotation * offset;
         Vector3 screen = Camera.main.WorldToScreenPoint(point);
-        effectMaterial.SetVector("_ScreenPosition", new Vector4(screen.x / Screen.width, screen.y / Screen.height, 0, 0));
+        effectMaterial.SetVector("_ScreenPosition",
+                                 new Vector4(screen.x / Screen.width, screen.y / Screen.height, 0, 0));
         Graphics.Blit(source, destination, effectMaterial);
     }
 

@@ -8,10 +8,7 @@ public class TimedSelfDestructor : MonoBehaviour
     public float delay = 1.0f;
     public bool detachChildren;
 
-    void Start()
-    {
-        Invoke(DestroyMethod, delay);
-    }
+    void Start() { Invoke(DestroyMethod, delay); }
 
     void DestroyNow()
     {

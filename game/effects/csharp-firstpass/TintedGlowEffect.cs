@@ -30,17 +30,23 @@ public class TintedGlowEffect : MonoBehaviour
 
     Material CompositeMaterial
     {
-        get { return Made(ref compositeMaterial, compositeShader); }
+        get {
+            return Made(ref compositeMaterial, compositeShader);
+        }
     }
 
     Material BlurMaterial
     {
-        get { return Made(ref blurMaterial, blurShader); }
+        get {
+            return Made(ref blurMaterial, blurShader);
+        }
     }
 
     Material DownsampleMaterial
     {
-        get { return Made(ref downsampleMaterial, downsampleShader); }
+        get {
+            return Made(ref downsampleMaterial, downsampleShader);
+        }
     }
 
     void Start()

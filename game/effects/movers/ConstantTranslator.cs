@@ -5,8 +5,5 @@ public class ConstantTranslator : MonoBehaviour
 {
     public Vector3 velocity = new Vector3(0, 1, 0);
 
-    void Update()
-    {
-        transform.Translate(velocity * Time.deltaTime);
-    }
+    void Update() { transform.Translate(velocity * Time.deltaTime); }
 }

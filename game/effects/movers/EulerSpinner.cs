@@ -5,8 +5,5 @@ public class EulerSpinner : MonoBehaviour
 {
     public Vector3 eulerSpeed = new Vector3(90, 0, 0);
 
-    void Update()
-    {
-        transform.Rotate(eulerSpeed * Time.deltaTime);
-    }
+    void Update() { transform.Rotate(eulerSpeed * Time.deltaTime); }
 }

@@ -21,7 +21,8 @@ public class GroundStroller : MonoBehaviour
         controller = GetComponent<CharacterController>();
         RaycastHit hit;
         // From well above, so ground higher than the placement is found too.
-        if (controller != null && Physics.Raycast(transform.position + Vector3.up * 50.0f, Vector3.down, out hit, 100.0f))
+        if (controller != null &&
+            Physics.Raycast(transform.position + Vector3.up * 50.0f, Vector3.down, out hit, 100.0f))
             transform.position = hit.point + Vector3.up * hover;
     }
 

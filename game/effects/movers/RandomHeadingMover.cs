@@ -12,7 +12,8 @@ public class RandomHeadingMover : MonoBehaviour
 
     void Start()
     {
-        Vector3 heading = new Vector3(Random.Range(0f, 360f), Random.Range(0f, 360f), Random.Range(0f, 360f)).normalized;
+        Vector3 heading =
+            new Vector3(Random.Range(0f, 360f), Random.Range(0f, 360f), Random.Range(0f, 360f)).normalized;
         velocity = Vector3.Scale(heading, axisScale) + offset;
     }
 

@@ -27,30 +27,15 @@ public class RandomWanderer : MonoBehaviour
     public float turnRateA;
     public float turnRateB;
 
-    public void PickForwardSpeed()
-    {
-        forwardSpeed = Random.Range(minForwardSpeed, maxForwardSpeed);
-    }
+    public void PickForwardSpeed() { forwardSpeed = Random.Range(minForwardSpeed, maxForwardSpeed); }
 
-    public void PickTurnSpeedA()
-    {
-        turnSpeedA = baseTurnRate * Random.value * turnRateSpread;
-    }
+    public void PickTurnSpeedA() { turnSpeedA = baseTurnRate * Random.value * turnRateSpread; }
 
-    public void PickTurnSpeedB()
-    {
-        turnSpeedB = baseTurnRate * Random.value * turnRateSpread;
-    }
+    public void PickTurnSpeedB() { turnSpeedB = baseTurnRate * Random.value * turnRateSpread; }
 
-    float DrawFlipInterval()
-    {
-        return Random.Range(minFlipInterval, maxFlipInterval);
-    }
+    float DrawFlipInterval() { return Random.Range(minFlipInterval, maxFlipInterval); }
 
-    float DrawTurnSpeed()
-    {
-        return Random.Range(baseTurnRate, baseTurnRate + turnRateSpread);
-    }
+    float DrawTurnSpeed() { return Random.Range(baseTurnRate, baseTurnRate + turnRateSpread); }
 
     void Start()
     {

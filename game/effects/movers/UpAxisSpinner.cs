@@ -6,13 +6,7 @@ public class UpAxisSpinner : MonoBehaviour
     public Transform cachedTransform;
     public float speed;
 
-    void Start()
-    {
-        cachedTransform = transform;
-    }
+    void Start() { cachedTransform = transform; }
 
-    void Update()
-    {
-        cachedTransform.Rotate(Vector3.up * Time.deltaTime * speed, Space.World);
-    }
+    void Update() { cachedTransform.Rotate(Vector3.up * Time.deltaTime * speed, Space.World); }
 }

@@ -5,8 +5,5 @@ public class UpSpinner : MonoBehaviour
 {
     public float degreesPerSecond = 30;
 
-    void Update()
-    {
-        transform.Rotate(Vector3.up * Time.deltaTime * degreesPerSecond);
-    }
+    void Update() { transform.Rotate(Vector3.up * Time.deltaTime * degreesPerSecond); }
 }

@@ -22,10 +22,7 @@ public class Regatta : MonoBehaviour
             Network.Instantiate(boatPrefab, new Vector3(RegattaBoat.CourseRadius, 0, 0), Quaternion.identity, 0);
     }
 
-    void OnPlayerConnected(NetworkPlayer player)
-    {
-        GameLog.Log("Player " + player + " joined the regatta");
-    }
+    void OnPlayerConnected(NetworkPlayer player) { GameLog.Log("Player " + player + " joined the regatta"); }
 
     void OnPlayerDisconnected(NetworkPlayer player)
     {
@@ -34,10 +31,7 @@ public class Regatta : MonoBehaviour
         Network.DestroyPlayerObjects(player);
     }
 
-    void OnConnectedToServer()
-    {
-        GameLog.Log("Joined the regatta as player " + Network.player);
-    }
+    void OnConnectedToServer() { GameLog.Log("Joined the regatta as player " + Network.player); }
 
     void OnFailedToConnect(NetworkConnectionError error)
     {

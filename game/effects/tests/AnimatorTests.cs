@@ -41,7 +41,9 @@ namespace Morvask.Effects.Tests
 
         Material Own
         {
-            get { return m_Object.renderer.material; }
+            get {
+                return m_Object.renderer.material;
+            }
         }
 
         [Test]
@@ -51,7 +53,9 @@ namespace Morvask.Effects.Tests
             var cutoff = m_Object.AddComponent<ShaderFloatEnvelopeB>();
             cutoff.peak = 2;
             // A quarter second a frame: at 1 s and 2 s no rule holds and the last value stays.
-            float[] expected = { 0.25f, 0.5f, 0.75f, 0.75f, 1, 1, 1, 1, 0.75f, 0.5f, 0.25f, 0, -0.25f, -0.5f, -0.75f, -1 };
+            float[] expected = {
+                0.25f, 0.5f, 0.75f, 0.75f, 1, 1, 1, 1, 0.75f, 0.5f, 0.25f, 0, -0.25f, -0.5f, -0.75f, -1
+            };
             for (int frame = 0; frame < expected.Length; ++frame)
             {
                 PlayerProbe.RunFrames(1, 0.25f);

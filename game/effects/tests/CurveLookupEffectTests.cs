@@ -28,15 +28,13 @@ namespace Morvask.Effects.Tests
             m_Curves.blueChannel = new AnimationCurve(new Keyframe(0, 0.5f, 0, 0), new Keyframe(1, 0.5f, 0, 0));
         }
 
-        static float Smooth(float t)
-        {
-            return t * t * (3 - 2 * t);
-        }
+        static float Smooth(float t) { return t * t * (3 - 2 * t); }
 
         Texture2D Lookup(string field)
         {
-            return (Texture2D)typeof(CurveLookupDepthEffect)
-                .GetField(field, BindingFlags.Instance | BindingFlags.NonPublic).GetValue(m_Curves);
+            return (Texture2D) typeof(CurveLookupDepthEffect)
+                .GetField(field, BindingFlags.Instance | BindingFlags.NonPublic)
+                .GetValue(m_Curves);
         }
 
         [Test]
@@ -55,7 +53,8 @@ namespace Morvask.Effects.Tests
                 Color flat = lookup.GetPixel(x, 2);
                 Assert.AreEqual(0.5f, flat.r, 1f / 255, "a flat half at " + x);
                 Assert.AreEqual(flat.r, flat.b, "grey");
-                Assert.AreEqual(Smooth(t), Lookup("depthColourLookup").GetPixel(x, 0).r, 1.5f / 255, "no far curves: the near ones");
+                Assert.AreEqual(Smooth(t), Lookup("depthColourLookup").GetPixel(x, 0).r, 1.5f / 255,
+                                "no far curves: the near ones");
             }
         }
 
@@ -64,23 +63,30 @@ namespace Morvask.Effects.Tests
         {
             EffectScene.Render(m_Curves, m_Source, m_Destination);
             Image curved = EffectScene.Read(m_Destination);
-            EffectScene.AssertMatches((x, y) => {
-                Color c = m_Frame[x, y];
-                return new Color(Smooth(c.r), c.g, 0.5f, c.a);
-            }, curved, EffectScene.LowRangeTolerance, "the curves");
+            EffectScene.AssertMatches(
+                (x, y) =>
+                {
+                    Color c = m_Frame[x, y];
+                    return new Color(Smooth(c.r), c.g, 0.5f, c.a);
+                },
+                curved, EffectScene.LowRangeTolerance, "the curves");
 
             m_Curves.selective = true;
             var from = new Color(0.5f, 0.5f, 0.5f);
             m_Curves.selectiveFrom = from;
             m_Curves.selectiveTo = Color.red;
             EffectScene.Render(m_Curves, m_Source, m_Destination);
-            EffectScene.AssertMatches((x, y) => {
-                Color c = curved[x, y];
-                float near = Mathf.Clamp01(1 - 4 * Vector3.Distance(new Vector3(c.r, c.g, c.b), new Vector3(0.5f, 0.5f, 0.5f)));
-                Color mixed = Color.Lerp(c, Color.red, near);
-                mixed.a = c.a;
-                return mixed;
-            }, EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, "the replacement");
+            EffectScene.AssertMatches(
+                (x, y) =>
+                {
+                    Color c = curved[x, y];
+                    float near = Mathf.Clamp01(
+                        1 - 4 * Vector3.Distance(new Vector3(c.r, c.g, c.b), new Vector3(0.5f, 0.5f, 0.5f)));
+                    Color mixed = Color.Lerp(c, Color.red, near);
+                    mixed.a = c.a;
+                    return mixed;
+                },
+                EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, "the replacement");
         }
 
         [Test]
@@ -97,7 +103,8 @@ namespace Morvask.Effects.Tests
             m_Curves.greenChannel = null;
             m_Curves.blueChannel = new AnimationCurve(new Keyframe(0, 1, 0, 0), new Keyframe(1, 1, 0, 0));
             m_Curves.BakeCurves();
-            Assert.AreEqual(0.25f, Lookup("colourLookup").GetPixel(7, 2).b, 1f / 255, "no bake without every colour curve");
+            Assert.AreEqual(0.25f, Lookup("colourLookup").GetPixel(7, 2).b, 1f / 255,
+                            "no bake without every colour curve");
 
             m_Curves.simpleShader = EffectScene.UnsupportedShader();
             EffectScene.Render(m_Curves, m_Source, m_Destination);

@@ -49,7 +49,8 @@ namespace Morvask.Effects.Tests
                 if (framesBeforeTitle % 20 == 10 && framesBeforeTitle < 60)
                     SampleTheMovie(framesBeforeTitle / 20);
             }
-            Assert.AreEqual("Harbour", Application.loadedLevelName, "the boot scene loads the harbour it was asked for");
+            Assert.AreEqual("Harbour", Application.loadedLevelName,
+                            "the boot scene loads the harbour it was asked for");
             PlayerProbe.RunFrames(2, kFrame);
         }
 
@@ -59,12 +60,14 @@ namespace Morvask.Effects.Tests
         {
             float width = Camera.GetScreenWidth(), height = Camera.GetScreenHeight();
             float scale = Mathf.Min(width / kMovieWidth, height / kMovieHeight);
-            return new Vector2((width - kMovieWidth * scale) / 2 + x * scale, (height - kMovieHeight * scale) / 2 + y * scale);
+            return new Vector2((width - kMovieWidth * scale) / 2 + x * scale,
+                               (height - kMovieHeight * scale) / 2 + y * scale);
         }
 
         void SampleTheMovie(int second)
         {
-            Vector2 sky = OnTheScreen(kMovieWidth / 4, kMovieHeight / 4), sea = OnTheScreen(kMovieWidth / 4, kMovieHeight * 3 / 4);
+            Vector2 sky = OnTheScreen(kMovieWidth / 4, kMovieHeight / 4),
+                    sea = OnTheScreen(kMovieWidth / 4, kMovieHeight * 3 / 4);
             movieSamples[second, 0] = Pixel(sky.x, sky.y);
             movieSamples[second, 1] = Pixel(sea.x, sea.y);
             movieSamples[second, 2] = Pixel(Camera.GetScreenWidth() / 2, OnTheScreen(0, 0).y - 1);
@@ -84,9 +87,10 @@ namespace Morvask.Effects.Tests
                 AssertColor(kMovieSea[second], movieSamples[second, 1], "the sea of second " + second);
                 AssertColor(Color.black, movieSamples[second, 2], "the band above the picture in second " + second);
             }
-            CollectionAssert.AreEqual(new[] { movieFrameCounts[0], movieFrameCounts[0], movieFrameCounts[0] }, movieFrameCounts,
-                                      "no frame of the player while the movie plays");
-            Assert.That(framesBeforeTitle, Is.GreaterThanOrEqualTo(60), "the title scene loads once the movie's 3 s are over");
+            CollectionAssert.AreEqual(new[] { movieFrameCounts[0], movieFrameCounts[0], movieFrameCounts[0] },
+                                      movieFrameCounts, "no frame of the player while the movie plays");
+            Assert.That(framesBeforeTitle, Is.GreaterThanOrEqualTo(60),
+                        "the title scene loads once the movie's 3 s are over");
             Assert.That(Time.frameCount, Is.GreaterThan(movieFrameCounts[0]), "the player runs again");
 
             var target = new RenderTexture(64, 64, 24);
@@ -126,7 +130,8 @@ namespace Morvask.Effects.Tests
                 Assert.IsTrue(post.renderer.isPartOfStaticBatch, post.name);
                 Assert.AreSame(row.transform, post.renderer.staticBatchRootTransform, post.name);
                 Assert.Less((post.renderer.bounds.center - post.position).magnitude, 1e-3f,
-                            post.name + "'s bounds at " + post.renderer.bounds.center + ", the post at " + post.position);
+                            post.name + "'s bounds at " + post.renderer.bounds.center + ", the post at " +
+                                post.position);
             }
         }
 
@@ -195,7 +200,8 @@ namespace Morvask.Effects.Tests
             Vector3 after = bearer.transform.position;
             Vector3 step = after - before;
             step.y = 0f;
-            Assert.That(step.magnitude, Is.GreaterThan(0.3f), "a second of walking moves it: " + before + " to " + after);
+            Assert.That(step.magnitude, Is.GreaterThan(0.3f),
+                        "a second of walking moves it: " + before + " to " + after);
             Assert.That(step.magnitude, Is.LessThanOrEqualTo(agent.speed * 1f + 0.01f), "no faster than its speed");
             Assert.AreEqual(agent.baseOffset, after.y, 0.1f, "its base offset above the water");
             Vector3 toTarget = target - before, toTargetAfter = target - after;
@@ -305,7 +311,8 @@ namespace Morvask.Effects.Tests
         }
 
         // Two looks at the deckhand, 1.5 s apart, with the leg's swing between them.
-        static void WatchTheStroll(GameObject deckhand, SkinnedMeshRenderer skin, Transform leg, Projector shadow, RenderTexture target)
+        static void WatchTheStroll(GameObject deckhand, SkinnedMeshRenderer skin, Transform leg, Projector shadow,
+                                   RenderTexture target)
         {
             Vector3[] at = new Vector3[2];
             Rect[] drawn = new Rect[2];
@@ -322,7 +329,8 @@ namespace Morvask.Effects.Tests
                 at[time] = deckhand.transform.position;
                 Image with = RenderHarbour(target);
                 Bounds bounds = skin.bounds;
-                Assert.That(bounds.Contains(GameObject.Find("Deckhand Hips").transform.position), "the hips in " + bounds);
+                Assert.That(bounds.Contains(GameObject.Find("Deckhand Hips").transform.position),
+                            "the hips in " + bounds);
                 Assert.AreEqual(at[time].x, bounds.center.x, 0.2f, "the bounds about the deckhand: " + bounds);
                 Assert.AreEqual(at[time].z, bounds.center.z, 0.5f, "the bounds about the deckhand: " + bounds);
                 Assert.That(bounds.min.y, Is.InRange(0.5f, 0.85f), "its feet on the deck: " + bounds);
@@ -348,10 +356,12 @@ namespace Morvask.Effects.Tests
                         Assert.That(with[x, y].grayscale, Is.LessThanOrEqualTo(unshadowed[x, y].grayscale + 2f / 255),
                                     "a shadow only darkens, at " + x + ", " + y);
             }
-            Assert.AreEqual(1.5f * 0.9f * 9f / 7f, (at[1] - at[0]).magnitude, 0.02f, "one and a half seconds of strolling");
+            Assert.AreEqual(1.5f * 0.9f * 9f / 7f, (at[1] - at[0]).magnitude, 0.02f,
+                            "one and a half seconds of strolling");
             Assert.AreEqual(25f, forward, 1.5f, "the leg swings 25 degrees forward");
             Assert.AreEqual(-25f, back, 1.5f, "and as far back");
-            Assert.That(drawn[1].height, Is.GreaterThan(drawn[0].height), "the drawn figure came nearer: " + drawn[0] + " to " + drawn[1]);
+            Assert.That(drawn[1].height, Is.GreaterThan(drawn[0].height),
+                        "the drawn figure came nearer: " + drawn[0] + " to " + drawn[1]);
         }
 
         // The deckhand as its skinned renderer draws it, against the same pose skinned here (each vertex
@@ -427,7 +437,8 @@ namespace Morvask.Effects.Tests
             LightProbes probes = LightmapSettings.lightProbes;
             Assert.IsNotNull(probes, "the harbour packs a probe set");
             Assert.AreEqual(8, probes.count);
-            Assert.AreEqual(6 + 12, probes.cellCount, "six inside, an outer cell beyond each of the hull's twelve triangles");
+            Assert.AreEqual(6 + 12, probes.cellCount,
+                            "six inside, an outer cell beyond each of the hull's twelve triangles");
             var skin = (SkinnedMeshRenderer)GameObject.Find("Deckhand").renderer;
             Assert.IsTrue(skin.useLightProbes);
             Vector3 centre = skin.bounds.center;
@@ -465,7 +476,8 @@ namespace Morvask.Effects.Tests
                         ++pixels;
                         for (int k = 0; k < 3; ++k)
                         {
-                            Assert.That(a[k], Is.GreaterThanOrEqualTo(b[k] - 1f / 255), "channel " + k + " at " + x + ", " + y);
+                            Assert.That(a[k], Is.GreaterThanOrEqualTo(b[k] - 1f / 255),
+                                        "channel " + k + " at " + x + ", " + y);
                             gained[k] += a[k] - b[k];
                         }
                     }
@@ -555,7 +567,8 @@ namespace Morvask.Effects.Tests
             Rect window = logbook.windowRect;
             Assert.AreEqual(new Vector2(4, 48), new Vector2(window.x, window.y));
             Assert.That(window.width, Is.GreaterThan(140), "laid out around its row: " + window);
-            Assert.That(window.height, Is.GreaterThan(40).And.LessThan(80), "the title band, the row and the button: " + window);
+            Assert.That(window.height, Is.GreaterThan(40).And.LessThan(80),
+                        "the title band, the row and the button: " + window);
             AssertColor(DemoLogbook.kWindowColor, Pixel(window.x + 1, window.y + 1), "the window's corner");
 
             Click(window.x + 60, window.y + 24);
@@ -574,9 +587,11 @@ namespace Morvask.Effects.Tests
 
         static Image Blur(Image image, float du, float dv)
         {
-            return Image.Draw(image.Width, image.Height, (u, v) => image.Sample(u, v) * 0.4f +
-                                                                  (image.Sample(u + du, v + dv) + image.Sample(u - du, v - dv)) * 0.2f +
-                                                                  (image.Sample(u + 2 * du, v + 2 * dv) + image.Sample(u - 2 * du, v - 2 * dv)) * 0.1f);
+            return Image.Draw(image.Width, image.Height,
+                              (u, v) =>
+                                  image.Sample(u, v) * 0.4f +
+                                  (image.Sample(u + du, v + dv) + image.Sample(u - du, v - dv)) * 0.2f +
+                                  (image.Sample(u + 2 * du, v + 2 * dv) + image.Sample(u - 2 * du, v - 2 * dv)) * 0.1f);
         }
 
         // The main camera's soft bloom: the frame at a quarter size, blurred once each way by the spread
@@ -615,7 +630,8 @@ namespace Morvask.Effects.Tests
                         Vector2 at = plain.Centre(x, y);
                         Color c = plain[x, y], g = blurred.Sample(at.x, at.y), drawn = glowing[x, y];
                         Color glow = new Color(Mathf.Max(g.r - threshold, 0), Mathf.Max(g.g - threshold, 0),
-                                               Mathf.Max(g.b - threshold, 0)) * bloom.compositeAmount;
+                                               Mathf.Max(g.b - threshold, 0)) *
+                                     bloom.compositeAmount;
                         Color expected = c + glow;
                         for (int i = 0; i < 3; ++i)
                             Assert.AreEqual(Mathf.Clamp01(expected[i]), drawn[i], 2.5f / 255,
@@ -658,7 +674,8 @@ namespace Morvask.Effects.Tests
             int onFoot = System.Array.FindIndex(corners, c => (c - foot).magnitude < 0.35f);
             Assert.That(onFoot, Is.GreaterThanOrEqualTo(0).And.LessThan(corners.Length - 1),
                         "the path reaches the gangway's foot: " + string.Join(" ", corners));
-            Assert.Less((corners[onFoot + 1] - top).magnitude, 0.35f, "and goes on from its top: " + string.Join(" ", corners));
+            Assert.Less((corners[onFoot + 1] - top).magnitude, 0.35f,
+                        "and goes on from its top: " + string.Join(" ", corners));
 
             // Walked straight, the walker would run into the watchman.
             Vector3 start = bearer.transform.position, stood = watchman.transform.position;
@@ -666,7 +683,8 @@ namespace Morvask.Effects.Tests
             line.y = toWatchman.y = 0;
             float offLine = Vector3.Cross(line.normalized, toWatchman).magnitude;
             Assert.Less(offLine, agent.radius + other.radius, "the watchman stands in the way");
-            Assert.That(Vector3.Dot(line.normalized, toWatchman), Is.InRange(0f, line.magnitude), "between the walker and the boat");
+            Assert.That(Vector3.Dot(line.normalized, toWatchman), Is.InRange(0f, line.magnitude),
+                        "between the walker and the boat");
 
             GameObject cape = GameObject.Find("Lantern Bearer Cape");
             var capeSkin = (SkinnedMeshRenderer)cape.renderer;
@@ -713,7 +731,8 @@ namespace Morvask.Effects.Tests
                         flown = now;
                     }
                     Vector3 hanging = capeSkin.bounds.center - at;
-                    Assert.Less(hanging.magnitude, 0.8f, "the cape stays on the walker at frame " + frame + ": " + hanging);
+                    Assert.Less(hanging.magnitude, 0.8f,
+                                "the cape stays on the walker at frame " + frame + ": " + hanging);
                     if (crossingStart < 0)
                         Assert.AreEqual(agent.baseOffset, at.y, 0.1f, "on the water before the link, frame " + frame);
                     // Walking away from the camera, half way to the gangway: the cape's back is seen.
@@ -727,7 +746,8 @@ namespace Morvask.Effects.Tests
                 Assert.That(crossingStart, Is.GreaterThanOrEqualTo(0), "the walker took the link");
                 Assert.IsTrue(crossing.valid);
                 Assert.AreEqual(OffMeshLinkKind.Manual, crossing.linkKind);
-                Assert.Less((crossing.startPosition - foot).magnitude, 0.35f, "from the foot: " + crossing.startPosition);
+                Assert.Less((crossing.startPosition - foot).magnitude, 0.35f,
+                            "from the foot: " + crossing.startPosition);
                 Assert.Less((crossing.endPosition - top).magnitude, 0.35f, "to the top: " + crossing.endPosition);
                 Assert.AreSame(GameObject.Find("Boat Gangway").GetComponent<OffMeshLink>(), crossing.offMeshLink,
                                "the scene's link owns the baked connection");
@@ -737,7 +757,8 @@ namespace Morvask.Effects.Tests
                 Assert.AreEqual(pointB.y + agent.baseOffset, end.y, 0.1f, "on the deck: " + end);
                 Assert.That(nearest, Is.GreaterThanOrEqualTo((agent.radius + other.radius) * 0.95f),
                             "the two agents kept apart");
-                Assert.Less((watchman.transform.position - stood).magnitude, 1f, "the watchman was stepped round, not driven off");
+                Assert.Less((watchman.transform.position - stood).magnitude, 1f,
+                            "the watchman was stepped round, not driven off");
                 Assert.Greater(stillest, 0.01f, "the flag waved every second of the walk:" + waves);
             }
             finally
@@ -751,7 +772,8 @@ namespace Morvask.Effects.Tests
         // The cape as drawn: its pixels are the difference of the harbour with and without it, and they
         // cover the points of its top row, which hang at the skin (no distance to leave it), and stay
         // within its bounds; and as simulated, off its skin only as far as each vertex may go.
-        static void LookAtTheCape(GameObject bearer, GameObject cape, SkinnedMeshRenderer capeSkin, RenderTexture target)
+        static void LookAtTheCape(GameObject bearer, GameObject cape, SkinnedMeshRenderer capeSkin,
+                                  RenderTexture target)
         {
             Image with = RenderHarbour(target);
             capeSkin.enabled = false;

@@ -24,22 +24,19 @@ namespace Morvask.Effects.Tests
         }
 
         [TearDown]
-        public void DestroyIt()
-        {
-            m_Scene.Dispose();
-        }
+        public void DestroyIt() { m_Scene.Dispose(); }
 
         static Image Blur(Image image, Vector2 o)
         {
-            return Image.Draw(image.Width, image.Height, (u, v) => image.Sample(u, v) * 0.4f +
-                                                                  (image.Sample(u + o.x, v + o.y) + image.Sample(u - o.x, v - o.y)) * 0.2f +
-                                                                  (image.Sample(u + 2 * o.x, v + 2 * o.y) + image.Sample(u - 2 * o.x, v - 2 * o.y)) * 0.1f);
+            return Image.Draw(image.Width, image.Height,
+                              (u, v) =>
+                                  image.Sample(u, v) * 0.4f +
+                                  (image.Sample(u + o.x, v + o.y) + image.Sample(u - o.x, v - o.y)) * 0.2f +
+                                  (image.Sample(u + 2 * o.x, v + 2 * o.y) + image.Sample(u - 2 * o.x, v - 2 * o.y)) *
+                                      0.1f);
         }
 
-        static float Byte(float value)
-        {
-            return Mathf.Round(Mathf.Clamp01(value) * 255) / 255;
-        }
+        static float Byte(float value) { return Mathf.Round(Mathf.Clamp01(value) * 255) / 255; }
 
         // Without depth textures an effect that needs them copies the frame and switches itself off.
         public static void AssertCopies(ImageEffectScriptBase effect)
@@ -86,14 +83,18 @@ namespace Morvask.Effects.Tests
                     blurred = Blur(blurred, new Vector2(0, 3 * BlurTemporaries.BaseStep));
                     blurred = Blur(blurred, new Vector2(3 * BlurTemporaries.BaseStep * h / w, 0));
                 }
-                EffectScene.AssertMatches((x, y) => {
-                    Vector2 uv = full.Centre(x, y);
-                    Color mixed = Color.Lerp(frame[x, y], blurred.Sample(uv.x, uv.y), full[x, y].a * 0.8f);
-                    mixed.a = frame[x, y].a;
-                    return mixed;
-                }, drawn, EffectScene.LowRangeTolerance, iterations + " iterations");
+                EffectScene.AssertMatches(
+                    (x, y) =>
+                    {
+                        Vector2 uv = full.Centre(x, y);
+                        Color mixed = Color.Lerp(frame[x, y], blurred.Sample(uv.x, uv.y), full[x, y].a * 0.8f);
+                        mixed.a = frame[x, y].a;
+                        return mixed;
+                    },
+                    drawn, EffectScene.LowRangeTolerance, iterations + " iterations");
             }
-            Assert.Greater(Mathf.Abs(frame[40, 20].g - m_Scene.Render(haze)[40, 20].g), 0.05f, "the sky beside the far wall takes its green");
+            Assert.Greater(Mathf.Abs(frame[40, 20].g - m_Scene.Render(haze)[40, 20].g), 0.05f,
+                           "the sky beside the far wall takes its green");
         }
         // The corner rays from the camera's inverse projection: the far plane's corners in the world.
         static Vector3 FarCorner(Camera camera, float x, float y)
@@ -162,11 +163,14 @@ namespace Morvask.Effects.Tests
                 fog.fogMode = mode;
                 Image drawn = m_Scene.Render(fog);
                 Assert.AreEqual(DepthScene.Far, fog.farClip, "the camera's clip planes are taken each frame");
-                EffectScene.AssertMatches((x, y) => {
-                    Color mixed = Color.Lerp(frame[x, y], fog.fogColour, modes[mode](m_Scene.WorldPoint(x, y)));
-                    mixed.a = frame[x, y].a;
-                    return mixed;
-                }, drawn, EffectScene.LowRangeTolerance, "fog mode " + mode);
+                EffectScene.AssertMatches(
+                    (x, y) =>
+                    {
+                        Color mixed = Color.Lerp(frame[x, y], fog.fogColour, modes[mode](m_Scene.WorldPoint(x, y)));
+                        mixed.a = frame[x, y].a;
+                        return mixed;
+                    },
+                    drawn, EffectScene.LowRangeTolerance, "fog mode " + mode);
             }
             fog.fogMode = 3;
             EffectScene.AssertSame(frame, m_Scene.Render(fog), "a mode without its pass: the frame unfogged");
@@ -174,8 +178,8 @@ namespace Morvask.Effects.Tests
         // The shader's test of one surface on the scene's depths.
         bool Same(int x0, int y0, int x1, int y1)
         {
-            Func<int, int, float> depth = (x, y) => m_Scene.Linear01(Mathf.Clamp(x, 0, DepthScene.Width - 1),
-                                                                     Mathf.Clamp(y, 0, DepthScene.Height - 1));
+            Func<int, int, float> depth = (x, y) =>
+                m_Scene.Linear01(Mathf.Clamp(x, 0, DepthScene.Width - 1), Mathf.Clamp(y, 0, DepthScene.Height - 1));
             float a = depth(x0, y0), b = depth(x1, y1);
             return Mathf.Abs(a - b) < 0.1f * Mathf.Min(a, b);
         }
@@ -192,13 +196,14 @@ namespace Morvask.Effects.Tests
             }
             Image frame = m_Scene.Plain();
             var thin = new Func<int, int, bool>((x, y) => !(Same(x, y, x + 1, y + 1) && Same(x + 1, y, x, y + 1)));
-            var thick = new Func<int, int, bool>((x, y) => {
-                for (int i = -1; i <= 1; ++i)
-                    for (int j = -1; j <= 1; ++j)
-                        if (!Same(x, y, x + i, y + j))
-                            return true;
-                return false;
-            });
+            var thick = new Func<int, int, bool>((x, y) =>
+                                                 {
+                                                     for (int i = -1; i <= 1; ++i)
+                                                         for (int j = -1; j <= 1; ++j)
+                                                             if (!Same(x, y, x + i, y + j))
+                                                                 return true;
+                                                     return false;
+                                                 });
             var cases = new[] {
                 new { mode = 0, edgesOnly = 0f, edge = thin, width = 1 },
                 new { mode = 3, edgesOnly = 0.5f, edge = thick, width = 2 },
@@ -210,26 +215,32 @@ namespace Morvask.Effects.Tests
                 edges.background = new Color(1, 1, 0.5f, 1);
                 Image drawn = m_Scene.Render(edges);
                 string what = "mode " + c.mode;
-                EffectScene.AssertMatches((x, y) => c.edge(x, y) ? Color.clear : Color.Lerp(frame[x, y], edges.background, c.edgesOnly),
+                EffectScene.AssertMatches((x, y) => c.edge(x, y)
+                                                        ? Color.clear
+                                                        : Color.Lerp(frame[x, y], edges.background, c.edgesOnly),
                                           drawn, EffectScene.LowRangeTolerance, what);
                 // The near wall's last column (23) meets the far wall and the sky, the far wall's top row (19)
                 // the sky: a thin edge on the near side of each, a thick one on both sides.
                 for (int y = 0; y < DepthScene.Height; ++y)
-                    Assert.AreEqual(Color.clear, drawn[c.width == 1 ? 23 : 24, y], what + ": column 23 or 24 at row " + y);
+                    Assert.AreEqual(Color.clear, drawn[c.width == 1 ? 23 : 24, y],
+                                    what + ": column 23 or 24 at row " + y);
                 for (int x = 24; x < DepthScene.Width; ++x)
-                    Assert.AreEqual(Color.clear, drawn[x, c.width == 1 ? 19 : 20], what + ": row 19 or 20 at column " + x);
+                    Assert.AreEqual(Color.clear, drawn[x, c.width == 1 ? 19 : 20],
+                                    what + ": row 19 or 20 at column " + x);
                 Assert.AreNotEqual(Color.clear, drawn[10, 10], what + ": no edge inside a wall");
             }
         }
         // Six taps from each pixel toward the sun, a share o of the way further each.
         static Image Radial(Image image, Vector2 sun, float o)
         {
-            return Image.Draw(image.Width, image.Height, (u, v) => {
-                Color sum = Color.clear;
-                for (int i = 0; i < 6; ++i)
-                    sum += image.Sample(u + i * (sun.x - u) * o, v + i * (sun.y - v) * o);
-                return sum / 6;
-            });
+            return Image.Draw(image.Width, image.Height,
+                              (u, v) =>
+                              {
+                                  Color sum = Color.clear;
+                                  for (int i = 0; i < 6; ++i)
+                                      sum += image.Sample(u + i * (sun.x - u) * o, v + i * (sun.y - v) * o);
+                                  return sum / 6;
+                              });
         }
 
         [Test]
@@ -240,7 +251,8 @@ namespace Morvask.Effects.Tests
             shafts.clearShader = EffectScene.LoadShader("ClearBlack");
             // The skybox shows the clear colour: where the frame shows it is the sky, as the depth
             // texture's far pixels are.
-            var skybox = new Material("Shader \"Tests/Sky\" { SubShader { Pass { ZWrite Off Color (0.2, 0.3, 0.8, 1) } } }");
+            var skybox =
+                new Material("Shader \"Tests/Sky\" { SubShader { Pass { ZWrite Off Color (0.2, 0.3, 0.8, 1) } } }");
             ((Skybox)m_Scene.Camera.gameObject.AddComponent(typeof(Skybox))).material = skybox;
             var sun = new GameObject("sun");
             var sunAt = new Vector2(0.75f, 0.8f);
@@ -251,12 +263,15 @@ namespace Morvask.Effects.Tests
             Image frame = m_Scene.Plain();
             const int w = DepthScene.Width / 2, h = DepthScene.Height / 2;
             // The walls' edges are on even pixels: each mask pixel's four frame pixels are all sky or none.
-            Image mask = Image.Draw(w, h, (u, v) => {
-                int x = (int)(u * w) * 2, y = (int)(v * h) * 2;
-                if (x == 0 || y == 0 || x == 2 * w - 2 || y == 2 * h - 2 || m_Scene.Linear01(x, y) < 1)
-                    return Color.clear;
-                return frame.Sample(u, v) * Mathf.Clamp01(0.75f - (sunAt - new Vector2(u, v)).magnitude);
-            });
+            Image mask =
+                Image.Draw(w, h,
+                           (u, v) =>
+                           {
+                               int x = (int)(u * w) * 2, y = (int)(v * h) * 2;
+                               if (x == 0 || y == 0 || x == 2 * w - 2 || y == 2 * h - 2 || m_Scene.Linear01(x, y) < 1)
+                                   return Color.clear;
+                               return frame.Sample(u, v) * Mathf.Clamp01(0.75f - (sunAt - new Vector2(u, v)).magnitude);
+                           });
             // Each round's two steps: the first from the last round's share, 6/768 of the radius
             // further per step.
             float share = 6f / 768;
@@ -280,19 +295,24 @@ namespace Morvask.Effects.Tests
                 shafts.useDepthTexture = c.depth;
                 shafts.blendMode = c.blend;
                 Image drawn = m_Scene.Render(shafts);
-                EffectScene.AssertMatches((x, y) => {
-                    Vector2 uv = frame.Centre(x, y);
-                    Color f = frame[x, y], light = mask.Sample(uv.x, uv.y) * tint;
-                    Color blended = c.blend == 0 ? Color.white - (Color.white - f) * (Color.white - light) : f + light;
-                    blended.a = f.a;
-                    return blended;
-                }, drawn, 3f / 255, (c.depth ? "depth" : "skybox") + " mask, blend " + c.blend);
+                EffectScene.AssertMatches(
+                    (x, y) =>
+                    {
+                        Vector2 uv = frame.Centre(x, y);
+                        Color f = frame[x, y], light = mask.Sample(uv.x, uv.y) * tint;
+                        Color blended =
+                            c.blend == 0 ? Color.white - (Color.white - f) * (Color.white - light) : f + light;
+                        blended.a = f.a;
+                        return blended;
+                    },
+                    drawn, 3f / 255, (c.depth ? "depth" : "skybox") + " mask, blend " + c.blend);
                 Assert.Greater(drawn[30, 29].b - frame[30, 29].b, 0.02f, "the sky by the sun is brighter");
             }
 
             shafts.useDepthTexture = false;
             sun.transform.position = new Vector3(0, 0, -10);
-            EffectScene.AssertMatches((x, y) => frame[x, y], m_Scene.Render(shafts), 1f / 255, "a sun behind the camera casts nothing");
+            EffectScene.AssertMatches((x, y) => frame[x, y], m_Scene.Render(shafts), 1f / 255,
+                                      "a sun behind the camera casts nothing");
             Object.DestroyImmediate(sun);
             Object.DestroyImmediate(skybox);
         }
@@ -322,7 +342,8 @@ namespace Morvask.Effects.Tests
             far.focusShader = elsewhere;
             var distance = go.AddComponent<DepthDistanceEffect>();
             distance.focusShader = elsewhere;
-            foreach (ImageEffectScriptBase effect in new ImageEffectScriptBase[] { haze, fog, edges, shafts, far, distance })
+            foreach (ImageEffectScriptBase effect in new ImageEffectScriptBase[] { haze, fog, edges, shafts, far,
+                                                                                   distance })
                 AssertCopies(effect);
         }
     }

@@ -13,11 +13,13 @@ namespace Morvask.Effects.Tests
     {
         public const int Width = 48, Height = 32;
         public const float Near = 0.5f, Far = 40, FieldOfView = 60;
-        const string SolidShader = "Shader \"Tests/Solid\" { Properties { _Color (\"Colour\", Color) = (1, 1, 1, 1) } " +
-                                   "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Color [_Color] } } }";
+        const string SolidShader =
+            "Shader \"Tests/Solid\" { Properties { _Color (\"Colour\", Color) = (1, 1, 1, 1) } " +
+            "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Color [_Color] } } }";
 
-        const string TexturedShader = "Shader \"Tests/Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } " +
-                                      "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { SetTexture [_MainTex] { combine texture } } } }";
+        const string TexturedShader =
+            "Shader \"Tests/Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } " +
+            "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { SetTexture [_MainTex] { combine texture } } } }";
 
         struct Wall
         {
@@ -47,12 +49,16 @@ namespace Morvask.Effects.Tests
 
         public static bool HasDepthTextures
         {
-            get { return SystemInfo.SupportsRenderTextureFormat(RenderTextureFormat.Depth); }
+            get {
+                return SystemInfo.SupportsRenderTextureFormat(RenderTextureFormat.Depth);
+            }
         }
 
         static float TanHalf
         {
-            get { return Mathf.Tan(FieldOfView * 0.5f * Mathf.Deg2Rad); }
+            get {
+                return Mathf.Tan(FieldOfView * 0.5f * Mathf.Deg2Rad);
+            }
         }
 
         // The camera-space direction through a point of the target in pixels, of depth 1.
@@ -107,16 +113,10 @@ namespace Morvask.Effects.Tests
             return nearest;
         }
 
-        public float Linear01(int x, int y)
-        {
-            return Distance(x, y) / Far;
-        }
+        public float Linear01(int x, int y) { return Distance(x, y) / Far; }
 
         // The world point seen at the pixel's centre (on the far plane where no wall is).
-        public Vector3 WorldPoint(int x, int y)
-        {
-            return Direction(x + 0.5f, y + 0.5f) * Distance(x, y);
-        }
+        public Vector3 WorldPoint(int x, int y) { return Direction(x + 0.5f, y + 0.5f) * Distance(x, y); }
 
         // The effects switched on one frame before: their support checks ask for the depth texture,
         // which the camera then draws before its picture.

@@ -20,10 +20,7 @@ namespace Morvask.Effects.Tests
         }
 
         [TearDown]
-        public void DestroyIt()
-        {
-            Object.DestroyImmediate(m_Browser.gameObject);
-        }
+        public void DestroyIt() { Object.DestroyImmediate(m_Browser.gameObject); }
 
         static string[] Names(Object[] objects)
         {
@@ -46,7 +43,9 @@ namespace Morvask.Effects.Tests
                 Assert.AreSame(m_Browser.transform, entry.instance.transform.parent);
                 Assert.IsFalse(entry.selected || entry.wasSelected);
             }
-            Assert.AreEqual(new[] { 1, 0 }, new[] { m_Browser.entriesA[0].particleSystems.Length, m_Browser.entriesA[1].particleSystems.Length },
+            Assert.AreEqual(new[] { 1, 0 },
+                            new[] { m_Browser.entriesA[0].particleSystems.Length,
+                                    m_Browser.entriesA[1].particleSystems.Length },
                             "the particle systems of the copy's children too");
         }
 
@@ -54,7 +53,8 @@ namespace Morvask.Effects.Tests
         public void OneEntryOfAFolderIsShownAtATimeAndAnotherFolderHidesIt()
         {
             m_Browser.ChooseTab(2);
-            Assert.AreEqual(new[] { false, true, false }, new[] { m_Browser.tabOneOn, m_Browser.tabTwoOn, m_Browser.tabThreeOn });
+            Assert.AreEqual(new[] { false, true, false },
+                            new[] { m_Browser.tabOneOn, m_Browser.tabTwoOn, m_Browser.tabThreeOn });
             PlayerProbe.RunFrames(1, 0.25f);
             Assert.AreEqual(2, m_Browser.shownFolder);
 
@@ -74,7 +74,8 @@ namespace Morvask.Effects.Tests
 
             m_Browser.ChooseTab(3);
             PlayerProbe.RunFrames(1, 0.25f);
-            Assert.IsFalse(smoke.instance.active || smoke.selected || smoke.wasSelected, "another folder hides everything");
+            Assert.IsFalse(smoke.instance.active || smoke.selected || smoke.wasSelected,
+                           "another folder hides everything");
             BrowserEntry mist = m_Browser.entriesB[0];
             mist.selected = true;
             m_Browser.Show(mist, 3);

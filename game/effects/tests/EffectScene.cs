@@ -23,10 +23,7 @@ namespace Morvask.Effects.Tests
         }
 
         [TearDown]
-        public void StopThePlayer()
-        {
-            Assert.IsTrue(PlayerProbe.Shutdown());
-        }
+        public void StopThePlayer() { Assert.IsTrue(PlayerProbe.Shutdown()); }
     }
 
     // What the effects' tests draw with: the effects' shaders, a frame of known pixels, the pixels read
@@ -37,7 +34,9 @@ namespace Morvask.Effects.Tests
 
         public static string BuildFolder
         {
-            get { return Path.Combine(Path.GetDirectoryName(typeof(EffectScene).Assembly.Location), "../.."); }
+            get {
+                return Path.Combine(Path.GetDirectoryName(typeof(EffectScene).Assembly.Location), "../..");
+            }
         }
 
         // The shader of game/effects/shaders/<name>.shader.
@@ -86,18 +85,16 @@ namespace Morvask.Effects.Tests
             return target;
         }
 
-        public static Image Read(RenderTexture target)
-        {
-            return Image.Read(target);
-        }
+        public static Image Read(RenderTexture target) { return Image.Read(target); }
 
         // Calls the effect's OnRenderImage as a camera's filter chain does.
         public static void Render(MonoBehaviour effect, RenderTexture source, RenderTexture destination)
         {
             for (Type type = effect.GetType(); type != null; type = type.BaseType)
             {
-                MethodInfo method = type.GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.Public |
-                                                                        BindingFlags.NonPublic | BindingFlags.DeclaredOnly);
+                MethodInfo method =
+                    type.GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.Public |
+                                                        BindingFlags.NonPublic | BindingFlags.DeclaredOnly);
                 if (method != null)
                 {
                     method.Invoke(effect, new object[] { source, destination });

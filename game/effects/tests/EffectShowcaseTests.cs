@@ -66,21 +66,24 @@ namespace Morvask.Effects.Tests
         }
 
         // GUI coordinates count from the top.
-        static Color At(Texture2D screen, int x, int y)
-        {
-            return screen.GetPixel(x, kHeight - 1 - y);
-        }
+        static Color At(Texture2D screen, int x, int y) { return screen.GetPixel(x, kHeight - 1 - y); }
 
         static bool Near(Color a, Color b, float tolerance)
         {
-            return Mathf.Abs(a.r - b.r) <= tolerance && Mathf.Abs(a.g - b.g) <= tolerance && Mathf.Abs(a.b - b.b) <= tolerance;
+            return Mathf.Abs(a.r - b.r) <= tolerance && Mathf.Abs(a.g - b.g) <= tolerance &&
+                   Mathf.Abs(a.b - b.b) <= tolerance;
         }
 
         struct Run
         {
             public bool field;
             public int start, width;
-            public float centre { get { return start + width * 0.5f; } }
+            public float centre
+            {
+                get {
+                    return start + width * 0.5f;
+                }
+            }
         }
 
         // The toolbar's buttons and field, left to right: the columns of its band that show a button's
@@ -156,7 +159,8 @@ namespace Morvask.Effects.Tests
             for (int i = 0; i < widths.Length; ++i)
             {
                 Assert.AreEqual(i == 4, controls[i].field, "control " + i);
-                Assert.That(controls[i].width, Is.InRange(widths[i] - 16, widths[i]), "control " + i + "'s face inside its frame");
+                Assert.That(controls[i].width, Is.InRange(widths[i] - 16, widths[i]),
+                            "control " + i + "'s face inside its frame");
             }
             for (int i = 1; i < widths.Length; ++i)
                 Assert.Less(controls[i - 1].start + controls[i - 1].width, controls[i].start, "left to right");
@@ -193,7 +197,8 @@ namespace Morvask.Effects.Tests
                 }
                 PlayerProbe.RunFrames(1, kFrame);
             }
-            Assert.AreEqual(new[] { -5f, 5, 4, 3, 2 }, xs.ToArray(), "a spawn every 1.5 s from the touch, 6.25 s long, along the line");
+            Assert.AreEqual(new[] { -5f, 5, 4, 3, 2 }, xs.ToArray(),
+                            "a spawn every 1.5 s from the touch, 6.25 s long, along the line");
             Assert.AreEqual(1.5f, m_Showcase.interval, "the last interval that read");
             Touch(controls[3].centre, 35);
             Assert.IsFalse(m_Showcase.autoSpawning);
@@ -241,9 +246,10 @@ namespace Morvask.Effects.Tests
             Renderer stage = m_Showcase.renderer;
             Assert.AreEqual(0, m_Showcase.currentIndex);
             var steps = new[] {
-                new { next = true, index = 1, ground = true }, new { next = true, index = 2, ground = false },
-                new { next = true, index = 3, ground = true }, new { next = true, index = 0, ground = false },
-                new { next = false, index = 3, ground = true }, new { next = false, index = 2, ground = false } };
+                new { next = true, index = 1, ground = true },  new { next = true, index = 2, ground = false },
+                new { next = true, index = 3, ground = true },  new { next = true, index = 0, ground = false },
+                new { next = false, index = 3, ground = true }, new { next = false, index = 2, ground = false }
+            };
             foreach (var step in steps)
             {
                 if (step.next)
@@ -251,12 +257,15 @@ namespace Morvask.Effects.Tests
                 else
                     m_Showcase.ShowPrevious();
                 Assert.AreEqual(step.index, m_Showcase.currentIndex);
-                Assert.AreEqual(step.ground ? "Stage Ground" : "Stage Boards", stage.sharedMaterial.name.Replace(" (Instance)", ""),
+                Assert.AreEqual(step.ground ? "Stage Ground" : "Stage Boards",
+                                stage.sharedMaterial.name.Replace(" (Instance)", ""),
                                 "after stepping to " + step.index);
             }
 
-            var heights = new Dictionary<string, float> {
-                { "Fire Ring(Clone)", 1 }, { "Ground Scorch(Clone)", 0 }, { "Mist Veil(Clone)", 0 }, { "Decal(Clone)", 0.05f } };
+            var heights = new Dictionary<string, float> { { "Fire Ring(Clone)", 1 },
+                                                          { "Ground Scorch(Clone)", 0 },
+                                                          { "Mist Veil(Clone)", 0 },
+                                                          { "Decal(Clone)", 0.05f } };
             foreach (KeyValuePair<string, float> height in heights)
                 Assert.AreEqual(height.Value, m_Showcase.HeightOf(height.Key), height.Key);
 
@@ -268,9 +277,11 @@ namespace Morvask.Effects.Tests
             Touch(x, y);
             GameObject mist = GameObject.Find("Mist Veil(Clone)");
             Assert.IsNotNull(mist, "a touch on the stage spawns the current effect");
-            Assert.Less((mist.transform.position - expected).magnitude, 1e-3f, mist.transform.position + " where " + expected);
+            Assert.Less((mist.transform.position - expected).magnitude, 1e-3f,
+                        mist.transform.position + " where " + expected);
             Touch(kWidth * 0.5f, kHeight - 3);
-            Assert.AreEqual(new[] { "Mist Veil(Clone)" }, Clones().ToArray(), "a touch beside the stage spawns nothing");
+            Assert.AreEqual(new[] { "Mist Veil(Clone)" }, Clones().ToArray(),
+                            "a touch beside the stage spawns nothing");
 
             m_Showcase.effectPrefabs = new[] { m_Showcase.effectPrefabs[0] };
             m_Showcase.ShowNext();

@@ -34,8 +34,9 @@ namespace Morvask.Effects.Tests
             ParticleEmitter plain = MakeEmitter("plain"), scaled = MakeEmitter("scaled");
             scaled.gameObject.AddComponent<EmitterScaler>().scale = 2;
             PlayerProbe.RunFrames(1, kFrame);
-            Assert.AreEqual(new[] { 1f, 3f, 60f, 20f, 10f, 10f }, new[] { scaled.minSize, scaled.maxSize, scaled.angularVelocity,
-                                                                    scaled.rndAngularVelocity, scaled.minEnergy, scaled.maxEnergy });
+            Assert.AreEqual(new[] { 1f, 3f, 60f, 20f, 10f, 10f },
+                            new[] { scaled.minSize, scaled.maxSize, scaled.angularVelocity, scaled.rndAngularVelocity,
+                                    scaled.minEnergy, scaled.maxEnergy });
             Assert.AreEqual(new Vector3(0, 0, 2), scaled.localVelocity);
             Assert.AreEqual(new Vector3(1, 0, 0), scaled.worldVelocity);
             Assert.AreEqual(new Vector3(0, 0.5f, 0), scaled.rndVelocity);
@@ -55,7 +56,8 @@ namespace Morvask.Effects.Tests
                 emitter.Simulate(1);
             Vector3 near = plain.particles[0].position - start[0], far = scaled.particles[0].position - start[1];
             Assert.Greater(near.magnitude, 0.5f, "the plain particle moved");
-            Assert.AreEqual(0, (far - 2 * near).magnitude, 1e-3f, "the scaled one twice as far: " + near + " and " + far);
+            Assert.AreEqual(0, (far - 2 * near).magnitude, 1e-3f,
+                            "the scaled one twice as far: " + near + " and " + far);
             Object.DestroyImmediate(plain.gameObject);
             Object.DestroyImmediate(scaled.gameObject);
         }

@@ -89,7 +89,8 @@ namespace Morvask.Effects.Tests
         }
 
         // A behaviour on an object carrying a button, woken with its fields set.
-        T WithButton<T>(System.Action<T> configure) where T : MonoBehaviour
+        T WithButton<T>(System.Action<T> configure)
+            where T : MonoBehaviour
         {
             GameObject o = Make(typeof(T).Name);
             o.active = false;
@@ -109,11 +110,12 @@ namespace Morvask.Effects.Tests
         [Test]
         public void TheTogglesButtonRestartsItsEntryWithItsTextAndTint()
         {
-            ManagedEntryToggle toggle = WithButton<ManagedEntryToggle>(t => {
-                t.entryName = "Bell";
-                t.text = "Ring";
-                t.tint = new Color(0, 1, 0, 1);
-            });
+            ManagedEntryToggle toggle = WithButton<ManagedEntryToggle>(t =>
+                                                                       {
+                                                                           t.entryName = "Bell";
+                                                                           t.text = "Ring";
+                                                                           t.tint = new Color(0, 1, 0, 1);
+                                                                       });
             var button = (PressedButton)toggle.GetComponent(typeof(PressedButton));
             Assert.AreSame(toggle, button.target, "hooked at wake-up");
             Assert.AreEqual(ManagedEntryToggle.ButtonMethod, button.method);
@@ -126,10 +128,11 @@ namespace Morvask.Effects.Tests
         [Test]
         public void TheStarterScriptsButtonShowsItsEntry()
         {
-            ManagedEntryStarterScript starter = WithButton<ManagedEntryStarterScript>(s => {
-                s.entryName = "Bell";
-                s.text = "Ring";
-            });
+            ManagedEntryStarterScript starter = WithButton<ManagedEntryStarterScript>(s =>
+                                                                                      {
+                                                                                          s.entryName = "Bell";
+                                                                                          s.text = "Ring";
+                                                                                      });
             Press(starter);
             Press(starter);
             CollectionAssert.AreEqual(new[] { "show Bell: Ring", "show Bell: Ring" }, m_Entries.calls);
@@ -143,7 +146,8 @@ namespace Morvask.Effects.Tests
             ManagedEntryToggle toggle = WithButton<ManagedEntryToggle>(t => t.entryName = "Bell");
             ManagedEntryStarterScript starter = WithButton<ManagedEntryStarterScript>(s => s.entryName = "Bell");
             string[] log = PlayerProbe.TakeLog();
-            Assert.IsTrue(System.Array.Exists(log, e => e.Contains(ManagedEntryToggle.NoManager)), string.Join("; ", log));
+            Assert.IsTrue(System.Array.Exists(log, e => e.Contains(ManagedEntryToggle.NoManager)),
+                          string.Join("; ", log));
             Assert.IsTrue(System.Array.Exists(log, e => e.Contains(ManagedEntryStarterScript.NoManager)));
             Press(toggle);
             Press(starter);
@@ -214,7 +218,8 @@ namespace Morvask.Effects.Tests
         [Test]
         public void ThePickerShowsItsOwnNameEveryOneToSixSeconds()
         {
-            Picker(p => { });
+            Picker(p =>
+                   {});
             PlayerProbe.RunFrames(1500, 0.02f);
             Assert.AreEqual("show Crew: ", m_Entries.calls[0], "empty at start");
             Assert.That(m_Entries.calls.Count, Is.GreaterThan(6), "thirty seconds of cycles");
@@ -227,10 +232,11 @@ namespace Morvask.Effects.Tests
         [Test]
         public void EveryNameAndColourComesUpTheLastIncluded()
         {
-            RandomNameColourPicker picker = Picker(p => {
-                p.useNames = p.useColour = p.startWithText = true;
-                p.minWait = p.maxWait = 0.02f;
-            });
+            RandomNameColourPicker picker = Picker(p =>
+                                                   {
+                                                       p.useNames = p.useColour = p.startWithText = true;
+                                                       p.minWait = p.maxWait = 0.02f;
+                                                   });
             PlayerProbe.RunFrames(600, 0.02f);
             Assert.AreEqual("show Crew: " + RandomNameColourPicker.StartText, m_Entries.calls[0]);
             var names = new HashSet<string>();

@@ -21,10 +21,7 @@ namespace Morvask.Effects.Tests
         }
 
         [TearDown]
-        public void DestroyIt()
-        {
-            m_Scene.Dispose();
-        }
+        public void DestroyIt() { m_Scene.Dispose(); }
 
         // The squared steps between neighbouring pixels of the region: the picture's fine detail.
         static float Detail(Image image, int x0, int y0, int x1, int y1)
@@ -32,7 +29,8 @@ namespace Morvask.Effects.Tests
             float sum = 0;
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x)
-                    sum += Mathf.Pow(image[x + 1, y].g - image[x, y].g, 2) + Mathf.Pow(image[x, y + 1].g - image[x, y].g, 2);
+                    sum += Mathf.Pow(image[x + 1, y].g - image[x, y].g, 2) +
+                           Mathf.Pow(image[x, y + 1].g - image[x, y].g, 2);
             return sum;
         }
 
@@ -40,10 +38,7 @@ namespace Morvask.Effects.Tests
         {
             public int X0, Y0, X1, Y1;
 
-            public bool Holds(int x, int y)
-            {
-                return x >= X0 && x < X1 && y >= Y0 && y < Y1;
-            }
+            public bool Holds(int x, int y) { return x >= X0 && x < X1 && y >= Y0 && y < Y1; }
         }
 
         static readonly Region NearWall = new Region { X0 = 2, Y0 = 2, X1 = 20, Y1 = 30 };
@@ -62,8 +57,8 @@ namespace Morvask.Effects.Tests
                 setFocus(c.distance);
                 Image drawn = m_Scene.Render(effect);
                 string what = effect.GetType().Name + " focused at " + c.distance;
-                EffectScene.AssertMatches((x, y) => frame[x, y], drawn, EffectScene.LowRangeTolerance, what + ": the wall in focus",
-                                          c.sharp.Holds);
+                EffectScene.AssertMatches((x, y) => frame[x, y], drawn, EffectScene.LowRangeTolerance,
+                                          what + ": the wall in focus", c.sharp.Holds);
                 Region r = c.blurred;
                 Assert.Less(Detail(drawn, r.X0, r.Y0, r.X1, r.Y1), 0.5f * Detail(frame, r.X0, r.Y0, r.X1, r.Y1),
                             what + ": the other wall's detail");
@@ -88,7 +83,8 @@ namespace Morvask.Effects.Tests
             focus.foregroundBlur = false;
             Image frame = m_Scene.Plain();
             EffectScene.AssertMatches((x, y) => frame[x, y], m_Scene.Render(focus), EffectScene.LowRangeTolerance,
-                                      "without the foreground blur what is before the focus stays sharp", NearWall.Holds);
+                                      "without the foreground blur what is before the focus stays sharp",
+                                      NearWall.Holds);
 
             focus.downsample = 0;
             focus.blurIterations = -3;
@@ -120,8 +116,9 @@ namespace Morvask.Effects.Tests
             m_Scene.Render(focus);
             Assert.AreEqual(0.3f, focus.focalSize);
             Assert.AreEqual(0f, focus.aperture);
-            var material = typeof(DepthDistanceEffect).GetField("focusMaterial", System.Reflection.BindingFlags.Instance |
-                                                                                     System.Reflection.BindingFlags.NonPublic);
+            var material = typeof(DepthDistanceEffect)
+                               .GetField("focusMaterial", System.Reflection.BindingFlags.Instance |
+                                                              System.Reflection.BindingFlags.NonPublic);
             Assert.IsNotNull(material.GetValue(focus));
             EffectScene.Send(focus, "OnDisable");
             Assert.IsTrue((Material)material.GetValue(focus) == null, "its material goes when it is switched off");
@@ -167,20 +164,25 @@ namespace Morvask.Effects.Tests
                 float slope = c.simple ? 1 / (n * Mathf.Max(c.smoothness, 0.1f)) : c.endCurve;
                 string what = (c.simple ? "simple" : "curved") + " at " + c.distance;
                 Assert.AreEqual(n, focus.focalDepth, 1e-4f, what + ": the focal depth");
-                EffectScene.AssertMatches((x, y) => {
-                    float coc = Mathf.Clamp01((m_Scene.Linear01(x, y) - n - c.size / range * 0.5f) * slope);
-                    return new Color(coc, 1 - coc, 0, 1);
-                }, drawn, EffectScene.LowRangeTolerance, what);
-                Assert.AreEqual(Mathf.Max(c.smoothness, 0.1f), focus.smoothness, what + ": the smoothness, at least 0.1");
+                EffectScene.AssertMatches(
+                    (x, y) =>
+                    {
+                        float coc = Mathf.Clamp01((m_Scene.Linear01(x, y) - n - c.size / range * 0.5f) * slope);
+                        return new Color(coc, 1 - coc, 0, 1);
+                    },
+                    drawn, EffectScene.LowRangeTolerance, what);
+                Assert.AreEqual(Mathf.Max(c.smoothness, 0.1f), focus.smoothness,
+                                what + ": the smoothness, at least 0.1");
             }
 
             // Focused on the near plane the curves are 0: their factors stay finite.
             focus.simpleMode = true;
             focus.focalPoint = DepthScene.Near;
             m_Scene.Render(focus);
-            var material = (Material)typeof(DepthRangeEffect)
-                .GetField("focusMaterial", System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic)
-                .GetValue(focus);
+            var material = (Material) typeof(DepthRangeEffect)
+                               .GetField("focusMaterial", System.Reflection.BindingFlags.Instance |
+                                                              System.Reflection.BindingFlags.NonPublic)
+                               .GetValue(focus);
             Vector4 curve = material.GetVector("_CurveParams");
             Assert.AreEqual(new[] { 0f, 0f }, new[] { focus.startCurve, focus.endCurve });
             Assert.AreEqual(new[] { float.MaxValue, float.MaxValue }, new[] { curve.x, curve.y }, "1 / 0 kept finite");
@@ -215,8 +217,8 @@ namespace Morvask.Effects.Tests
                                           "quality 1 draws no foreground, focused at " + distance, NearWall.Holds);
             }
             Region r = FarWall;
-            Assert.Less(Detail(m_Scene.Render(focus), r.X0, r.Y0, r.X1, r.Y1), 0.25f * Detail(frame, r.X0, r.Y0, r.X1, r.Y1),
-                        "the background at resolution 4");
+            Assert.Less(Detail(m_Scene.Render(focus), r.X0, r.Y0, r.X1, r.Y1),
+                        0.25f * Detail(frame, r.X0, r.Y0, r.X1, r.Y1), "the background at resolution 4");
         }
 
         // The far wall's white squares, behind the focus, open into sprites that only add light: on
@@ -249,21 +251,25 @@ namespace Morvask.Effects.Tests
             focus.bokehIntensity = 0.5f;
             Image with = m_Scene.Render(focus);
             Assert.IsTrue(focus.bokeh && focus.bokehSupported);
-            float reach = (2f / (DepthScene.Width / 2) + focus.bokehScale * focus.maximumBlurSpread * 2 / 512) * DepthScene.Width / 2 + 2;
+            float reach = (2f / (DepthScene.Width / 2) + focus.bokehScale * focus.maximumBlurSpread * 2 / 512) *
+                              DepthScene.Width / 2 +
+                          2;
             const int wallTop = 20;
             float added = 0;
             for (int y = 0; y < DepthScene.Height; ++y)
                 for (int x = 0; x < DepthScene.Width; ++x)
                 {
                     float step = with[x, y].g - dark[x, y].g;
-                    string where = " at (" + x + ", " + y + ")";
+                    string
+                        where = " at (" + x + ", " + y + ")";
                     Assert.GreaterOrEqual(step, -EffectScene.LowRangeTolerance, "bokeh takes no light" + where);
                     if (NearWall.Holds(x, y) || x >= FarWall.X0 && y >= wallTop + reach)
                         Assert.AreEqual(0, step, EffectScene.LowRangeTolerance, "no sprite" + where);
                     added += Mathf.Max(step, 0);
                 }
             Assert.Greater(added, 1f, "the sprites' light");
-            Assert.Greater(with[36, wallTop + 1].g - dark[36, wallTop + 1].g, 0.05f, "the sprites open beyond their pixels");
+            Assert.Greater(with[36, wallTop + 1].g - dark[36, wallTop + 1].g, 0.05f,
+                           "the sprites open beyond their pixels");
             Assert.IsTrue(QuadMeshBuilder.HasCachedMeshes(), "the sprites' grid");
             EffectScene.Send(focus, "OnDisable");
             Assert.IsFalse(QuadMeshBuilder.HasCachedMeshes(), "released when the effect is switched off");
@@ -278,7 +284,8 @@ namespace Morvask.Effects.Tests
         public void EachBlurTypeHasItsPassAndAnUnknownOneTheFirst()
         {
             var focus = m_Scene.Camera.gameObject.AddComponent<DepthDistanceEffect>();
-            foreach (int[] c in new[] { new[] { 0, 10, 13 }, new[] { 1, 11, 12 }, new[] { 2, 14, 15 }, new[] { 7, 10, 10 } })
+            foreach (int[] c in new[] { new[] { 0, 10, 13 }, new[] { 1, 11, 12 }, new[] { 2, 14, 15 },
+                                        new[] { 7, 10, 10 } })
             {
                 focus.blurType = c[0];
                 Assert.AreEqual(c[1], focus.BlurPass(false), "type " + c[0] + " at full size");

@@ -29,7 +29,8 @@ namespace Morvask.Effects.Tests
             Assert.AreEqual(new[] { 10800 }, Primitives(QuadMeshBuilder.MeshesForGrid(120, 90), 4));
             Assert.AreEqual(new[] { 10833, 9167 }, Primitives(QuadMeshBuilder.MeshesForGrid(200, 100), 4));
             Assert.AreEqual(new[] { 20000 }, Primitives(TriangleMeshBuilder.MeshesForGrid(200, 100), 3));
-            Assert.AreEqual(new[] { 21666, 21666, 21666, 2 }, Primitives(TriangleMeshBuilder.MeshesForGrid(650, 100), 3));
+            Assert.AreEqual(new[] { 21666, 21666, 21666, 2 },
+                            Primitives(TriangleMeshBuilder.MeshesForGrid(650, 100), 3));
             Assert.AreEqual(64998, QuadMeshBuilder.MeshesForGrid(200, 100)[0].triangles.Length);
         }
 
@@ -60,7 +61,8 @@ namespace Morvask.Effects.Tests
             int last = width * height - 1;
             var lastPlace = new Vector3(2f * (width - 1) / width - 1, 2f * (height - 1) / height - 1, 1);
             for (int k = 0; k < 4; ++k)
-                Assert.That((positions[4 * last + k] - lastPlace).magnitude, Is.LessThan(1e-6f), "last cell, corner " + k);
+                Assert.That((positions[4 * last + k] - lastPlace).magnitude, Is.LessThan(1e-6f),
+                            "last cell, corner " + k);
             int cell = 2 * width + 3;
             Assert.AreEqual(new[] { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) },
                             new[] { uv[4 * cell], uv[4 * cell + 1], uv[4 * cell + 2], uv[4 * cell + 3] });

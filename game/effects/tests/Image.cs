@@ -48,10 +48,7 @@ namespace Morvask.Effects.Tests
             return new Image(width, height, pixels);
         }
 
-        static float Byte(float value)
-        {
-            return Mathf.Round(Mathf.Clamp01(value) * 255) / 255;
-        }
+        static float Byte(float value) { return Mathf.Round(Mathf.Clamp01(value) * 255) / 255; }
 
         // A bilinear fetch at (u, v), clamped at the edges.
         public Color Sample(float u, float v)
@@ -65,9 +62,6 @@ namespace Morvask.Effects.Tests
         }
 
         // The texel centre of pixel (x, y).
-        public Vector2 Centre(int x, int y)
-        {
-            return new Vector2((x + 0.5f) / Width, (y + 0.5f) / Height);
-        }
+        public Vector2 Centre(int x, int y) { return new Vector2((x + 0.5f) / Width, (y + 0.5f) / Height); }
     }
 }

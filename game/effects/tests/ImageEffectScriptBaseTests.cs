@@ -26,7 +26,8 @@ namespace Morvask.Effects.Tests
             bool depth = SystemInfo.SupportsRenderTextureFormat(RenderTextureFormat.Depth);
             bool half = SystemInfo.SupportsRenderTextureFormat((RenderTextureFormat)2);
             string overrides = System.Environment.GetEnvironmentVariable("MESA_EXTENSION_OVERRIDE") ?? "";
-            Assert.AreEqual(!overrides.Contains("-GL_OES_depth_texture"), depth, "llvmpipe's depth textures, unless taken away");
+            Assert.AreEqual(!overrides.Contains("-GL_OES_depth_texture"), depth,
+                            "llvmpipe's depth textures, unless taken away");
 
             camera.depthTextureMode = (DepthTextureMode)2;
             Assert.IsTrue(effect.VerifySupport(false));
@@ -104,18 +105,24 @@ namespace Morvask.Effects.Tests
             Cleared(m_Destination);
             m_Camera.AddComponent<ImageEffectScriptBase>().DrawEdgeStrips(m_Destination, white);
             RenderTexture.active = null;
-            EffectScene.AssertMatches((x, y) => {
-                bool edge = x == 0 || y == 0 || x == kWidth - 1 || y == kHeight - 1;
-                return edge ? Color.white : Color.black;
-            }, EffectScene.Read(m_Destination), 0.01f, "the frame one pixel wide");
+            EffectScene.AssertMatches(
+                (x, y) =>
+                {
+                    bool edge = x == 0 || y == 0 || x == kWidth - 1 || y == kHeight - 1;
+                    return edge ? Color.white : Color.black;
+                },
+                EffectScene.Read(m_Destination), 0.01f, "the frame one pixel wide");
 
             Cleared(m_Destination);
             EffectGLHelper.DrawScreenQuad(0.2f, 0.6f, 0.5f, 1f, m_Source, m_Destination, white);
             RenderTexture.active = null;
-            EffectScene.AssertMatches((x, y) => {
-                bool inside = x >= 6 && x < 18 && y >= 10;
-                return inside ? Color.white : Color.black;
-            }, EffectScene.Read(m_Destination), 0.01f, "x from 0.2 to 0.6, y from 0.5 to 1");
+            EffectScene.AssertMatches(
+                (x, y) =>
+                {
+                    bool inside = x >= 6 && x < 18 && y >= 10;
+                    return inside ? Color.white : Color.black;
+                },
+                EffectScene.Read(m_Destination), 0.01f, "x from 0.2 to 0.6, y from 0.5 to 1");
 
             var camera = m_Camera.GetComponent<Camera>();
             camera.fieldOfView = 60;
@@ -137,21 +144,26 @@ namespace Morvask.Effects.Tests
             effect.amountY = 0.1f;
             EffectScene.Render(effect, m_Source, m_Destination);
             float ax = (float)(0.2 * kWidth / kHeight * 0.15625), ay = 0.1f * 0.15625f;
-            EffectScene.AssertMatches((x, y) => {
-                Vector2 at = m_Frame.Centre(x, y);
-                Color c = m_Frame[x, y];
-                c.r = m_Frame.Sample(at.x + ax, at.y + ay).r;
-                c.b = m_Frame.Sample(at.x - ax, at.y - ay).b;
-                return c;
-            }, EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, "the split colours");
+            EffectScene.AssertMatches(
+                (x, y) =>
+                {
+                    Vector2 at = m_Frame.Centre(x, y);
+                    Color c = m_Frame[x, y];
+                    c.r = m_Frame.Sample(at.x + ax, at.y + ay).r;
+                    c.b = m_Frame.Sample(at.x - ax, at.y - ay).b;
+                    return c;
+                },
+                EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, "the split colours");
 
             RenderTexture wide = EffectScene.Target(960, 640);
             effect.amountX = effect.amountY = 0.05f;
             EffectScene.Render(effect, wide, m_Destination);
-            var material = (Material)typeof(AspectScaledBlitEffect)
-                .GetField("shiftMaterial", System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic)
-                .GetValue(effect);
-            Assert.AreEqual(new Vector4(0.01171875f, 0.0078125f, 0.01171875f, 0.0078125f), material.GetVector("_Amount"));
+            var material = (Material) typeof(AspectScaledBlitEffect)
+                               .GetField("shiftMaterial", System.Reflection.BindingFlags.Instance |
+                                                              System.Reflection.BindingFlags.NonPublic)
+                               .GetValue(effect);
+            Assert.AreEqual(new Vector4(0.01171875f, 0.0078125f, 0.01171875f, 0.0078125f),
+                            material.GetVector("_Amount"));
             Object.DestroyImmediate(wide);
             Object.DestroyImmediate(effect);
         }
@@ -166,9 +178,9 @@ namespace Morvask.Effects.Tests
             var effect = m_Camera.AddComponent<SinglePassEffect>();
             effect.overlayShader = EffectScene.LoadShader("OverlayBlend");
             effect.overlayTexture = overlay;
-            System.Func<float, float, float>[] blends = {
-                (c, v) => c * v, (c, v) => c + v, (c, v) => 1 - (1 - c) * (1 - v),
-                (c, v) => c < 0.5f ? 2 * c * v : 1 - 2 * (1 - c) * (1 - v) };
+            System.Func<float, float, float>[] blends = { (c, v) => c * v, (c, v) => c + v,
+                                                          (c, v) => 1 - (1 - c) * (1 - v),
+                                                          (c, v) => c < 0.5f ? 2 * c * v : 1 - 2 * (1 - c) * (1 - v) };
             Assert.AreEqual(3, effect.pass, "the overlay blend by default");
             for (int pass = 0; pass < blends.Length; ++pass)
             {
@@ -176,11 +188,14 @@ namespace Morvask.Effects.Tests
                 effect.intensity = 0.75f;
                 EffectScene.Render(effect, m_Source, m_Destination);
                 var blend = blends[pass];
-                EffectScene.AssertMatches((x, y) => {
-                    Color c = m_Frame[x, y];
-                    return new Color(c.r + (blend(c.r, o.r) - c.r) * 0.75f, c.g + (blend(c.g, o.g) - c.g) * 0.75f,
-                                     c.b + (blend(c.b, o.b) - c.b) * 0.75f, c.a);
-                }, EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, "pass " + pass);
+                EffectScene.AssertMatches(
+                    (x, y) =>
+                    {
+                        Color c = m_Frame[x, y];
+                        return new Color(c.r + (blend(c.r, o.r) - c.r) * 0.75f, c.g + (blend(c.g, o.g) - c.g) * 0.75f,
+                                         c.b + (blend(c.b, o.b) - c.b) * 0.75f, c.a);
+                    },
+                    EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, "pass " + pass);
             }
             Object.DestroyImmediate(effect);
             Object.DestroyImmediate(overlay);

@@ -11,10 +11,7 @@ namespace Morvask.Effects.Tests
     {
         const float kFrame = 0.25f;
 
-        static void Frames(int count)
-        {
-            PlayerProbe.RunFrames(count, kFrame);
-        }
+        static void Frames(int count) { PlayerProbe.RunFrames(count, kFrame); }
 
         [Test]
         public void TimedDestroysEndTheirObjectAfterTheirLifetime()

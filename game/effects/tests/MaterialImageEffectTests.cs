@@ -15,17 +15,15 @@ namespace Morvask.Effects.Tests
 
         public MaterialImageEffectTests() : base("effect camera", kWidth, kHeight) {}
 
-        T Add<T>(string shader) where T : MaterialImageEffect
+        T Add<T>(string shader)
+            where T : MaterialImageEffect
         {
             var effect = m_Camera.AddComponent<T>();
             effect.effectShader = EffectScene.LoadShader(shader);
             return effect;
         }
 
-        static float Luminance(Color c)
-        {
-            return Vector3.Dot(new Vector3(c.r, c.g, c.b), kLuminance);
-        }
+        static float Luminance(Color c) { return Vector3.Dot(new Vector3(c.r, c.g, c.b), kLuminance); }
 
         // Sixteen steps from (0, 1, 0.5) to (1, 0, 0.5), so a ramp fetch is a smooth function of brightness.
         static Texture2D Ramp(out Image image)
@@ -63,11 +61,14 @@ namespace Morvask.Effects.Tests
                 else
                     ((RampOffsetEffect)effect).textureRamp = ramp;
                 EffectScene.Render(effect, m_Source, m_Destination);
-                EffectScene.AssertMatches((x, y) => {
-                    Color c = m_Frame[x, y];
-                    Color r = rampImage.Sample(Mathf.Clamp01(Luminance(c) + offset), 0.5f);
-                    return new Color(r.r, r.g, r.b, c.a);
-                }, EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, "ramp offset " + offset);
+                EffectScene.AssertMatches(
+                    (x, y) =>
+                    {
+                        Color c = m_Frame[x, y];
+                        Color r = rampImage.Sample(Mathf.Clamp01(Luminance(c) + offset), 0.5f);
+                        return new Color(r.r, r.g, r.b, c.a);
+                    },
+                    EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, "ramp offset " + offset);
                 Object.DestroyImmediate(effect);
             }
             Object.DestroyImmediate(ramp);
@@ -82,11 +83,14 @@ namespace Morvask.Effects.Tests
                 effect.amount = amount;
                 EffectScene.Render(effect, m_Source, m_Destination);
                 Assert.AreEqual(amount * amount, effect.EffectMaterial.GetFloat("_Amount"), 1e-6f, "the amount sent");
-                EffectScene.AssertMatches((x, y) => {
-                    Color c = m_Frame[x, y];
-                    float grey = Luminance(c);
-                    return Color.Lerp(c, new Color(grey, grey, grey, c.a), amount * amount);
-                }, EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, "amount " + amount);
+                EffectScene.AssertMatches(
+                    (x, y) =>
+                    {
+                        Color c = m_Frame[x, y];
+                        float grey = Luminance(c);
+                        return Color.Lerp(c, new Color(grey, grey, grey, c.a), amount * amount);
+                    },
+                    EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, "amount " + amount);
                 Object.DestroyImmediate(effect);
             }
         }
@@ -96,10 +100,13 @@ namespace Morvask.Effects.Tests
         {
             var effect = Add<SingleMaterialEffect>("Invert");
             EffectScene.Render(effect, m_Source, m_Destination);
-            EffectScene.AssertMatches((x, y) => {
-                Color c = m_Frame[x, y];
-                return new Color(1 - c.r, 1 - c.g, 1 - c.b, c.a);
-            }, EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, "the negative");
+            EffectScene.AssertMatches(
+                (x, y) =>
+                {
+                    Color c = m_Frame[x, y];
+                    return new Color(1 - c.r, 1 - c.g, 1 - c.b, c.a);
+                },
+                EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, "the negative");
 
             Material first = effect.EffectMaterial;
             Assert.AreEqual((HideFlags)13, first.hideFlags, "hidden, never saved");
@@ -115,7 +122,8 @@ namespace Morvask.Effects.Tests
         {
             foreach (bool wide in new[] { false, true })
             {
-                RotateDistortEffect effect = wide ? Add<RotateDistortWideEffect>("Twirl") : Add<RotateDistortEffect>("Twirl");
+                RotateDistortEffect effect =
+                    wide ? Add<RotateDistortWideEffect>("Twirl") : Add<RotateDistortEffect>("Twirl");
                 float radius = wide ? 0.4f : 0.3f;
                 Assert.AreEqual(radius, effect.radiusX);
                 EffectScene.Render(effect, m_Source, m_Destination);
@@ -123,13 +131,16 @@ namespace Morvask.Effects.Tests
                 Assert.AreEqual(new Vector4(0.5f, 0.5f, radius, radius), material.GetVector("_CenterRadius"));
                 Assert.AreEqual(0.87266f, material.GetFloat("_Angle"), 1e-5f, "50 degrees in radians");
                 Matrix4x4 turn = Matrix4x4.TRS(Vector3.zero, Quaternion.Euler(0, 0, 50), Vector3.one);
-                EffectScene.AssertMatches((x, y) => {
-                    Vector2 offset = m_Frame.Centre(x, y) - new Vector2(0.5f, 0.5f);
-                    Vector3 turned = turn.MultiplyVector(new Vector3(offset.x, offset.y, 0));
-                    float t = Mathf.Min(1, new Vector2(offset.x / radius, offset.y / radius).magnitude);
-                    Vector2 at = Vector2.Lerp(new Vector2(turned.x, turned.y), offset, t) + new Vector2(0.5f, 0.5f);
-                    return m_Frame.Sample(at.x, at.y);
-                }, EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, wide ? "wide twirl" : "twirl");
+                EffectScene.AssertMatches(
+                    (x, y) =>
+                    {
+                        Vector2 offset = m_Frame.Centre(x, y) - new Vector2(0.5f, 0.5f);
+                        Vector3 turned = turn.MultiplyVector(new Vector3(offset.x, offset.y, 0));
+                        float t = Mathf.Min(1, new Vector2(offset.x / radius, offset.y / radius).magnitude);
+                        Vector2 at = Vector2.Lerp(new Vector2(turned.x, turned.y), offset, t) + new Vector2(0.5f, 0.5f);
+                        return m_Frame.Sample(at.x, at.y);
+                    },
+                    EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, wide ? "wide twirl" : "twirl");
                 Object.DestroyImmediate(effect);
             }
         }
@@ -137,7 +148,8 @@ namespace Morvask.Effects.Tests
         [Test]
         public void StartSwitchesOffAnEffectWithoutARunnableShader()
         {
-            Func<Shader>[] shaders = { () => null, EffectScene.UnsupportedShader, () => EffectScene.LoadShader("Invert") };
+            Func<Shader>[] shaders = { () => null, EffectScene.UnsupportedShader,
+                                       () => EffectScene.LoadShader("Invert") };
             bool[] staysOn = { false, false, true };
             for (int i = 0; i < shaders.Length; ++i)
             {

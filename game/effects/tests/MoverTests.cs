@@ -20,10 +20,7 @@ namespace Morvask.Effects.Tests
         }
 
         [TearDown]
-        public void DestroyIt()
-        {
-            Object.DestroyImmediate(m_Object);
-        }
+        public void DestroyIt() { Object.DestroyImmediate(m_Object); }
 
         static void Near(Vector3 expected, Vector3 actual, string what)
         {
@@ -53,8 +50,10 @@ namespace Morvask.Effects.Tests
             var upright = m_Object.AddComponent<UpAxisSpinner>();
             upright.speed = 90;
             PlayerProbe.RunFrames(10, kFrame);
-            Assert.AreEqual(0f, Quaternion.Angle(Quaternion.Euler(0, 90, 0) * Quaternion.Euler(90, 0, 0),
-                                                 m_Object.transform.rotation), 0.05f, "about the world's up axis");
+            Assert.AreEqual(0f,
+                            Quaternion.Angle(Quaternion.Euler(0, 90, 0) * Quaternion.Euler(90, 0, 0),
+                                             m_Object.transform.rotation),
+                            0.05f, "about the world's up axis");
         }
 
         [Test]
@@ -76,7 +75,8 @@ namespace Morvask.Effects.Tests
                 var jittered = m_Object.AddComponent<BoundedBouncer>();
                 jittered.jitter = 1;
                 PlayerProbe.RunFrames(1, 0);
-                foreach (float delta in new[] { jittered.velocity.x - 1, jittered.velocity.y - 1.5f, jittered.velocity.z - 2 })
+                foreach (float delta in new[] { jittered.velocity.x - 1, jittered.velocity.y - 1.5f,
+                                                jittered.velocity.z - 2 })
                     Assert.That(delta == 0 || delta == -1, "a component loses 1 or stays: " + delta);
                 Object.DestroyImmediate(jittered);
             }

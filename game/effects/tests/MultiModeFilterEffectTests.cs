@@ -28,20 +28,11 @@ namespace Morvask.Effects.Tests
             m_Filter.shaderG = EffectScene.LoadShader("Vignette");
         }
 
-        static float Grey(Color c)
-        {
-            return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-        }
+        static float Grey(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
-        static float Byte(float value)
-        {
-            return Mathf.Round(Mathf.Clamp01(value) * 255) / 255;
-        }
+        static float Byte(float value) { return Mathf.Round(Mathf.Clamp01(value) * 255) / 255; }
 
-        static Color Scaled(Color c, float factor)
-        {
-            return new Color(c.r * factor, c.g * factor, c.b * factor, c.a);
-        }
+        static Color Scaled(Color c, float factor) { return new Color(c.r * factor, c.g * factor, c.b * factor, c.a); }
 
         Color Lines(int x, int y, bool columns)
         {
@@ -54,15 +45,32 @@ namespace Morvask.Effects.Tests
         public void EachModeDrawsThroughItsOwnShader()
         {
             var modes = new Func<int, int, Color>[] {
-                (x, y) => { float g = Grey(m_Frame[x, y]); return new Color(g, g, g, 1); },
-                (x, y) => {
+                (x, y) =>
+                {
+                    float g = Grey(m_Frame[x, y]);
+                    return new Color(g, g, g, 1);
+                },
+                (x, y) =>
+                {
                     float d = Mathf.Max(0, Vector2.Distance(m_Frame.Centre(x, y), new Vector2(0.5f, 0.5f)) - 0.2f);
                     return Scaled(m_Frame[x, y], Mathf.Max(0.05f, 1 - 4 * d * d));
                 },
-                (x, y) => { float g = Grey(m_Frame[x, y]); return new Color(g * 1.2f, g, g * 0.8f, 1); },
-                (x, y) => { Color c = m_Frame[x, y]; return new Color(1 - c.r, 1 - c.g, 1 - c.b, 1); },
+                (x, y) =>
+                {
+                    float g = Grey(m_Frame[x, y]);
+                    return new Color(g * 1.2f, g, g * 0.8f, 1);
+                },
+                (x, y) =>
+                {
+                    Color c = m_Frame[x, y];
+                    return new Color(1 - c.r, 1 - c.g, 1 - c.b, 1);
+                },
                 (x, y) => Lines(x, y, false),
-                (x, y) => { Color c = m_Frame[x, y]; return new Color(c.g, c.b, c.r, 1); },
+                (x, y) =>
+                {
+                    Color c = m_Frame[x, y];
+                    return new Color(c.g, c.b, c.r, 1);
+                },
                 (x, y) => Color.Lerp(new Color(0.1f, 0.1f, 0.3f), new Color(1, 0.9f, 0.6f), Byte(Grey(m_Frame[x, y]))),
             };
             for (int mode = 0; mode < modes.Length; ++mode)

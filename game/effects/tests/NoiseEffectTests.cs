@@ -52,7 +52,8 @@ namespace Morvask.Effects.Tests
 
         static Color Fetch(Color[] texels, int size, float u, float v)
         {
-            int x = Mathf.FloorToInt((u - Mathf.Floor(u)) * size) % size, y = Mathf.FloorToInt((v - Mathf.Floor(v)) * size) % size;
+            int x = Mathf.FloorToInt((u - Mathf.Floor(u)) * size) % size,
+                y = Mathf.FloorToInt((v - Mathf.Floor(v)) * size) % size;
             return texels[y * size + x];
         }
 
@@ -73,21 +74,27 @@ namespace Morvask.Effects.Tests
                 noise.monochrome = monochrome;
                 EffectScene.Render(noise, m_Source, m_Destination);
                 Material m = noise.ActiveMaterial();
-                Vector4 g = m.GetVector("_GrainOffsetScale"), s = m.GetVector("_ScratchOffsetScale"), i = m.GetVector("_Intensity");
-                Assert.AreEqual(new Vector2(2, 1.5f), new Vector2(g.z, g.w), "the screen in grain texels, over the grain size");
+                Vector4 g = m.GetVector("_GrainOffsetScale"), s = m.GetVector("_ScratchOffsetScale"),
+                        i = m.GetVector("_Intensity");
+                Assert.AreEqual(new Vector2(2, 1.5f), new Vector2(g.z, g.w),
+                                "the screen in grain texels, over the grain size");
                 Assert.That(i.x, Is.InRange(0.1f, 0.2f));
                 Assert.That(i.y, Is.InRange(0.05f, 0.25f));
                 Assert.That(s.x - noise.scratchX, Is.InRange(0f, 0.01f), "the scratch within its jitter");
-                EffectScene.AssertMatches((x, y) => {
-                    Vector2 at = m_Frame.Centre(x, y);
-                    Color n = Fetch(grainTexels, 8, at.x * g.z + g.x, at.y * g.w + g.y);
-                    float scratch = Fetch(scratchTexels, 16, at.x * s.z + s.x, at.y * s.w + s.y).r;
-                    Color c = m_Frame[x, y];
-                    Color grainPart = monochrome ? new Color(n.r, n.r, n.r) : n;
-                    float add = (scratch - 0.5f) * i.y;
-                    return new Color(c.r + (grainPart.r - 0.5f) * i.x + add, c.g + (grainPart.g - 0.5f) * i.x + add,
-                                     c.b + (grainPart.b - 0.5f) * i.x + add, c.a);
-                }, EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, monochrome ? "monochrome" : "colour");
+                EffectScene.AssertMatches(
+                    (x, y) =>
+                    {
+                        Vector2 at = m_Frame.Centre(x, y);
+                        Color n = Fetch(grainTexels, 8, at.x * g.z + g.x, at.y * g.w + g.y);
+                        float scratch = Fetch(scratchTexels, 16, at.x * s.z + s.x, at.y * s.w + s.y).r;
+                        Color c = m_Frame[x, y];
+                        Color grainPart = monochrome ? new Color(n.r, n.r, n.r) : n;
+                        float add = (scratch - 0.5f) * i.y;
+                        return new Color(c.r + (grainPart.r - 0.5f) * i.x + add, c.g + (grainPart.g - 0.5f) * i.x + add,
+                                         c.b + (grainPart.b - 0.5f) * i.x + add, c.a);
+                    },
+                    EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance,
+                    monochrome ? "monochrome" : "colour");
             }
 
             noise.scratchRate = 0;
@@ -127,11 +134,14 @@ namespace Morvask.Effects.Tests
             RenderTexture.active = null;
             Assert.AreEqual(FilterMode.Bilinear, flat.filterMode, "the noise's filter mode");
             var n = new Color(200 / 255f, 100 / 255f, 150 / 255f);
-            EffectScene.AssertMatches((x, y) => {
-                Color c = m_Frame[x, y];
-                return new Color(c.r + (n.r * 0.975f - 0.5f) * 0.25f, c.g + (n.g * 0.875f - 0.5f) * 0.25f,
-                                 c.b + (n.b * 1.2f - 0.5f) * 0.25f, c.a);
-            }, EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, "every pixel under a quad of grain");
+            EffectScene.AssertMatches(
+                (x, y) =>
+                {
+                    Color c = m_Frame[x, y];
+                    return new Color(c.r + (n.r * 0.975f - 0.5f) * 0.25f, c.g + (n.g * 0.875f - 0.5f) * 0.25f,
+                                     c.b + (n.b * 1.2f - 0.5f) * 0.25f, c.a);
+                },
+                EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, "every pixel under a quad of grain");
             Object.DestroyImmediate(flat);
 
             overlay.noiseShader = null;

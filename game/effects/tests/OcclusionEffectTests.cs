@@ -25,10 +25,7 @@ namespace Morvask.Effects.Tests
         }
 
         [TearDown]
-        public void DestroyIt()
-        {
-            m_Scene.Dispose();
-        }
+        public void DestroyIt() { m_Scene.Dispose(); }
 
         [Test]
         public void TheBackWallDarkensBesideTheStepAndFlatFacesStay()
@@ -41,7 +38,8 @@ namespace Morvask.Effects.Tests
                 return;
             }
             Image frame = m_Scene.Plain();
-            Assert.AreEqual((DepthTextureMode)2, m_Scene.Camera.depthTextureMode & (DepthTextureMode)2, "depth and normals asked on enable");
+            Assert.AreEqual((DepthTextureMode)2, m_Scene.Camera.depthTextureMode & (DepthTextureMode)2,
+                            "depth and normals asked on enable");
             foreach (int quality in new[] { 0, 1, 2 })
                 foreach (int blur in new[] { 0, 2 })
                 {
@@ -51,12 +49,14 @@ namespace Morvask.Effects.Tests
                     string what = "quality " + quality + ", blur " + blur;
                     Assert.IsTrue(m_Occlusion.isSupportedHere, what);
                     // Away from the step by more than the blur's reach.
-                    EffectScene.AssertMatches((x, y) => frame[x, y], drawn, EffectScene.LowRangeTolerance, what + ": flat faces",
-                                              (x, y) => x < 14 || x > 34);
+                    EffectScene.AssertMatches((x, y) => frame[x, y], drawn, EffectScene.LowRangeTolerance,
+                                              what + ": flat faces", (x, y) => x < 14 || x > 34);
                     for (int y = 4; y < DepthScene.Height - 4; ++y)
-                        Assert.Less(drawn[25, y].b, frame[25, y].b - 0.04f, what + ": the back wall beside the step at row " + y);
+                        Assert.Less(drawn[25, y].b, frame[25, y].b - 0.04f,
+                                    what + ": the back wall beside the step at row " + y);
                     for (int y = 0; y < DepthScene.Height; ++y)
-                        Assert.GreaterOrEqual(drawn[22, y].b, frame[22, y].b - (blur > 0 ? 0.1f : 1f / 255), what + ": the step's own edge at row " + y);
+                        Assert.GreaterOrEqual(drawn[22, y].b, frame[22, y].b - (blur > 0 ? 0.1f : 1f / 255),
+                                              what + ": the step's own edge at row " + y);
                 }
         }
 
@@ -75,10 +75,12 @@ namespace Morvask.Effects.Tests
             Assert.AreEqual(new object[] { 6, 1f, 0.00001f, 0.5f, 2f, 0 },
                             new object[] { m_Occlusion.downsampling, m_Occlusion.radius, m_Occlusion.minDepth,
                                            m_Occlusion.intensity, m_Occlusion.attenuation, m_Occlusion.blurStrength });
-            var material = (Material)typeof(CameraDepthImageEffect)
-                               .GetField("occlusionMaterial", System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic)
+            var material = (Material) typeof(CameraDepthImageEffect)
+                               .GetField("occlusionMaterial", System.Reflection.BindingFlags.Instance |
+                                                                  System.Reflection.BindingFlags.NonPublic)
                                .GetValue(m_Occlusion);
-            Assert.AreEqual(new Vector4(DepthScene.Width / 6, DepthScene.Height / 6, 0, 0), material.GetVector("_NoiseScale"),
+            Assert.AreEqual(new Vector4(DepthScene.Width / 6, DepthScene.Height / 6, 0, 0),
+                            material.GetVector("_NoiseScale"),
                             "no random texture: one tile per pixel of the occlusion texture");
             Assert.AreEqual(new Vector4(1, 0.00001f, 0.5f, 0.5f), material.GetVector("_Params"));
             float farY = Mathf.Tan(30 * Mathf.Deg2Rad) * DepthScene.Far;

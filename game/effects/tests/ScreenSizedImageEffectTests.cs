@@ -62,7 +62,9 @@ namespace Morvask.Effects.Tests
         [Test]
         public void AThresholdOfOneSendsAFiniteGain()
         {
-            float[,] cases = { { 0.22f, 1, float.MaxValue }, { -0.22f, 1, -float.MaxValue }, { 0, 1, 0 }, { 0.22f, 0.25f, 0.29333334f } };
+            float[,] cases = {
+                { 0.22f, 1, float.MaxValue }, { -0.22f, 1, -float.MaxValue }, { 0, 1, 0 }, { 0.22f, 0.25f, 0.29333334f }
+            };
             for (int i = 0; i < cases.GetLength(0); ++i)
                 Assert.AreEqual(cases[i, 2], ScreenSizedImageEffect.NormalisedGain(cases[i, 0], cases[i, 1]), 1e-6f,
                                 "gain " + cases[i, 0] + ", threshold " + cases[i, 1]);
@@ -70,8 +72,9 @@ namespace Morvask.Effects.Tests
 
         RenderTexture Target(string field)
         {
-            return (RenderTexture)typeof(ScreenSizedImageEffect)
-                .GetField(field, BindingFlags.Instance | BindingFlags.NonPublic).GetValue(m_Glow);
+            return (RenderTexture) typeof(ScreenSizedImageEffect)
+                .GetField(field, BindingFlags.Instance | BindingFlags.NonPublic)
+                .GetValue(m_Glow);
         }
 
         [Test]
@@ -94,29 +97,43 @@ namespace Morvask.Effects.Tests
 
                 int tw = width / divisor, th = height / divisor;
                 float tx = 1f / width, ty = 1f / height, z = 0.4f, w = 0.6f / 0.6f;
-                Image bright = Image.Draw(tw, th, (u, v) => {
-                    Color sum = frame.Sample(u + 1.5f * tx, v + 1.5f * ty) + frame.Sample(u - 1.5f * tx, v + 1.5f * ty) +
-                                frame.Sample(u - 1.5f * tx, v - 1.5f * ty) + frame.Sample(u + 1.5f * tx, v - 1.5f * ty);
-                    return new Color(Mathf.Max(sum.r * 0.25f - z, 0) * w, Mathf.Max(sum.g * 0.25f - z, 0) * w,
-                                     Mathf.Max(sum.b * 0.25f - z, 0) * w, 1);
-                });
+                Image bright = Image.Draw(tw, th,
+                                          (u, v) =>
+                                          {
+                                              Color sum = frame.Sample(u + 1.5f * tx, v + 1.5f * ty) +
+                                                          frame.Sample(u - 1.5f * tx, v + 1.5f * ty) +
+                                                          frame.Sample(u - 1.5f * tx, v - 1.5f * ty) +
+                                                          frame.Sample(u + 1.5f * tx, v - 1.5f * ty);
+                                              return new Color(Mathf.Max(sum.r * 0.25f - z, 0) * w,
+                                                               Mathf.Max(sum.g * 0.25f - z, 0) * w,
+                                                               Mathf.Max(sum.b * 0.25f - z, 0) * w, 1);
+                                          });
                 float bx = tx * 4, by = ty * 4;
                 Image glow = bright;
                 for (int round = 0; round < (extra ? 2 : 1); ++round)
                 {
                     Image across = glow;
-                    Image horizontal = Image.Draw(tw, th, (u, v) => (across.Sample(u + 1.5f * bx, v) + across.Sample(u - 1.5f * bx, v) +
-                                                                     across.Sample(u + 0.5f * bx, v) + across.Sample(u - 0.5f * bx, v)) * 0.25f);
-                    glow = Image.Draw(tw, th, (u, v) => (horizontal.Sample(u, v + 1.5f * by) + horizontal.Sample(u, v - 1.5f * by) +
-                                                         horizontal.Sample(u, v + 0.5f * by) + horizontal.Sample(u, v - 0.5f * by)) * 0.25f);
+                    Image horizontal =
+                        Image.Draw(tw, th,
+                                   (u, v) => (across.Sample(u + 1.5f * bx, v) + across.Sample(u - 1.5f * bx, v) +
+                                              across.Sample(u + 0.5f * bx, v) + across.Sample(u - 0.5f * bx, v)) *
+                                             0.25f);
+                    glow = Image.Draw(tw, th,
+                                      (u, v) =>
+                                          (horizontal.Sample(u, v + 1.5f * by) + horizontal.Sample(u, v - 1.5f * by) +
+                                           horizontal.Sample(u, v + 0.5f * by) + horizontal.Sample(u, v - 0.5f * by)) *
+                                          0.25f);
                 }
                 Image blurred = glow;
-                EffectScene.AssertMatches((x, y) => {
-                    Vector2 at = frame.Centre(x, y);
-                    Color c = frame[x, y] + blurred.Sample(at.x, at.y);
-                    c.a = frame[x, y].a;
-                    return c;
-                }, EffectScene.Read(destination), 3.5f / 255, extra ? "two blur rounds" : "one blur round");
+                EffectScene.AssertMatches(
+                    (x, y) =>
+                    {
+                        Vector2 at = frame.Centre(x, y);
+                        Color c = frame[x, y] + blurred.Sample(at.x, at.y);
+                        c.a = frame[x, y].a;
+                        return c;
+                    },
+                    EffectScene.Read(destination), 3.5f / 255, extra ? "two blur rounds" : "one blur round");
             }
 
             // Targets follow the screen as a window resizes, and are never smaller than a pixel.

@@ -90,13 +90,16 @@ namespace Morvask.Effects.Tests
             Assert.AreEqual(0.5f, position.x, 1e-4f, "straight ahead");
             Assert.AreEqual(0.5f, position.y, 1e-4f, "lifted by the offset to the middle of the screen");
             Assert.AreEqual(10f, m_Effect.effectMaterial.GetFloat("_Strength"));
-            EffectScene.AssertMatches((x, y) => {
-                Vector2 at = frame.Centre(x, y);
-                float near = Mathf.Max(0, 1 - 4 * Vector2.Distance(at, new Vector2(0.5f, 0.5f)));
-                Color c = frame[x, y] * 0.8f + new Color(1, 0.5f, 0.25f) * (10f / 20) * near;
-                c.a = frame[x, y].a;
-                return c;
-            }, EffectScene.Read(destination), EffectScene.LowRangeTolerance, "the flash around the point");
+            EffectScene.AssertMatches(
+                (x, y) =>
+                {
+                    Vector2 at = frame.Centre(x, y);
+                    float near = Mathf.Max(0, 1 - 4 * Vector2.Distance(at, new Vector2(0.5f, 0.5f)));
+                    Color c = frame[x, y] * 0.8f + new Color(1, 0.5f, 0.25f) * (10f / 20) * near;
+                    c.a = frame[x, y].a;
+                    return c;
+                },
+                EffectScene.Read(destination), EffectScene.LowRangeTolerance, "the flash around the point");
 
             Object.DestroyImmediate(m_Target);
             EffectScene.Render(m_Effect, source, destination);

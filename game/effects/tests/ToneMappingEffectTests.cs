@@ -20,7 +20,9 @@ namespace Morvask.Effects.Tests
 
         static bool HasHalfFloats
         {
-            get { return SystemInfo.SupportsRenderTextureFormat(RenderTextureFormat.ARGBHalf); }
+            get {
+                return SystemInfo.SupportsRenderTextureFormat(RenderTextureFormat.ARGBHalf);
+            }
         }
 
         [SetUp]
@@ -52,10 +54,7 @@ namespace Morvask.Effects.Tests
                     Object.DestroyImmediate(made);
         }
 
-        static float Luminance(Color c)
-        {
-            return 0.2125f * c.r + 0.7154f * c.g + 0.0721f * c.b;
-        }
+        static float Luminance(Color c) { return 0.2125f * c.r + 0.7154f * c.g + 0.0721f * c.b; }
 
         static Color PerChannel(Color c, Func<float, float> map)
         {
@@ -65,13 +64,11 @@ namespace Morvask.Effects.Tests
         static Color ByLuminance(Color c, float mapped)
         {
             float l = Luminance(c);
-            return l > 1e-4f ? new Color(c.r * mapped / l, c.g * mapped / l, c.b * mapped / l, c.a) : new Color(0, 0, 0, c.a);
+            return l > 1e-4f ? new Color(c.r * mapped / l, c.g * mapped / l, c.b * mapped / l, c.a)
+                             : new Color(0, 0, 0, c.a);
         }
 
-        void AssertOperator(int op, Func<Color, Color> formula)
-        {
-            AssertOperator(op, formula, (x, y) => true);
-        }
+        void AssertOperator(int op, Func<Color, Color> formula) { AssertOperator(op, formula, (x, y) => true); }
 
         void AssertOperator(int op, Func<Color, Color> formula, Func<int, int, bool> considered)
         {
@@ -96,25 +93,30 @@ namespace Morvask.Effects.Tests
             AssertOperator(0, c => PerChannel(c, v => 1 - Mathf.Exp(-v * e)));
             AssertOperator(2, c => PerChannel(c, v => v * e / (1 + v * e)));
             AssertOperator(3, c => ByLuminance(c, Luminance(c) * e / (1 + Luminance(c) * e)));
-            AssertOperator(4, c => PerChannel(c, v => {
-                float x = Mathf.Max(0, v * 0.5f * e - 0.004f);
-                return x * (6.2f * x + 0.5f) / (x * (6.2f * x + 1.7f) + 0.06f);
-            }));
+            AssertOperator(4, c => PerChannel(c, v =>
+                                                 {
+                                                     float x = Mathf.Max(0, v * 0.5f * e - 0.004f);
+                                                     return x * (6.2f * x + 0.5f) / (x * (6.2f * x + 1.7f) + 0.06f);
+                                                 }));
 
             // The default curve eases from 0 to 1 over 0 .. 2: texel x holds it at 2 x / 255 (within a
             // step), and the shader samples the baked texels between their centres at the luminance
             // over the range.
             Func<int, float> curve = x => Mathf.SmoothStep(0, 1, x / 255f);
-            AssertOperator(1, c => {
-                float at = Mathf.Clamp(Luminance(c) * 0.5f * 256 - 0.5f, 0, 255);
-                int low = (int)Mathf.Floor(at);
-                Func<int, float> texel = x => m_Tone.curveTexture.GetPixel(Mathf.Min(x, 255), 0).r;
-                return ByLuminance(c, Mathf.Lerp(texel(low), texel(low + 1), at - low));
-            }, (x, y) => {
-                // A channel many times the luminance magnifies the curve's 8-bit steps as many times.
-                Color c = m_Frame[x, y];
-                return Mathf.Max(c.r, Mathf.Max(c.g, c.b)) <= 4 * Luminance(c);
-            });
+            AssertOperator(1,
+                           c =>
+                           {
+                               float at = Mathf.Clamp(Luminance(c) * 0.5f * 256 - 0.5f, 0, 255);
+                               int low = (int)Mathf.Floor(at);
+                               Func<int, float> texel = x => m_Tone.curveTexture.GetPixel(Mathf.Min(x, 255), 0).r;
+                               return ByLuminance(c, Mathf.Lerp(texel(low), texel(low + 1), at - low));
+                           },
+                           (x, y) =>
+                           {
+                               // A channel many times the luminance magnifies the curve's 8-bit steps as many times.
+                               Color c = m_Frame[x, y];
+                               return Mathf.Max(c.r, Mathf.Max(c.g, c.b)) <= 4 * Luminance(c);
+                           });
             for (int x = 0; x < 256; x += 15)
                 Assert.AreEqual(curve(x), m_Tone.curveTexture.GetPixel(x, 0).r, 3.5f / 255, "texel " + x);
             Assert.AreEqual(0.5f, m_Tone.BakeToneCurve(), "1 / the default curve's range of 2");
@@ -145,10 +147,12 @@ namespace Morvask.Effects.Tests
             Func<Color, float> scaled = c => grey / (0.001f + mean) * Luminance(c);
             foreach (int op in new[] { 5, 6 })
             {
-                AssertOperator(op, c => {
-                    float s = scaled(c);
-                    return ByLuminance(c, op == 5 ? s * (1 + s / white2) / (1 + s) : 1 - Mathf.Exp(-s));
-                });
+                AssertOperator(op, c =>
+                                   {
+                                       float s = scaled(c);
+                                       return ByLuminance(c,
+                                                          op == 5 ? s * (1 + s / white2) / (1 + s) : 1 - Mathf.Exp(-s));
+                                   });
                 Assert.IsFalse(m_Tone.CreateAdaptationTexture(), "the adapted luminance is kept");
             }
 

@@ -11,13 +11,15 @@ public static class BlurTemporaries
 
     public static RenderTexture Scaled(RenderTexture source, float scale)
     {
-        return RenderTexture.GetTemporary(Mathf.Max(1, (int)(source.width * scale)), Mathf.Max(1, (int)(source.height * scale)), 0);
+        return RenderTexture.GetTemporary(Mathf.Max(1, (int)(source.width * scale)),
+                                          Mathf.Max(1, (int)(source.height * scale)), 0);
     }
 
     // A temporary of the source's size by integer division.
     public static RenderTexture Divided(RenderTexture source, int divider)
     {
-        return RenderTexture.GetTemporary(Mathf.Max(1, source.width / divider), Mathf.Max(1, source.height / divider), 0);
+        return RenderTexture.GetTemporary(Mathf.Max(1, source.width / divider), Mathf.Max(1, source.height / divider),
+                                          0);
     }
 
     // The bright pass's scale 1 / (1 - threshold), kept finite: a threshold of 1 would hand the shader

@@ -18,27 +18,18 @@ public class ClickPlacer : MonoBehaviour
 
     protected virtual float PlaceDelay
     {
-        get { return 0.1f; }
+        get {
+            return 0.1f;
+        }
     }
 
-    protected virtual bool NextKeyPressed()
-    {
-        return Input.GetKeyDown(NextKey) || Input.GetKeyDown(KeyCode.UpArrow);
-    }
+    protected virtual bool NextKeyPressed() { return Input.GetKeyDown(NextKey) || Input.GetKeyDown(KeyCode.UpArrow); }
 
-    protected virtual string SelectionLabel()
-    {
-        return selectedIndex.ToString();
-    }
+    protected virtual string SelectionLabel() { return selectedIndex.ToString(); }
 
-    protected virtual void Placed(GameObject instance)
-    {
-    }
+    protected virtual void Placed(GameObject instance) {}
 
-    protected virtual void Start()
-    {
-        label.text = SelectionLabel();
-    }
+    protected virtual void Start() { label.text = SelectionLabel(); }
 
     void Select(int index)
     {
@@ -59,7 +50,8 @@ public class ClickPlacer : MonoBehaviour
             cursor.transform.position = lastHit.point;
             if (Input.GetMouseButton(0) && placeCooldown <= 0 && prefabs.Length > 0)
             {
-                var instance = (GameObject)Instantiate(prefabs[selectedIndex], cursor.transform.position, cursor.transform.rotation);
+                var instance = (GameObject)Instantiate(prefabs[selectedIndex], cursor.transform.position,
+                                                       cursor.transform.rotation);
                 placeCooldown = PlaceDelay;
                 Placed(instance);
             }

@@ -92,10 +92,7 @@ public class CurveLookupDepthEffect : ImageEffectScriptBase
         depthColourLookup.Apply();
     }
 
-    public void RefreshCurves()
-    {
-        BakeCurves();
-    }
+    public void RefreshCurves() { BakeCurves(); }
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {

@@ -83,23 +83,15 @@ public class CurveTextureEffect : ImageEffectScriptBase
         exposure = Mathf.Max(exposure, 0.001f);
         switch (toneOperator)
         {
-        case 0:
-            Fixed(source, destination, exposure, 6);
-            return;
+        case 0: Fixed(source, destination, exposure, 6); return;
         case 1:
             toneMaterial.SetFloat("_RangeScale", BakeToneCurve());
             toneMaterial.SetTexture("_Curve", curveTexture);
             Graphics.Blit(source, destination, toneMaterial, 4);
             return;
-        case 2:
-            Fixed(source, destination, exposure, 5);
-            return;
-        case 3:
-            Fixed(source, destination, exposure, 8);
-            return;
-        case 4:
-            Fixed(source, destination, 0.5f * exposure, 7);
-            return;
+        case 2: Fixed(source, destination, exposure, 5); return;
+        case 3: Fixed(source, destination, exposure, 8); return;
+        case 4: Fixed(source, destination, 0.5f * exposure, 7); return;
         }
         Adapt(source, destination);
     }

@@ -112,8 +112,5 @@ public class DepthDistanceEffect : ImageEffectScriptBase
             RenderTexture.ReleaseTemporary(taken);
     }
 
-    static RenderTexture Scaled(RenderTexture source, int divider)
-    {
-        return BlurTemporaries.Divided(source, divider);
-    }
+    static RenderTexture Scaled(RenderTexture source, int divider) { return BlurTemporaries.Divided(source, divider); }
 }

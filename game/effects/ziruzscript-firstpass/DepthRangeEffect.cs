@@ -51,10 +51,7 @@ public class DepthRangeEffect : ImageEffectScriptBase
     public float bokehThresholdLuminance = 0.55f;
     public int bokehDownsample = 1;
 
-    public override void OnEnable()
-    {
-        camera.depthTextureMode |= (DepthTextureMode)1;
-    }
+    public override void OnEnable() { camera.depthTextureMode |= (DepthTextureMode)1; }
 
     void OnDisable()
     {
@@ -127,8 +124,9 @@ public class DepthRangeEffect : ImageEffectScriptBase
         aspect = (float)source.width / source.height;
         baseStep = BlurTemporaries.BaseStep;
         focusMaterial.SetFloat("_ForegroundBlurExtrude", foregroundExtrude);
-        focusMaterial.SetVector("_CurveParams", simpleMode ? new Vector4(Inverse(startCurve), Inverse(endCurve), s * 0.5f, focalDepth)
-                                                           : new Vector4(startCurve, endCurve, s * 0.5f, focalDepth));
+        focusMaterial.SetVector("_CurveParams",
+                                simpleMode ? new Vector4(Inverse(startCurve), Inverse(endCurve), s * 0.5f, focalDepth)
+                                           : new Vector4(startCurve, endCurve, s * 0.5f, focalDepth));
         focusMaterial.SetVector("_InvRenderTargetSize", new Vector4(1.0f / source.width, 1.0f / source.height, 0, 0));
 
         int divider, lowDivider;
@@ -143,7 +141,8 @@ public class DepthRangeEffect : ImageEffectScriptBase
         bool backgroundBokeh = bokeh && (bokehDestination & BackgroundBokeh) != 0;
         if (backgroundBokeh)
         {
-            focusMaterial.SetVector("_BokehThreshold", new Vector4(bokehThresholdContrast, bokehThresholdLuminance, 0.95f, 0));
+            focusMaterial.SetVector("_BokehThreshold",
+                                    new Vector4(bokehThresholdContrast, bokehThresholdLuminance, 0.95f, 0));
             Graphics.Blit(mediumTexture, bokehSource, focusMaterial, 11);
             Graphics.Blit(mediumTexture, lowTexture);
             BlurBackground(lowTexture, lowTexture, blurriness, 0, maximumBlurSpread * amp);
@@ -170,7 +169,8 @@ public class DepthRangeEffect : ImageEffectScriptBase
             bool foregroundBokeh = bokeh && (bokehDestination & ForegroundBokeh) != 0;
             if (foregroundBokeh)
             {
-                focusMaterial.SetVector("_BokehThreshold", new Vector4(bokehThresholdContrast * 0.5f, bokehThresholdLuminance, 0, 0));
+                focusMaterial.SetVector("_BokehThreshold",
+                                        new Vector4(bokehThresholdContrast * 0.5f, bokehThresholdLuminance, 0, 0));
                 Graphics.Blit(mediumTexture, bokehSource, focusMaterial, 11);
                 Graphics.Blit(mediumTexture, lowTexture);
                 BlurForeground(lowTexture, lowTexture, blurriness, 1, maximumBlurSpread * amp);
@@ -243,10 +243,7 @@ public class DepthRangeEffect : ImageEffectScriptBase
         Graphics.Blit(t, to, blurMaterial, pass);
     }
 
-    void Offsets(float x, float y)
-    {
-        blurMaterial.SetVector(BlurTemporaries.OffsetsProperty, new Vector4(x, y, 0, 0));
-    }
+    void Offsets(float x, float y) { blurMaterial.SetVector(BlurTemporaries.OffsetsProperty, new Vector4(x, y, 0, 0)); }
 
     void SplatBrightPixels(RenderTexture info, RenderTexture scratch, RenderTexture target)
     {
@@ -284,9 +281,11 @@ public class DepthRangeEffect : ImageEffectScriptBase
         bokehSprites = bokehSource = null;
         if (bokeh)
         {
-            RenderTextureFormat format = hdrTexturesSupported ? RenderTextureFormat.ARGBHalf : RenderTextureFormat.ARGB32;
+            RenderTextureFormat format =
+                hdrTexturesSupported ? RenderTextureFormat.ARGBHalf : RenderTextureFormat.ARGB32;
             int d = lowDivider * Mathf.Max(bokehDownsample, 1);
-            bokehSprites = RenderTexture.GetTemporary(Mathf.Max(1, source.width / d), Mathf.Max(1, source.height / d), 0, format);
+            bokehSprites =
+                RenderTexture.GetTemporary(Mathf.Max(1, source.width / d), Mathf.Max(1, source.height / d), 0, format);
             bokehSource = RenderTexture.GetTemporary(bokehSprites.width, bokehSprites.height, 0, format);
             bokehSprites.filterMode = bokehSource.filterMode = FilterMode.Bilinear;
             RenderTexture.active = bokehSource;
@@ -299,7 +298,8 @@ public class DepthRangeEffect : ImageEffectScriptBase
 
     void ReleaseTargets()
     {
-        foreach (RenderTexture texture in new[] { foregroundTexture, mediumTexture, finalTexture, lowTexture, bokehSprites, bokehSource })
+        foreach (RenderTexture texture in new[] { foregroundTexture, mediumTexture, finalTexture, lowTexture,
+                                                  bokehSprites, bokehSource })
             if (texture != null)
                 RenderTexture.ReleaseTemporary(texture);
         foregroundTexture = mediumTexture = finalTexture = lowTexture = bokehSprites = bokehSource = null;

@@ -8,10 +8,7 @@ public class EffectGLHelper : MonoBehaviour
     const float QuadZ = 0.1f;
     const float DegreesToRadians = 0.017453292f;
 
-    public virtual void LogNotice()
-    {
-        Debug.Log("EffectGLHelper draws the effects' quads; it needs no instance.");
-    }
+    public virtual void LogNotice() { Debug.Log("EffectGLHelper draws the effects' quads; it needs no instance."); }
 
     public static void DrawEdgeStrips(RenderTexture destination, Material material)
     {
@@ -33,8 +30,8 @@ public class EffectGLHelper : MonoBehaviour
         GL.PopMatrix();
     }
 
-    public static void DrawScreenQuad(float x1, float x2, float y1, float y2, Texture source,
-                                      RenderTexture destination, Material material)
+    public static void DrawScreenQuad(float x1, float x2, float y1, float y2, Texture source, RenderTexture destination,
+                                      Material material)
     {
         RenderTexture.active = destination;
         material.SetTexture(MainTexture, source);
@@ -50,8 +47,8 @@ public class EffectGLHelper : MonoBehaviour
         GL.PopMatrix();
     }
 
-    public static void DrawCameraPlane(float distance, Texture source, RenderTexture destination,
-                                       Material material, Camera camera)
+    public static void DrawCameraPlane(float distance, Texture source, RenderTexture destination, Material material,
+                                       Camera camera)
     {
         RenderTexture.active = destination;
         material.SetTexture(MainTexture, source);

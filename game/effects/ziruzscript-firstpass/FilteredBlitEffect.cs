@@ -33,7 +33,8 @@ public class FilteredBlitEffect : ImageEffectScriptBase
             return;
         }
         source.filterMode = FilterMode.Point;
-        edgeMaterial.SetVector("_Sensitivity", new Vector4(depthSensitivity, normalsSensitivity, 1.0f, normalsSensitivity));
+        edgeMaterial.SetVector("_Sensitivity",
+                               new Vector4(depthSensitivity, normalsSensitivity, 1.0f, normalsSensitivity));
         edgeMaterial.SetFloat("_EdgesOnly", edgesOnly);
         edgeMaterial.SetVector("_BgColor", background);
         Graphics.Blit(source, destination, edgeMaterial, mode != 0 ? 1 : 0);

@@ -60,10 +60,9 @@ public class HdrMultiPassEffect : ImageEffectScriptBase
 
     Material[] Materials
     {
-        get
-        {
-            return new[] { lensFlareMaterial, vignetteMaterial, blurMaterial, additiveMaterial, screenBlendMaterial,
-                           flareStretchMaterial, brightPassMaterial };
+        get {
+            return new[] { lensFlareMaterial,   vignetteMaterial,     blurMaterial,      additiveMaterial,
+                           screenBlendMaterial, flareStretchMaterial, brightPassMaterial };
         }
     }
 
@@ -76,7 +75,8 @@ public class HdrMultiPassEffect : ImageEffectScriptBase
 
     void ThresholdPass(float threshold, float mask, RenderTexture from, RenderTexture to)
     {
-        brightPassMaterial.SetVector("_Threshold", new Vector4(threshold, hdr ? 1 : BlurTemporaries.ThresholdScale(threshold), 0, 0));
+        brightPassMaterial.SetVector("_Threshold",
+                                     new Vector4(threshold, hdr ? 1 : BlurTemporaries.ThresholdScale(threshold), 0, 0));
         brightPassMaterial.SetFloat("_MaskAmount", mask);
         Graphics.Blit(from, to, brightPassMaterial);
     }
@@ -126,7 +126,8 @@ public class HdrMultiPassEffect : ImageEffectScriptBase
         int compositePass = hdr ? HdrCompositePass : blendMode;
         var format = (RenderTextureFormat)(hdr ? HalfFloatFormat : DefaultFormat);
 
-        RenderTexture half = RenderTexture.GetTemporary(Mathf.Max(1, source.width / 2), Mathf.Max(1, source.height / 2), 0, format);
+        RenderTexture half =
+            RenderTexture.GetTemporary(Mathf.Max(1, source.width / 2), Mathf.Max(1, source.height / 2), 0, format);
         int qw = Mathf.Max(1, source.width / 4), qh = Mathf.Max(1, source.height / 4);
         RenderTexture q0 = RenderTexture.GetTemporary(qw, qh, 0, format);
         RenderTexture q1 = RenderTexture.GetTemporary(qw, qh, 0, format);
@@ -159,11 +160,14 @@ public class HdrMultiPassEffect : ImageEffectScriptBase
             }
             else
             {
-                flareStretchMaterial.SetVector("_Threshold", new Vector4(flareCutoff, BlurTemporaries.ThresholdScale(flareCutoff), 0, 0));
+                flareStretchMaterial.SetVector("_Threshold",
+                                               new Vector4(flareCutoff, BlurTemporaries.ThresholdScale(flareCutoff), 0,
+                                                           0));
                 flareStretchMaterial.SetVector("_Tint", flareColourA * flareColourA.a * flareGain);
                 Graphics.Blit(q2, q1, flareStretchMaterial, 2);
                 Graphics.Blit(q1, q2, flareStretchMaterial, 3);
-                flareStretchMaterial.SetVector(BlurTemporaries.OffsetsProperty, new Vector4(spreadScale / aspect * step, 0, 0, 0));
+                flareStretchMaterial.SetVector(BlurTemporaries.OffsetsProperty,
+                                               new Vector4(spreadScale / aspect * step, 0, 0, 0));
                 flareStretchMaterial.SetFloat("_StretchWidth", stretchWidth);
                 Graphics.Blit(q2, q1, flareStretchMaterial, 1);
                 flareStretchMaterial.SetFloat("_StretchWidth", 2 * stretchWidth);
@@ -172,9 +176,11 @@ public class HdrMultiPassEffect : ImageEffectScriptBase
                 Graphics.Blit(q2, q1, flareStretchMaterial, 1);
                 for (int i = 0; i < flareBlurIterations; ++i)
                 {
-                    blurMaterial.SetVector(BlurTemporaries.OffsetsProperty, new Vector4(2 * stretchWidth / aspect * step, 0, 0, 0));
+                    blurMaterial.SetVector(BlurTemporaries.OffsetsProperty,
+                                           new Vector4(2 * stretchWidth / aspect * step, 0, 0, 0));
                     Graphics.Blit(q1, q2, blurMaterial);
-                    blurMaterial.SetVector(BlurTemporaries.OffsetsProperty, new Vector4(2 * stretchWidth / aspect * step, 0, 0, 0));
+                    blurMaterial.SetVector(BlurTemporaries.OffsetsProperty,
+                                           new Vector4(2 * stretchWidth / aspect * step, 0, 0, 0));
                     Graphics.Blit(q2, q1, blurMaterial);
                 }
                 if (flareStyle != 1)

@@ -36,7 +36,8 @@ public class ImageEffectScriptBase : MonoBehaviour
 
     public virtual void ReportSelfDisable()
     {
-        Debug.LogWarning("The image effect " + ToString() + " has been disabled as it's not supported on the current platform.");
+        Debug.LogWarning("The image effect " + ToString() +
+                         " has been disabled as it's not supported on the current platform.");
     }
 
     // How every effect's PrepareResources ends: whether the effect is supported, said when it is not.
@@ -78,10 +79,7 @@ public class ImageEffectScriptBase : MonoBehaviour
         return true;
     }
 
-    public virtual void Start()
-    {
-        PrepareResources();
-    }
+    public virtual void Start() { PrepareResources(); }
 
     public virtual bool PrepareResources()
     {
@@ -89,15 +87,9 @@ public class ImageEffectScriptBase : MonoBehaviour
         return effectSupported;
     }
 
-    public virtual bool VerifySupport()
-    {
-        return VerifySupport(false);
-    }
+    public virtual bool VerifySupport() { return VerifySupport(false); }
 
-    public virtual void OnEnable()
-    {
-        effectSupported = true;
-    }
+    public virtual void OnEnable() { effectSupported = true; }
 
     // A material of the shader, the given one when it already is; null where the shader is missing
     // or unsupported, which leaves the effect enabled.
@@ -133,7 +125,8 @@ public class ImageEffectScriptBase : MonoBehaviour
         if (!shader.isSupported)
         {
             MarkUnsupported();
-            Debug.LogError("The shader " + shader.name + " on effect " + ToString() + " is not supported on this platform!");
+            Debug.LogError("The shader " + shader.name + " on effect " + ToString() +
+                           " is not supported on this platform!");
             return null;
         }
         return NewMaterial(shader);

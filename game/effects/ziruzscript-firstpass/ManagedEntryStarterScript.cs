@@ -10,15 +10,9 @@ public class ManagedEntryStarterScript : MonoBehaviour
     public string text = "";
     INamedEntries manager;
 
-    void Awake()
-    {
-        NotifyButtons.Hook(this, ButtonMethod);
-    }
+    void Awake() { NotifyButtons.Hook(this, ButtonMethod); }
 
-    void Start()
-    {
-        manager = NamedEntries.FindOrReport(NoManager);
-    }
+    void Start() { manager = NamedEntries.FindOrReport(NoManager); }
 
     void Show()
     {

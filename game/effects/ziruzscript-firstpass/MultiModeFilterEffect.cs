@@ -64,7 +64,8 @@ public class MultiModeFilterEffect : ImageEffectScriptBase
 
     void OnDisable()
     {
-        foreach (Material material in new[] { materialA, materialB, materialC, materialD, materialE, materialF, materialG })
+        foreach (Material material in new[] { materialA, materialB, materialC, materialD, materialE, materialF,
+                                              materialG })
             if (material != null)
                 Destroy(material);
     }
@@ -103,9 +104,7 @@ public class MultiModeFilterEffect : ImageEffectScriptBase
             Graphics.Blit(temporary, destination, material, secondTemporaryPass ? 2 : 1);
             RenderTexture.ReleaseTemporary(temporary);
             break;
-        default:
-            Graphics.Blit(source, destination, material);
-            break;
+        default: Graphics.Blit(source, destination, material); break;
         }
     }
 }

@@ -41,8 +41,8 @@ public class NoiseOverlayEffect : ImageEffectScriptBase
         DrawNoiseGrid(source, destination, noiseMaterial, noiseTexture, 0);
     }
 
-    public static void DrawNoiseGrid(RenderTexture source, RenderTexture destination, Material material,
-                                     Texture noise, int pass)
+    public static void DrawNoiseGrid(RenderTexture source, RenderTexture destination, Material material, Texture noise,
+                                     int pass)
     {
         RenderTexture.active = destination;
         float n = noise.width;

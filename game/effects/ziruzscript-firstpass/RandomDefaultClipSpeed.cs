@@ -6,8 +6,5 @@ public class RandomDefaultClipSpeed : MonoBehaviour
     public float minSpeed = 0.7f;
     public float maxSpeed = 1.5f;
 
-    void Start()
-    {
-        animation[animation.clip.name].speed = Random.Range(minSpeed, maxSpeed);
-    }
+    void Start() { animation[animation.clip.name].speed = Random.Range(minSpeed, maxSpeed); }
 }

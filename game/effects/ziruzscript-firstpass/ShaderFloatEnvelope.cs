@@ -13,13 +13,12 @@ public class ShaderFloatEnvelope : MonoBehaviour
 
     protected virtual string PropertyName
     {
-        get { return "_Intensity"; }
+        get {
+            return "_Intensity";
+        }
     }
 
-    void Start()
-    {
-        renderer.material.SetFloat(PropertyName, value);
-    }
+    void Start() { renderer.material.SetFloat(PropertyName, value); }
 
     void Update()
     {

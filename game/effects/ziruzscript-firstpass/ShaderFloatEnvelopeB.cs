@@ -3,6 +3,8 @@ public class ShaderFloatEnvelopeB : ShaderFloatEnvelope
 {
     protected override string PropertyName
     {
-        get { return "_Cutoff"; }
+        get {
+            return "_Cutoff";
+        }
     }
 }

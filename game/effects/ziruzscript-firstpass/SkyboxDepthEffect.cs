@@ -38,15 +38,9 @@ public class SkyboxDepthEffect : ImageEffectScriptBase
     }
 
     // One to four rounds of the radial blur.
-    public static int ClampIterations(int count)
-    {
-        return Mathf.Clamp(count, 1, 4);
-    }
+    public static int ClampIterations(int count) { return Mathf.Clamp(count, 1, 4); }
 
-    void SetOffsets(float offset)
-    {
-        shaftsMaterial.SetVector("_BlurRadius4", new Vector4(offset, offset, 0, 0));
-    }
+    void SetOffsets(float offset) { shaftsMaterial.SetVector("_BlurRadius4", new Vector4(offset, offset, 0, 0)); }
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
@@ -58,8 +52,10 @@ public class SkyboxDepthEffect : ImageEffectScriptBase
         if (useDepthTexture)
             camera.depthTextureMode |= (DepthTextureMode)DepthTextureBit;
         int divider = resolution == 1 ? 2 : resolution == 2 ? 1 : 4;
-        Vector3 sun = sunTransform != null ? camera.WorldToViewportPoint(sunTransform.position) : new Vector3(0.5f, 0.5f, 0);
-        int width = Mathf.Max(1, (int)(source.width / (float)divider)), height = Mathf.Max(1, (int)(source.height / (float)divider));
+        Vector3 sun =
+            sunTransform != null ? camera.WorldToViewportPoint(sunTransform.position) : new Vector3(0.5f, 0.5f, 0);
+        int width = Mathf.Max(1, (int)(source.width / (float)divider)),
+            height = Mathf.Max(1, (int)(source.height / (float)divider));
         RenderTexture blurred = RenderTexture.GetTemporary(width, height, 0);
         RenderTexture mask = RenderTexture.GetTemporary(width, height, 0);
         var sunPosition = new Vector4(sun.x, sun.y, sun.z, maximumRadius);

@@ -12,18 +12,14 @@ public class TaggedClickPlacer : ClickPlacer
 
     protected override float PlaceDelay
     {
-        get { return 0.15f; }
+        get {
+            return 0.15f;
+        }
     }
 
-    protected override bool NextKeyPressed()
-    {
-        return Input.GetKeyDown(KeyCode.UpArrow);
-    }
+    protected override bool NextKeyPressed() { return Input.GetKeyDown(KeyCode.UpArrow); }
 
-    protected override string SelectionLabel()
-    {
-        return selectedIndex + Separator + prefabs[selectedIndex].name;
-    }
+    protected override string SelectionLabel() { return selectedIndex + Separator + prefabs[selectedIndex].name; }
 
     protected override void Start()
     {

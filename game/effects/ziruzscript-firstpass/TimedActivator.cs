@@ -7,10 +7,7 @@ public class TimedActivator : MonoBehaviour
     public float delay = 2.0f;
     public float elapsed;
 
-    void Start()
-    {
-        target.SetActiveRecursively(false);
-    }
+    void Start() { target.SetActiveRecursively(false); }
 
     void Update()
     {

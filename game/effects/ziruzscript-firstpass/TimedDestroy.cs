@@ -5,8 +5,5 @@ public class TimedDestroy : MonoBehaviour
 {
     public float lifetime = 5.0f;
 
-    void Start()
-    {
-        Destroy(gameObject, lifetime);
-    }
+    void Start() { Destroy(gameObject, lifetime); }
 }

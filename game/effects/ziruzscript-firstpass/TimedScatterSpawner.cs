@@ -19,15 +19,9 @@ public class TimedScatterSpawner : MonoBehaviour
     public int spawned;
     public float interval;
 
-    protected virtual void Start()
-    {
-        interval = duration / count;
-    }
+    protected virtual void Start() { interval = duration / count; }
 
-    static float Spread(float spread)
-    {
-        return Random.value * spread - spread * 0.5f;
-    }
+    static float Spread(float spread) { return Random.value * spread - spread * 0.5f; }
 
     void Update()
     {
@@ -37,7 +31,8 @@ public class TimedScatterSpawner : MonoBehaviour
         // The draw includes 1, which would pick one past the last prefab.
         chosenIndex = Mathf.Min(Mathf.Floor(Random.value * prefabs.Length), prefabs.Length - 1);
         Vector3 position = transform.position;
-        spawnPosition = position + new Vector3(Spread(positionSpread.x), Spread(positionSpread.y), Spread(positionSpread.z));
+        spawnPosition =
+            position + new Vector3(Spread(positionSpread.x), Spread(positionSpread.y), Spread(positionSpread.z));
         if (!(randomizeRotationOnce && rotationChosen))
         {
             Quaternion own = transform.rotation;

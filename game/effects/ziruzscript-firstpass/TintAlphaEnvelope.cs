@@ -13,10 +13,7 @@ public class TintAlphaEnvelope : MonoBehaviour
     public float fadeOutElapsed;
     public float alpha;
 
-    void Tint(float a)
-    {
-        targetRenderer.material.SetColor("_TintColor", new Color(0.5f, 0.5f, 0.5f, a));
-    }
+    void Tint(float a) { targetRenderer.material.SetColor("_TintColor", new Color(0.5f, 0.5f, 0.5f, a)); }
 
     void Start()
     {

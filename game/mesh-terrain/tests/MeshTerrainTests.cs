@@ -63,8 +63,8 @@ namespace Morvask.MeshTerrain.Tests
             lod.lod0Renderer = lods[0];
             lod.lod1Renderer = lods[1];
             lod.lod2Renderer = lods[2];
-            controller.lodObjects = new[] {lod};
-            controller.lodPositions = new[] {new Vector3(0f, 0f, 0f)};
+            controller.lodObjects = new[] { lod };
+            controller.lodPositions = new[] { new Vector3(0f, 0f, 0f) };
             controller.lodStates = new int[1];
             controller.observer = eye.transform;
             controller.controllerActive = active;
@@ -77,9 +77,10 @@ namespace Morvask.MeshTerrain.Tests
         {
             MeshTerrainController controller = Controller(0);
             object[][] cases = {
-                new object[] {19.999f, true, "0", 1}, new object[] {20f, true, "1", 2}, new object[] {39.99f, true, "1", 2},
-                new object[] {40f, true, "2", 3},     new object[] {60f, false, "2", 3}, new object[] {60.01f, false, "", 0},
-                new object[] {500f, true, "2", 3},    new object[] {5f, false, "0", 1},
+                new object[] { 19.999f, true, "0", 1 }, new object[] { 20f, true, "1", 2 },
+                new object[] { 39.99f, true, "1", 2 },  new object[] { 40f, true, "2", 3 },
+                new object[] { 60f, false, "2", 3 },    new object[] { 60.01f, false, "", 0 },
+                new object[] { 500f, true, "2", 3 },    new object[] { 5f, false, "0", 1 },
             };
             foreach (object[] c in cases)
             {
@@ -114,7 +115,7 @@ namespace Morvask.MeshTerrain.Tests
         [Test]
         public void OnlyAnActiveControllerRunsItsRepeatingCalls()
         {
-            foreach (int active in new[] {0, 1})
+            foreach (int active in new[] { 0, 1 })
             {
                 foreach (LineRenderer lod in lods)
                     lod.enabled = true;
@@ -126,7 +127,8 @@ namespace Morvask.MeshTerrain.Tests
                 if (active == 1)
                 {
                     Assert.AreEqual("2", Shown());
-                    Assert.AreEqual(new[] {30f, 60f, 200f, 1000f}, new[] {distances[26], distances[27], distances[28], distances[29]});
+                    Assert.AreEqual(new[] { 30f, 60f, 200f, 1000f },
+                                    new[] { distances[26], distances[27], distances[28], distances[29] });
                 }
                 else
                 {
@@ -148,17 +150,17 @@ namespace Morvask.MeshTerrain.Tests
             var board = new GameObject("Board", typeof(LineRenderer)).AddComponent<MeshBillboard>();
             board.billboardRenderer = board.GetComponent<LineRenderer>();
             board.billboardTransform = board.transform;
-            controller.lodObjects = new[] {gone, controller.lodObjects[0]};
-            controller.lodPositions = new[] {Vector3.zero, Vector3.zero};
+            controller.lodObjects = new[] { gone, controller.lodObjects[0] };
+            controller.lodPositions = new[] { Vector3.zero, Vector3.zero };
             controller.lodStates = new int[2];
-            controller.billboards = new[] {board};
-            controller.billboardPositions = new[] {Vector3.zero};
+            controller.billboards = new[] { board };
+            controller.billboardPositions = new[] { Vector3.zero };
             controller.billboardStates = new int[1];
             Object.DestroyImmediate(gone.gameObject);
             Object.DestroyImmediate(lods[1].gameObject);
             eye.transform.position = new Vector3(0f, 0f, 25f);
             controller.UpdateAllLodsWithCull();
-            Assert.AreEqual(new[] {0, 2}, controller.lodStates);
+            Assert.AreEqual(new[] { 0, 2 }, controller.lodStates);
             Assert.IsFalse(lods[0].enabled);
             Assert.IsFalse(lods[2].enabled);
 
@@ -169,7 +171,7 @@ namespace Morvask.MeshTerrain.Tests
             eye = new GameObject("Eye", typeof(Camera));
             controller.UpdateAllLods();
             controller.UpdateBillboardsWithCull();
-            Assert.AreEqual(new[] {0, 2}, controller.lodStates, "nothing switched without an observer");
+            Assert.AreEqual(new[] { 0, 2 }, controller.lodStates, "nothing switched without an observer");
             Object.DestroyImmediate(controller.lodObjects[1].gameObject);
         }
 
@@ -182,9 +184,9 @@ namespace Morvask.MeshTerrain.Tests
             var board = new GameObject("Board", typeof(LineRenderer)).AddComponent<MeshBillboard>();
             board.billboardRenderer = board.GetComponent<LineRenderer>();
             board.billboardTransform = board.transform;
-            controller.billboards = new[] {board};
-            controller.billboardPositions = new[] {Vector3.zero};
-            controller.billboardStates = new[] {1};
+            controller.billboards = new[] { board };
+            controller.billboardPositions = new[] { Vector3.zero };
+            controller.billboardStates = new[] { 1 };
             eye.transform.position = new Vector3(20f, 5f, 0f);
             controller.UpdateBillboardsWithCull();
             Assert.IsTrue(board.billboardRenderer.enabled);

@@ -33,10 +33,7 @@ namespace Morvask.Net.Bench
         static long lastAllocated;
         static int expectedCalls;
 
-        static long Elapsed(Stopwatch clock)
-        {
-            return (long)(clock.Elapsed.TotalMilliseconds * 1e6);
-        }
+        static long Elapsed(Stopwatch clock) { return (long)(clock.Elapsed.TotalMilliseconds * 1e6); }
 
         public static void Prepare()
         {
@@ -57,13 +54,15 @@ namespace Morvask.Net.Bench
             listener = new TcpListener(IPAddress.Loopback, 0);
             listener.Start();
             var connected = new ManualResetEvent(false);
-            if (!net.Client.BeginConnect("127.0.0.1", (ushort)((IPEndPoint)listener.LocalEndpoint).Port, code => connected.Set(), null))
+            if (!net.Client.BeginConnect("127.0.0.1", (ushort)((IPEndPoint)listener.LocalEndpoint).Port,
+                                         code => connected.Set(), null))
                 throw new InvalidOperationException("connect");
             serverSide = listener.AcceptSocket();
             serverSide.SendBufferSize = 4 << 20;
             if (!connected.WaitOne(5000))
                 throw new InvalidOperationException("connect timed out");
-            plainSocket = new Socket(AddressFamily.InterNetwork, SocketType.Stream, ProtocolType.Tcp) { NoDelay = true };
+            plainSocket =
+                new Socket(AddressFamily.InterNetwork, SocketType.Stream, ProtocolType.Tcp) { NoDelay = true };
             plainSocket.Connect(listener.LocalEndpoint);
             Socket plainServer = listener.AcceptSocket();
             // What the builders send is read away on both connections, so no send ever waits.
@@ -96,8 +95,7 @@ namespace Morvask.Net.Bench
         // them while the client pumps.
         static void MakeQueuedPackets()
         {
-            var records = new object[]
-            {
+            var records = new object[] {
                 new MoveNotify { ActorId = 4, To = new Point { X = 120, Z = -340 } },
                 new PositionSync { ActorId = 4, Position = new Point { X = 55, Z = 66 }, Heading = 90 },
                 HitWithFourTargets(),
@@ -116,7 +114,8 @@ namespace Morvask.Net.Bench
                 classes[i] = records[i % 3].GetType();
                 expectedCalls += i % 3 == 2 ? 4 : 1;
                 var packet = new byte[PacketHeader.Size + payloads[i].Length];
-                PacketHeader.Write(packet, (ushort)packet.Length, (ushort)i, ids[i], 12, PayloadHash.Compute(payloads[i], payloads[i].Length));
+                PacketHeader.Write(packet, (ushort)packet.Length, (ushort)i, ids[i], 12,
+                                   PayloadHash.Compute(payloads[i], payloads[i].Length));
                 Buffer.BlockCopy(payloads[i], 0, packet, PacketHeader.Size, payloads[i].Length);
                 all.Write(packet, 0, packet.Length);
             }
@@ -125,9 +124,11 @@ namespace Morvask.Net.Bench
 
         static HitAns HitWithFourTargets()
         {
-            var hit = new HitAns { AttackerId = 4, AttackerPos = new Point { X = 10, Z = 10 }, SkillId = 7, StepIndex = 1, HitIndex = 2 };
+            var hit = new HitAns { AttackerId = 4, AttackerPos = new Point { X = 10, Z = 10 }, SkillId = 7,
+                                   StepIndex = 1, HitIndex = 2 };
             for (uint t = 0; t < 4; t++)
-                hit.Targets.Add(new MobState { TargetId = 50 + t, Damage = 120, HitPos = new Point { X = 1, Z = 2 }, PushPos = new Point { X = 3, Z = 4 }, RemainHp = 900, EffectKind = 1 });
+                hit.Targets.Add(new MobState { TargetId = 50 + t, Damage = 120, HitPos = new Point { X = 1, Z = 2 },
+                                               PushPos = new Point { X = 3, Z = 4 }, RemainHp = 900, EffectKind = 1 });
             return hit;
         }
 
@@ -142,10 +143,7 @@ namespace Morvask.Net.Bench
             Directory.Delete(folder, true);
         }
 
-        public static long LastAllocated()
-        {
-            return lastAllocated;
-        }
+        public static long LastAllocated() { return lastAllocated; }
 
         // The 10,000 packets through the client's receive, the dispatcher, the handlers' reads and
         // the scene's calls; the writer thread is the server.
@@ -201,7 +199,8 @@ namespace Morvask.Net.Bench
             {
                 var clock = Stopwatch.StartNew();
                 for (int i = 0; i < QueuedPackets; i++)
-                    Serializer.Deserialize(new MemoryStream(payloads[i], 0, payloads[i].Length, false, true), null, classes[i]);
+                    Serializer.Deserialize(new MemoryStream(payloads[i], 0, payloads[i].Length, false, true), null,
+                                           classes[i]);
                 ns += Elapsed(clock);
             }
             return ns;
@@ -236,8 +235,7 @@ namespace Morvask.Net.Bench
             return Elapsed(clock);
         }
 
-        static readonly NetManager.HitTargetArgs[] Targets =
-        {
+        static readonly NetManager.HitTargetArgs[] Targets = {
             new NetManager.HitTargetArgs { ActorId = 50, Position = new Vector3(1, 0, 1), Value = 0.5f },
             new NetManager.HitTargetArgs { ActorId = 51, Position = new Vector3(2, 0, 1), Value = 0.5f },
             new NetManager.HitTargetArgs { ActorId = 52, Position = new Vector3(3, 0, 1), Value = 0.5f, Flag = true },
@@ -260,9 +258,15 @@ namespace Morvask.Net.Bench
             var clock = Stopwatch.StartNew();
             for (int i = 0; i < count; i++)
             {
-                var request = new HitReq { AttackerId = 3, SkillId = 7, StepIndex = 1, HitIndex = 2, AttackerPos = NetManager.ToPoint(attacker), IsLast = true };
+                var request = new HitReq { AttackerId = 3,
+                                           SkillId = 7,
+                                           StepIndex = 1,
+                                           HitIndex = 2,
+                                           AttackerPos = NetManager.ToPoint(attacker),
+                                           IsLast = true };
                 foreach (NetManager.HitTargetArgs t in Targets)
-                    request.Targets.Add(new HitTarget { TargetId = t.ActorId, Angle = t.Value, Field3 = t.Flag, TargetPos = NetManager.ToPoint(t.Position) });
+                    request.Targets.Add(new HitTarget { TargetId = t.ActorId, Angle = t.Value, Field3 = t.Flag,
+                                                        TargetPos = NetManager.ToPoint(t.Position) });
                 plainStream.Position = 0;
                 Serializer.Serialize(plainStream, request);
                 plainSocket.Send(plainStream.GetBuffer(), 0, (int)plainStream.Position, SocketFlags.None);
@@ -275,8 +279,10 @@ namespace Morvask.Net.Bench
             List<PendingRecord> records = GameState.GetRecordList();
             records.Clear();
             for (uint r = 0; r < PendingRecords; r++)
-                records.Add(new PendingRecord { Time = "2026-01-01 00:00:00", Kind = Kind120.Skill, CharacterNumber = 1, Level = 3, Sequence = r,
-                                                SkillDetail = new SkillRecordInfo { SkillId = r % 6, SkillLevel = 2 } });
+                records.Add(
+                    new PendingRecord { Time = "2026-01-01 00:00:00", Kind = Kind120.Skill, CharacterNumber = 1,
+                                        Level = 3, Sequence = r,
+                                        SkillDetail = new SkillRecordInfo { SkillId = r % 6, SkillLevel = 2 } });
         }
 
         public static long BuildRecordSync(int count)

@@ -17,7 +17,8 @@ public interface INetActors
     void Revive(uint actorId, uint health, uint secondStat);
     void ChangeHealth(uint actorId, int delta, bool flag, uint value);
     void ChangeSecondStat(uint actorId, int delta, uint value);
-    void ApplyHitResult(uint targetId, uint attackerId, Vector3 attackerPosition, uint skill, uint step, uint hit, MobState state);
+    void ApplyHitResult(uint targetId, uint attackerId, Vector3 attackerPosition, uint skill, uint step, uint hit,
+                        MobState state);
     void SetBoost(uint actorId, bool on);
     void PlayLevelUpEffect(uint actorId);
     bool Activate(uint gateId, uint activatorId);

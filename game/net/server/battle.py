@@ -95,9 +95,15 @@ class Battle:
         self.mobs = {}
         for number, entry in enumerate(wave["monsters"]):
             row = tables[entry["kind"]]
-            self.mobs[FIRST_MOB + number] = {"kind": entry["kind"], "at": list(entry["at"]), "hp": int(row["hp"]),
-                                             "attack": int(row["attack"]), "speed": row["moveSpeed"], "pause": 0.0,
-                                             "drop": entry.get("drop")}
+            self.mobs[FIRST_MOB + number] = {
+                "kind": entry["kind"],
+                "at": list(entry["at"]),
+                "hp": int(row["hp"]),
+                "attack": int(row["attack"]),
+                "speed": row["moveSpeed"],
+                "pause": 0.0,
+                "drop": entry.get("drop"),
+            }
         self.drops = drops.Drops(self)
         self.ended = False
         for member in members:
@@ -117,9 +123,18 @@ class Battle:
         most = self.server.wave["playerHp"]
         hp = min(entry.Actor.Field1 or most, most)
         entry.Actor.Field1 = hp
-        self.fighters[entry.Actor.Field3] = {"at": at, "moved": self.loop.time(), "hp": hp, "full": hp,
-                                             "mp": entry.Actor.Field2, "kills": 0, "damage": 0, "fell": 0.0,
-                                             "revived": 0, "items": drops.Drops.counts(entry)}
+        self.fighters[entry.Actor.Field3] = {
+            "at": at,
+            "moved": self.loop.time(),
+            "hp": hp,
+            "full": hp,
+            "mp": entry.Actor.Field2,
+            "kills": 0,
+            "damage": 0,
+            "fell": 0.0,
+            "revived": 0,
+            "items": drops.Drops.counts(entry),
+        }
 
     def spawn_list(self):
         """Every fighter's actor as the server holds it: where it stands and its hit points."""
@@ -135,10 +150,26 @@ class Battle:
     def show_wave(self, member):
         """The monsters standing, where they stand, and the stage's own spawn trigger, fired as the
         server's wave comes."""
-        self.send(member, MOB_SPAWN, self.server.message("MobSpawnNotify", Mobs=[
-            {"MobKind": m["kind"], "ActorId": number, "Position": point(*m["at"]), "Heading": 180.0, "SpawnState": 1,
-             "AIParams": {"Param1": 0.3, "Param2": 0.7, "Param3": 5.0}, "StartValue": 1}
-            for number, m in sorted(self.mobs.items()) if m["hp"] > 0]))
+        self.send(
+            member,
+            MOB_SPAWN,
+            self.server.message(
+                "MobSpawnNotify",
+                Mobs=[
+                    {
+                        "MobKind": m["kind"],
+                        "ActorId": number,
+                        "Position": point(*m["at"]),
+                        "Heading": 180.0,
+                        "SpawnState": 1,
+                        "AIParams": {"Param1": 0.3, "Param2": 0.7, "Param3": 5.0},
+                        "StartValue": 1,
+                    }
+                    for number, m in sorted(self.mobs.items())
+                    if m["hp"] > 0
+                ],
+            ),
+        )
         if self.server.wave.get("trigger"):
             self.send(member, STAGE_TRIGGER, self.server.message("TextNotify", ObjectName=self.server.wave["trigger"]))
 
@@ -179,12 +210,23 @@ class Battle:
             fighter = self.fighters[actor]
             team = teams[member["player"].TeamFlag]
             team["Score"] += fighter["kills"]
-            team["Members"].append({"ActorId": actor, "Count1": fighter["kills"], "Count2": int(fighter["hp"] <= 0),
-                                    "Count3": fighter["kills"], "Field4": 0, "Field5": 0, "Streak": 0, "RevengeId": 0,
-                                    "Points": fighter["damage"]})
+            team["Members"].append(
+                {
+                    "ActorId": actor,
+                    "Count1": fighter["kills"],
+                    "Count2": int(fighter["hp"] <= 0),
+                    "Count3": fighter["kills"],
+                    "Field4": 0,
+                    "Field5": 0,
+                    "Streak": 0,
+                    "RevengeId": 0,
+                    "Points": fighter["damage"],
+                }
+            )
         left = max(0.0, self.ends - self.loop.time()) if self.ends is not None else 0.0
-        return self.server.message("BattleStatus", TimeLeft=left, FirstTeam=teams[True], SecondTeam=teams[False],
-                                   StatusNumber=0, Field5=False)
+        return self.server.message(
+            "BattleStatus", TimeLeft=left, FirstTeam=teams[True], SecondTeam=teams[False], StatusNumber=0, Field5=False
+        )
 
     def relay(self, actor, ident, record):
         """What a member does, told to the other members."""
@@ -208,7 +250,9 @@ class Battle:
             request = self.server.message("MoveReq", payload)
             if request.ActorId == actor and request.HasField("To"):
                 self.advance(fighter, from_point(request.To))
-                self.relay(actor, MOVE_NOTICE, self.server.message("MoveNotify", ActorId=actor, To=point(*fighter["at"])))
+                self.relay(
+                    actor, MOVE_NOTICE, self.server.message("MoveNotify", ActorId=actor, To=point(*fighter["at"]))
+                )
         elif ident == POSITION:
             request = self.server.message("PositionSync", payload)
             if request.ActorId == actor and request.HasField("Position"):
@@ -219,8 +263,13 @@ class Battle:
             request = self.server.message("TurnReq", payload)
             if request.ActorId == actor and request.HasField("Pos") and math.isfinite(request.Heading):
                 self.advance(fighter, from_point(request.Pos))
-                self.relay(actor, TURN_NOTICE, self.server.message("TurnNotify", ActorId=actor, Pos=point(*fighter["at"]),
-                                                                   Heading=request.Heading))
+                self.relay(
+                    actor,
+                    TURN_NOTICE,
+                    self.server.message(
+                        "TurnNotify", ActorId=actor, Pos=point(*fighter["at"]), Heading=request.Heading
+                    ),
+                )
         elif ident == drops.DROP_PICKUP:
             self.drops.pick_up(self.member(actor), actor, fighter, payload)
         elif ident in (ACTION, FEVER):
@@ -257,8 +306,18 @@ class Battle:
         fighter["hp"] = fighter["full"]
         fighter["revived"] += 1
         self.server.log("actor %d revived with %d hit points" % (actor, fighter["full"]))
-        self.tell(REVIVAL, self.server.message("ActorActionNotify", SourceId=0, ActorId=actor, ActionId=fighter["full"],
-                                               ActionValue=fighter["mp"], Pos=point(*fighter["at"]), Heading=0.0))
+        self.tell(
+            REVIVAL,
+            self.server.message(
+                "ActorActionNotify",
+                SourceId=0,
+                ActorId=actor,
+                ActionId=fighter["full"],
+                ActionValue=fighter["mp"],
+                Pos=point(*fighter["at"]),
+                Heading=0.0,
+            ),
+        )
 
     def on_hit(self, actor, fighter, request):
         """A member's blow lands on each monster it names once, where the server has the monster
@@ -277,12 +336,33 @@ class Battle:
             if mob["hp"] <= 0:
                 kills.append((mob, fighter["at"], point(fighter["at"][0], fighter["at"][1] - drops.DROP_LEAD)))
             at = point(*mob["at"])
-            states.append({"TargetId": number, "Damage": -damage, "DamageFlag": False, "Killed": mob["hp"] <= 0,
-                           "HitPos": at, "PushPos": at, "Field7": True, "Field8": False, "RemainHp": mob["hp"], "EffectKind": 0})
+            states.append(
+                {
+                    "TargetId": number,
+                    "Damage": -damage,
+                    "DamageFlag": False,
+                    "Killed": mob["hp"] <= 0,
+                    "HitPos": at,
+                    "PushPos": at,
+                    "Field7": True,
+                    "Field8": False,
+                    "RemainHp": mob["hp"],
+                    "EffectKind": 0,
+                }
+            )
         if states:
-            self.tell(HIT_ANSWER, self.server.message("HitAns", AttackerId=actor, AttackerPos=point(*fighter["at"]),
-                                                      SkillId=request.SkillId, StepIndex=request.StepIndex,
-                                                      HitIndex=request.HitIndex, Targets=states))
+            self.tell(
+                HIT_ANSWER,
+                self.server.message(
+                    "HitAns",
+                    AttackerId=actor,
+                    AttackerPos=point(*fighter["at"]),
+                    SkillId=request.SkillId,
+                    StepIndex=request.StepIndex,
+                    HitIndex=request.HitIndex,
+                    Targets=states,
+                ),
+            )
         # A kill scores for the member's team: every member's panel is told the new standing.
         if kills:
             self.tell(BATTLE_STATUS, self.status())
@@ -303,6 +383,7 @@ class Battle:
         def distance_to(actor):
             at = targets[actor]["at"]
             return math.hypot(at[0] - mob["at"][0], at[1] - mob["at"][1])
+
         actor = min(sorted(targets), key=distance_to)
         target = targets[actor]["at"]
         dx, dz = target[0] - mob["at"][0], target[1] - mob["at"][1]
@@ -313,13 +394,32 @@ class Battle:
             travel = min(mob["speed"] * TICK, distance - REACH * 0.8)
             mob["at"][0] += dx / distance * travel
             mob["at"][1] += dz / distance * travel
-            self.tell(MOB_CHASE, self.server.message("MobChaseNotify", MobId=number, TargetId=actor,
-                                                     MobPos=point(*mob["at"]), Heading=heading, Speed=mob["speed"]))
+            self.tell(
+                MOB_CHASE,
+                self.server.message(
+                    "MobChaseNotify",
+                    MobId=number,
+                    TargetId=actor,
+                    MobPos=point(*mob["at"]),
+                    Heading=heading,
+                    Speed=mob["speed"],
+                ),
+            )
         elif mob["pause"] <= 0.0:
             mob["pause"] = ATTACK_PAUSE
-            self.tell(MOB_ATTACK, self.server.message("MobAttackNotify", MobId=number, TargetId=actor, AttackId=0,
-                                                      MobPos=point(*mob["at"]), Heading=heading, Field6=False,
-                                                      DelayMs=int(WINDUP * 1000)))
+            self.tell(
+                MOB_ATTACK,
+                self.server.message(
+                    "MobAttackNotify",
+                    MobId=number,
+                    TargetId=actor,
+                    AttackId=0,
+                    MobPos=point(*mob["at"]),
+                    Heading=heading,
+                    Field6=False,
+                    DelayMs=int(WINDUP * 1000),
+                ),
+            )
             self.loop.call_later(WINDUP, self.server.act, lambda: self.strike(number, actor), "a monster's strike")
 
     def strike(self, number, actor):
@@ -332,12 +432,31 @@ class Battle:
         if fighter["hp"] <= 0:
             fighter["fell"] = time.monotonic()
         at = point(*fighter["at"])
-        self.tell(HIT_ANSWER, self.server.message("HitAns", AttackerId=number, AttackerPos=point(*mob["at"]), SkillId=0,
-                                                  StepIndex=0, HitIndex=0, Targets=[{
-                                                      "TargetId": actor, "Damage": -damage, "DamageFlag": False,
-                                                      "Killed": fighter["hp"] <= 0, "HitPos": at, "PushPos": at,
-                                                      "Field7": True, "Field8": False, "RemainHp": fighter["hp"],
-                                                      "EffectKind": 0}]))
+        self.tell(
+            HIT_ANSWER,
+            self.server.message(
+                "HitAns",
+                AttackerId=number,
+                AttackerPos=point(*mob["at"]),
+                SkillId=0,
+                StepIndex=0,
+                HitIndex=0,
+                Targets=[
+                    {
+                        "TargetId": actor,
+                        "Damage": -damage,
+                        "DamageFlag": False,
+                        "Killed": fighter["hp"] <= 0,
+                        "HitPos": at,
+                        "PushPos": at,
+                        "Field7": True,
+                        "Field8": False,
+                        "RemainHp": fighter["hp"],
+                        "EffectKind": 0,
+                    }
+                ],
+            ),
+        )
         self.end_when_decided()
 
     def end_when_decided(self):
@@ -363,9 +482,13 @@ class Battle:
             outcome = OVER
         else:
             outcome = FIRST_TEAM_WON if first > second else SECOND_TEAM_WON if second > first else DRAW
-        entries = [{"EntryId": actor, "ValueA": f["kills"], "ValueB": f["damage"]} for actor, f in sorted(self.fighters.items())]
-        result = self.server.message("BattleResult", EndKind=end, Outcome=outcome, FirstTeamReward=0,
-                                     SecondTeamReward=0, Entries=entries)
+        entries = [
+            {"EntryId": actor, "ValueA": f["kills"], "ValueB": f["damage"]}
+            for actor, f in sorted(self.fighters.items())
+        ]
+        result = self.server.message(
+            "BattleResult", EndKind=end, Outcome=outcome, FirstTeamReward=0, SecondTeamReward=0, Entries=entries
+        )
         for member in self.members():
             self.send(member, BATTLE_RESULT, result)
             fighter = self.fighters[member["player"].Actor.Field3]

@@ -23,8 +23,9 @@ ACCEPTS_AT_ONCE = 64
 
 
 class Limits:
-    def __init__(self, connections=1000, per_address=800, idle_seconds=60.0, queued_bytes=1 << 20, prefix=32,
-                 quiet_seconds=600.0):
+    def __init__(
+        self, connections=1000, per_address=800, idle_seconds=60.0, queued_bytes=1 << 20, prefix=32, quiet_seconds=600.0
+    ):
         self.connections, self.per_address = connections, per_address
         self.idle_seconds, self.queued_bytes, self.prefix = idle_seconds, queued_bytes, prefix
         self.quiet_seconds = quiet_seconds
@@ -87,13 +88,13 @@ class Stream(asyncio.Protocol):
             self.since = self.connections.loop.time()
         self.buffer += data
         while len(self.buffer) >= wire.HEADER and not self.transport.is_closing():
-            length, _, _, ident, room, digest, reserved = wire.parse_header(bytes(self.buffer[:wire.HEADER]))
+            length, _, _, ident, room, digest, reserved = wire.parse_header(bytes(self.buffer[: wire.HEADER]))
             if reserved or length < wire.HEADER:
                 self.transport.close()
                 return
             if len(self.buffer) < length:
                 return
-            payload = bytes(self.buffer[wire.HEADER:length])
+            payload = bytes(self.buffer[wire.HEADER : length])
             del self.buffer[:length]
             if wire.payload_hash(payload) != digest:
                 self.transport.close()
@@ -164,8 +165,9 @@ class Connections:
                     self.log("accepting paused: %s" % error.strerror)
                 # Listening again later, each pause longer while the descriptors stay short.
                 self.loop.remove_reader(listener)
-                self.loop.call_later(pause, self.loop.add_reader, listener, self.accept, listener, served,
-                                     min(LONGEST_PAUSE, pause * 2))
+                self.loop.call_later(
+                    pause, self.loop.add_reader, listener, self.accept, listener, served, min(LONGEST_PAUSE, pause * 2)
+                )
                 return
             if pause != FIRST_PAUSE:
                 self.loop.remove_reader(listener)
@@ -189,8 +191,9 @@ class Connections:
             sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             if quiet:
                 self.probe(sock)
-            await self.loop.connect_accepted_socket(lambda: Stream(self, address, group, conversation, known, quiet),
-                                                 sock)
+            await self.loop.connect_accepted_socket(
+                lambda: Stream(self, address, group, conversation, known, quiet), sock
+            )
         except (OSError, RuntimeError) as error:
             self.log("a connection from %s refused: %s" % (address, error))
             self.release(group)
@@ -211,7 +214,8 @@ class Connections:
             self.log("a connection from %s refused: %d are open" % (address, self.count))
             return False
         if self.by_group[group] >= self.limits.per_address and not self.evict(
-                [s for s in self.open if s.group == group], "%s has %d open" % (group, self.by_group[group])):
+            [s for s in self.open if s.group == group], "%s has %d open" % (group, self.by_group[group])
+        ):
             self.log("a connection from %s refused: %s has %d open" % (address, group, self.by_group[group]))
             return False
         self.count += 1
@@ -244,8 +248,9 @@ class Connections:
         more than a quarter."""
         now = self.loop.time()
         limits = self.limits
-        for stream in [s for s in self.open
-                       if now - s.since > (limits.quiet_seconds if s.waiting() else limits.idle_seconds)]:
+        for stream in [
+            s for s in self.open if now - s.since > (limits.quiet_seconds if s.waiting() else limits.idle_seconds)
+        ]:
             self.log("a connection from %s closed: it was idle for %g seconds" % (stream.address, now - stream.since))
             stream.transport.abort()
         self.sweeping = self.loop.call_later(min(1.0, self.limits.idle_seconds / 4), self.sweep)

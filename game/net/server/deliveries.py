@@ -35,8 +35,12 @@ class Deliveries:
         """Stores the delivery with the payment the request made and sends its answer, which names it."""
         number = self.number(device) if number is None else number
         setattr(answer, NUMBER_FIELDS[ident], number)
-        entry = {"number": number, "connection": session["token"], "ident": ident,
-                 "answer": base64.b64encode(answer.SerializePartialToString()).decode("ascii")}
+        entry = {
+            "number": number,
+            "connection": session["token"],
+            "ident": ident,
+            "answer": base64.b64encode(answer.SerializePartialToString()).decode("ascii"),
+        }
         if goods is not None:
             entry["goods"] = goods
         if refund:
@@ -58,8 +62,13 @@ class Deliveries:
         return True
 
     def resend(self, session, entry):
-        kind = {35: "ProductBuyAns", 65: "EnchantItemAns", 67: "ComposeItemAns", 90: "BuyTowerKeyAns",
-                94: "OpRecvGiftAns"}[entry["ident"]]
+        kind = {
+            35: "ProductBuyAns",
+            65: "EnchantItemAns",
+            67: "ComposeItemAns",
+            90: "BuyTowerKeyAns",
+            94: "OpRecvGiftAns",
+        }[entry["ident"]]
         answer = self.server.message(kind)
         answer.ParseFromString(base64.b64decode(entry["answer"]))
         entry["connection"] = session["token"]
@@ -75,6 +84,7 @@ class Deliveries:
             for entry in (device or {}).get("deliveries", []):
                 if entry["number"] == number and entry["connection"] == session["token"]:
                     entry["unsent"] = True
+
         self.server.act(mark, "delivery %d never sent" % number)
 
     def acknowledge(self, device, number):
@@ -90,10 +100,17 @@ class Deliveries:
             if entry["connection"] == session["token"]:
                 continue
             if "goods" in entry:
-                listed.append({"GiftId": entry["number"], "Message": entry.get("message", UNDELIVERED_MESSAGE),
-                               "Goods": entry["goods"]})
+                listed.append(
+                    {
+                        "GiftId": entry["number"],
+                        "Message": entry.get("message", UNDELIVERED_MESSAGE),
+                        "Goods": entry["goods"],
+                    }
+                )
             elif entry.get("unsent"):
-                device["second_currency"] = min(store.CURRENCY_LIMIT, device["second_currency"] + entry.get("refund", 0))
+                device["second_currency"] = min(
+                    store.CURRENCY_LIMIT, device["second_currency"] + entry.get("refund", 0)
+                )
                 self.server.log("delivery %d never sent: %d paid back" % (entry["number"], entry.get("refund", 0)))
                 self.acknowledge(device, entry["number"])
         return listed

@@ -119,6 +119,7 @@ def refusals():
     """What a request the server turns down raises: an unreadable payload, a missing login or
     device, an answer too large to send. (Protobuf is the records' own, loaded with them.)"""
     from google.protobuf.message import DecodeError
+
     return (DecodeError, LookupError, PermissionError, Unanswerable)
 
 
@@ -128,8 +129,16 @@ def default_state_path():
 
 
 def new_device(public_id, welcome=True):
-    return {"second_currency": NEW_DEVICE_SECOND_CURRENCY, "third_currency": NEW_DEVICE_THIRD_CURRENCY, "currency": 0, "characters": {},
-            "acked_sequence": 0, "gifts": [dict(WELCOME_GIFT)] if welcome else [], "next_gift": 2, "public_id": public_id}
+    return {
+        "second_currency": NEW_DEVICE_SECOND_CURRENCY,
+        "third_currency": NEW_DEVICE_THIRD_CURRENCY,
+        "currency": 0,
+        "characters": {},
+        "acked_sequence": 0,
+        "gifts": [dict(WELCOME_GIFT)] if welcome else [],
+        "next_gift": 2,
+        "public_id": public_id,
+    }
 
 
 class Records(store.Store):
@@ -174,9 +183,16 @@ def read_items(path):
             if not line.strip() or line.startswith("#"):
                 continue
             cells = line.rstrip("\n").split("\t")
-            items[int(cells[0])] = {"category": int(cells[3]), "low": float(cells[4]), "high": float(cells[5]),
-                                    "usable": cells[9] == "yes", "stack": int(cells[10]),
-                                    "grade": int(cells[12]), "level": int(cells[13]), "enchantable": cells[17] == "yes"}
+            items[int(cells[0])] = {
+                "category": int(cells[3]),
+                "low": float(cells[4]),
+                "high": float(cells[5]),
+                "usable": cells[9] == "yes",
+                "stack": int(cells[10]),
+                "grade": int(cells[12]),
+                "level": int(cells[13]),
+                "enchantable": cells[17] == "yes",
+            }
     return items
 
 
@@ -241,9 +257,24 @@ def enchanted(value, steps, level, category):
 
 
 class Server:
-    def __init__(self, records, store, catalogue, notices=(), forge=None, items=None, seed=None, wave=None, tables=None,
-                 limits=None, config=None, boxes=None, skills=None, least_floor=rankings.LEAST_FLOOR_SECONDS,
-                 device_allowance=NEW_DEVICES):
+    def __init__(
+        self,
+        records,
+        store,
+        catalogue,
+        notices=(),
+        forge=None,
+        items=None,
+        seed=None,
+        wave=None,
+        tables=None,
+        limits=None,
+        config=None,
+        boxes=None,
+        skills=None,
+        least_floor=rankings.LEAST_FLOOR_SECONDS,
+        device_allowance=NEW_DEVICES,
+    ):
         self.game = records
         self.store = store
         self.catalogue = catalogue
@@ -308,12 +339,26 @@ class Server:
     def listen(self, port, conversation, quiet=False):
         """A port of the conversation; quiet, when its protocol has no keep-alive, so that a session
         logged in may wait between requests."""
-        return self.connections.listen(port, (self.new_session, lambda session, ident, room, payload: self.receive(
-            conversation, session, ident, payload), self.ended), logged_in, quiet)
+        return self.connections.listen(
+            port,
+            (
+                self.new_session,
+                lambda session, ident, room, payload: self.receive(conversation, session, ident, payload),
+                self.ended,
+            ),
+            logged_in,
+            quiet,
+        )
 
     def new_session(self, outbox, address):
-        return {"out": outbox, "sequence": 0, "device": None, "account": None, "token": secrets.token_hex(8),
-                "address": address}
+        return {
+            "out": outbox,
+            "sequence": 0,
+            "device": None,
+            "account": None,
+            "token": secrets.token_hex(8),
+            "address": address,
+        }
 
     def receive(self, conversation, session, ident, payload):
         if session.get("closing"):
@@ -333,6 +378,7 @@ class Server:
             self.rooms.leave(session)
             self.numbers.discard(session.get("connection"))
             self.talkers = [talker for talker in self.talkers if talker is not session]
+
         self.act(leave, "a connection's end")
 
     def request(self, handler, session, payload, ident):
@@ -421,8 +467,13 @@ class Server:
         device = request.Field3
         owner = self.bound_key(device) if device else None
         held = self.bound_device(name)
-        refusal = ("the device it names is another user key's" if owner not in (None, name)
-                   else "the user key's account is another device's" if device and held not in (None, device) else None)
+        refusal = (
+            "the device it names is another user key's"
+            if owner not in (None, name)
+            else "the user key's account is another device's"
+            if device and held not in (None, device)
+            else None
+        )
         if refusal:
             log("login refused: %s" % refusal)
             self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=ANOTHERS_DEVICE))
@@ -430,9 +481,13 @@ class Server:
         key, account = self.account_of(name)
         if device:
             account["device"] = device
-        answer = self.message("LoginAns", Result=0, ConnectionNumber=self.connection_number(session), AccountKey=int(key),
-                              Servers={"Servers": [{"Field1": 1, "Host": "127.0.0.1", "Port": self.game_port,
-                                                    "Field5": 0, "Field6": 0}]})
+        answer = self.message(
+            "LoginAns",
+            Result=0,
+            ConnectionNumber=self.connection_number(session),
+            AccountKey=int(key),
+            Servers={"Servers": [{"Field1": 1, "Host": "127.0.0.1", "Port": self.game_port, "Field5": 0, "Field6": 0}]},
+        )
         self.send(session, LOGIN_ANSWER, answer)
 
     def on_relogin(self, session, payload):
@@ -443,7 +498,9 @@ class Server:
             return
         session["account"] = str(request.AccountKey)
         session["device"] = account.get("device")
-        self.send(session, LOGIN_ANSWER, self.message("LoginAns", Result=0, ConnectionNumber=self.connection_number(session)))
+        self.send(
+            session, LOGIN_ANSWER, self.message("LoginAns", Result=0, ConnectionNumber=self.connection_number(session))
+        )
 
     def on_connection_check(self, session, payload):
         self.send(session, CONNECTION_CHECK, self.message("ConnectionCheck", payload))
@@ -460,7 +517,9 @@ class Server:
 
     def bound_device(self, user_key):
         """The device the user key's account is bound to, if any."""
-        return next((a.get("device") for a in self.store.state["accounts"].values() if a["login_name"] == user_key), None)
+        return next(
+            (a.get("device") for a in self.store.state["accounts"].values() if a["login_name"] == user_key), None
+        )
 
     def account_of(self, user_key):
         """The user key's account key and account, made when the key has none."""
@@ -476,7 +535,9 @@ class Server:
 
     def bound_key(self, device_id):
         """The user key the login server bound the device to, if any."""
-        return next((a["login_name"] for a in self.store.state["accounts"].values() if a.get("device") == device_id), None)
+        return next(
+            (a["login_name"] for a in self.store.state["accounts"].values() if a.get("device") == device_id), None
+        )
 
     def on_session_login(self, session, payload):
         """A device logs in with a proof of the user key it is bound to, good once; one no server
@@ -514,14 +575,18 @@ class Server:
         if request.CharacterName:
             device["characters"].setdefault(str(request.CharacterNumber), {})
             device["characters"][str(request.CharacterNumber)].update(
-                {"name": request.CharacterName, "kind": request.CharacterKind})
+                {"name": request.CharacterName, "kind": request.CharacterKind}
+            )
         device["language"] = request.Language
         answer = self.message("SessionLoginAns", ServerNumber=1)
         answer.Texts.extend(self.notices)
         self.send(session, SESSION_ANSWER, answer)
         # What was handed over and never taken comes at every login, not only with the day's report.
-        self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=self.deliveries.page(
-            self.deliveries.undelivered(session, device))))
+        self.send(
+            session,
+            GIFT_LIST,
+            self.message("GiftListAns", Gifts=self.deliveries.page(self.deliveries.undelivered(session, device))),
+        )
 
     def guessed(self, device_id):
         """The seconds a wrong proof for the device waits on its refusal: none for the first few,
@@ -548,13 +613,17 @@ class Server:
         allowance = min(self.device_allowance, allowance + (now - since) * self.device_allowance / 3600.0)
         if session.get("made_device") or allowance < 1:
             session["closing"] = True
-            raise PermissionError("a new device beyond what %s may make" % ("one connection" if session.get("made_device")
-                                                                            else source))
+            raise PermissionError(
+                "a new device beyond what %s may make" % ("one connection" if session.get("made_device") else source)
+            )
         session["made_device"] = True
         if len(self.new_devices) >= COUNTED:
             # The sources whose allowance has refilled need no entry.
-            self.new_devices = {key: (left, at) for key, (left, at) in self.new_devices.items()
-                                if left + (now - at) * self.device_allowance / 3600.0 < self.device_allowance}
+            self.new_devices = {
+                key: (left, at)
+                for key, (left, at) in self.new_devices.items()
+                if left + (now - at) * self.device_allowance / 3600.0 < self.device_allowance
+            }
         self.new_devices[source] = (allowance - 1, now)
 
     def on_record_sync(self, session, payload):
@@ -562,7 +631,9 @@ class Server:
         device = self.known(session, request.DeviceId)
         self.apply_records(device, request.Records)
         self.settle_balance(device, request.SecondCurrency)
-        self.send(session, RECORD_ANSWER, self.message("RecordSyncAns", AckedSequence=device["acked_sequence"], Field3=0))
+        self.send(
+            session, RECORD_ANSWER, self.message("RecordSyncAns", AckedSequence=device["acked_sequence"], Field3=0)
+        )
 
     def apply_records(self, device, records):
         """What the device did on its own, applied once each in the order of their sequence numbers:
@@ -613,9 +684,14 @@ class Server:
         self.apply_records(device, request.Records.Records)
         if request.HasField("Records"):
             self.settle_balance(device, request.Records.SecondCurrency)
-        answer = self.message("ProductListAns", Field1=0, SecondCurrency=device["second_currency"],
-                              ThirdCurrency=device["third_currency"], AckedSequence=device["acked_sequence"],
-                              Products=self.catalogue)
+        answer = self.message(
+            "ProductListAns",
+            Field1=0,
+            SecondCurrency=device["second_currency"],
+            ThirdCurrency=device["third_currency"],
+            AckedSequence=device["acked_sequence"],
+            Products=self.catalogue,
+        )
         self.send(session, PRODUCT_LIST_ANSWER, answer)
 
     def on_product_buy(self, session, payload):
@@ -636,18 +712,36 @@ class Server:
         second, third = product.get("SecondPrice", 0), product.get("ThirdPrice", 0)
         balances = {"SecondCurrency": device["second_currency"], "ThirdCurrency": device["third_currency"]}
         if device["second_currency"] < second:
-            self.send(session, PRODUCT_BUY_ANSWER, self.message("ProductBuyAns", Result=BUY_SECOND_SHORT, **fields, **balances))
+            self.send(
+                session,
+                PRODUCT_BUY_ANSWER,
+                self.message("ProductBuyAns", Result=BUY_SECOND_SHORT, **fields, **balances),
+            )
             return
         if device["third_currency"] < third:
-            self.send(session, PRODUCT_BUY_ANSWER, self.message("ProductBuyAns", Result=BUY_THIRD_SHORT, **fields, **balances))
+            self.send(
+                session, PRODUCT_BUY_ANSWER, self.message("ProductBuyAns", Result=BUY_THIRD_SHORT, **fields, **balances)
+            )
             return
         device["second_currency"] -= second
         device["third_currency"] -= third
         goods = [self.opened(device, entry) for entry in product.get("Goods", [])]
         self.grant(device, goods)
-        self.deliveries.hand_over(session, device, PRODUCT_BUY_ANSWER, self.message(
-            "ProductBuyAns", Result=BUY_DONE, Goods=goods, SecondCurrency=device["second_currency"],
-            ThirdCurrency=device["third_currency"], **fields), goods=goods, request=again)
+        self.deliveries.hand_over(
+            session,
+            device,
+            PRODUCT_BUY_ANSWER,
+            self.message(
+                "ProductBuyAns",
+                Result=BUY_DONE,
+                Goods=goods,
+                SecondCurrency=device["second_currency"],
+                ThirdCurrency=device["third_currency"],
+                **fields
+            ),
+            goods=goods,
+            request=again,
+        )
 
     def opened(self, device, entry):
         """A box is answered with what it holds, rolled by the catalogue's weights; equipment comes
@@ -681,27 +775,44 @@ class Server:
         steps = self.forge["enchant"].get(str(item["grade"])) if equipment else None
         fields = {"ItemType": request.ItemType, "PaidWithSecondCurrency": request.Field10}
         if not steps or request.EnchantLevel >= len(steps):
-            self.send(session, ENCHANT_ANSWER, self.message("EnchantItemAns", Result=ENCHANT_REFUSED,
-                                                            EnchantLevel=request.EnchantLevel, **fields))
+            self.send(
+                session,
+                ENCHANT_ANSWER,
+                self.message("EnchantItemAns", Result=ENCHANT_REFUSED, EnchantLevel=request.EnchantLevel, **fields),
+            )
             return
         step = steps[request.EnchantLevel]
         low, high = stat_range(item, steps, request.EnchantLevel)
         stats = (request.ItemStat1, request.ItemStat2) if item["category"] == WEAPON_CATEGORY else (request.ItemStat1,)
         if any(not low <= stat <= high for stat in stats):
-            log("enchant of item %d refused: its stats %s are not %d to %d at level %d"
-                % (request.ItemType, list(stats), low, high, request.EnchantLevel))
-            self.send(session, ENCHANT_ANSWER, self.message("EnchantItemAns", Result=ENCHANT_REFUSED,
-                                                            EnchantLevel=request.EnchantLevel, **fields))
+            log(
+                "enchant of item %d refused: its stats %s are not %d to %d at level %d"
+                % (request.ItemType, list(stats), low, high, request.EnchantLevel)
+            )
+            self.send(
+                session,
+                ENCHANT_ANSWER,
+                self.message("EnchantItemAns", Result=ENCHANT_REFUSED, EnchantLevel=request.EnchantLevel, **fields),
+            )
             return
-        again = "enchant %d %d %s" % (request.ItemSerial, request.EnchantLevel, request.RequestTime) if request.RequestTime else None
+        again = (
+            "enchant %d %d %s" % (request.ItemSerial, request.EnchantLevel, request.RequestTime)
+            if request.RequestTime
+            else None
+        )
         if self.deliveries.answered_again(session, device, again):
             return
         price = 0
         if request.Field10:
             price = enchant_price(request.EnchantLevel + 1, step, item["level"])[1]
             if device["second_currency"] < price:
-                self.send(session, ENCHANT_ANSWER, self.message("EnchantItemAns", Result=ENCHANT_SECOND_SHORT,
-                                                                EnchantLevel=request.EnchantLevel, **fields))
+                self.send(
+                    session,
+                    ENCHANT_ANSWER,
+                    self.message(
+                        "EnchantItemAns", Result=ENCHANT_SECOND_SHORT, EnchantLevel=request.EnchantLevel, **fields
+                    ),
+                )
                 return
             device["second_currency"] -= price
         serial = request.ItemSerial or self.next_serial(device)
@@ -710,11 +821,29 @@ class Server:
             first = enchanted(request.ItemStat1, steps, request.EnchantLevel, item["category"])
             second = enchanted(request.ItemStat2, steps, request.EnchantLevel, item["category"])
         else:
-            level, result, first, second = request.EnchantLevel + 1, ENCHANT_FAILED, request.ItemStat1, request.ItemStat2
+            level, result, first, second = (
+                request.EnchantLevel + 1,
+                ENCHANT_FAILED,
+                request.ItemStat1,
+                request.ItemStat2,
+            )
         device.setdefault("forged", []).append({"item": request.ItemType, "serial": serial, "result": result})
-        self.deliveries.hand_over(session, device, ENCHANT_ANSWER, self.message(
-            "EnchantItemAns", Result=result, EnchantLevel=level, ItemStat1=first, ItemStat2=second, ItemSerial=serial,
-            **fields), refund=price, request=again)
+        self.deliveries.hand_over(
+            session,
+            device,
+            ENCHANT_ANSWER,
+            self.message(
+                "EnchantItemAns",
+                Result=result,
+                EnchantLevel=level,
+                ItemStat1=first,
+                ItemStat2=second,
+                ItemSerial=serial,
+                **fields
+            ),
+            refund=price,
+            request=again,
+        )
 
     def next_serial(self, device):
         serial = device.get("next_serial", 1)
@@ -736,8 +865,9 @@ class Server:
         device["second_currency"] -= price
         result = COMPOSE_DONE if self.roll.randrange(100) < row["rate"] else COMPOSE_FAILED
         device.setdefault("forged", []).append({"item": request.ItemType, "result": result})
-        self.deliveries.hand_over(session, device, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=result, **fields),
-                                  refund=price)
+        self.deliveries.hand_over(
+            session, device, COMPOSE_ANSWER, self.message("ComposeItemAns", Result=result, **fields), refund=price
+        )
 
     def on_tower_key(self, session, payload):
         request = self.message("BuyTowerKeyReq", payload)
@@ -752,8 +882,9 @@ class Server:
             return
         device["second_currency"] -= price
         device["tower_keys"] = 5
-        self.deliveries.hand_over(session, device, TOWER_KEY_ANSWER, self.message("BuyTowerKeyAns", Result=TOWER_KEY_DONE),
-                                  refund=price)
+        self.deliveries.hand_over(
+            session, device, TOWER_KEY_ANSWER, self.message("BuyTowerKeyAns", Result=TOWER_KEY_DONE), refund=price
+        )
 
     def on_character_report(self, session, payload):
         request = self.message("CharacterReportReq", payload)
@@ -762,11 +893,19 @@ class Server:
         # never stored, and the others the server holds are logged when the report disagrees.
         held = (device["second_currency"], device["third_currency"])
         if (request.SecondCurrency, request.ThirdCurrency) != held:
-            log("the character report's balances %d, %d are not the server's %d, %d: not taken"
-                % ((request.SecondCurrency, request.ThirdCurrency) + held))
-        device["reported"] = [{"level": c.Level, "kind": c.Kind, "capacity": c.InventoryCapacity,
-                               "equipped": [[e.ItemType, e.EnchantLevel, e.Power] for e in c.EquippedItems]}
-                              for c in request.Characters]
+            log(
+                "the character report's balances %d, %d are not the server's %d, %d: not taken"
+                % ((request.SecondCurrency, request.ThirdCurrency) + held)
+            )
+        device["reported"] = [
+            {
+                "level": c.Level,
+                "kind": c.Kind,
+                "capacity": c.InventoryCapacity,
+                "equipped": [[e.ItemType, e.EnchantLevel, e.Power] for e in c.EquippedItems],
+            }
+            for c in request.Characters
+        ]
         gifts = self.deliveries.page(device["gifts"] + self.deliveries.undelivered(session, device))
         self.send(session, GIFT_LIST, self.message("GiftListAns", Gifts=gifts))
 
@@ -777,13 +916,21 @@ class Server:
         if gift is None:
             # Goods handed over before and never acknowledged come again; a gift taken is taken.
             if not self.deliveries.claimed(session, device, request.GiftId):
-                self.send(session, RECEIVE_GIFT_ANSWER, self.message("OpRecvGiftAns", Field1=request.GiftId, Success=False))
+                self.send(
+                    session, RECEIVE_GIFT_ANSWER, self.message("OpRecvGiftAns", Field1=request.GiftId, Success=False)
+                )
             return
         device["gifts"].remove(gift)
         self.grant(device, gift["Goods"])
-        self.deliveries.hand_over(session, device, RECEIVE_GIFT_ANSWER, self.message(
-            "OpRecvGiftAns", Success=True, Goods=gift["Goods"]), number=gift["GiftId"], goods=gift["Goods"],
-            message=gift.get("Message"))
+        self.deliveries.hand_over(
+            session,
+            device,
+            RECEIVE_GIFT_ANSWER,
+            self.message("OpRecvGiftAns", Success=True, Goods=gift["Goods"]),
+            number=gift["GiftId"],
+            goods=gift["Goods"],
+            message=gift.get("Message"),
+        )
 
     def on_save_state_report(self, session, payload):
         request = self.message("SaveStateReportReq", payload)
@@ -820,11 +967,19 @@ class Server:
         # A tower floor's record comes on the game conversation the tower plays in.
         game = {RELOGIN: self.on_relogin, CONNECTION_CHECK: self.on_connection_check, PROFILE: self.on_profile}
         account = {
-            SESSION_LOGIN: self.on_session_login, RECORD_SYNC: self.on_record_sync, PRODUCT_LIST: self.on_product_list,
-            PRODUCT_BUY: self.on_product_buy, TOWER_KEY: self.on_tower_key, CHARACTER_REPORT: self.on_character_report,
-            RECEIVE_GIFT: self.on_receive_gift, SAVE_STATE_REPORT: self.on_save_state_report,
-            ITEM_DISPOSE: self.on_item_dispose, PROFILE: self.on_profile, CHAT: self.on_chat,
-            ENCHANT: self.on_enchant, COMPOSE: self.on_compose,
+            SESSION_LOGIN: self.on_session_login,
+            RECORD_SYNC: self.on_record_sync,
+            PRODUCT_LIST: self.on_product_list,
+            PRODUCT_BUY: self.on_product_buy,
+            TOWER_KEY: self.on_tower_key,
+            CHARACTER_REPORT: self.on_character_report,
+            RECEIVE_GIFT: self.on_receive_gift,
+            SAVE_STATE_REPORT: self.on_save_state_report,
+            ITEM_DISPOSE: self.on_item_dispose,
+            PROFILE: self.on_profile,
+            CHAT: self.on_chat,
+            ENCHANT: self.on_enchant,
+            COMPOSE: self.on_compose,
         }
         for conversation in (game, account):
             conversation.update(self.rankings.handlers())
@@ -846,11 +1001,13 @@ def texts_checked(record):
                 texts_checked(entry)
             elif isinstance(entry, bytes) and field.type == field.TYPE_STRING:
                 from google.protobuf.message import DecodeError
+
                 raise DecodeError("the text of %s is not UTF-8" % field.full_name)
 
 
 def json_safe(record):
     from google.protobuf import json_format
+
     return json_format.MessageToDict(record, preserving_proto_field_name=True)
 
 
@@ -909,6 +1066,7 @@ def main(arguments=None):
             records.set_value("period_end", 0)
     sys.path.insert(0, options.records)
     import records_pb2  # noqa: E402 - generated beside the server by the build
+
     with open(options.catalogue, encoding="utf-8") as source:
         content = json.load(source)
     catalogue = content["products"]
@@ -931,11 +1089,30 @@ def main(arguments=None):
     except (ValueError, OSError, IndexError) as error:
         log("the wave or the monster tables cannot be read: %s" % error)
         return 1
-    limits = connections.Limits(options.max_connections, options.max_per_address, options.idle_seconds,
-                                prefix=options.address_prefix, quiet_seconds=options.quiet_seconds)
-    server = Server(records_pb2, records, catalogue, notices, content.get("forge"), items, options.seed, wave, tables,
-                    limits, config, content.get("boxes"), skills, options.least_floor_seconds,
-                    options.new_devices)
+    limits = connections.Limits(
+        options.max_connections,
+        options.max_per_address,
+        options.idle_seconds,
+        prefix=options.address_prefix,
+        quiet_seconds=options.quiet_seconds,
+    )
+    server = Server(
+        records_pb2,
+        records,
+        catalogue,
+        notices,
+        content.get("forge"),
+        items,
+        options.seed,
+        wave,
+        tables,
+        limits,
+        config,
+        content.get("boxes"),
+        skills,
+        options.least_floor_seconds,
+        options.new_devices,
+    )
     try:
         asyncio.run(serve(server, records, options))
     except KeyboardInterrupt:
@@ -959,8 +1136,9 @@ def read_input(stream, loop, lines):
 async def serve(server, records, options):
     """The server's ports on this thread's loop until its input says to end: "quit", or its end."""
     loop = asyncio.get_running_loop()
-    records.write_behind(loop, lambda error: log("a write failed, its requests unanswered: %s"
-                                                 % store.described(records.path, error)))
+    records.write_behind(
+        loop, lambda error: log("a write failed, its requests unanswered: %s" % store.described(records.path, error))
+    )
     login, game, account = server.conversations()
     await server.rooms.listen_datagrams()
     server.game_port = server.listen(options.game_port, game)

@@ -82,7 +82,11 @@ class Rankings:
                     if device is None or not amount:
                         continue
                     third, second = (amount, 0) if kind == TOWER else (0, amount)
-                    device.setdefault("rank_rewards", {})[str(kind)] = {"Value1": rank, "Value2": third, "Value3": second}
+                    device.setdefault("rank_rewards", {})[str(kind)] = {
+                        "Value1": rank,
+                        "Value2": third,
+                        "Value3": second,
+                    }
                 self.board(kind).clear()
         records.set_value("period_end", next_reset(now))
 
@@ -115,8 +119,10 @@ class Rankings:
         reached, since = device.get("tower_floor", 0), device.get("tower_since")
         now = int(self.server.now() * 1000)
         if since is None or not 1 <= floor <= reached + 1:
-            self.server.log("tower record %d refused: floor %d after floor %d%s" % (
-                value, floor, reached, "" if since is not None else ", no start seen"))
+            self.server.log(
+                "tower record %d refused: floor %d after floor %d%s"
+                % (value, floor, reached, "" if since is not None else ", no start seen")
+            )
             return
         if now - since < self.server.least_floor * 1000:
             self.server.log("tower record %d refused: %d ms after the floor could start" % (value, now - since))
@@ -145,8 +151,10 @@ class Rankings:
     def ranked(self, kind):
         # Read without marking the board as changed: a request that only reads it writes nothing.
         entries = sorted(self.server.store.state["rankings"].get(str(kind), {}).items(), key=lambda e: (-e[1], e[0]))
-        return [{"Rank": rank + 1, "Name": name, "Score": score, "PackedScore": kind == RECORDS}
-                for rank, (name, score) in enumerate(entries)]
+        return [
+            {"Rank": rank + 1, "Name": name, "Score": score, "PackedScore": kind == RECORDS}
+            for rank, (name, score) in enumerate(entries)
+        ]
 
     def own_entry(self, device, ranked, character_name):
         """The device's entry of that character: its names start with the device's public number."""
@@ -163,12 +171,17 @@ class Rankings:
         self.roll_over(self.server.now())
         ranked = self.ranked(request.Board)
         first = max(1, request.FirstRank)
-        chosen = ranked[first - 1:request.LastRank] if request.LastRank >= first else []
+        chosen = ranked[first - 1 : request.LastRank] if request.LastRank >= first else []
         device = self.server.store.device(session["device"]) if session["device"] else None
         if request.Board == TOWER and device is not None:
             self.floor_started(device)
-        fields = {"Field1": request.Board, "Entries": chosen, "Success": True, "Count": len(ranked),
-                  "SecondsLeft": seconds_to_reset()}
+        fields = {
+            "Field1": request.Board,
+            "Entries": chosen,
+            "Success": True,
+            "Count": len(ranked),
+            "SecondsLeft": seconds_to_reset(),
+        }
         own = self.own_entry(device, ranked, request.Name)
         fields["HasOwn"] = own is not None
         if own is not None:

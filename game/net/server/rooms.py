@@ -58,8 +58,8 @@ class Rooms:
     def on_packet(self, data, peer):
         if len(data) < wire.HEADER:
             return
-        length, _, sequence, ident, _, digest, reserved = wire.parse_header(data[:wire.HEADER])
-        payload = data[wire.HEADER:length]
+        length, _, sequence, ident, _, digest, reserved = wire.parse_header(data[: wire.HEADER])
+        payload = data[wire.HEADER : length]
         if reserved or length != len(data) or wire.payload_hash(payload) != digest:
             return
         if ident == ROOM_BIND:
@@ -72,12 +72,15 @@ class Rooms:
         address that bound it."""
         request = self.server.message("RoomBindReq", payload)
         room = self.rooms.get(request.RoomNumber)
-        member = next((m for m in self.members(room) if m["connection"] == request.ConnectionNumber), None) if room else None
+        member = (
+            next((m for m in self.members(room) if m["connection"] == request.ConnectionNumber), None) if room else None
+        )
         if member is None or self.bound(peer) not in (None, member) or member.setdefault("datagram", peer) != peer:
             return
         answer = self.server.message("RoomBindAns", ConnectionNumber=request.ConnectionNumber)
-        self.channel.sendto(wire.frame(ROOM_BIND_ANSWER, answer.SerializePartialToString(), sequence, room["number"], True),
-                            peer)
+        self.channel.sendto(
+            wire.frame(ROOM_BIND_ANSWER, answer.SerializePartialToString(), sequence, room["number"], True), peer
+        )
 
     def bound(self, peer):
         """The member whose channel that address is."""
@@ -100,8 +103,14 @@ class Rooms:
 
     def team_entries(self, room):
         """Each member's kills and damage in the room's last match, as every member's result showed them."""
-        return [{"EntryId": m["player"].Actor.Field3, "ValueA": m.get("record", (0, 0))[0],
-                 "ValueB": m.get("record", (0, 0))[1]} for m in self.members(room)]
+        return [
+            {
+                "EntryId": m["player"].Actor.Field3,
+                "ValueA": m.get("record", (0, 0))[0],
+                "ValueB": m.get("record", (0, 0))[1],
+            }
+            for m in self.members(room)
+        ]
 
     def open_room(self, mode):
         for room in self.rooms.values():
@@ -112,8 +121,7 @@ class Rooms:
     def on_enter(self, session, payload):
         request = self.server.message("RoomEnterReq", payload)
         # Every member's entry goes out in each answer about the room: a full room's must fit a packet.
-        if (session.get("account") is None or session.get("room") is not None
-                or request.Player.ByteSize() > ENTRY_BYTES):
+        if session.get("account") is None or session.get("room") is not None or request.Player.ByteSize() > ENTRY_BYTES:
             self.refuse(session, REFUSED, request.RoomNo, False)
             return
         if request.QuickEntry:
@@ -121,9 +129,18 @@ class Rooms:
         elif request.RoomNo:
             room = self.rooms.get(request.RoomNo)
         else:
-            room = {"number": self.next_room, "mode": request.Mode, "stage": request.StageNo, "host": None,
-                    "members": [], "started": False, "loaded": set(), "battle": None, "countdown": None,
-                    "loading": None}
+            room = {
+                "number": self.next_room,
+                "mode": request.Mode,
+                "stage": request.StageNo,
+                "host": None,
+                "members": [],
+                "started": False,
+                "loaded": set(),
+                "battle": None,
+                "countdown": None,
+                "loading": None,
+            }
             self.rooms[room["number"]] = room
             self.next_room += 1
         if room is None or room["started"] or len(self.members(room)) >= 2 * SEATS_PER_TEAM:
@@ -144,9 +161,17 @@ class Rooms:
         if room["host"] is None:
             room["host"] = player.Actor.Field3
         entries = self.team_entries(room) if room["mode"] == TEAM_BATTLE else []
-        answer = self.server.message("RoomEnterAns", Result=ENTERED, RoomNo=room["number"], HostId=room["host"],
-                                     DatagramPort=self.datagram_port, HostFlag=int(room["host"] == player.Actor.Field3),
-                                     Mode=room["mode"], NoRoom=False, TeamEntries=entries)
+        answer = self.server.message(
+            "RoomEnterAns",
+            Result=ENTERED,
+            RoomNo=room["number"],
+            HostId=room["host"],
+            DatagramPort=self.datagram_port,
+            HostFlag=int(room["host"] == player.Actor.Field3),
+            Mode=room["mode"],
+            NoRoom=False,
+            TeamEntries=entries,
+        )
         answer.Players.extend(m["player"] if m is session else self.public_entry(m) for m in self.members(room))
         self.server.send(session, ROOM_ENTER_ANSWER, answer)
         joined = self.server.message("PlayerJoinNotify", Field1=room["number"])
@@ -164,8 +189,11 @@ class Rooms:
         return entry
 
     def refuse(self, session, result, number, no_room):
-        self.server.send(session, ROOM_ENTER_ANSWER, self.server.message(
-            "RoomEnterAns", Result=result, RoomNo=number, NoRoom=no_room))
+        self.server.send(
+            session,
+            ROOM_ENTER_ANSWER,
+            self.server.message("RoomEnterAns", Result=result, RoomNo=number, NoRoom=no_room),
+        )
 
     def room_of(self, session):
         room = session.get("room")
@@ -190,7 +218,8 @@ class Rooms:
             self.tell(room, START_SIGNAL, self.server.message("StartSignal", ActorId=actor, Start=True), but=session)
             self.stop_timer(room, "countdown")
             room["countdown"] = asyncio.get_running_loop().call_later(
-                COUNTDOWN_SECONDS, self.server.act, lambda: self.start_match(room), "a room's countdown")
+                COUNTDOWN_SECONDS, self.server.act, lambda: self.start_match(room), "a room's countdown"
+            )
         elif room["countdown"] is None:
             # A start without a countdown, at once; one counting down starts when the server's count ends.
             self.start_match(room)
@@ -215,8 +244,11 @@ class Rooms:
             room["started"] = True
             if self.server.wave is not None:
                 room["loading"] = asyncio.get_running_loop().call_later(
-                    self.server.wave["loadSeconds"], self.server.act, lambda: self.begin_when_loaded(room, True),
-                    "a room's stage loading")
+                    self.server.wave["loadSeconds"],
+                    self.server.act,
+                    lambda: self.begin_when_loaded(room, True),
+                    "a room's stage loading",
+                )
 
     def on_stage_loaded(self, session, payload):
         self.server.message("PlayerEventReq", payload)
@@ -259,8 +291,11 @@ class Rooms:
         applied = seated < SEATS_PER_TEAM
         if applied:
             session["player"].TeamFlag = request.Team
-        self.tell(room, TEAM_SELECT_ANSWER, self.server.message("TeamSelectAns", ActorId=actor, Team=request.Team,
-                                                                Applied=applied))
+        self.tell(
+            room,
+            TEAM_SELECT_ANSWER,
+            self.server.message("TeamSelectAns", ActorId=actor, Team=request.Team, Applied=applied),
+        )
 
     def on_leave(self, session, payload):
         self.server.message("LeaveRoomReq", payload)
@@ -288,8 +323,13 @@ class Rooms:
             return
         if room["host"] == actor:
             room["host"] = left[0]["player"].Actor.Field3
-        self.tell(room, PLAYER_LEFT, self.server.message("PlayerLeaveNotify", ConnectionNo=public_number(actor),
-                                                         ActorId=actor, HostId=room["host"]))
+        self.tell(
+            room,
+            PLAYER_LEFT,
+            self.server.message(
+                "PlayerLeaveNotify", ConnectionNo=public_number(actor), ActorId=actor, HostId=room["host"]
+            ),
+        )
         if room["started"]:
             self.begin_when_loaded(room)
 
@@ -298,15 +338,20 @@ class Rooms:
         open to a quick entry."""
         request = self.server.message("RoomListReq", payload)
         count = sum(1 for r in self.rooms.values() if r["mode"] == request.Mode and not r["started"])
-        self.server.send(session, ROOM_LIST_ANSWER, self.server.message(
-            "RoomListAns", Field1=0, Field3=len(self.server.numbers), Field4=count))
+        self.server.send(
+            session,
+            ROOM_LIST_ANSWER,
+            self.server.message("RoomListAns", Field1=0, Field3=len(self.server.numbers), Field4=count),
+        )
 
     def on_room_message(self, ident):
         """The handler of a battle message, which the stream carries as well as the channel."""
+
         def handle(session, payload):
             room = session.get("room")
             if room is not None and room["battle"] is not None:
                 room["battle"].on_message(session["player"].Actor.Field3, ident, payload)
+
         return handle
 
     def on_chat(self, session, payload):
@@ -319,11 +364,26 @@ class Rooms:
         self.tell(room, CHAT, line, but=session, number=room["number"])
 
     def handlers(self):
-        handlers = {CHAT: self.on_chat, ROOM_LIST: self.on_room_list, ROOM_ENTER: self.on_enter, READY: self.on_ready,
-                    START_SIGNAL: self.on_start_signal, TEAM_SELECT: self.on_team_select, LEAVE_ROOM: self.on_leave,
-                    STAGE_LOADED: self.on_stage_loaded}
-        fights = (battle.MOVE, battle.ACTION, battle.POSITION, battle.TURN, battle.HIT, battle.REVIVE, battle.FEVER,
-                  drops.DROP_PICKUP)
+        handlers = {
+            CHAT: self.on_chat,
+            ROOM_LIST: self.on_room_list,
+            ROOM_ENTER: self.on_enter,
+            READY: self.on_ready,
+            START_SIGNAL: self.on_start_signal,
+            TEAM_SELECT: self.on_team_select,
+            LEAVE_ROOM: self.on_leave,
+            STAGE_LOADED: self.on_stage_loaded,
+        }
+        fights = (
+            battle.MOVE,
+            battle.ACTION,
+            battle.POSITION,
+            battle.TURN,
+            battle.HIT,
+            battle.REVIVE,
+            battle.FEVER,
+            drops.DROP_PICKUP,
+        )
         handlers.update({ident: self.on_room_message(ident) for ident in fights})
         return handlers
 

@@ -41,8 +41,12 @@ def record(required, optional=None):
     checks = dict(required, **(optional or {}))
 
     def check(value):
-        return (isinstance(value, dict) and all(key in value for key in required)
-                and all(key in checks and checks[key](v) for key, v in value.items()))
+        return (
+            isinstance(value, dict)
+            and all(key in value for key in required)
+            and all(key in checks and checks[key](v) for key, v in value.items())
+        )
+
     return check
 
 
@@ -52,20 +56,48 @@ def anything(value):
 
 GOODS = record({"Kind": is_count, "Amount": is_count})
 GIFT = record({"GiftId": is_count, "Goods": list_of(GOODS)}, {"Message": is_text})
-DELIVERY = record({"number": is_count, "connection": is_text, "ident": is_count, "answer": is_text},
-                  {"goods": list_of(record({"Kind": is_count, "Amount": is_count}, {"Serial": is_count})),
-                   "refund": is_count, "request": is_text, "message": is_text, "unsent": lambda v: v is True})
+DELIVERY = record(
+    {"number": is_count, "connection": is_text, "ident": is_count, "answer": is_text},
+    {
+        "goods": list_of(record({"Kind": is_count, "Amount": is_count}, {"Serial": is_count})),
+        "refund": is_count,
+        "request": is_text,
+        "message": is_text,
+        "unsent": lambda v: v is True,
+    },
+)
 CHARACTER = record({}, {"name": is_text, "kind": is_count})
 SUMMARY = record({"Value1": is_count, "Value2": is_count, "Value3": is_count})
 DEVICE = record(
-    {"second_currency": is_count, "third_currency": is_count, "currency": is_count,
-     "characters": lambda v: isinstance(v, dict) and all(CHARACTER(c) for c in v.values()),
-     "acked_sequence": is_count, "gifts": list_of(GIFT), "next_gift": is_count, "public_id": is_count},
-    {"language": is_count, "tower_keys": is_count, "next_sequence": is_count, "next_serial": is_count, "load_result": is_count,
-     "proven_at": is_count, "proofs": list_of(is_count), "proof_floor": is_count, "deliveries": list_of(DELIVERY), "tower_floor": is_count, "tower_since": is_count,
-     "rank_rewards": lambda v: isinstance(v, dict) and all(SUMMARY(s) for s in v.values()),
-     "forged": list_of(anything), "disposed": list_of(anything), "reported": list_of(anything),
-     "bag": list_of(anything)})
+    {
+        "second_currency": is_count,
+        "third_currency": is_count,
+        "currency": is_count,
+        "characters": lambda v: isinstance(v, dict) and all(CHARACTER(c) for c in v.values()),
+        "acked_sequence": is_count,
+        "gifts": list_of(GIFT),
+        "next_gift": is_count,
+        "public_id": is_count,
+    },
+    {
+        "language": is_count,
+        "tower_keys": is_count,
+        "next_sequence": is_count,
+        "next_serial": is_count,
+        "load_result": is_count,
+        "proven_at": is_count,
+        "proofs": list_of(is_count),
+        "proof_floor": is_count,
+        "deliveries": list_of(DELIVERY),
+        "tower_floor": is_count,
+        "tower_since": is_count,
+        "rank_rewards": lambda v: isinstance(v, dict) and all(SUMMARY(s) for s in v.values()),
+        "forged": list_of(anything),
+        "disposed": list_of(anything),
+        "reported": list_of(anything),
+        "bag": list_of(anything),
+    },
+)
 ACCOUNT = record({"login_name": is_text}, {"device": is_text})
 BOARD = lambda value: isinstance(value, dict) and all(is_count(v) for v in value.values())  # noqa: E731
 ROWS = {"accounts": ACCOUNT, "devices": DEVICE, "rankings": BOARD, "meta": anything}
@@ -103,10 +135,13 @@ def read_legacy(path):
 
 
 # What a store's SQLite error says is wrong with it, by the error's name.
-WRONGS = {"SQLITE_READONLY": "cannot be written (a read-only file or file system)",
-          "SQLITE_PERM": "cannot be written (a read-only file or file system)",
-          "SQLITE_CANTOPEN": "cannot be opened (its folder may be read-only)",
-          "SQLITE_FULL": "has no space left to grow", "SQLITE_IOERR": "cannot be read or written (a failing disk)"}
+WRONGS = {
+    "SQLITE_READONLY": "cannot be written (a read-only file or file system)",
+    "SQLITE_PERM": "cannot be written (a read-only file or file system)",
+    "SQLITE_CANTOPEN": "cannot be opened (its folder may be read-only)",
+    "SQLITE_FULL": "has no space left to grow",
+    "SQLITE_IOERR": "cannot be read or written (a failing disk)",
+}
 
 
 def described(path, error):
@@ -157,8 +192,12 @@ class Store:
             beside = os.path.join(folder, LEGACY_NAME)
             if older and os.path.exists(path) and not is_database(path):
                 convert(path, path)
-            elif older and not os.path.exists(path) and os.path.abspath(beside) != os.path.abspath(path) \
-                    and os.path.exists(beside):
+            elif (
+                older
+                and not os.path.exists(path)
+                and os.path.abspath(beside) != os.path.abspath(path)
+                and os.path.exists(beside)
+            ):
                 convert(beside, path)
             if not os.path.exists(path):
                 os.close(os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600))
@@ -170,8 +209,11 @@ class Store:
             os.umask(old_mask)
         os.chmod(path, 0o600)
         # Each row's body as of the last transaction that held, which a failed request goes back to.
-        self.written = {(table, key): json.dumps(value, sort_keys=True)
-                        for table in TABLES for key, value in self.state[table].items()}
+        self.written = {
+            (table, key): json.dumps(value, sort_keys=True)
+            for table in TABLES
+            for key, value in self.state[table].items()
+        }
         self.touched = set()
         # Written behind: the transactions not yet on disk, oldest first, and the writer's queue.
         self.unstored = collections.deque()
@@ -186,8 +228,10 @@ class Store:
         self.database.execute("PRAGMA journal_mode=WAL")
         # In WAL mode a normal sync keeps every committed transaction across a crash of the server.
         self.database.execute("PRAGMA synchronous=NORMAL")
-        self.database.execute("CREATE TABLE IF NOT EXISTS rows (kind TEXT NOT NULL, key TEXT NOT NULL, "
-                              "body TEXT NOT NULL, PRIMARY KEY (kind, key))")
+        self.database.execute(
+            "CREATE TABLE IF NOT EXISTS rows (kind TEXT NOT NULL, key TEXT NOT NULL, "
+            "body TEXT NOT NULL, PRIMARY KEY (kind, key))"
+        )
         state = {table: {} for table in TABLES}
         for kind, key, body in self.database.execute("SELECT kind, key, body FROM rows"):
             if kind not in state:
@@ -234,8 +278,9 @@ class Store:
                 if body is None:
                     self.database.execute("DELETE FROM rows WHERE kind = ? AND key = ?", (table, key))
                 else:
-                    self.database.execute("INSERT OR REPLACE INTO rows (kind, key, body) VALUES (?, ?, ?)",
-                                          (table, key, body))
+                    self.database.execute(
+                        "INSERT OR REPLACE INTO rows (kind, key, body) VALUES (?, ?, ?)", (table, key, body)
+                    )
             self.database.execute("COMMIT")
         except BaseException:
             # SQLite may have ended the transaction itself (a full disk does): then there is

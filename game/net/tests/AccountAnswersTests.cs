@@ -22,10 +22,7 @@ namespace Morvask.Tests
         }
 
         [TearDown]
-        public void EndState()
-        {
-            SceneRecorder.Uninstall();
-        }
+        public void EndState() { SceneRecorder.Uninstall(); }
 
         static GoodsInfo Goods(uint kind, uint amount, ulong serial = 0)
         {
@@ -39,10 +36,12 @@ namespace Morvask.Tests
             uint second = GameState.GetSecondCurrency();
             int items = GameState.GetCurrentCharacter().Items.Count;
             uint third = GameState.GetThirdCurrency();
-            AccountAnswers.ApplyGoods(new[] { Goods(165, 50), Goods(166, 10), Goods(900001, 2), Goods(900001, 3), Goods(900006, 4),
-                                              Goods(167, 2), Goods(900007, 1), Goods(100000, 1, 77) });
+            AccountAnswers.ApplyGoods(new[] { Goods(165, 50), Goods(166, 10), Goods(900001, 2), Goods(900001, 3),
+                                              Goods(900006, 4), Goods(167, 2), Goods(900007, 1),
+                                              Goods(100000, 1, 77) });
             Assert.AreEqual(4000000000u, GameState.GetCurrency(), "stops at the limit instead of becoming 0");
-            Assert.AreEqual(second + 14, GameState.GetSecondCurrency(), "by the protocol's kind and by the item table's");
+            Assert.AreEqual(second + 14, GameState.GetSecondCurrency(),
+                            "by the protocol's kind and by the item table's");
             Assert.AreEqual(third + 3, GameState.GetThirdCurrency());
             Assert.AreEqual(items + 2, GameState.GetCurrentCharacter().Items.Count, "the second potion entry stacks");
             Assert.AreEqual(5u, GameState.FindItem(900001).Count);
@@ -61,7 +60,8 @@ namespace Morvask.Tests
         {
             GameState.SetSecondCurrency(0);
             GameState.SetThirdCurrency(0);
-            var answer = new ProductBuyAns { Result = (BuyResult)result, SecondCurrency = 70, ThirdCurrency = 90, ProductId = 4 };
+            var answer = new ProductBuyAns { Result = (BuyResult)result, SecondCurrency = 70, ThirdCurrency = 90,
+                                             ProductId = 4 };
             AccountAnswers.Purchase purchase = AccountAnswers.ApplyPurchase(answer, null, false);
             Assert.AreEqual(result, purchase.Result);
             Assert.AreEqual(second, GameState.GetSecondCurrency());
@@ -74,12 +74,16 @@ namespace Morvask.Tests
         public void APurchaseChargesTheCatalogueAndGrantsItsGoods()
         {
             GameState.SetCurrency(100);
-            var answer = new ProductBuyAns { Result = BuyResult.Value1, ProductId = 4, SecondCurrency = GameState.GetSecondCurrency(), ThirdCurrency = 0 };
-            answer.Goods.AddRange(new[] { Goods(900005, 30), Goods(900006, 1), Goods(123, 1), Goods(100000, 1, 1UL << 40), Goods(900002, 4) });
+            var answer = new ProductBuyAns { Result = BuyResult.Value1, ProductId = 4,
+                                             SecondCurrency = GameState.GetSecondCurrency(), ThirdCurrency = 0 };
+            answer.Goods.AddRange(new[] { Goods(900005, 30), Goods(900006, 1), Goods(123, 1),
+                                          Goods(100000, 1, 1UL << 40), Goods(900002, 4) });
             AccountAnswers.Purchase purchase;
             using (var log = new LogCapture())
             {
-                purchase = AccountAnswers.ApplyPurchase(answer, new ProductInfo { ProductId = 4, Price = 150, Name = "pack" }, false);
+                purchase =
+                    AccountAnswers.ApplyPurchase(answer, new ProductInfo { ProductId = 4, Price = 150, Name = "pack" },
+                                                 false);
                 Assert.AreEqual(1, log.ErrorLines.Count(l => l.Contains("item 123")), log.Errors);
             }
             Assert.AreEqual(30u, GameState.GetCurrency(), "the price takes the balance to 0, then the goods add 30");
@@ -96,7 +100,8 @@ namespace Morvask.Tests
         [Test]
         public void ABoxGrantsOnlyWhatItHeldItsFirstGoods()
         {
-            var answer = new ProductBuyAns { Result = BuyResult.Value1, ProductId = 4, SecondCurrency = GameState.GetSecondCurrency() };
+            var answer = new ProductBuyAns { Result = BuyResult.Value1, ProductId = 4,
+                                             SecondCurrency = GameState.GetSecondCurrency() };
             answer.Goods.AddRange(new[] { Goods(900002, 5), Goods(900001, 3) });
             AccountAnswers.ApplyPurchase(answer, null, true);
             Assert.AreEqual(5u, GameState.FindItem(900002).Count);
@@ -111,7 +116,8 @@ namespace Morvask.Tests
             Assert.AreEqual(7u, GameState.GetSecondCurrency());
             Assert.AreEqual(5u, GameState.GetTowerKeys());
             GameState.SetTowerKeys(1);
-            Assert.IsFalse(AccountAnswers.ApplyTowerKey(new BuyTowerKeyAns { Result = BuyTowerKeyResult.Value2 }, 5), "refused");
+            Assert.IsFalse(AccountAnswers.ApplyTowerKey(new BuyTowerKeyAns { Result = BuyTowerKeyResult.Value2 }, 5),
+                           "refused");
             Assert.AreEqual(7u, GameState.GetSecondCurrency());
             Assert.AreEqual(1u, GameState.GetTowerKeys());
         }

@@ -46,7 +46,9 @@ namespace Morvask.Tests
 
         static BattleStatus Status(float seconds, uint first, uint second)
         {
-            var status = new BattleStatus { TimeLeft = seconds, StatusNumber = 6, FirstTeam = new BattleTeam { Score = first }, SecondTeam = new BattleTeam { Score = second } };
+            var status =
+                new BattleStatus { TimeLeft = seconds, StatusNumber = 6, FirstTeam = new BattleTeam { Score = first },
+                                   SecondTeam = new BattleTeam { Score = second } };
             status.FirstTeam.Members.AddRange(new[] { Member(3), Member(4) });
             status.SecondTeam.Members.AddRange(new[] { Member(8), Member(9) });
             return status;
@@ -100,10 +102,13 @@ namespace Morvask.Tests
         {
             BattleStatus status = Status(60, 0, 0);
             panel.SetStatus(status);
-            var score = new BattleScoreNotify
-            {
-                TimeLeft = 50, FirstTeamScore = 1, SecondTeamScore = 0, KillerInFirstTeam = true,
-                Killer = Member(3, 30, 3, 8), Victim = Member(8, 0),
+            var score = new BattleScoreNotify {
+                TimeLeft = 50,
+                FirstTeamScore = 1,
+                SecondTeamScore = 0,
+                KillerInFirstTeam = true,
+                Killer = Member(3, 30, 3, 8),
+                Victim = Member(8, 0),
             };
             score.Assists.Add(Member(4, 5));
             panel.ApplyScore(score);
@@ -115,7 +120,8 @@ namespace Morvask.Tests
             string kill = panel.Feed.Single();
             StringAssert.Contains("battle_revenge", kill);
             StringAssert.Contains("+20", kill, "the bonus of a streak of 3");
-            CollectionAssert.AreEqual(new uint[] { 9, 8 }, status.SecondTeam.Members.Select(m => m.ActorId), "a replaced record moves to the end");
+            CollectionAssert.AreEqual(new uint[] { 9, 8 }, status.SecondTeam.Members.Select(m => m.ActorId),
+                                      "a replaced record moves to the end");
         }
 
         [Test]
@@ -123,7 +129,8 @@ namespace Morvask.Tests
         {
             panel.SetStatus(Status(60, 0, 0));
             int lines = panel.Feed.Count;
-            panel.ApplyScore(new BattleScoreNotify { TimeLeft = 40, FirstTeamScore = 2, SecondTeamScore = 1, Killer = Member(77), Victim = Member(8) });
+            panel.ApplyScore(new BattleScoreNotify { TimeLeft = 40, FirstTeamScore = 2, SecondTeamScore = 1,
+                                                     Killer = Member(77), Victim = Member(8) });
             Assert.AreEqual(2u, panel.FirstTeamScore);
             Assert.AreEqual(lines, panel.Feed.Count);
         }
@@ -155,10 +162,7 @@ namespace Morvask.Tests
             Assert.AreEqual("open True", calls.Last());
         }
 
-        void Call(string text)
-        {
-            calls.Add(text);
-        }
+        void Call(string text) { calls.Add(text); }
 
         public void SetLabels(string firstScore, string secondScore, string statusNumber, string feed)
         {

@@ -50,7 +50,8 @@ namespace Morvask.Tests
             SceneRecorder.Uninstall();
         }
 
-        protected T Make<T>() where T : Component
+        protected T Make<T>()
+            where T : Component
         {
             var o = new GameObject(typeof(T).Name);
             made.Add(o);
@@ -86,7 +87,8 @@ namespace Morvask.Tests
 
         protected static object LoginAnswer(ulong key, string host, int port)
         {
-            return TestPeer.Message(69, new { Result = 0, AccountKey = key, Servers = new { Servers = new[] { new { Host = host, Port = port } } } });
+            return TestPeer.Message(69, new { Result = 0, AccountKey = key,
+                                              Servers = new { Servers = new[] { new { Host = host, Port = port } } } });
         }
 
         // The road up to the room: both logins on the one peer, which plays the first and the game server.
@@ -106,7 +108,8 @@ namespace Morvask.Tests
 
         protected static object Player(uint connection, uint actor, string name, bool team = false)
         {
-            return new { User = new { UserNo = connection, Name = name }, Actor = new { Field1 = 100, Field3 = actor }, TeamFlag = team };
+            return new { User = new { UserNo = connection, Name = name }, Actor = new { Field1 = 100, Field3 = actor },
+                         TeamFlag = team };
         }
 
         protected void EnterRoom()
@@ -114,11 +117,16 @@ namespace Morvask.Tests
             LogInTwice();
             scene.FlowController = true;
             scene.MatchPanel = true;
-            peer.On(29, 1, TestPeer.Message(16, new
-            {
-                Result = 0, RoomNo = 12, HostId = 3, DatagramPort = (int)peer.UdpPort, HostFlag = 1, NoRoom = false,
-                Players = new[] { Player(5, 3, "hero", true), Player(6, 4, "other") },
-            }));
+            peer.On(29, 1,
+                    TestPeer.Message(16, new {
+                        Result = 0,
+                        RoomNo = 12,
+                        HostId = 3,
+                        DatagramPort = (int)peer.UdpPort,
+                        HostFlag = 1,
+                        NoRoom = false,
+                        Players = new[] { Player(5, 3, "hero", true), Player(6, 4, "other") },
+                    }));
             peer.On(41, 1, TestPeer.Message(42, new { ConnectionNumber = 5 }, 12, "datagram"));
             Assert.IsTrue(net.SendEnterRoom(0, true, RoomMode.Value2, 1, 2, 3));
             Until(() => net.DatagramInUse, "the datagram binding");

@@ -26,17 +26,28 @@ namespace Morvask.Tests
             listener = new TcpListener(IPAddress.Loopback, 0);
             listener.Start();
             var done = new ManualResetEvent(false);
-            Assert.IsTrue(Client.BeginConnect("127.0.0.1", (ushort)Port, code => { ConnectCode = code; done.Set(); },
-                () => Disconnects++));
+            Assert.IsTrue(Client.BeginConnect("127.0.0.1", (ushort)Port,
+                                              code =>
+                                              {
+                                                  ConnectCode = code;
+                                                  done.Set();
+                                              },
+                                              () => Disconnects++));
             Assert.IsTrue(done.WaitOne(TimeoutMs), "connect did not complete");
             Assert.AreEqual(0, ConnectCode);
             Peer = listener.AcceptSocket();
             Peer.NoDelay = true;
         }
 
-        public int Port { get { return ((IPEndPoint)listener.LocalEndpoint).Port; } }
+        public int Port
+        {
+            get {
+                return ((IPEndPoint)listener.LocalEndpoint).Port;
+            }
+        }
 
-        public static byte[] Frame(int firstWord, int sequence, int messageId, int roomNumber, uint hash, byte[] payload)
+        public static byte[] Frame(int firstWord, int sequence, int messageId, int roomNumber, uint hash,
+                                   byte[] payload)
         {
             var bytes = new byte[12 + payload.Length];
             int[] words = { firstWord, sequence, messageId, roomNumber };
@@ -56,10 +67,7 @@ namespace Morvask.Tests
             return Frame(payload.Length + 12, 0, messageId, 0, 0, payload);
         }
 
-        public static int Word(byte[] bytes, int offset)
-        {
-            return (bytes[offset] << 8) | bytes[offset + 1];
-        }
+        public static int Word(byte[] bytes, int offset) { return (bytes[offset] << 8) | bytes[offset + 1]; }
 
         public static uint Hash(byte[] header)
         {

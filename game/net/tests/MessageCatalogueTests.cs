@@ -51,21 +51,25 @@ namespace Morvask.Tests
             }
             Assert.AreEqual(MessageId.LoginAns, MessageCatalogue.Find(68).Answer);
             Assert.AreEqual(MessageId.RoomEnterAns, MessageCatalogue.Find(29).Answer);
-            Assert.IsNull(MessageCatalogue.Find(70).Answer, "the second log-in has no answer of its own; its answer comes under 69");
+            Assert.IsNull(MessageCatalogue.Find(70).Answer,
+                          "the second log-in has no answer of its own; its answer comes under 69");
         }
 
         [Test]
         public void ReadAndDiscardedPayloadsUseARecordNothingElseCarries()
         {
             var discarded = MessageCatalogue.Entries.Where(e => e.Discarded).ToArray();
-            CollectionAssert.AreEqual(new[] { MessageId.MatchEnded, MessageId.StageReset, MessageId.StageEnd }, discarded.Select(e => e.Id));
+            CollectionAssert.AreEqual(new[] { MessageId.MatchEnded, MessageId.StageReset, MessageId.StageEnd },
+                                      discarded.Select(e => e.Id));
             foreach (MessageCatalogue.Entry entry in discarded)
             {
                 Assert.AreEqual(MessageCatalogue.Direction.In, entry.Direction);
                 Assert.IsFalse(MessageCatalogue.Entries.Any(e => !e.Discarded && e.MessageClass == entry.MessageClass));
-                Assert.IsNotNull(serializer.Deserialize(new MemoryStream(new byte[0]), null, entry.MessageClass), "an empty payload reads");
-                Assert.IsNotNull(serializer.Deserialize(new MemoryStream(new byte[] { 0x12, 0x01, 0x41 }), null, entry.MessageClass),
-                    "unknown fields are skipped");
+                Assert.IsNotNull(serializer.Deserialize(new MemoryStream(new byte[0]), null, entry.MessageClass),
+                                 "an empty payload reads");
+                Assert.IsNotNull(serializer.Deserialize(new MemoryStream(new byte[] { 0x12, 0x01, 0x41 }), null,
+                                                        entry.MessageClass),
+                                 "unknown fields are skipped");
                 Assert.Throws<MessageSerialization.ProtoException>(
                     () => serializer.Deserialize(new MemoryStream(new byte[] { 0x08 }), null, entry.MessageClass),
                     "a payload that is no record fails before the action");
@@ -75,9 +79,12 @@ namespace Morvask.Tests
         [Test]
         public void ChatTravelsOnBothConnectionsAndPlayOnTheDatagramWhileBound()
         {
-            Assert.AreEqual(MessageCatalogue.Connection.Game | MessageCatalogue.Connection.Account, MessageCatalogue.Find(9).Connection);
-            int[] datagram = MessageCatalogue.Entries.Where(e => e.Channel == MessageCatalogue.Channel.DatagramWhenBound)
-                .Select(e => (int)e.Id).ToArray();
+            Assert.AreEqual(MessageCatalogue.Connection.Game | MessageCatalogue.Connection.Account,
+                            MessageCatalogue.Find(9).Connection);
+            int[] datagram =
+                MessageCatalogue.Entries.Where(e => e.Channel == MessageCatalogue.Channel.DatagramWhenBound)
+                    .Select(e => (int)e.Id)
+                    .ToArray();
             CollectionAssert.AreEqual(new[] { 1, 3, 5, 6, 8, 12 }, datagram);
             Assert.AreEqual(MessageCatalogue.Channel.Datagram, MessageCatalogue.Find(41).Channel);
         }

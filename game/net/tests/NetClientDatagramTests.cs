@@ -37,7 +37,8 @@ namespace Morvask.Tests
 
         void ServerSends(int sequence, int messageId)
         {
-            server.Send(LoopbackPeer.Frame(0x4000 | 13, sequence, messageId, 0, 0, new byte[] { (byte)sequence }), 13, clientEndpoint);
+            server.Send(LoopbackPeer.Frame(0x4000 | 13, sequence, messageId, 0, 0, new byte[] { (byte)sequence }), 13,
+                        clientEndpoint);
         }
 
         int NextDelivered()
@@ -85,8 +86,8 @@ namespace Morvask.Tests
                 ServerSends(65535, 3);
                 ServerSends(0, 4);
                 ServerSends(1, 5);
-                Assert.AreEqual(new[] { 1, 2, 3, 4, 5 },
-                    new[] { NextDelivered(), NextDelivered(), NextDelivered(), NextDelivered(), NextDelivered() });
+                Assert.AreEqual(new[] { 1, 2, 3, 4, 5 }, new[] { NextDelivered(), NextDelivered(), NextDelivered(),
+                                                                 NextDelivered(), NextDelivered() });
                 // More than half the counter behind is read as ahead, so a far-off value cannot stall what follows.
                 ServerSends(2 + 40000, 6);
                 ServerSends(2, 7);
@@ -118,8 +119,7 @@ namespace Morvask.Tests
         [Test]
         public void DatagramFromAnotherSourceIsNotDelivered()
         {
-            using (var stranger = new UdpClient(new IPEndPoint(IPAddress.Loopback, 0)))
-            using (new LogCapture())
+            using (var stranger = new UdpClient(new IPEndPoint(IPAddress.Loopback, 0))) using (new LogCapture())
             {
                 byte[] forged = LoopbackPeer.Frame(0x4000 | 13, 30000, 66, 0, 0, new byte[] { 0 });
                 stranger.Send(forged, forged.Length, clientEndpoint);

@@ -24,7 +24,9 @@ namespace Morvask.Tests
                 Assert.IsTrue(peer.Client.Send(0x1234, 0xBEEF, abc, 3, false));
                 Assert.IsTrue(peer.Client.Send(7, 0, new byte[0], 0, false));
                 byte[] first = peer.ReadPacket();
-                CollectionAssert.AreEqual(new byte[] { 0x00, 15, 0, 0, 0x12, 0x34, 0xBE, 0xEF, 0xFD, 0xED, 0xA5, 0x03, 0x61, 0x62, 0x63 }, first);
+                CollectionAssert.AreEqual(new byte[] { 0x00, 15, 0, 0, 0x12, 0x34, 0xBE, 0xEF, 0xFD, 0xED, 0xA5, 0x03,
+                                                       0x61, 0x62, 0x63 },
+                                          first);
                 byte[] second = peer.ReadPacket();
                 Assert.AreEqual(12, second.Length);
                 Assert.AreEqual(12, LoopbackPeer.Word(second, 0));
@@ -45,7 +47,8 @@ namespace Morvask.Tests
                 Assert.IsTrue(peer.Client.Send(2, 0, payload, 1, false));
                 byte[] a = peer.ReadPacket(), b = peer.ReadPacket(), c = peer.ReadPacket();
                 Assert.AreEqual(0x4000 | 13, LoopbackPeer.Word(a, 0));
-                Assert.AreEqual(new[] { 0, 1, 0 }, new[] { LoopbackPeer.Word(a, 2), LoopbackPeer.Word(b, 2), LoopbackPeer.Word(c, 2) });
+                Assert.AreEqual(new[] { 0, 1, 0 },
+                                new[] { LoopbackPeer.Word(a, 2), LoopbackPeer.Word(b, 2), LoopbackPeer.Word(c, 2) });
                 Assert.AreEqual(13, LoopbackPeer.Word(c, 0));
             }
         }
@@ -68,8 +71,7 @@ namespace Morvask.Tests
         [Test]
         public void OversizedPayloadIsRefusedNotTruncated()
         {
-            using (var peer = new LoopbackPeer())
-            using (var log = new LogCapture())
+            using (var peer = new LoopbackPeer()) using (var log = new LogCapture())
             {
                 var big = new byte[PacketHeader.MaxPayloadLength + 1];
                 Assert.IsFalse(peer.Client.Send(9, 0, big, (ushort)big.Length, false));
@@ -85,7 +87,8 @@ namespace Morvask.Tests
         {
             using (var peer = new LoopbackPeer())
             {
-                byte[] burst = Concat(LoopbackPeer.Frame(3, new byte[] { 0xAA, 0xBB }), LoopbackPeer.Frame(4, new byte[0]));
+                byte[] burst =
+                    Concat(LoopbackPeer.Frame(3, new byte[] { 0xAA, 0xBB }), LoopbackPeer.Frame(4, new byte[0]));
                 peer.Peer.Send(burst);
                 ushort id;
                 MemoryStream first = LoopbackPeer.PollFor(peer.Client, out id);
@@ -121,8 +124,7 @@ namespace Morvask.Tests
         [Test]
         public void DatagramFlagOnTheStreamIsLoggedAndIgnored()
         {
-            using (var peer = new LoopbackPeer())
-            using (var log = new LogCapture())
+            using (var peer = new LoopbackPeer()) using (var log = new LogCapture())
             {
                 peer.Peer.Send(LoopbackPeer.Frame(0x4000 | 13, 0, 5, 0, 0, new byte[] { 42 }));
                 ushort id;
@@ -140,8 +142,7 @@ namespace Morvask.Tests
         [TestCase(12 + 4097, "Packet payload of 4097 bytes exceeds the 4096-byte receive buffer (gathered 0)")]
         public void UnframeableLengthClosesTheConnection(int firstWord, string logged)
         {
-            using (var peer = new LoopbackPeer())
-            using (var log = new LogCapture())
+            using (var peer = new LoopbackPeer()) using (var log = new LogCapture())
             {
                 peer.Peer.Send(LoopbackPeer.Frame(firstWord, 0, 5, 0, 0, new byte[0]));
                 peer.PollUntilDisconnected();
@@ -245,7 +246,13 @@ namespace Morvask.Tests
             var client = new NetClient();
             var done = new ManualResetEvent(false);
             int code = 0;
-            Assert.IsTrue(client.BeginConnect("127.0.0.1", (ushort)port, c => { code = c; done.Set(); }, null));
+            Assert.IsTrue(client.BeginConnect("127.0.0.1", (ushort)port,
+                                              c =>
+                                              {
+                                                  code = c;
+                                                  done.Set();
+                                              },
+                                              null));
             Assert.IsTrue(done.WaitOne(LoopbackPeer.TimeoutMs));
             Assert.AreNotEqual(0, code);
             Assert.IsFalse(client.IsConnected());

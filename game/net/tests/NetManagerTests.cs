@@ -46,7 +46,8 @@ namespace Morvask.Tests
             Assert.IsTrue(net.Room.HostFlag);
             Assert.AreEqual(2, net.Room.Players.Count);
             Assert.AreEqual(3u, scene.Local, "the local id follows the room");
-            CollectionAssert.IsSubsetOf(new[] { "SetLocalName hero", "ChangeLocalId 1 3", "SwitchToRoomPanel" }, scene.Calls);
+            CollectionAssert.IsSubsetOf(new[] { "SetLocalName hero", "ChangeLocalId 1 3", "SwitchToRoomPanel" },
+                                        scene.Calls);
 
             JObject bind = peer.All(41).First();
             Assert.AreEqual("datagram", (string)bind["channel"]);
@@ -82,7 +83,8 @@ namespace Morvask.Tests
 
             Assert.IsTrue(net.SendLeaveRoom());
             net.PlaceLocalPlayer();
-            StringAssert.Contains("No room player for the local id 3", log.Errors, "outside a room there is no one to place");
+            StringAssert.Contains("No room player for the local id 3", log.Errors,
+                                  "outside a room there is no one to place");
             Assert.AreEqual(1, log.Entries.Count(e => e.Value.Contains("Stage loaded")), "said once, in the room");
             AssertPeerHappy();
         }
@@ -159,13 +161,15 @@ namespace Morvask.Tests
         public void KeepAliveSendsADatagramCheckEachSecondAndAStreamCheckAfterFiveQuietSeconds()
         {
             EnterRoom();
-            JObject secondary = peer.Expect(e => (string)e["event"] == "recv" && (int)e["id"] == 12 && (string)e["channel"] == "datagram",
-                "the datagram check");
+            JObject secondary = peer.Expect(e => (string)e["event"] == "recv" && (int)e["id"] == 12 &&
+                                                 (string)e["channel"] == "datagram",
+                                            "the datagram check");
             Assert.AreEqual(12, (int)secondary["room"]);
             Assert.AreEqual(5, (int)secondary["record"]["ConnectionNo"]);
             NetClock.Advance(TimeSpan.FromSeconds(5));
-            JObject stream = peer.Expect(e => (string)e["event"] == "recv" && (int)e["id"] == 12 && (string)e["channel"] == "stream",
-                "the stream check");
+            JObject stream =
+                peer.Expect(e => (string)e["event"] == "recv" && (int)e["id"] == 12 && (string)e["channel"] == "stream",
+                            "the stream check");
             Assert.AreEqual(0, (int)stream["room"]);
             // That send is fresh: the next seconds' checks go as datagrams only.
             int streamChecks = peer.All(12).Count(e => (string)e["channel"] == "stream");
@@ -198,7 +202,8 @@ namespace Morvask.Tests
             Assert.AreEqual(0u, net.Room.ConnectionNumber);
             Assert.IsTrue(net.LocalPlay);
             CollectionAssert.Contains(scene.Calls, "HandleConnectionLost");
-            Assert.IsTrue(scene.Calls.Any(c => c.StartsWith("ShowDialog") && c.EndsWith("True")), "the dialog with its confirm action");
+            Assert.IsTrue(scene.Calls.Any(c => c.StartsWith("ShowDialog") && c.EndsWith("True")),
+                          "the dialog with its confirm action");
             Assert.AreEqual(1, log.ErrorLines.Count(l => l.Contains("20 s")), log.Errors);
         }
 
@@ -279,9 +284,10 @@ namespace Morvask.Tests
         public void TheRegistrationsAreTheCataloguesGameServerAnswers()
         {
             var expected = MessageCatalogue.Entries
-                .Where(e => (e.Connection & MessageCatalogue.Connection.Game) != 0
-                            && (e.Direction == MessageCatalogue.Direction.In || e.Direction == MessageCatalogue.Direction.Both))
-                .Select(e => (ushort)e.Id);
+                               .Where(e => (e.Connection & MessageCatalogue.Connection.Game) != 0 &&
+                                           (e.Direction == MessageCatalogue.Direction.In ||
+                                            e.Direction == MessageCatalogue.Direction.Both))
+                               .Select(e => (ushort)e.Id);
             CollectionAssert.AreEquivalent(expected, net.Dispatcher.Registered);
             Assert.AreEqual(69, net.Dispatcher.Registered.First());
             Assert.AreEqual(48, net.Dispatcher.Registered.Last());
@@ -299,7 +305,8 @@ namespace Morvask.Tests
         [Test]
         public void PointsTruncateTowardZeroAndLandOnTheGroundBelow()
         {
-            var cases = new[] { new[] { 0.05f, -0.05f, 0, 0 }, new[] { 12.34f, 5.67f, 123, 56 }, new[] { -7.39f, 7.39f, -73, 73 } };
+            var cases = new[] { new[] { 0.05f, -0.05f, 0, 0 }, new[] { 12.34f, 5.67f, 123, 56 },
+                                new[] { -7.39f, 7.39f, -73, 73 } };
             foreach (float[] c in cases)
             {
                 Point point = NetManager.ToPoint(new Vector3(c[0], 9, c[1]));
@@ -321,8 +328,9 @@ namespace Morvask.Tests
         [Test]
         public void TheShippedServerListNamesAServerForEveryFirstSelection()
         {
-            string path = System.IO.Path.Combine(System.IO.Path.GetDirectoryName(typeof(NetManagerTests).Assembly.Location),
-                "../../game/net/tests/peer/ServerList.txt");
+            string path =
+                System.IO.Path.Combine(System.IO.Path.GetDirectoryName(typeof(NetManagerTests).Assembly.Location),
+                                       "../../game/net/tests/peer/ServerList.txt");
             string text = System.IO.File.ReadAllText(path);
             StringAssert.Contains("\r\n", text);
             net.ReadServerList(text);

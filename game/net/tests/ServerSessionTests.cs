@@ -41,7 +41,8 @@ namespace Morvask.Tests
 
         static PendingRecord Record(uint sequence)
         {
-            return new PendingRecord { Time = "t", Kind = Kind120.Skill, Sequence = sequence, SkillDetail = new SkillRecordInfo { SkillId = sequence } };
+            return new PendingRecord { Time = "t", Kind = Kind120.Skill, Sequence = sequence,
+                                       SkillDetail = new SkillRecordInfo { SkillId = sequence } };
         }
 
         // Pending records as a save holds them, numbered below its next number.
@@ -56,7 +57,11 @@ namespace Morvask.Tests
         {
             AddRecords(3, 4, 7);
             int writes = 0;
-            GameState.writeStepReached = step => { if (step == GameState.WriteStep.Enciphered) writes++; };
+            GameState.writeStepReached = step =>
+            {
+                if (step == GameState.WriteStep.Enciphered)
+                    writes++;
+            };
             peer.On(52, 1, TestPeer.Message(53, new { Field1 = "", AckedSequence = 4, Field3 = 0 }));
             LogIn();
             JObject login = peer.All(79).Single();
@@ -85,18 +90,25 @@ namespace Morvask.Tests
         public void ADeliveryGoesUpOnlyOnceTheSaveHoldingItIsOnDisk()
         {
             AddRecords(1);
-            GameState.writeStepReached = step => { throw new System.IO.IOException("No space left on device"); };
+            GameState.writeStepReached = step =>
+            { throw new System.IO.IOException("No space left on device"); };
             Assert.IsTrue(GameState.RecordDelivery(12));
             GameState.SaveGame();
             Assert.IsNotNull(GameState.SaveFailure, "the save failed");
             LogIn();
-            CollectionAssert.AreEqual(new[] { 1 }, peer.Received(52)["record"]["Records"].Select(r => (int)r["Sequence"]),
+            CollectionAssert.AreEqual(new[] { 1 },
+                                      peer.Received(52) ["record"]
+                                      ["Records"]
+                                          .Select(r => (int)r["Sequence"]),
                                       "only what the disk holds");
             GameState.writeStepReached = null;
             GameState.SaveGame();
             Assert.IsNull(GameState.SaveFailure, "the save landed");
             Assert.IsTrue(session.SendRecordSync());
-            CollectionAssert.AreEqual(new[] { 0, 12 }, peer.Received(52)["record"]["Records"].Select(r => (int)(r["Delivery"] ?? 0)),
+            CollectionAssert.AreEqual(new[] { 0, 12 },
+                                      peer.Received(52) ["record"]
+                                      ["Records"]
+                                          .Select(r => (int)(r["Delivery"] ?? 0)),
                                       "then the delivery too");
         }
 
@@ -109,12 +121,15 @@ namespace Morvask.Tests
             Assert.IsTrue(GameState.RecordDelivery(8));
             GameState.SaveGame();
             LogIn();
-            CollectionAssert.AreEqual(new[] { 1, 2 }, peer.Received(52)["record"]["Records"].Select(r => (int)r["Sequence"]));
+            CollectionAssert.AreEqual(new[] { 1, 2 }, peer.Received(52) ["record"]
+                                                      ["Records"]
+                                                          .Select(r => (int)r["Sequence"]));
             peer.Send(53, new { Field1 = "", AckedSequence = 49, Field3 = 0 });
             JObject again = peer.Received(52);
             peer.Send(53, new { Field1 = "", AckedSequence = 51, Field3 = 0 });
             CollectionAssert.AreEqual(new[] { "50 7", "51 8" },
-                                      again["record"]["Records"].Select(r => (int)r["Sequence"] + " " + (int)r["Delivery"]));
+                                      again["record"]["Records"].Select(r => (int)r["Sequence"] + " " +
+                                                                             (int)r["Delivery"]));
             Until(() => GameState.GetRecordList().Count == 0, "the acknowledgement of the renumbered records");
             GameState.RecordDelivery(9);
             Assert.AreEqual(52u, GameState.GetRecordList().Single().Sequence, "the next record follows them");
@@ -128,8 +143,7 @@ namespace Morvask.Tests
         [Test]
         public void TheEnvironmentMovesThePortsOnlyWhenItNamesThreePorts()
         {
-            var cases = new[]
-            {
+            var cases = new[] {
                 new { Text = (string)null, Ports = (ushort[])null },
                 new { Text = "", Ports = (ushort[])null },
                 new { Text = "40123,40124,40125", Ports = new ushort[] { 40123, 40124, 40125 } },
@@ -168,8 +182,10 @@ namespace Morvask.Tests
             Until(() => session.ServerNumber == 8, "the second login answer");
             List<JObject> logins = peer.All(79);
             Assert.AreEqual(2, logins.Count);
-            Func<JObject, long> time = l => long.Parse(((string)l["record"]["Proof"]).Split(':')[0], CultureInfo.InvariantCulture);
-            Assert.Less(time(logins[0]), time(logins[1]), "each login's proof later than the last, as the server takes them");
+            Func<JObject, long> time = l =>
+                long.Parse(((string)l["record"]["Proof"]).Split(':')[0], CultureInfo.InvariantCulture);
+            Assert.Less(time(logins[0]), time(logins[1]),
+                        "each login's proof later than the last, as the server takes them");
         }
 
         // A device no server knows binds itself with its first login; the key stays home once one
@@ -221,7 +237,9 @@ namespace Morvask.Tests
             // Delivery 5 the device took: its acknowledgement goes up behind the login.
             Assert.IsTrue(GameState.RecordDelivery(5));
             GameState.SaveGame();
-            peer.On(79, 1, Login(1, new { GiftId = 4, Message = "shop_received_msg" }, new { GiftId = 5, Message = "shop_received_msg" }));
+            peer.On(79, 1,
+                    Login(1, new { GiftId = 4, Message = "shop_received_msg" },
+                          new { GiftId = 5, Message = "shop_received_msg" }));
             Until(() => scene.Calls.Contains("DeliverGifts 1"), "the goods never taken, and not those taken");
             peer.Received(91);
             peer.Settle(200);
@@ -238,7 +256,10 @@ namespace Morvask.Tests
             LogIn();
             GameState.GetStatBlock().PlayStartCount = 5;
             session.ReportCharactersWhenLoggedIn();
-            Assert.AreEqual(5, (int)peer.Received(91)["record"]["Characters"][0]["Stats"]["PlayStartCount"]);
+            Assert.AreEqual(5, (int)peer.Received(91) ["record"]
+                               ["Characters"]
+                               [0]
+                               ["Stats"]["PlayStartCount"]);
             Assert.AreEqual(5u, GameState.GetStatBlock().PlayStartCount, "kept until the answer");
             Assert.IsTrue(ServerSession.ReportPending, "a restart now would send it again");
             scene.FlowController = true;
@@ -256,11 +277,16 @@ namespace Morvask.Tests
             var answers = new List<string>();
             peer.On(34, 1, TestPeer.Message(35, new { Field1 = "", ProductId = 11, Result = 1, Field7 = 0 }));
             Assert.IsTrue(session.RequestProductBuy(11, a => answers.Add("buy " + a.ProductId)));
-            peer.On(64, 1, TestPeer.Message(65, new { Field1 = 0, ItemType = 100000, EnchantLevel = 2, Result = 1, PaidWithSecondCurrency = false, ItemSerial = 5 }));
+            peer.On(64, 1,
+                    TestPeer.Message(65, new { Field1 = 0, ItemType = 100000, EnchantLevel = 2, Result = 1,
+                                               PaidWithSecondCurrency = false, ItemSerial = 5 }));
             var item = new ItemInfo { ItemType = 100000, Field7 = 1, Serial = 5, Field9 = 3, Field11 = 4 };
             Assert.IsTrue(session.RequestEnchantItem(a => answers.Add("enchant " + a.EnchantLevel), item, -1, true));
-            peer.On(66, 1, TestPeer.Message(67, new { Field1 = 1, ItemType = 900020, Result = 1, PaidWithSecondCurrency = true }));
-            Assert.IsTrue(session.RequestComposeItem(a => answers.Add("compose " + a.ItemType), new ItemInfo { ItemType = 900020 }, 2, false));
+            peer.On(66, 1,
+                    TestPeer.Message(67,
+                                     new { Field1 = 1, ItemType = 900020, Result = 1, PaidWithSecondCurrency = true }));
+            Assert.IsTrue(session.RequestComposeItem(a => answers.Add("compose " + a.ItemType),
+                                                     new ItemInfo { ItemType = 900020 }, 2, false));
             peer.On(93, 1, TestPeer.Message(94, new { Field1 = 0, Success = true }));
             Assert.IsTrue(session.RequestReceiveGift(3, a => answers.Add("gift " + a.Success)));
             peer.On(89, 1, TestPeer.Message(90, new { Result = 1 }));
@@ -274,10 +300,10 @@ namespace Morvask.Tests
             Assert.AreEqual(24, ((string)peer.All(89).Single()["hex"]).Length, "price 0 is an empty message");
 
             Assert.IsTrue(session.SendItemDispose(99, true));
-            Assert.AreEqual("Kind126_0", (string)peer.Received(84)["record"]["Discarded"], "a sale is not a discard");
+            Assert.AreEqual("Kind126_0", (string)peer.Received(84) ["record"]["Discarded"], "a sale is not a discard");
             GameState.SetLoadResult(3);
             Assert.IsTrue(session.SendSaveStateReport());
-            Assert.AreEqual(3, (int)peer.Received(83)["record"]["LoadResult"]);
+            Assert.AreEqual(3, (int)peer.Received(83) ["record"]["LoadResult"]);
             Assert.IsTrue(session.SendChat("hello", false));
             JObject chat = peer.Received(9);
             Assert.AreEqual(1007, (int)chat["room"], "the chat line carries the login's number");
@@ -302,12 +328,16 @@ namespace Morvask.Tests
             // answer comes back, and the accessory sold afterwards is reported as a sale.
             GameState.SetCurrency(1000);
             material.Count = 2;
-            ItemChangeAnswers.ApplyEnchant(session, new EnchantItemAns { ItemType = 951001, EnchantLevel = 1, Result = EnchantResult.Value1, ItemStat1 = 5, ItemSerial = 80 },
+            ItemChangeAnswers.ApplyEnchant(session,
+                                           new EnchantItemAns { ItemType = 951001, EnchantLevel = 1,
+                                                                Result = EnchantResult.Value1, ItemStat1 = 5,
+                                                                ItemSerial = 80 },
                                            accessory, material);
             ItemChangeAnswers.DisposeItem(session, accessory, true);
             peer.Settle(300);
             CollectionAssert.AreEqual(new[] { "77 Kind126_1", "80 Kind126_0" },
-                                      peer.All(84).Select(m => (long)m["record"]["ItemSerial"] + " " + (string)m["record"]["Discarded"]));
+                                      peer.All(84).Select(m => (long)m["record"]["ItemSerial"] + " " +
+                                                               (string)m["record"]["Discarded"]));
             CollectionAssert.IsEmpty(items.Intersect(new[] { thrown, unserialled, material, accessory }));
             AssertPeerHappy();
         }
@@ -317,7 +347,11 @@ namespace Morvask.Tests
         {
             AddRecords(1, 2);
             peer.On(79, 1, Login(1));
-            peer.On(36, 1, TestPeer.Message(37, new { Field1 = 0, SecondCurrency = 0, ThirdCurrency = 0, AckedSequence = 1, Products = new[] { new { ProductId = 4, Name = "p", BuyOnServer = false, Price = 1, SecondPrice = 0, ThirdPrice = 0 } } }));
+            peer.On(36, 1,
+                    TestPeer.Message(37,
+                                     new { Field1 = 0, SecondCurrency = 0, ThirdCurrency = 0, AckedSequence = 1,
+                                           Products = new[] { new { ProductId = 4, Name = "p", BuyOnServer = false,
+                                                                    Price = 1, SecondPrice = 0, ThirdPrice = 0 } } }));
             GameState.SetSavedSelection(-1);
             session = Make<ServerSession>();
             session.Port = peer.TcpPort;
@@ -327,7 +361,10 @@ namespace Morvask.Tests
             session.RequestProductListWhenConnected(a => list = a);
             Until(() => list != null, "the product list");
             Assert.AreEqual(4u, list.Products.Single().ProductId);
-            Assert.AreEqual(2, peer.Received(36)["record"]["Records"]["Records"].Count());
+            Assert.AreEqual(2, peer.Received(36) ["record"]
+                               ["Records"]
+                               ["Records"]
+                                   .Count());
             CollectionAssert.AreEqual(new[] { 2u }, GameState.GetRecordList().Select(r => r.Sequence));
         }
 
@@ -341,7 +378,11 @@ namespace Morvask.Tests
             PlayerProbe.RunFrames(1, 0.02f);
             bool called = false;
             ProductListAns list = new ProductListAns();
-            session.RequestProductListWhenConnected(a => { called = true; list = a; });
+            session.RequestProductListWhenConnected(a =>
+                                                    {
+                                                        called = true;
+                                                        list = a;
+                                                    });
             Until(() => called, "the callback");
             Assert.IsNull(list);
         }
@@ -367,11 +408,13 @@ namespace Morvask.Tests
             StartSession();
             PlayerProbe.RunFrames(1, 0.02f);
             var expected = MessageCatalogue.Entries
-                .Where(e => (e.Connection & MessageCatalogue.Connection.Account) != 0
-                            && (e.Direction == MessageCatalogue.Direction.In || e.Direction == MessageCatalogue.Direction.Both))
-                .Select(e => (ushort)e.Id);
+                               .Where(e => (e.Connection & MessageCatalogue.Connection.Account) != 0 &&
+                                           (e.Direction == MessageCatalogue.Direction.In ||
+                                            e.Direction == MessageCatalogue.Direction.Both))
+                               .Select(e => (ushort)e.Id);
             CollectionAssert.AreEquivalent(expected, session.Dispatcher.Registered);
-            CollectionAssert.AreEqual(new ushort[] { 80, 35, 37, 53, 65, 67, 9, 90, 92, 94 }, session.Dispatcher.Registered);
+            CollectionAssert.AreEqual(new ushort[] { 80, 35, 37, 53, 65, 67, 9, 90, 92, 94 },
+                                      session.Dispatcher.Registered);
         }
 
         [Test]

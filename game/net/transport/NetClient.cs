@@ -33,12 +33,37 @@ public class NetClient
     DisconnectCallback onDisconnect;
     readonly object sendTurn = new object();
 
-    public DateTime LastSendTime { get { return lastSendTime; } }
-    public DateTime LastReceiveTime { get { return lastReceiveTime; } }
-    public string LastError { get { return lastError; } }
-    public ushort DatagramPort { get { return datagramPort; } }
+    public DateTime LastSendTime
+    {
+        get {
+            return lastSendTime;
+        }
+    }
+    public DateTime LastReceiveTime
+    {
+        get {
+            return lastReceiveTime;
+        }
+    }
+    public string LastError
+    {
+        get {
+            return lastError;
+        }
+    }
+    public ushort DatagramPort
+    {
+        get {
+            return datagramPort;
+        }
+    }
     // The host of the last connect, as the caller named it.
-    public string Host { get { return host; } }
+    public string Host
+    {
+        get {
+            return host;
+        }
+    }
 
     // Starts an asynchronous connect; the connect callback follows on a worker thread when this returns true.
     public bool BeginConnect(string host, ushort port, ConnectCallback onConnect, DisconnectCallback onDisconnect)
@@ -111,8 +136,7 @@ public class NetClient
     // the stream, unchanged, when the datagram channel is missing or refuses it.
     public bool Send(ushort messageId, ushort roomNumber, byte[] payload, int payloadLength, bool datagramMode)
     {
-        lock (sendTurn)
-            return SendInTurn(messageId, roomNumber, payload, payloadLength, datagramMode);
+        lock (sendTurn) return SendInTurn(messageId, roomNumber, payload, payloadLength, datagramMode);
     }
 
     bool SendInTurn(ushort messageId, ushort roomNumber, byte[] payload, int payloadLength, bool datagramMode)
@@ -122,14 +146,15 @@ public class NetClient
         if (payloadLength < 0 || payloadLength > PacketHeader.MaxPayloadLength)
         {
             GameLog.LogError(string.Format("Message {0}: a payload of {1} bytes does not fit a packet (at most {2})",
-                messageId, payloadLength, PacketHeader.MaxPayloadLength));
+                                           messageId, payloadLength, PacketHeader.MaxPayloadLength));
             return false;
         }
         int total = payloadLength + PacketHeader.Size;
         ushort firstWord = (ushort)(datagramMode ? total | PacketHeader.DatagramFlag : total);
         ushort sequence = datagramMode ? datagramSequence : streamSequence;
         byte[] packet = new byte[total];
-        PacketHeader.Write(packet, firstWord, sequence, messageId, roomNumber, PayloadHash.Compute(payload, payloadLength));
+        PacketHeader.Write(packet, firstWord, sequence, messageId, roomNumber,
+                           PayloadHash.Compute(payload, payloadLength));
         if (payloadLength > 0)
             Buffer.BlockCopy(payload, 0, packet, PacketHeader.Size, payloadLength);
 
@@ -238,7 +263,8 @@ public class NetClient
                 return null;
             if (!datagramServer.Equals(source))
             {
-                GameLog.LogWarning(string.Format("Datagram from {0} dropped: the server is {1}", source, datagramServer));
+                GameLog.LogWarning(
+                    string.Format("Datagram from {0} dropped: the server is {1}", source, datagramServer));
             }
             else
             {
@@ -254,7 +280,8 @@ public class NetClient
                     // Serial-number order (RFC 1982), so the counter's wrap from 65,535 to 0 reads as progress.
                     if ((short)(received - expectedDatagramSequence) < 0)
                     {
-                        GameLog.LogWarning(string.Format("Datagram {0} dropped: expected {1} or later", received, expectedDatagramSequence));
+                        GameLog.LogWarning(string.Format("Datagram {0} dropped: expected {1} or later", received,
+                                                         expectedDatagramSequence));
                     }
                     else
                     {
@@ -278,16 +305,15 @@ public class NetClient
 
     // A span in which the application was paused: the server's silence is counted without it, as
     // no frame read what it sent meanwhile.
-    public void PassOver(TimeSpan paused)
-    {
-        lastReceiveTime += paused;
-    }
+    public void PassOver(TimeSpan paused) { lastReceiveTime += paused; }
 
     // The connect completed and no loss has been found yet. Unlike IsConnected it does not ask the
     // socket, so a per-call guard costs nothing; a send on a socket closed meanwhile still fails.
     public bool IsOpen
     {
-        get { return connected && stream != null; }
+        get {
+            return connected && stream != null;
+        }
     }
 
     public bool IsConnected()

@@ -9,11 +9,10 @@ public static class NetClock
 
     public static DateTime Now
     {
-        get { return DateTime.Now.AddTicks(Interlocked.Read(ref offsetTicks)); }
+        get {
+            return DateTime.Now.AddTicks(Interlocked.Read(ref offsetTicks));
+        }
     }
 
-    public static void Advance(TimeSpan span)
-    {
-        Interlocked.Add(ref offsetTicks, span.Ticks);
-    }
+    public static void Advance(TimeSpan span) { Interlocked.Add(ref offsetTicks, span.Ticks); }
 }

@@ -9,7 +9,8 @@ public static class PacketHeader
     public const int DatagramFlag = 0x4000;
     public const int ReservedFlag = 0x8000;
 
-    public static void Write(byte[] packet, ushort firstWord, ushort sequence, ushort messageId, ushort roomNumber, int hash)
+    public static void Write(byte[] packet, ushort firstWord, ushort sequence, ushort messageId, ushort roomNumber,
+                             int hash)
     {
         WriteUInt16(packet, 0, firstWord);
         WriteUInt16(packet, 2, sequence);

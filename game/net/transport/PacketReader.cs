@@ -27,13 +27,33 @@ public class PacketReader
     ushort gathered;
     bool framingError;
 
-    public ushort MessageId { get { return messageId; } }
-    public ushort RoomNumber { get { return roomNumber; } }
-    public ushort Sequence { get { return sequence; } }
+    public ushort MessageId
+    {
+        get {
+            return messageId;
+        }
+    }
+    public ushort RoomNumber
+    {
+        get {
+            return roomNumber;
+        }
+    }
+    public ushort Sequence
+    {
+        get {
+            return sequence;
+        }
+    }
 
     // Set once the stream carried a header this reader cannot frame; the stream cannot be
     // resynchronised after that, so the connection has to go.
-    public bool FramingError { get { return framingError; } }
+    public bool FramingError
+    {
+        get {
+            return framingError;
+        }
+    }
 
     // Returns the next whole payload (position at its end), or null when more bytes are needed.
     public MemoryStream ReadFromStream(ReceiveBuffer received)
@@ -57,46 +77,46 @@ public class PacketReader
         {
             switch (state)
             {
-                case State.ReadLength:
-                case State.ReadSequence:
-                case State.ReadMessageId:
-                case State.ReadRoomNumber:
-                    if (!Gather(received, 2))
+            case State.ReadLength:
+            case State.ReadSequence:
+            case State.ReadMessageId:
+            case State.ReadRoomNumber:
+                if (!Gather(received, 2))
+                    return null;
+                StoreField(PacketHeader.ReadUInt16(buffer, 0));
+                if (framingError)
+                    return null;
+                gathered = 0;
+                state++;
+                break;
+            case State.ReadHash:
+                // Received packets are not checked against their hash.
+                if (!Gather(received, 4))
+                    return null;
+                gathered = 0;
+                state = State.ReadPayload;
+                break;
+            case State.ReadPayload:
+                int payloadLength = length - PacketHeader.Size;
+                MemoryStream payload;
+                if (gathered == 0 && received.Count >= payloadLength)
+                {
+                    // Received whole: copied once, straight into the payload's own bytes.
+                    var bytes = new byte[payloadLength];
+                    received.Take(bytes, 0, payloadLength);
+                    payload = new MemoryStream(bytes, 0, payloadLength, true, true);
+                    payload.Position = payloadLength;
+                }
+                else
+                {
+                    if (!Gather(received, payloadLength))
                         return null;
-                    StoreField(PacketHeader.ReadUInt16(buffer, 0));
-                    if (framingError)
-                        return null;
-                    gathered = 0;
-                    state++;
-                    break;
-                case State.ReadHash:
-                    // Received packets are not checked against their hash.
-                    if (!Gather(received, 4))
-                        return null;
-                    gathered = 0;
-                    state = State.ReadPayload;
-                    break;
-                case State.ReadPayload:
-                    int payloadLength = length - PacketHeader.Size;
-                    MemoryStream payload;
-                    if (gathered == 0 && received.Count >= payloadLength)
-                    {
-                        // Received whole: copied once, straight into the payload's own bytes.
-                        var bytes = new byte[payloadLength];
-                        received.Take(bytes, 0, payloadLength);
-                        payload = new MemoryStream(bytes, 0, payloadLength, true, true);
-                        payload.Position = payloadLength;
-                    }
-                    else
-                    {
-                        if (!Gather(received, payloadLength))
-                            return null;
-                        payload = new MemoryStream(payloadLength);
-                        payload.Write(buffer, 0, payloadLength);
-                    }
-                    gathered = 0;
-                    state = State.ReadLength;
-                    return payload;
+                    payload = new MemoryStream(payloadLength);
+                    payload.Write(buffer, 0, payloadLength);
+                }
+                gathered = 0;
+                state = State.ReadLength;
+                return payload;
             }
         }
     }
@@ -127,18 +147,10 @@ public class PacketReader
     {
         switch (state)
         {
-            case State.ReadLength:
-                StoreLength(value);
-                break;
-            case State.ReadSequence:
-                sequence = value;
-                break;
-            case State.ReadMessageId:
-                messageId = value;
-                break;
-            default:
-                roomNumber = value;
-                break;
+        case State.ReadLength: StoreLength(value); break;
+        case State.ReadSequence: sequence = value; break;
+        case State.ReadMessageId: messageId = value; break;
+        default: roomNumber = value; break;
         }
     }
 
@@ -157,8 +169,9 @@ public class PacketReader
         }
         else if (value - PacketHeader.Size > BufferSize)
         {
-            GameLog.LogError(string.Format("Packet payload of {0} bytes exceeds the {1}-byte receive buffer (gathered {2})",
-                value - PacketHeader.Size, BufferSize, gathered));
+            GameLog.LogError(
+                string.Format("Packet payload of {0} bytes exceeds the {1}-byte receive buffer (gathered {2})",
+                              value - PacketHeader.Size, BufferSize, gathered));
             framingError = true;
         }
     }

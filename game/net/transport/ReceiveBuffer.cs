@@ -13,7 +13,12 @@ public class ReceiveBuffer
     int end;
 
     // Bytes received and not yet taken.
-    public int Count { get { return end - start; } }
+    public int Count
+    {
+        get {
+            return end - start;
+        }
+    }
 
     // Copies up to count bytes from the front into target; returns how many (0 when empty).
     public int Take(byte[] target, int offset, int count)

@@ -32,7 +32,10 @@ namespace Morvask.Bench
         static int searchFailures;
         static long searchedCost;
 
-        static Vector3 CellCenter(int x, int z) { return new Vector3(-size / 2f + x + 0.5f, 0f, -size / 2f + z + 0.5f); }
+        static Vector3 CellCenter(int x, int z)
+        {
+            return new Vector3(-size / 2f + x + 0.5f, 0f, -size / 2f + z + 0.5f);
+        }
 
         static void Box(Vector3 centre, Vector3 extent, int layer)
         {
@@ -201,7 +204,8 @@ namespace Morvask.Bench
                 if (p.failed)
                     System.Threading.Interlocked.Increment(ref searchFailures);
                 else
-                    System.Threading.Interlocked.Add(ref searchedCost, p.searchContext.Record(p.nodes[p.nodes.Length - 1]).g);
+                    System.Threading.Interlocked.Add(ref searchedCost,
+                                                     p.searchContext.Record(p.nodes[p.nodes.Length - 1]).g);
                 System.Threading.Interlocked.Increment(ref searched);
             };
             PathfindingEngine.afterPathSearch += count;
@@ -233,8 +237,9 @@ namespace Morvask.Bench
         static JsonSerializerSettings PlainJson()
         {
             return new JsonSerializerSettings {
-                Converters = new List<JsonConverter> { new VectorJsonMapper(), new BoundsJsonMapper(), new LayerMaskJsonMapper(),
-                                                       new MatrixJsonMapper(), new IdentifierJsonMapper(), new EngineObjectJsonMapper() },
+                Converters = new List<JsonConverter> { new VectorJsonMapper(), new BoundsJsonMapper(),
+                                                       new LayerMaskJsonMapper(), new MatrixJsonMapper(),
+                                                       new IdentifierJsonMapper(), new EngineObjectJsonMapper() },
             };
         }
 
@@ -248,8 +253,7 @@ namespace Morvask.Bench
 
         static void Entry(ZipArchive zip, string name, byte[] bytes)
         {
-            using (Stream stream = zip.CreateEntry(name).Open())
-                stream.Write(bytes, 0, bytes.Length);
+            using (Stream stream = zip.CreateEntry(name).Open()) stream.Write(bytes, 0, bytes.Length);
         }
 
         static byte[] Read(ZipArchive zip, string name)
@@ -314,9 +318,9 @@ namespace Morvask.Bench
                     byte[] extra = grid.SaveExtraData();
                     if (extra != null)
                         Entry(zip, "graph0_graphext.bin", extra);
-                    var manifest = new PlainManifest {
-                        version = PathfindingEngine.KitVersion.ToString(), graphs = 1,
-                        classes = new[] { grid.GetType().FullName }, nodes = new[] { nodes.Length } };
+                    var manifest = new PlainManifest { version = PathfindingEngine.KitVersion.ToString(), graphs = 1,
+                                                       classes = new[] { grid.GetType().FullName },
+                                                       nodes = new[] { nodes.Length } };
                     Entry(zip, "meta.json", utf8.GetBytes(JsonConvert.SerializeObject(manifest, json)));
                 }
                 plainArchive = output.ToArray();
@@ -335,10 +339,13 @@ namespace Morvask.Bench
             Stopwatch watch = Stopwatch.StartNew();
             for (int p = 0; p < passes; p++)
             {
-                using (var zip = new ZipArchive(new MemoryStream(plainArchive, false), ZipArchiveMode.Read, false, Encoding.UTF8))
+                using (var zip = new ZipArchive(new MemoryStream(plainArchive, false), ZipArchiveMode.Read, false,
+                                                Encoding.UTF8))
                 {
-                    var manifest = JsonConvert.DeserializeObject<PlainManifest>(utf8.GetString(Read(zip, "meta.json")), json);
-                    var grid = JsonConvert.DeserializeObject<GridCellGraph>(utf8.GetString(Read(zip, "graph0.json")), json);
+                    var manifest =
+                        JsonConvert.DeserializeObject<PlainManifest>(utf8.GetString(Read(zip, "meta.json")), json);
+                    var grid =
+                        JsonConvert.DeserializeObject<GridCellGraph>(utf8.GetString(Read(zip, "graph0.json")), json);
                     int count = manifest.nodes[0];
                     grid.MakeNodes(count);
                     using (var reader = new BinaryReader(new MemoryStream(Read(zip, "graph0_nodedata.bin"), false)))

@@ -60,7 +60,8 @@ namespace Morvask.Bench
             if (!ObjMeshImporter.ImportArrays(objPath, out read, out levelTriangles))
                 throw new ArgumentException("The level's mesh does not load from " + objPath);
             Int3[] welded;
-            new TriangleMeshGraph { matrix = Matrix4x4.identity }.BuildFromMesh(read, levelTriangles, out levelVertices, out welded);
+            new TriangleMeshGraph { matrix = Matrix4x4.identity }.BuildFromMesh(read, levelTriangles, out levelVertices,
+                                                                                out welded);
         }
 
         static float[] Flat(Vector3[] points)
@@ -120,7 +121,8 @@ namespace Morvask.Bench
 
         static NearestNodeResult NearestOf(int q)
         {
-            return TriangleMeshGraph.FindNearestTriangle(graph.nodes, graph.vertices, Query(q), NodeConstraint.AcceptAll, true);
+            return TriangleMeshGraph.FindNearestTriangle(graph.nodes, graph.vertices, Query(q),
+                                                         NodeConstraint.AcceptAll, true);
         }
 
         // The first `count` queries through the kit's accurate nearest-triangle search; a checksum of

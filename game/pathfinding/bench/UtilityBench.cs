@@ -71,10 +71,7 @@ namespace Morvask.Bench
         }
 
         // The encoded length, so the driver can report the size beside zlib's.
-        public static long Encode()
-        {
-            return new Huffman(codedInput).Encode().LongLength;
-        }
+        public static long Encode() { return new Huffman(codedInput).Encode().LongLength; }
 
         // The decoded length; the decoder must give back the input exactly.
         public static long Decode()

@@ -132,7 +132,8 @@ namespace Pathfinding
                 }
                 if (firstIndex + read.Length > kMaxGraphs)
                 {
-                    Debug.LogWarning("The graph data's " + read.Length + " graphs would pass the limit of " + kMaxGraphs + "; none is loaded");
+                    Debug.LogWarning("The graph data's " + read.Length + " graphs would pass the limit of " +
+                                     kMaxGraphs + "; none is loaded");
                     return false;
                 }
                 // Nodes name their graph by its place in the array, wherever the stored data had it.
@@ -157,7 +158,8 @@ namespace Pathfinding
         }
 
         // Reads the bytes it is given as an older graph file.
-        public bool DeserializeLegacy(GraphSerializer serializer, byte[] bytes, out NavGraph[] read, out UserLink[] readLinks)
+        public bool DeserializeLegacy(GraphSerializer serializer, byte[] bytes, out NavGraph[] read,
+                                      out UserLink[] readLinks)
         {
             read = new NavGraph[0];
             readLinks = new UserLink[0];
@@ -176,7 +178,8 @@ namespace Pathfinding
             {
                 reader.Close();
             }
-            Debug.Log("Read the graph file in " + ((float)(watch.Elapsed.Ticks * 0.0001)).ToString(PathMath.kMillisecondFormat) + " ms");
+            Debug.Log("Read the graph file in " +
+                      ((float)(watch.Elapsed.Ticks * 0.0001)).ToString(PathMath.kMillisecondFormat) + " ms");
             if (read == null)
             {
                 Debug.LogWarning("The graph file cannot be used, so no graphs are loaded from it");

@@ -19,7 +19,12 @@ namespace Pathfinding
         public GridCellGraph firstGridGraph;
         public WaypointGraph firstWaypointGraph;
 
-        public static PathfindingEngine Active { get { return PathfindingEngine.instance; } }
+        public static PathfindingEngine Active
+        {
+            get {
+                return PathfindingEngine.instance;
+            }
+        }
 
         public void SetUp()
         {
@@ -154,7 +159,8 @@ namespace Pathfinding
         public static NavGraph GraphOfNode(NavNode node)
         {
             PathfindingEngine engine = Active;
-            if (node == null || !PathfindingEngine.HasInstance || engine.graphData == null || engine.graphData.graphs == null)
+            if (node == null || !PathfindingEngine.HasInstance || engine.graphData == null ||
+                engine.graphData.graphs == null)
                 return null;
             NavGraph[] all = engine.graphData.graphs;
             int index = node.graphIndex;
@@ -177,7 +183,8 @@ namespace Pathfinding
                 return null;
             if (nodeIndex < 0 || nodeIndex >= graph.nodes.Length)
             {
-                Debug.LogError("Node index " + nodeIndex + " is out of range; the highest is " + (graph.nodes.Length - 1));
+                Debug.LogError("Node index " + nodeIndex + " is out of range; the highest is " +
+                               (graph.nodes.Length - 1));
                 return null;
             }
             return graph.nodes[nodeIndex];

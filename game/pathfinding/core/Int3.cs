@@ -39,26 +39,58 @@ namespace Pathfinding
                                (float)((double)p.z * PrecisionFactor));
         }
 
-        public int this[int i] { get { return i == 0 ? x : (i == 1 ? y : z); } }
+        public int this[int i]
+        {
+            get { return i == 0 ? x : (i == 1 ? y : z); }
+        }
 
         public static int Dot(Int3 a, Int3 b) { return unchecked(a.x * b.x + a.y * b.y + a.z * b.z); }
 
-        public float Length { get { return (float)Math.Sqrt((double)x * x + (double)y * y + (double)z * z); } }
+        public float Length
+        {
+            get {
+                return (float)Math.Sqrt((double)x * x + (double)y * y + (double)z * z);
+            }
+        }
 
-        public float LengthAlt { get { return Length; } }
+        public float LengthAlt
+        {
+            get {
+                return Length;
+            }
+        }
 
-        public int RoundedLength { get { return Round(Length); } }
+        public int RoundedLength
+        {
+            get {
+                return Round(Length);
+            }
+        }
 
-        public float WorldLength { get { return (float)((double)Length * PrecisionFactor); } }
+        public float WorldLength
+        {
+            get {
+                return (float)((double)Length * PrecisionFactor);
+            }
+        }
 
-        public float SquaredLength { get { return (float)((double)x * x + (double)y * y + (double)z * z); } }
+        public float SquaredLength
+        {
+            get {
+                return (float)((double)x * x + (double)y * y + (double)z * z);
+            }
+        }
 
-        public int SquaredLengthInt { get { return unchecked(x * x + y * y + z * z); } }
+        public int SquaredLengthInt
+        {
+            get {
+                return unchecked(x * x + y * y + z * z);
+            }
+        }
 
         public float WorldSquaredLength
         {
-            get
-            {
+            get {
                 float wx = (float)((double)x * PrecisionFactor);
                 float wy = (float)((double)y * PrecisionFactor);
                 float wz = (float)((double)z * PrecisionFactor);
@@ -80,25 +112,37 @@ namespace Pathfinding
             return this;
         }
 
-        public static Int3 operator +(Int3 a, Int3 b) { return new Int3(unchecked(a.x + b.x), unchecked(a.y + b.y), unchecked(a.z + b.z)); }
-
-        public static Int3 operator -(Int3 a, Int3 b) { return new Int3(unchecked(a.x - b.x), unchecked(a.y - b.y), unchecked(a.z - b.z)); }
-
-        public static Int3 operator *(Int3 a, int k) { return new Int3(unchecked(a.x * k), unchecked(a.y * k), unchecked(a.z * k)); }
-
-        public static Int3 operator *(Int3 a, float f)
+        public static Int3 operator +(Int3 a, Int3 b)
         {
-            return new Int3(Round((double)(float)a.x * f), Round((double)(float)a.y * f), Round((double)(float)a.z * f));
+            return new Int3(unchecked(a.x + b.x), unchecked(a.y + b.y), unchecked(a.z + b.z));
         }
 
-        public static Int3 operator *(Int3 a, Vector3 v)
+        public static Int3 operator -(Int3 a, Int3 b)
         {
-            return new Int3(Round((double)(float)a.x * v.x), Round((double)(float)a.y * v.y), Round((double)(float)a.z * v.z));
+            return new Int3(unchecked(a.x - b.x), unchecked(a.y - b.y), unchecked(a.z - b.z));
+        }
+
+        public static Int3 operator*(Int3 a, int k)
+        {
+            return new Int3(unchecked(a.x * k), unchecked(a.y * k), unchecked(a.z * k));
+        }
+
+        public static Int3 operator*(Int3 a, float f)
+        {
+            return new Int3(Round((double)(float)a.x * f), Round((double)(float)a.y * f),
+                            Round((double)(float)a.z * f));
+        }
+
+        public static Int3 operator*(Int3 a, Vector3 v)
+        {
+            return new Int3(Round((double)(float)a.x * v.x), Round((double)(float)a.y * v.y),
+                            Round((double)(float)a.z * v.z));
         }
 
         public static Int3 operator /(Int3 a, float f)
         {
-            return new Int3(Round((double)(float)a.x / f), Round((double)(float)a.y / f), Round((double)(float)a.z / f));
+            return new Int3(Round((double)(float)a.x / f), Round((double)(float)a.y / f),
+                            Round((double)(float)a.z / f));
         }
 
         public static bool operator ==(Int3 a, Int3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }

@@ -29,29 +29,65 @@ namespace Pathfinding
         public uint penalty;
         public uint flags;
 
-        public bool walkable { get { return GetBit(kWalkableBit); } set { SetBit(kWalkableBit, value); } }
+        public bool walkable
+        {
+            get {
+                return GetBit(kWalkableBit);
+            }
+            set {
+                SetBit(kWalkableBit, value);
+            }
+        }
 
-        public bool walkableBackup { get { return GetBit(kWalkableBackupBit); } set { SetBit(kWalkableBackupBit, value); } }
+        public bool walkableBackup
+        {
+            get {
+                return GetBit(kWalkableBackupBit);
+            }
+            set {
+                SetBit(kWalkableBackupBit, value);
+            }
+        }
 
-        public bool spareFlag { get { return GetBit(kSpareBit); } set { SetBit(kSpareBit, value); } }
+        public bool spareFlag
+        {
+            get {
+                return GetBit(kSpareBit);
+            }
+            set {
+                SetBit(kSpareBit, value);
+            }
+        }
 
         // Tags are 5 bits; a larger value keeps its low bits instead of spilling into the next field.
         public int tag
         {
-            get { return (int)((flags & kTagMask) >> kTagOffset); }
-            set { flags = (flags & ~kTagMask) | (((uint)value & 31u) << kTagOffset); }
+            get {
+                return (int)((flags & kTagMask) >> kTagOffset);
+            }
+            set {
+                flags = (flags & ~kTagMask) | (((uint)value & 31u) << kTagOffset);
+            }
         }
 
         public int graphIndex
         {
-            get { return (int)((flags & kGraphIndexMask) >> kGraphIndexOffset); }
-            set { flags = (flags & ~kGraphIndexMask) | (((uint)value & 31u) << kGraphIndexOffset); }
+            get {
+                return (int)((flags & kGraphIndexMask) >> kGraphIndexOffset);
+            }
+            set {
+                flags = (flags & ~kGraphIndexMask) | (((uint)value & 31u) << kGraphIndexOffset);
+            }
         }
 
         public int area
         {
-            get { return (int)(flags >> kAreaOffset); }
-            set { flags = (flags & 0x00FFFFFFu) | ((uint)(value & 0xFF) << kAreaOffset); }
+            get {
+                return (int)(flags >> kAreaOffset);
+            }
+            set {
+                flags = (flags & 0x00FFFFFFu) | ((uint)(value & 0xFF) << kAreaOffset);
+            }
         }
 
         bool GetBit(int bit) { return (flags & (1u << bit)) != 0; }
@@ -193,19 +229,17 @@ namespace Pathfinding
             double estimate;
             switch (heuristicKind)
             {
-                case 0:
-                    estimate = (dx + Math.Abs((long)position.y - target.y) + dz) * (double)heuristicWeight + 0.5;
-                    break;
-                case 1:
-                    estimate = ((dz < dx ? 10 * dx + 4 * dz : 10 * dz + 4 * dx) / 10) * (double)heuristicWeight + 0.5;
-                    break;
-                case 2:
-                    long dy = (long)position.y - target.y;
-                    estimate = (float)Math.Sqrt((double)dx * dx + (double)dy * dy + (double)dz * dz) * (double)heuristicWeight + 0.5;
-                    break;
-                default:
-                    into.h = 0;
-                    return;
+            case 0: estimate = (dx + Math.Abs((long)position.y - target.y) + dz) * (double)heuristicWeight + 0.5; break;
+            case 1:
+                estimate = ((dz < dx ? 10 * dx + 4 * dz : 10 * dz + 4 * dx) / 10) * (double)heuristicWeight + 0.5;
+                break;
+            case 2:
+                long dy = (long)position.y - target.y;
+                estimate =
+                    (float)Math.Sqrt((double)dx * dx + (double)dy * dy + (double)dz * dz) * (double)heuristicWeight +
+                    0.5;
+                break;
+            default: into.h = 0; return;
             }
             into.h = estimate >= uint.MaxValue ? uint.MaxValue : (estimate <= 0 ? 0u : (uint)estimate);
         }
@@ -304,6 +338,11 @@ namespace Pathfinding
             return old;
         }
 
-        public Vector3 worldPosition { get { return (Vector3)position; } }
+        public Vector3 worldPosition
+        {
+            get {
+                return (Vector3)position;
+            }
+        }
     }
 }

@@ -12,12 +12,16 @@ namespace Pathfinding
         public int allowedTags = -1;
         public bool limitDistance = true;
 
-        public static NodeConstraint Standard { get { return new NodeConstraint(); } }
+        public static NodeConstraint Standard
+        {
+            get {
+                return new NodeConstraint();
+            }
+        }
 
         public static NodeConstraint AcceptAll
         {
-            get
-            {
+            get {
                 return new NodeConstraint { requireWalkability = false, requireArea = false, requireTags = false,
                                             limitDistance = false, allowedGraphs = -1 };
             }
@@ -34,20 +38,25 @@ namespace Pathfinding
             return ((allowedTags >> node.tag) & 1) != 0;
         }
 
-        public virtual bool AcceptsGraph(int graphIndex, NavGraph graph) { return ((allowedGraphs >> (graphIndex & 31)) & 1) != 0; }
+        public virtual bool AcceptsGraph(int graphIndex, NavGraph graph)
+        {
+            return ((allowedGraphs >> (graphIndex & 31)) & 1) != 0;
+        }
     }
 
     // The constraint of a path's ends: the target must lie in the start's area.
     public class PathEndConstraint : NodeConstraint
     {
-        public static new PathEndConstraint Standard { get { return new PathEndConstraint { requireArea = true }; } }
-
-        public void BindStart(NavNode node)
-        {
-            if (node == null)
-                requireArea = false;
-            else
-                requiredArea = node.area;
-        }
+        public static new PathEndConstraint Standard { get { return new PathEndConstraint { requireArea = true };
     }
+}
+
+public void BindStart(NavNode node)
+{
+    if (node == null)
+        requireArea = false;
+    else
+        requiredArea = node.area;
+}
+}
 }

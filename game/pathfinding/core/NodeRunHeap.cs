@@ -41,7 +41,8 @@ namespace Pathfinding
             {
                 int grown = Math.Max(items.Length + 4, (int)Math.Round((double)(float)items.Length * growthRatio));
                 if (grown > kMaxLength)
-                    throw new Exception("The open list has grown past " + kMaxLength + " entries: the search does not end");
+                    throw new Exception("The open list has grown past " + kMaxLength +
+                                        " entries: the search does not end");
                 var larger = new PathNode[grown];
                 Array.Copy(items, larger, items.Length);
                 items = larger;

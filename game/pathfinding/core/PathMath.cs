@@ -102,9 +102,15 @@ namespace Pathfinding
                    Mathf.Pow(t, 3f) * p3;
         }
 
-        public static float SmoothStep(float from, float to, float t) { return Mathf.Lerp(from, to, t * t * (3f - 2f * t)); }
+        public static float SmoothStep(float from, float to, float t)
+        {
+            return Mathf.Lerp(from, to, t * t * (3f - 2f * t));
+        }
 
-        public static float InverseLerp01(float start, float end, float value) { return Mathf.Clamp01((value - start) / (end - start)); }
+        public static float InverseLerp01(float start, float end, float value)
+        {
+            return Mathf.Clamp01((value - start) / (end - start));
+        }
 
         public static float Remap(float fromMin, float fromMax, float toMin, float toMax, float value)
         {
@@ -115,18 +121,15 @@ namespace Pathfinding
 
         public static float ClampedLerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 
-        public static string FormatCount(int n)
-        {
-            return Format(n, 1000, 1e9, "", " k", " M", " G", true);
-        }
+        public static string FormatCount(int n) { return Format(n, 1000, 1e9, "", " k", " M", " G", true); }
 
         public static string FormatByteSize(int n)
         {
             return Format(n, 1024, 1073741824.0, " B", " KiB", " MiB", " GiB", false);
         }
 
-        static string Format(int n, int plainBelow, double billion, string units,
-                             string thousands, string millions, string billions, bool thousandsStep)
+        static string Format(int n, int plainBelow, double billion, string units, string thousands, string millions,
+                             string billions, bool thousandsStep)
         {
             int sign = n < 0 ? -1 : 1;
             long a = Math.Abs((long)n);
@@ -177,7 +180,10 @@ namespace Pathfinding
 
         public static int Sign(int a) { return a < 0 ? -1 : 1; }
 
-        public static float Clamp(float value, float min, float max) { return value > max ? max : (value < min ? min : value); }
+        public static float Clamp(float value, float min, float max)
+        {
+            return value > max ? max : (value < min ? min : value);
+        }
 
         public static int Clamp(int value, int min, int max) { return value > max ? max : (value < min ? min : value); }
 

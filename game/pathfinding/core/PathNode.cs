@@ -14,6 +14,11 @@ namespace Pathfinding
 
         public PathNode(NavNode node) { this.node = node; }
 
-        public uint F { get { return NavNode.SaturatingAdd(g, h); } }
+        public uint F
+        {
+            get {
+                return NavNode.SaturatingAdd(g, h);
+            }
+        }
     }
 }

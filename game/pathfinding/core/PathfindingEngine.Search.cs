@@ -46,7 +46,12 @@ namespace Pathfinding
         static Action mainThreadCallbacks;
         static Stack<Path> pathPool;
 
-        static bool Threaded { get { return searchThreads != null && searchThreads.Length > 0; } }
+        static bool Threaded
+        {
+            get {
+                return searchThreads != null && searchThreads.Length > 0;
+            }
+        }
 
         public static long NowTicks() { return DateTime.UtcNow.Ticks; }
 
@@ -78,9 +83,19 @@ namespace Pathfinding
             throw new InvalidOperationException("The engine has not started its searches yet");
         }
 
-        public static int SearchSlotCount { get { return searchSlots != null ? searchSlots.Length : 0; } }
+        public static int SearchSlotCount
+        {
+            get {
+                return searchSlots != null ? searchSlots.Length : 0;
+            }
+        }
 
-        public static int ActiveSearchLoops { get { return Volatile.Read(ref activeSearchLoops); } }
+        public static int ActiveSearchLoops
+        {
+            get {
+                return Volatile.Read(ref activeSearchLoops);
+            }
+        }
 
         void CreateSearchSlots(int threadCount)
         {
@@ -190,11 +205,7 @@ namespace Pathfinding
             }
         }
 
-        static Path DequeuePath()
-        {
-            lock (pendingPaths)
-                return pendingPaths.Count > 0 ? pendingPaths.Dequeue() : null;
-        }
+        static Path DequeuePath() { lock (pendingPaths) return pendingPaths.Count > 0 ? pendingPaths.Dequeue() : null; }
 
         // The time-sliced search of one path, shared by both modes: it yields where a slice ends and
         // the loop must give way (a frame in coroutine mode, the processor on a thread).
@@ -529,7 +540,8 @@ namespace Pathfinding
         public static void RunMainThreadCallbacksNow()
         {
             if (!inSafeState)
-                throw new InvalidOperationException("Main-thread graph changes may only run while the searches are parked");
+                throw new InvalidOperationException(
+                    "Main-thread graph changes may only run while the searches are parked");
             TryRunMainThreadCallbacks();
         }
 
@@ -572,7 +584,9 @@ namespace Pathfinding
                 return false;
             if (!Threaded)
             {
-                while (!inSafeState && searchEnumerator != null && searchEnumerator.MoveNext()) {}
+                while (!inSafeState && searchEnumerator != null && searchEnumerator.MoveNext())
+                {
+                }
                 parkDepth++;
                 return true;
             }
@@ -684,10 +698,12 @@ namespace Pathfinding
                     // undelivered paths are failed.
                     searchThreads[i].Abort();
                     searchThreads[i].Join(kSearchJoinTimeoutMs);
-                    Debug.LogError("Search thread " + i + " did not end within " + kSearchJoinTimeoutMs + " ms and was aborted");
+                    Debug.LogError("Search thread " + i + " did not end within " + kSearchJoinTimeoutMs +
+                                   " ms and was aborted");
                 }
             }
-            if (safeUpdateThread != null && safeUpdateThread.IsAlive && !safeUpdateThread.Join(kSafeUpdateJoinTimeoutMs))
+            if (safeUpdateThread != null && safeUpdateThread.IsAlive &&
+                !safeUpdateThread.Join(kSafeUpdateJoinTimeoutMs))
                 Debug.LogError("The safe-update thread did not end");
             safeUpdateThread = null;
             lock (safeUpdateLock)

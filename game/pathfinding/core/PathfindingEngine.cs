@@ -75,19 +75,43 @@ namespace Pathfinding
 
         public NavGraph[] graphs
         {
-            get { return graphData != null ? graphData.graphs : null; }
-            set { graphData.graphs = value; }
+            get {
+                return graphData != null ? graphData.graphs : null;
+            }
+            set {
+                graphData.graphs = value;
+            }
         }
 
-        public Type[] knownGraphTypes { get { return graphData.graphTypes; } }
+        public Type[] knownGraphTypes
+        {
+            get {
+                return graphData.graphTypes;
+            }
+        }
 
-        public float nearestSearchLimitSqr { get { return nearestSearchLimit * nearestSearchLimit; } }
+        public float nearestSearchLimitSqr
+        {
+            get {
+                return nearestSearchLimit * nearestSearchLimit;
+            }
+        }
 
-        public SearchRunData lastSearchRunData { get { return lastSearchedPath != null ? lastSearchedPath.searchContext : null; } }
+        public SearchRunData lastSearchRunData
+        {
+            get {
+                return lastSearchedPath != null ? lastSearchedPath.searchContext : null;
+            }
+        }
 
         // A plain reference test, as search threads need: they must not ask the engine's object
         // comparison, and `instance` is cleared when the engine is destroyed.
-        public static bool HasInstance { get { return (object)instance != null; } }
+        public static bool HasInstance
+        {
+            get {
+                return (object)instance != null;
+            }
+        }
 
         // Without an engine nothing bounds a hand-made chain but the integer range.
         public static int NodeCountLimit() { return HasInstance ? instance.nodeCount : int.MaxValue; }
@@ -168,7 +192,9 @@ namespace Pathfinding
 
         public void Scan()
         {
-            foreach (Progress step in ScanStepwise()) {}
+            foreach (Progress step in ScanStepwise())
+            {
+            }
         }
 
         // The scan as progress steps; each phase runs when the caller asks for the step after the one
@@ -286,7 +312,8 @@ namespace Pathfinding
                     area++;
                     if (area > kMaxArea)
                     {
-                        Debug.LogError("More than " + kMaxArea + " separate areas; the rest of graph " + g + " gets none");
+                        Debug.LogError("More than " + kMaxArea + " separate areas; the rest of graph " + g +
+                                       " gets none");
                         area--;
                         break;
                     }
@@ -301,7 +328,8 @@ namespace Pathfinding
             }
             lastAreaIndex = area;
             if (smallAreas > 0)
-                Log(smallAreas + " small areas of fewer than " + smallAreaNodeLimit + " nodes share area " + kSmallArea);
+                Log(smallAreas + " small areas of fewer than " + smallAreaNodeLimit + " nodes share area " +
+                    kSmallArea);
         }
 
         // Gives the seed's region the area; returns the region's node count + 1.
@@ -394,7 +422,10 @@ namespace Pathfinding
                 node.penalty = (uint)Math.Max(link.penalty, 0);
         }
 
-        public NearestNodeResult FindNearestNode(Vector3 position) { return FindNearestNode(position, NodeConstraint.AcceptAll); }
+        public NearestNodeResult FindNearestNode(Vector3 position)
+        {
+            return FindNearestNode(position, NodeConstraint.AcceptAll);
+        }
 
         public NearestNodeResult FindNearestNode(Vector3 position, NodeConstraint constraint)
         {

@@ -23,6 +23,9 @@ namespace Pathfinding
             spareTags = pair.spareTags;
         }
 
-        public override string ToString() { return Convert.ToString(searchTags, 2) + " / " + Convert.ToString(spareTags, 2); }
+        public override string ToString()
+        {
+            return Convert.ToString(searchTags, 2) + " / " + Convert.ToString(spareTags, 2);
+        }
     }
 }

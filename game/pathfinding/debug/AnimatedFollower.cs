@@ -52,7 +52,8 @@ namespace Pathfinding
                 else if (controller != null)
                     controller.SimpleMove(velocity);
                 else
-                    Debug.LogWarning("The animated follower " + name + " has nothing to move with: no navigation-mesh mover, no character controller");
+                    Debug.LogWarning("The animated follower " + name +
+                                     " has nothing to move with: no navigation-mesh mover, no character controller");
             }
             localVelocity = cachedTransform.InverseTransformDirection(velocity);
             if (clips == null || clips[kWalkClip] == null)

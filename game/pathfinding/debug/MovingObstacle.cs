@@ -32,7 +32,8 @@ namespace Pathfinding
         {
             if (obstacleCollider == null || !PathfindingEngine.HasInstance)
             {
-                Debug.LogWarning("The moving obstacle " + name + " has no collider or no pathfinding engine; it does not watch");
+                Debug.LogWarning("The moving obstacle " + name +
+                                 " has no collider or no pathfinding engine; it does not watch");
                 yield break;
             }
             while (obstacleCollider != null)

@@ -17,7 +17,10 @@ namespace Pathfinding
             m[15] = 1f;
         }
 
-        public static SimpleMatrix4 Translation(float x, float y, float z) { return new SimpleMatrix4().SetTranslation(x, y, z); }
+        public static SimpleMatrix4 Translation(float x, float y, float z)
+        {
+            return new SimpleMatrix4().SetTranslation(x, y, z);
+        }
 
         public SimpleMatrix4 SetTranslation(float x, float y, float z)
         {
@@ -63,7 +66,8 @@ namespace Pathfinding
 
         public Vector3 TransformPoint(Vector3 v)
         {
-            return new Vector3(v.x * m[0] + v.y * m[4] + v.z * m[8] + m[12], v.x * m[1] + v.y * m[5] + v.z * m[9] + m[13],
+            return new Vector3(v.x * m[0] + v.y * m[4] + v.z * m[8] + m[12],
+                               v.x * m[1] + v.y * m[5] + v.z * m[9] + m[13],
                                v.x * m[2] + v.y * m[6] + v.z * m[10] + m[14]);
         }
 

@@ -32,7 +32,8 @@ namespace Pathfinding
             }
             isOpen = open;
             if (PathfindingEngine.HasInstance)
-                PathfindingEngine.instance.RequestGraphUpdate(new GraphUpdateRequest(doorBounds) { changeTag = true, newTag = tag });
+                PathfindingEngine.instance.RequestGraphUpdate(
+                    new GraphUpdateRequest(doorBounds) { changeTag = true, newTag = tag });
         }
     }
 }

@@ -116,7 +116,8 @@ namespace Pathfinding
             Vector3 toWaypoint = waypoint - position;
             if (toWaypoint != Vector3.zero)
             {
-                Quaternion turned = Quaternion.Slerp(cachedTransform.rotation, Quaternion.LookRotation(toWaypoint), turnSpeed * Time.deltaTime);
+                Quaternion turned = Quaternion.Slerp(cachedTransform.rotation, Quaternion.LookRotation(toWaypoint),
+                                                     turnSpeed * Time.deltaTime);
                 cachedTransform.rotation = Quaternion.Euler(0f, turned.eulerAngles.y, 0f);
             }
             Vector3 forward = cachedTransform.forward;

@@ -60,21 +60,17 @@ namespace Pathfinding
             Vector3 p = position + upAxis * probeLift;
             switch (shape)
             {
-                case ProbeShape.Sphere:
-                    return !Physics.CheckSphere(p, scaledRadius, obstacleLayers);
-                case ProbeShape.Capsule:
-                    return !Physics.CheckCapsule(p, p + probeSpan, scaledRadius, obstacleLayers);
+            case ProbeShape.Sphere: return !Physics.CheckSphere(p, scaledRadius, obstacleLayers);
+            case ProbeShape.Capsule: return !Physics.CheckCapsule(p, p + probeSpan, scaledRadius, obstacleLayers);
             }
             switch (rayMode)
             {
-                case ProbeRayMode.Upward:
-                    return !Physics.Raycast(p, upAxis, probeHeight, obstacleLayers);
-                case ProbeRayMode.BothWays:
-                    if (Physics.Raycast(p, upAxis, probeHeight, obstacleLayers))
-                        return false;
-                    return !Physics.Raycast(p + probeSpan, -upAxis, probeHeight, obstacleLayers);
-                default:
-                    return !Physics.Raycast(p + probeSpan, -upAxis, probeHeight, obstacleLayers);
+            case ProbeRayMode.Upward: return !Physics.Raycast(p, upAxis, probeHeight, obstacleLayers);
+            case ProbeRayMode.BothWays:
+                if (Physics.Raycast(p, upAxis, probeHeight, obstacleLayers))
+                    return false;
+                return !Physics.Raycast(p + probeSpan, -upAxis, probeHeight, obstacleLayers);
+            default: return !Physics.Raycast(p + probeSpan, -upAxis, probeHeight, obstacleLayers);
             }
         }
 
@@ -167,7 +163,8 @@ namespace Pathfinding
                     current = current - upAxis * kRepeatStep;
                     if (++repeats > kMaxRepeats)
                     {
-                        Debug.LogError("Finding every ground layer is stuck: casts from " + current + " keep hitting " + previous);
+                        Debug.LogError("Finding every ground layer is stuck: casts from " + current + " keep hitting " +
+                                       previous);
                         break;
                     }
                 }

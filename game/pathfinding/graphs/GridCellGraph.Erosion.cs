@@ -11,7 +11,10 @@ namespace Pathfinding
         {
             public int minX, minZ, maxX, maxZ;
 
-            public CellRect Widened(int by) { return new CellRect { minX = minX - by, minZ = minZ - by, maxX = maxX + by, maxZ = maxZ + by }; }
+            public CellRect Widened(int by)
+            {
+                return new CellRect { minX = minX - by, minZ = minZ - by, maxX = maxX + by, maxZ = maxZ + by };
+            }
         }
 
         public void ErodeArea() { ErodeArea(0, 0, width, depth); }
@@ -110,7 +113,8 @@ namespace Pathfinding
             for (int corner = 0; corner < 8; corner++)
             {
                 Vector3 e = bounds.extents;
-                var offset = new Vector3((corner & 1) != 0 ? e.x : -e.x, (corner & 2) != 0 ? e.y : -e.y, (corner & 4) != 0 ? e.z : -e.z);
+                var offset = new Vector3((corner & 1) != 0 ? e.x : -e.x, (corner & 2) != 0 ? e.y : -e.y,
+                                         (corner & 4) != 0 ? e.z : -e.z);
                 Vector3 p = inverse.MultiplyPoint3x4(bounds.center + offset);
                 min = Vector3.Min(min, p);
                 max = Vector3.Max(max, p);

@@ -58,7 +58,8 @@ namespace Pathfinding
             if (loaded == null || loaded.Length == 0)
                 return;
             if (loaded.Length != width * depth)
-                throw new InvalidDataException("The grid graph file holds " + loaded.Length + " nodes for " + width + " x " + depth + " cells");
+                throw new InvalidDataException("The grid graph file holds " + loaded.Length + " nodes for " + width +
+                                               " x " + depth + " cells");
             gridNodes = new GridCellNode[loaded.Length];
             int registryIndex = GridCellNode.RegisterGridGraph(this);
             bool floats = s.reader.ReadBoolean();
@@ -90,8 +91,8 @@ namespace Pathfinding
                 return;
             if (nodes.Length != width * depth)
             {
-                Debug.LogWarning("The grid graph's " + nodes.Length + " stored nodes do not fill its " + width + " x " + depth +
-                                 " cells; it is left without nodes until it is scanned");
+                Debug.LogWarning("The grid graph's " + nodes.Length + " stored nodes do not fill its " + width + " x " +
+                                 depth + " cells; it is left without nodes until it is scanned");
                 nodes = new GridCellNode[0];
                 gridNodes = null;
                 return;

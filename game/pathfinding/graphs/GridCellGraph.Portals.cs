@@ -49,7 +49,8 @@ namespace Pathfinding
             o.Connect(n, d);
         }
 
-        public void BuildPortalCorridor(NavNode[] path, int startIndex, int endIndex, List<Vector3> left, List<Vector3> right)
+        public void BuildPortalCorridor(NavNode[] path, int startIndex, int endIndex, List<Vector3> left,
+                                        List<Vector3> right)
         {
             for (int i = startIndex; i < endIndex; i++)
                 AddCellPortal((GridCellNode)path[i], (GridCellNode)path[i + 1], left, right);
@@ -140,14 +141,16 @@ namespace Pathfinding
                     Gizmos.color = GizmoColorOf(node, runData);
                     if (searchTree)
                     {
-                        NavNode parent = InLastSearch(node, host.lastSearchedPath) ? SearchParentOf(node, runData) : null;
+                        NavNode parent =
+                            InLastSearch(node, host.lastSearchedPath) ? SearchParentOf(node, runData) : null;
                         if (parent != null)
                             Gizmos.DrawLine(node.worldPosition, parent.worldPosition);
                         continue;
                     }
                     for (int i = 0; i < 8; i++)
                         if (node.HasGridLink(i))
-                            Gizmos.DrawLine(node.worldPosition, gridNodes[z * width + x + dirIndexOffsets[i]].worldPosition);
+                            Gizmos.DrawLine(node.worldPosition,
+                                            gridNodes[z * width + x + dirIndexOffsets[i]].worldPosition);
                 }
             }
         }

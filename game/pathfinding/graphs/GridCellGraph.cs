@@ -41,15 +41,24 @@ namespace Pathfinding
         public CollisionProbe probe = new CollisionProbe();
 
         // Derived from the settings by the layout; not stored.
-        [JsonIgnore] public int width;
-        [JsonIgnore] public int depth;
-        [JsonIgnore] public Vector2 clampedSize;
-        [JsonIgnore] public Matrix4x4 rectMatrix;
-        [JsonIgnore] public GridCellNode[] gridNodes;
-        [JsonIgnore] public readonly int[] dirIndexOffsets = new int[8];
-        [JsonIgnore] public readonly int[] dirCosts = new int[8];
-        [JsonIgnore] public readonly int[] dirXSteps = { 0, 1, 0, -1, 1, 1, -1, -1 };
-        [JsonIgnore] public readonly int[] dirZSteps = { -1, 0, 1, 0, -1, 1, 1, -1 };
+        [JsonIgnore]
+        public int width;
+        [JsonIgnore]
+        public int depth;
+        [JsonIgnore]
+        public Vector2 clampedSize;
+        [JsonIgnore]
+        public Matrix4x4 rectMatrix;
+        [JsonIgnore]
+        public GridCellNode[] gridNodes;
+        [JsonIgnore]
+        public readonly int[] dirIndexOffsets = new int[8];
+        [JsonIgnore]
+        public readonly int[] dirCosts = new int[8];
+        [JsonIgnore]
+        public readonly int[] dirXSteps = { 0, 1, 0, -1, 1, 1, -1, -1 };
+        [JsonIgnore]
+        public readonly int[] dirZSteps = { -1, 0, 1, 0, -1, 1, 1, -1 };
         int[] cornerCounts;
 
         public bool HasGridLayout() { return true; }
@@ -72,7 +81,8 @@ namespace Pathfinding
 
         public void UpdateLayout()
         {
-            clampedSize = new Vector2(requestedSize.x * Mathf.Sign(requestedSize.x), requestedSize.y * Mathf.Sign(requestedSize.y));
+            clampedSize = new Vector2(requestedSize.x * Mathf.Sign(requestedSize.x),
+                                      requestedSize.y * Mathf.Sign(requestedSize.y));
             cellSize = Math.Max(cellSize, clampedSize.x / kMaxCellsPerAxis);
             cellSize = Math.Max(cellSize, clampedSize.y / kMaxCellsPerAxis);
             clampedSize.x = Math.Max(clampedSize.x, cellSize);
@@ -116,8 +126,8 @@ namespace Pathfinding
             UpdateLayout();
             if (width > kMaxCellsPerAxis || depth > kMaxCellsPerAxis)
             {
-                Debug.LogError("The grid graph is too large: at most " + kMaxCellsPerAxis + " cells along each side, not " +
-                               width + " x " + depth);
+                Debug.LogError("The grid graph is too large: at most " + kMaxCellsPerAxis +
+                               " cells along each side, not " + width + " x " + depth);
                 return;
             }
             BuildDirectionTables();
@@ -153,12 +163,14 @@ namespace Pathfinding
             node.position = (Int3)probe.FindGround((Vector3)node.position, out hit, out walkable);
             node.penalty = 0;
             if (heightPenalty)
-                node.penalty = ToPenalty(Math.Round((node.position.y - (double)heightPenaltyOffset) * heightPenaltyFactor));
+                node.penalty =
+                    ToPenalty(Math.Round((node.position.y - (double)heightPenaltyOffset) * heightPenaltyFactor));
             if (walkable && UsesSlopeLimit() && probe.testGround && hit.normal != Vector3.zero)
             {
                 float a = Vector3.Dot(hit.normal.normalized, Vector3.up);
                 if (slopePenalty)
-                    node.penalty = NavNode.SaturatingAdd(node.penalty, (long)Math.Round((1.0 - a) * slopePenaltyFactor));
+                    node.penalty =
+                        NavNode.SaturatingAdd(node.penalty, (long)Math.Round((1.0 - a) * slopePenaltyFactor));
                 if (a < Mathf.Cos(maxSlopeAngle * Mathf.Deg2Rad))
                     walkable = false;
             }
@@ -169,7 +181,10 @@ namespace Pathfinding
         }
 
         // A height below the offset costs nothing rather than wrapping to a huge unsigned penalty.
-        static uint ToPenalty(double value) { return value <= 0 ? 0u : (value >= uint.MaxValue ? uint.MaxValue : (uint)value); }
+        static uint ToPenalty(double value)
+        {
+            return value <= 0 ? 0u : (value >= uint.MaxValue ? uint.MaxValue : (uint)value);
+        }
 
         public void ConnectNode(GridCellNode[] cells, int x, int z, GridCellNode node)
         {

@@ -84,9 +84,17 @@ namespace Pathfinding
             gridRegistry = shrunk;
         }
 
-        GridCellGraph Graph { get { return gridRegistry[GridRegistryIndex()]; } }
+        GridCellGraph Graph
+        {
+            get {
+                return gridRegistry[GridRegistryIndex()];
+            }
+        }
 
-        GridCellNode Neighbour(GridCellGraph graph, int i) { return graph.gridNodes[CellIndex() + graph.dirIndexOffsets[i]]; }
+        GridCellNode Neighbour(GridCellGraph graph, int i)
+        {
+            return graph.gridNodes[CellIndex() + graph.dirIndexOffsets[i]];
+        }
 
         bool InBounds(GridCellGraph graph, int i)
         {
@@ -106,7 +114,8 @@ namespace Pathfinding
             for (int i = 0; i < 8; i++)
             {
                 if (InBounds(graph, i))
-                    graph.ConnectNode(graph.gridNodes, x + graph.dirXSteps[i], z + graph.dirZSteps[i], Neighbour(graph, i));
+                    graph.ConnectNode(graph.gridNodes, x + graph.dirXSteps[i], z + graph.dirZSteps[i],
+                                      Neighbour(graph, i));
             }
         }
 

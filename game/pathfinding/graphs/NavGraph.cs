@@ -9,8 +9,10 @@ namespace Pathfinding
     public abstract class NavGraph
     {
         byte[] graphIdBytes;
-        [JsonIgnore] public PathfindingEngine engine;
-        [JsonIgnore] public NavNode[] nodes;
+        [JsonIgnore]
+        public PathfindingEngine engine;
+        [JsonIgnore]
+        public NavNode[] nodes;
         public bool showGizmos;
         public Matrix4x4 matrix;
 
@@ -18,13 +20,14 @@ namespace Pathfinding
 
         public Guid graphId
         {
-            get
-            {
+            get {
                 if (graphIdBytes == null || graphIdBytes.Length != 16)
                     graphIdBytes = Guid.NewGuid().ToByteArray();
                 return new Guid(graphIdBytes);
             }
-            set { graphIdBytes = value.ToByteArray(); }
+            set {
+                graphIdBytes = value.ToByteArray();
+            }
         }
 
         public virtual void OnLoaded() {}
@@ -94,7 +97,10 @@ namespace Pathfinding
             return made;
         }
 
-        public NearestNodeResult FindNearest(Vector3 position) { return FindNearest(position, NodeConstraint.AcceptAll); }
+        public NearestNodeResult FindNearest(Vector3 position)
+        {
+            return FindNearest(position, NodeConstraint.AcceptAll);
+        }
 
         public NearestNodeResult FindNearest(Vector3 position, NodeConstraint constraint)
         {

@@ -23,8 +23,8 @@ namespace Pathfinding
         public int bestSuitable;
         public float bestSuitableDistance;
 
-        public NearestTriangleSearch(NavNode[] nodes, Int3[] vertices, Vector3 position, NodeConstraint constraint, float limit,
-                                     bool accurate)
+        public NearestTriangleSearch(NavNode[] nodes, Int3[] vertices, Vector3 position, NodeConstraint constraint,
+                                     float limit, bool accurate)
         {
             this.nodes = nodes;
             this.vertices = vertices;
@@ -55,8 +55,9 @@ namespace Pathfinding
             float limitScore;
             if (accurate)
             {
-                Vector3 p = PolygonMath.NearestTrianglePoint((Vector3)vertices[node.cornerA], (Vector3)vertices[node.cornerB],
-                                                             (Vector3)vertices[node.cornerC], position);
+                Vector3 p =
+                    PolygonMath.NearestTrianglePoint((Vector3)vertices[node.cornerA], (Vector3)vertices[node.cornerB],
+                                                     (Vector3)vertices[node.cornerC], position);
                 d = (gridPoint - p).sqrMagnitude;
                 limitScore = d;
             }

@@ -23,7 +23,8 @@ namespace Pathfinding
             int vertexCount = s.ReadCount(12, "mesh vertices");
             int indexCount = s.ReadCount(4, "mesh indices");
             if ((long)vertexCount * 12 + (long)indexCount * 4 > s.reader.BaseStream.Length)
-                throw new InvalidDataException("The navigation mesh's " + vertexCount + " vertices and " + indexCount + " indices do not fit the file");
+                throw new InvalidDataException("The navigation mesh's " + vertexCount + " vertices and " + indexCount +
+                                               " indices do not fit the file");
             var meshVertices = new Vector3[vertexCount];
             for (int i = 0; i < vertexCount; i++)
                 meshVertices[i] = new Vector3(s.reader.ReadSingle(), s.reader.ReadSingle(), s.reader.ReadSingle());
@@ -32,10 +33,12 @@ namespace Pathfinding
             {
                 meshTriangles[i] = s.reader.ReadInt32();
                 if (meshTriangles[i] < 0 || meshTriangles[i] >= vertexCount)
-                    throw new InvalidDataException("A navigation mesh triangle names vertex " + meshTriangles[i] + " of " + vertexCount);
+                    throw new InvalidDataException("A navigation mesh triangle names vertex " + meshTriangles[i] +
+                                                   " of " + vertexCount);
             }
             if (indexCount % 3 != 0)
-                throw new InvalidDataException("The navigation mesh's " + indexCount + " indices are not whole triangles");
+                throw new InvalidDataException("The navigation mesh's " + indexCount +
+                                               " indices are not whole triangles");
             inputVertices = meshVertices;
             inputTriangles = meshTriangles;
         }
@@ -92,20 +95,23 @@ namespace Pathfinding
         {
             long left = reader.BaseStream.Length - reader.BaseStream.Position;
             if (12L * nodes.Length + 4 > left)
-                throw new InvalidDataException("The navigation mesh data of " + left + " bytes cannot hold " + nodes.Length + " triangles");
+                throw new InvalidDataException("The navigation mesh data of " + left + " bytes cannot hold " +
+                                               nodes.Length + " triangles");
             var corners = new int[3 * nodes.Length];
             for (int i = 0; i < corners.Length; i++)
                 corners[i] = reader.ReadInt32();
             int count = reader.ReadInt32();
             if (count < 0 || 12L * count > reader.BaseStream.Length - reader.BaseStream.Position)
-                throw new InvalidDataException("The navigation mesh data does not hold the " + count + " vertices it gives");
+                throw new InvalidDataException("The navigation mesh data does not hold the " + count +
+                                               " vertices it gives");
             var vertices = new Int3[count];
             for (int i = 0; i < count; i++)
                 vertices[i] = new Int3(reader.ReadInt32(), reader.ReadInt32(), reader.ReadInt32());
             foreach (int corner in corners)
             {
                 if (corner < 0 || corner >= count)
-                    throw new InvalidDataException("A navigation mesh triangle names vertex " + corner + " of " + count);
+                    throw new InvalidDataException("A navigation mesh triangle names vertex " + corner + " of " +
+                                                   count);
             }
             for (int i = 0; i < nodes.Length; i++)
             {

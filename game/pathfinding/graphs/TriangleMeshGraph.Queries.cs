@@ -51,7 +51,8 @@ namespace Pathfinding
         {
             float limit = float.PositiveInfinity;
             if (constraint.limitDistance && PathfindingEngine.HasInstance)
-                limit = (float)((double)PathfindingEngine.instance.nearestSearchLimit * PathfindingEngine.instance.nearestSearchLimit);
+                limit = (float)((double)PathfindingEngine.instance.nearestSearchLimit *
+                                PathfindingEngine.instance.nearestSearchLimit);
             if (nodes == null || nodes.Length == 0)
                 return new NearestNodeResult();
             var search = new NearestTriangleSearch(nodes, vertices, position, constraint, limit, accurate);
@@ -82,7 +83,8 @@ namespace Pathfinding
             var a = (Vector3)weldedVertices[node.cornerA];
             var b = (Vector3)weldedVertices[node.cornerB];
             var c = (Vector3)weldedVertices[node.cornerC];
-            return PolygonMath.TurnsClockwise(a, b, p) && PolygonMath.TurnsClockwise(b, c, p) && PolygonMath.TurnsClockwise(c, a, p);
+            return PolygonMath.TurnsClockwise(a, b, p) && PolygonMath.TurnsClockwise(b, c, p) &&
+                   PolygonMath.TurnsClockwise(c, a, p);
         }
 
         // Inclusive: a point on an edge is inside.
@@ -91,12 +93,14 @@ namespace Pathfinding
             var a = (Vector3)vertices[node.cornerA];
             var b = (Vector3)vertices[node.cornerB];
             var c = (Vector3)vertices[node.cornerC];
-            return PolygonMath.ClockwiseOrFlat(a, b, p) && PolygonMath.ClockwiseOrFlat(b, c, p) && PolygonMath.ClockwiseOrFlat(c, a, p);
+            return PolygonMath.ClockwiseOrFlat(a, b, p) && PolygonMath.ClockwiseOrFlat(b, c, p) &&
+                   PolygonMath.ClockwiseOrFlat(c, a, p);
         }
 
         public static Vector3 NearestPointOnTriangle(TriangleNode node, Int3[] vertices, Vector3 p)
         {
-            return PolygonMath.NearestTrianglePoint((Vector3)vertices[node.CornerIndex(0)], (Vector3)vertices[node.CornerIndex(1)],
+            return PolygonMath.NearestTrianglePoint((Vector3)vertices[node.CornerIndex(0)],
+                                                    (Vector3)vertices[node.CornerIndex(1)],
                                                     (Vector3)vertices[node.CornerIndex(2)], p);
         }
 
@@ -117,7 +121,8 @@ namespace Pathfinding
                 Debug.LogError(kNoNodesError);
                 return;
             }
-            Rect r = Rect.MinMaxRect(request.bounds.min.x, request.bounds.min.z, request.bounds.max.x, request.bounds.max.z);
+            Rect r =
+                Rect.MinMaxRect(request.bounds.min.x, request.bounds.min.z, request.bounds.max.x, request.bounds.max.z);
             var a = new Vector3(r.x, 0f, r.y);
             var b = new Vector3(r.x, 0f, r.y + r.height);
             var c = new Vector3(r.x + r.width, 0f, r.y);
@@ -165,7 +170,8 @@ namespace Pathfinding
                    IsInsideTriangleInclusive(node, c, vertices) || IsInsideTriangleInclusive(node, d, vertices);
         }
 
-        public void BuildPortalCorridor(NavNode[] path, int startIndex, int endIndex, List<Vector3> left, List<Vector3> right)
+        public void BuildPortalCorridor(NavNode[] path, int startIndex, int endIndex, List<Vector3> left,
+                                        List<Vector3> right)
         {
             BuildPortalCorridorOnMesh(this, path, startIndex, endIndex, left, right);
         }
@@ -175,8 +181,8 @@ namespace Pathfinding
         // The shared edge of each step; a corner shared with the previous portal keeps its side, and the
         // first portal takes its sides from the first node's corner order. Nodes that share no edge add
         // their centres to both sides.
-        public static void BuildPortalCorridorOnMesh(ITriangleMeshGraph graph, NavNode[] path, int startIndex, int endIndex,
-                                                     List<Vector3> left, List<Vector3> right)
+        public static void BuildPortalCorridorOnMesh(ITriangleMeshGraph graph, NavNode[] path, int startIndex,
+                                                     int endIndex, List<Vector3> left, List<Vector3> right)
         {
             if (graph == null)
             {

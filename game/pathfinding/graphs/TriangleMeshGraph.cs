@@ -16,8 +16,10 @@ namespace Pathfinding
         public int[] inputTriangles;
         Int3[] weldedVertices;
         // The build's output; the welded vertices travel with the nodes, the rest is rebuilt by a scan.
-        [JsonIgnore] public Vector3[] worldVertices;
-        [JsonIgnore] public int[] triangles;
+        [JsonIgnore]
+        public Vector3[] worldVertices;
+        [JsonIgnore]
+        public int[] triangles;
         public Vector3 offset;
         public Vector3 rotation;
         public float scale = 1f;
@@ -26,8 +28,12 @@ namespace Pathfinding
         [JsonIgnore]
         public Int3[] vertices
         {
-            get { return weldedVertices; }
-            set { weldedVertices = value; }
+            get {
+                return weldedVertices;
+            }
+            set {
+                weldedVertices = value;
+            }
         }
 
         public override void Scan()
@@ -40,7 +46,10 @@ namespace Pathfinding
             BuildFromMesh(inputVertices, triangles, out worldVertices, out weldedVertices);
         }
 
-        public void ComputePlacementMatrix() { matrix = Matrix4x4.TRS(offset, Quaternion.Euler(rotation), new Vector3(scale, scale, scale)); }
+        public void ComputePlacementMatrix()
+        {
+            matrix = Matrix4x4.TRS(offset, Quaternion.Euler(rotation), new Vector3(scale, scale, scale));
+        }
 
         public override NavNode[] MakeNodes(int count)
         {
@@ -66,7 +75,8 @@ namespace Pathfinding
         }
 
         // The triangle list must hold whole triangles of valid indices into `meshVertices`.
-        public void BuildFromMesh(Vector3[] meshVertices, int[] triangles, out Vector3[] worldVertices, out Int3[] vertices)
+        public void BuildFromMesh(Vector3[] meshVertices, int[] triangles, out Vector3[] worldVertices,
+                                  out Int3[] vertices)
         {
             if (meshVertices.Length == 0 || triangles.Length == 0)
             {
@@ -197,7 +207,8 @@ namespace Pathfinding
                 node.connectionCosts = costs.ToArray();
             }
             if (duplicates > 0)
-                Debug.LogError("The navigation mesh holds " + duplicates + " duplicate triangles, which are not connected to each other");
+                Debug.LogError("The navigation mesh holds " + duplicates +
+                               " duplicate triangles, which are not connected to each other");
         }
 
         static void DrawTriangle(Int3[] vertices, int a, int b, int c)
@@ -219,7 +230,9 @@ namespace Pathfinding
             foreach (NavNode node in nodes)
             {
                 var triangle = (TriangleNode)node;
-                triangle.position = (weldedVertices[triangle.cornerA] + weldedVertices[triangle.cornerB] + weldedVertices[triangle.cornerC]) / 3f;
+                triangle.position = (weldedVertices[triangle.cornerA] + weldedVertices[triangle.cornerB] +
+                                     weldedVertices[triangle.cornerC]) /
+                                    3f;
             }
             foreach (NavNode node in nodes)
             {

@@ -24,10 +24,13 @@ namespace Pathfinding
             public volatile TriangleNearestIndex index;
         }
 
-        static readonly ConditionalWeakTable<NavNode[], Holder> s_Indices = new ConditionalWeakTable<NavNode[], Holder>();
+        static readonly ConditionalWeakTable<NavNode[], Holder> s_Indices =
+            new ConditionalWeakTable<NavNode[], Holder>();
 
-        [ThreadStatic] static int[] t_Stack;
-        [ThreadStatic] static double[] t_StackBound;
+        [ThreadStatic]
+        static int[] t_Stack;
+        [ThreadStatic]
+        static double[] t_StackBound;
 
         readonly Int3[] m_Vertices;
         int[] m_Order;
@@ -67,8 +70,10 @@ namespace Pathfinding
             {
                 var node = (TriangleNode)nodes[i];
                 Int3 a = vertices[node.cornerA], b = vertices[node.cornerB], c = vertices[node.cornerC];
-                low[i] = new Int3(Math.Min(a.x, Math.Min(b.x, c.x)), Math.Min(a.y, Math.Min(b.y, c.y)), Math.Min(a.z, Math.Min(b.z, c.z)));
-                high[i] = new Int3(Math.Max(a.x, Math.Max(b.x, c.x)), Math.Max(a.y, Math.Max(b.y, c.y)), Math.Max(a.z, Math.Max(b.z, c.z)));
+                low[i] = new Int3(Math.Min(a.x, Math.Min(b.x, c.x)), Math.Min(a.y, Math.Min(b.y, c.y)),
+                                  Math.Min(a.z, Math.Min(b.z, c.z)));
+                high[i] = new Int3(Math.Max(a.x, Math.Max(b.x, c.x)), Math.Max(a.y, Math.Max(b.y, c.y)),
+                                   Math.Max(a.z, Math.Max(b.z, c.z)));
                 centres[i] = node.position;
                 m_Order[i] = i;
             }
@@ -105,8 +110,8 @@ namespace Pathfinding
             for (int axis = 0; axis < 3; axis++)
             {
                 // The grid-to-world conversion keeps order, so the converted bounds bound the converted corners.
-                float lo = ((Vector3)new Int3((int)min[axis], 0, 0)).x;
-                float hi = ((Vector3)new Int3((int)max[axis], 0, 0)).x;
+                float lo = ((Vector3) new Int3((int)min[axis], 0, 0)).x;
+                float hi = ((Vector3) new Int3((int)max[axis], 0, 0)).x;
                 float slack = kBoundsSlack * Math.Max(Math.Abs(lo), Math.Abs(hi)) + float.Epsilon;
                 m_Bounds[6 * node + axis] = lo - slack;
                 m_Bounds[6 * node + 3 + axis] = hi + slack;
@@ -214,7 +219,8 @@ namespace Pathfinding
             {
                 double over = cy * kScoreSlack;
                 lowest = Math.Min(lowest, over);
-                lowestLimit = Math.Min(lowestLimit, over * over / NearestTriangleSearch.kThousandthsSquaredPerSquareUnit);
+                lowestLimit =
+                    Math.Min(lowestLimit, over * over / NearestTriangleSearch.kThousandthsSquaredPerSquareUnit);
             }
         }
 

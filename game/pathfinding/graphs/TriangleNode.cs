@@ -15,14 +15,10 @@ namespace Pathfinding
         {
             switch (i)
             {
-                case 0:
-                    return cornerA;
-                case 1:
-                    return cornerB;
-                case 2:
-                    return cornerC;
-                default:
-                    throw new ArgumentOutOfRangeException("i", i, "A triangle has corners 0, 1 and 2 only");
+            case 0: return cornerA;
+            case 1: return cornerB;
+            case 2: return cornerC;
+            default: throw new ArgumentOutOfRangeException("i", i, "A triangle has corners 0, 1 and 2 only");
             }
         }
 
@@ -30,7 +26,8 @@ namespace Pathfinding
 
         public Vector3 NearestPoint(Vector3 p, Int3[] vertices)
         {
-            return PolygonMath.NearestTrianglePoint((Vector3)vertices[cornerA], (Vector3)vertices[cornerB], (Vector3)vertices[cornerC], p);
+            return PolygonMath.NearestTrianglePoint((Vector3)vertices[cornerA], (Vector3)vertices[cornerB],
+                                                    (Vector3)vertices[cornerC], p);
         }
     }
 }

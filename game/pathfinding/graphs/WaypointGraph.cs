@@ -11,7 +11,8 @@ namespace Pathfinding
     {
         public Transform waypointRoot;
         public string waypointTag;
-        [JsonIgnore] public GameObject[] nodeObjects;
+        [JsonIgnore]
+        public GameObject[] nodeObjects;
         public float maxLinkLength;
         public Vector3 axisLimits;
         public bool checkLineOfSight = true;

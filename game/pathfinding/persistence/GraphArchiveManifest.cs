@@ -22,8 +22,18 @@ namespace Pathfinding.Serialization
         public bool includeNodes = true;
         public bool indentJson;
 
-        public static GraphArchiveOptions SettingsOnly { get { return new GraphArchiveOptions { includeNodes = false }; } }
+        public static GraphArchiveOptions SettingsOnly
+        {
+            get {
+                return new GraphArchiveOptions { includeNodes = false };
+            }
+        }
 
-        public static GraphArchiveOptions WithNodes { get { return new GraphArchiveOptions { includeNodes = true }; } }
+        public static GraphArchiveOptions WithNodes
+        {
+            get {
+                return new GraphArchiveOptions { includeNodes = true };
+            }
+        }
     }
 }

@@ -51,13 +51,19 @@ namespace Pathfinding.Serialization
             this.options = options ?? GraphArchiveOptions.SettingsOnly;
         }
 
-        public uint CurrentChecksum { get { return runningChecksum; } }
+        public uint CurrentChecksum
+        {
+            get {
+                return runningChecksum;
+            }
+        }
 
         static JsonSerializerSettings Config(bool indent)
         {
             return new JsonSerializerSettings {
-                Converters = new List<JsonConverter> { new VectorJsonMapper(), new BoundsJsonMapper(), new LayerMaskJsonMapper(),
-                                                       new MatrixJsonMapper(), new IdentifierJsonMapper(), new EngineObjectJsonMapper() },
+                Converters = new List<JsonConverter> { new VectorJsonMapper(), new BoundsJsonMapper(),
+                                                       new LayerMaskJsonMapper(), new MatrixJsonMapper(),
+                                                       new IdentifierJsonMapper(), new EngineObjectJsonMapper() },
                 Formatting = indent ? Formatting.Indented : Formatting.None,
                 TypeNameHandling = TypeNameHandling.None,
                 MaxDepth = 32,
@@ -77,16 +83,15 @@ namespace Pathfinding.Serialization
         string ToJson(object value)
         {
             sharedText.Length = 0;
-            using (var writer = new StringWriter(sharedText))
-                JsonSerializer.Create(jsonWriterConfig).Serialize(writer, value);
+            using (var writer = new StringWriter(sharedText)) JsonSerializer.Create(jsonWriterConfig)
+                .Serialize(writer, value);
             return sharedText.ToString();
         }
 
         void AddEntry(string name, byte[] bytes)
         {
             runningChecksum = Crc32.Update(bytes, runningChecksum);
-            using (Stream stream = archive.CreateEntry(name).Open())
-                stream.Write(bytes, 0, bytes.Length);
+            using (Stream stream = archive.CreateEntry(name).Open()) stream.Write(bytes, 0, bytes.Length);
         }
 
         public void SaveGraphs(NavGraph[] toSave)
@@ -159,8 +164,8 @@ namespace Pathfinding.Serialization
                         continue;
                     }
                     if (node.connectionCosts == null || node.connectionCosts.Length != node.connections.Length)
-                        throw new IndexOutOfRangeException("Node " + n + " of graph " + graphIndex + " has " + node.connections.Length +
-                                                           " links but not as many costs");
+                        throw new IndexOutOfRangeException("Node " + n + " of graph " + graphIndex + " has " +
+                                                           node.connections.Length + " links but not as many costs");
                     // The count is 16 bits; links past it are not stored, so the entry stays readable.
                     int count = Math.Min(node.connections.Length, ushort.MaxValue);
                     writer.Write((ushort)count);
@@ -231,23 +236,25 @@ namespace Pathfinding.Serialization
             manifest = JsonConvert.DeserializeObject<GraphArchiveManifest>(ReadText(entry), jsonReaderConfig);
             CheckManifest();
             if (manifest.writerVersion > kWriterVersion)
-                Debug.LogWarning("The graph archive was written by version " + manifest.writerVersion + ", newer than this reader's " +
-                                 kWriterVersion + "; loading it anyway");
+                Debug.LogWarning("The graph archive was written by version " + manifest.writerVersion +
+                                 ", newer than this reader's " + kWriterVersion + "; loading it anyway");
             else if (manifest.writerVersion < kWriterVersion)
-                Debug.LogWarning("The graph archive was written by version " + manifest.writerVersion + ", older than this reader's " +
-                                 kWriterVersion + "; loading it anyway");
+                Debug.LogWarning("The graph archive was written by version " + manifest.writerVersion +
+                                 ", older than this reader's " + kWriterVersion + "; loading it anyway");
             return true;
         }
 
         void CheckManifest()
         {
-            if (manifest == null || manifest.writerVersion == null || manifest.identifierTexts == null || manifest.classNames == null ||
-                manifest.graphNodeCounts == null)
+            if (manifest == null || manifest.writerVersion == null || manifest.identifierTexts == null ||
+                manifest.classNames == null || manifest.graphNodeCounts == null)
                 throw new InvalidDataException("The graph archive's manifest is incomplete");
             int n = manifest.graphCount;
             if (n < 0 || n > GraphData.kMaxGraphs)
-                throw new InvalidDataException("The graph archive claims " + n + " graphs; a scene holds 0 to " + GraphData.kMaxGraphs);
-            if (manifest.identifierTexts.Length != n || manifest.classNames.Length != n || manifest.graphNodeCounts.Length != n)
+                throw new InvalidDataException("The graph archive claims " + n + " graphs; a scene holds 0 to " +
+                                               GraphData.kMaxGraphs);
+            if (manifest.identifierTexts.Length != n || manifest.classNames.Length != n ||
+                manifest.graphNodeCounts.Length != n)
                 throw new InvalidDataException("The graph archive's manifest lists other than " + n + " graphs");
             foreach (int count in manifest.graphNodeCounts)
             {
@@ -261,7 +268,8 @@ namespace Pathfinding.Serialization
         static byte[] Extract(ZipArchiveEntry entry, long limit)
         {
             if (entry.Length > limit || entry.Length < 0)
-                throw new InvalidDataException("The archive entry " + entry.FullName + " is " + entry.Length + " bytes, more than " + limit);
+                throw new InvalidDataException("The archive entry " + entry.FullName + " is " + entry.Length +
+                                               " bytes, more than " + limit);
             var bytes = new byte[entry.Length];
             using (Stream stream = entry.Open())
             {
@@ -281,8 +289,8 @@ namespace Pathfinding.Serialization
 
         static string ReadText(ZipArchiveEntry entry)
         {
-            using (var reader = new StreamReader(new MemoryStream(Extract(entry, kMaxEntryBytes)), Encoding.UTF8, true))
-                return reader.ReadToEnd();
+            using (var reader = new StreamReader(new MemoryStream(Extract(entry, kMaxEntryBytes)), Encoding.UTF8,
+                                                 true)) return reader.ReadToEnd();
         }
 
         public Type ResolveGraphClass(int i)
@@ -313,8 +321,8 @@ namespace Pathfinding.Serialization
                 graphs[i] = graph;
                 string id = graph.graphId.ToString();
                 if (id != manifest.identifierTexts[i])
-                    throw new InvalidDataException("Graph " + i + " has the identifier " + id + " but the manifest lists " +
-                                                   manifest.identifierTexts[i]);
+                    throw new InvalidDataException("Graph " + i + " has the identifier " + id +
+                                                   " but the manifest lists " + manifest.identifierTexts[i]);
             }
             return graphs;
         }
@@ -338,8 +346,8 @@ namespace Pathfinding.Serialization
                 {
                     long expected = 12L + 20L * count;
                     if (entry.Length != expected)
-                        throw new InvalidDataException("The node data of graph " + i + " is " + entry.Length + " bytes, not the " + expected +
-                                                       " of " + count + " nodes");
+                        throw new InvalidDataException("The node data of graph " + i + " is " + entry.Length +
+                                                       " bytes, not the " + expected + " of " + count + " nodes");
                     data[i] = Extract(entry, expected);
                 }
                 graphs[i].nodes = graphs[i].MakeNodes(count);
@@ -356,7 +364,11 @@ namespace Pathfinding.Serialization
             {
                 ZipArchiveEntry entry = archive.GetEntry(EntryName(i, kNodeLinksSuffix));
                 if (entry != null)
-                    ReadNodeLinks(i, Extract(entry, Math.Min(kMaxEntryBytes, (2L + (long)kLinkPairBytes * ushort.MaxValue) * graphs[i].nodes.Length)), total);
+                    ReadNodeLinks(i,
+                                  Extract(entry,
+                                          Math.Min(kMaxEntryBytes, (2L + (long)kLinkPairBytes * ushort.MaxValue) *
+                                                                       graphs[i].nodes.Length)),
+                                  total);
             }
         }
 
@@ -380,8 +392,8 @@ namespace Pathfinding.Serialization
         static void ExpectMarker(BinaryReader reader, int marker, int graph)
         {
             if (reader.ReadInt32() != marker)
-                throw new InvalidDataException("The node data of graph " + graph + " lacks section marker " + marker + " at byte " +
-                                               (reader.BaseStream.Position - 4));
+                throw new InvalidDataException("The node data of graph " + graph + " lacks section marker " + marker +
+                                               " at byte " + (reader.BaseStream.Position - 4));
         }
 
         void ReadNodeLinks(int i, byte[] bytes, int totalNodes)
@@ -397,7 +409,8 @@ namespace Pathfinding.Serialization
                     int count = reader.ReadUInt16();
                     remaining -= 2;
                     if (remaining < (long)count * kLinkPairBytes)
-                        throw new InvalidDataException("The node links of graph " + i + " claim " + count + " links that the entry does not hold");
+                        throw new InvalidDataException("The node links of graph " + i + " claim " + count +
+                                                       " links that the entry does not hold");
                     remaining -= (long)count * kLinkPairBytes;
                     node.connections = new NavNode[count];
                     node.connectionCosts = new int[count];
@@ -405,7 +418,8 @@ namespace Pathfinding.Serialization
                     {
                         int index = reader.ReadInt32();
                         if (index < 0 || index >= totalNodes)
-                            throw new InvalidDataException("A link of graph " + i + " names node " + index + " of " + totalNodes);
+                            throw new InvalidDataException("A link of graph " + i + " names node " + index + " of " +
+                                                           totalNodes);
                         node.connections[k] = NodeAtGlobalIndex(index);
                         node.connectionCosts[k] = reader.ReadInt32();
                     }

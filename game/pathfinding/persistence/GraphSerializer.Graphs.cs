@@ -23,12 +23,15 @@ namespace Pathfinding
         // Packed penalties and flags take two runs of at least 5 bytes per 255 nodes.
         const int kNodesPerPackedByte = 51;
 
-        protected Vector3 ReadVector() { return new Vector3(reader.ReadSingle(), reader.ReadSingle(), reader.ReadSingle()); }
+        protected Vector3 ReadVector()
+        {
+            return new Vector3(reader.ReadSingle(), reader.ReadSingle(), reader.ReadSingle());
+        }
 
         protected virtual UserLink ReadUserLink()
         {
-            var link = new UserLink { start = ReadVector(), end = ReadVector(), useOwnCost = reader.ReadBoolean(), cost = reader.ReadInt32(),
-                                      oneWay = reader.ReadBoolean() };
+            var link = new UserLink { start = ReadVector(), end = ReadVector(), useOwnCost = reader.ReadBoolean(),
+                                      cost = reader.ReadInt32(), oneWay = reader.ReadBoolean() };
             reader.ReadSingle();
             link.linkType = reader.ReadInt32();
             link.enabled = reader.ReadBoolean();
@@ -88,10 +91,13 @@ namespace Pathfinding
                 return;
             }
             int count = reader.ReadInt32();
-            int recordBytes = (Has(PositionsFlag) ? 12 : 0) + (Has(PackedPenaltiesFlag) ? 0 : 8) + (Has(LinksFlag) ? 1 : 0);
-            long limit = recordBytes > 0 ? reader.BaseStream.Length / recordBytes : reader.BaseStream.Length * kNodesPerPackedByte;
+            int recordBytes =
+                (Has(PositionsFlag) ? 12 : 0) + (Has(PackedPenaltiesFlag) ? 0 : 8) + (Has(LinksFlag) ? 1 : 0);
+            long limit = recordBytes > 0 ? reader.BaseStream.Length / recordBytes
+                                         : reader.BaseStream.Length * kNodesPerPackedByte;
             if (count < 0 || count > limit)
-                throw new InvalidDataException("Graph " + graphIndex + " of the graph file claims " + count + " nodes that the file cannot hold");
+                throw new InvalidDataException("Graph " + graphIndex + " of the graph file claims " + count +
+                                               " nodes that the file cannot hold");
             graph.nodes = serialized.MakeNodes(count);
             foreach (NavNode node in graph.nodes)
                 node.graphIndex = graphIndex;
@@ -127,7 +133,8 @@ namespace Pathfinding
                 int end = start + run;
                 if (end > nodes.Length)
                 {
-                    Debug.LogError("A " + what + " run of " + run + " ends at node " + end + " of " + nodes.Length + ", from " + start);
+                    Debug.LogError("A " + what + " run of " + run + " ends at node " + end + " of " + nodes.Length +
+                                   ", from " + start);
                     end = nodes.Length;
                 }
                 // A run of no nodes would never reach the end of the nodes.
@@ -162,7 +169,8 @@ namespace Pathfinding
                 int targetGraph = (packed >> kNodeIndexBits) & 0x3F;
                 bool reverse = targetGraph != graphIndex && input.ReadBoolean();
                 if (targetGraph >= graphRemap.Length)
-                    throw new InvalidDataException("A link names graph " + targetGraph + " of the file's " + graphRemap.Length);
+                    throw new InvalidDataException("A link names graph " + targetGraph + " of the file's " +
+                                                   graphRemap.Length);
                 NavNode target = graphData.GetNode(graphRemap[targetGraph], packed & kNodeIndexMask, graphs);
                 if (target == null)
                     continue;

@@ -63,7 +63,7 @@ namespace Pathfinding
 
             public static BitMask operator |(BitMask a, BitMask b) { return a.value | b.value; }
 
-            public static BitMask operator &(BitMask a, BitMask b) { return a.value & b.value; }
+            public static BitMask operator&(BitMask a, BitMask b) { return a.value & b.value; }
 
             public static BitMask operator -(BitMask a, BitMask b) { return a.value & ~b.value; }
 
@@ -93,14 +93,20 @@ namespace Pathfinding
 
         public bool Has(int flag) { return options == flag; }
 
-        long Remaining { get { return reader.BaseStream.Length - reader.BaseStream.Position; } }
+        long Remaining
+        {
+            get {
+                return reader.BaseStream.Length - reader.BaseStream.Position;
+            }
+        }
 
         // Counts read from the file must fit in what is left of it at `bytesEach` bytes each.
         public int ReadCount(int bytesEach, string what)
         {
             int count = reader.ReadInt32();
             if (count < 0 || (long)count * bytesEach > Remaining)
-                throw new InvalidDataException("The graph file claims " + count + " " + what + " where " + Remaining + " bytes are left");
+                throw new InvalidDataException("The graph file claims " + count + " " + what + " where " + Remaining +
+                                               " bytes are left");
             return count;
         }
 
@@ -135,7 +141,8 @@ namespace Pathfinding
             stream.Position = 0;
             int table = reader.ReadInt32();
             if (table < 4 || table > stream.Length)
-                throw new InvalidDataException("The graph file's bookmark table at " + table + " lies outside its " + stream.Length + " bytes");
+                throw new InvalidDataException("The graph file's bookmark table at " + table + " lies outside its " +
+                                               stream.Length + " bytes");
             stream.Position = table;
             int count = ReadCount(5, "bookmarks");
             for (int i = 0; i < count; i++)
@@ -167,12 +174,13 @@ namespace Pathfinding
             GraphSerializer chosen = this;
             if (version > kCurrentVersion)
             {
-                Debug.LogError("The graph file was written by version " + version + ", newer than this reader's " + kCurrentVersion +
-                               "; reading it anyway");
+                Debug.LogError("The graph file was written by version " + version + ", newer than this reader's " +
+                               kCurrentVersion + "; reading it anyway");
             }
             else if (version < kCurrentVersion)
             {
-                Debug.LogWarning("The graph file was written by version " + version + ", older than this reader's " + kCurrentVersion);
+                Debug.LogWarning("The graph file was written by version " + version + ", older than this reader's " +
+                                 kCurrentVersion);
                 if (version < new Version(3, 0, 4))
                     chosen = new ReaderBefore304(engine);
                 else if (version < new Version(3, 0, 5))
@@ -209,7 +217,8 @@ namespace Pathfinding
         {
             if (!SeekScopedBookmark(key))
             {
-                Debug.Log("The graph file has no value " + key + "; using " + (defaultValue != null ? defaultValue.ToString() : "the default"));
+                Debug.Log("The graph file has no value " + key + "; using " +
+                          (defaultValue != null ? defaultValue.ToString() : "the default"));
                 return Fallback(type, defaultValue);
             }
             byte tag = reader.ReadByte();
@@ -267,7 +276,8 @@ namespace Pathfinding
 
         // Reads the tag, identifier and name of a reference; false when there is nothing to resolve,
         // with `found` the object to return then.
-        protected bool BeginReference(string key, Type type, Object defaultValue, out Object found, out int instanceId, out string name)
+        protected bool BeginReference(string key, Type type, Object defaultValue, out Object found, out int instanceId,
+                                      out string name)
         {
             found = defaultValue;
             instanceId = 0;
@@ -288,7 +298,9 @@ namespace Pathfinding
             name = ReadText();
             if (instanceId == kEngineGameObject || instanceId == kEngineTransform)
             {
-                found = engine == null ? null : (instanceId == kEngineGameObject ? (Object)engine.gameObject : engine.transform);
+                found = engine == null
+                            ? null
+                            : (instanceId == kEngineGameObject ? (Object)engine.gameObject : engine.transform);
                 return false;
             }
             found = null;

@@ -21,7 +21,8 @@ namespace Pathfinding.Serialization
 
         public override bool CanConvert(Type objectType) { return Handles(objectType); }
 
-        public override object ReadJson(JsonReader reader, Type objectType, object existingValue, JsonSerializer serializer)
+        public override object ReadJson(JsonReader reader, Type objectType, object existingValue,
+                                        JsonSerializer serializer)
         {
             if (reader.TokenType == JsonToken.Null)
                 return FromMembers(objectType, null);
@@ -44,20 +45,18 @@ namespace Pathfinding.Serialization
         {
             switch (token.Type)
             {
-                case JTokenType.Object:
-                    var members = new Dictionary<string, object>();
-                    foreach (JProperty property in ((JObject)token).Properties())
-                        members[property.Name] = Plain(property.Value);
-                    return members;
-                case JTokenType.Array:
-                    var items = new List<object>();
-                    foreach (JToken item in (JArray)token)
-                        items.Add(Plain(item));
-                    return items;
-                case JTokenType.Null:
-                    return null;
-                default:
-                    return ((JValue)token).Value;
+            case JTokenType.Object:
+                var members = new Dictionary<string, object>();
+                foreach (JProperty property in ((JObject)token).Properties())
+                    members[property.Name] = Plain(property.Value);
+                return members;
+            case JTokenType.Array:
+                var items = new List<object>();
+                foreach (JToken item in (JArray)token)
+                    items.Add(Plain(item));
+                return items;
+            case JTokenType.Null: return null;
+            default: return ((JValue)token).Value;
             }
         }
 
@@ -82,7 +81,10 @@ namespace Pathfinding.Serialization
 
     public class VectorJsonMapper : JsonMemberMapper
     {
-        public override bool Handles(Type type) { return type == typeof(Vector2) || type == typeof(Vector3) || type == typeof(Vector4); }
+        public override bool Handles(Type type)
+        {
+            return type == typeof(Vector2) || type == typeof(Vector3) || type == typeof(Vector4);
+        }
 
         public override object FromMembers(Type type, Dictionary<string, object> m)
         {
@@ -131,8 +133,10 @@ namespace Pathfinding.Serialization
         public override Dictionary<string, object> ToMembers(Type type, object value)
         {
             var b = (Bounds)value;
-            return new Dictionary<string, object> { { "cx", b.center.x }, { "cy", b.center.y }, { "cz", b.center.z },
-                                                    { "ex", b.extents.x }, { "ey", b.extents.y }, { "ez", b.extents.z } };
+            return new Dictionary<string, object> {
+                { "cx", b.center.x },  { "cy", b.center.y },  { "cz", b.center.z },
+                { "ex", b.extents.x }, { "ey", b.extents.y }, { "ez", b.extents.z }
+            };
         }
     }
 
@@ -249,15 +253,18 @@ namespace Pathfinding.Serialization
         public override Dictionary<string, object> ToMembers(Type type, object value)
         {
             var engineObject = (Object)value;
-            var members = new Dictionary<string, object> { { "instanceID", engineObject.GetInstanceID() }, { "name", engineObject.name },
+            var members = new Dictionary<string, object> { { "instanceID", engineObject.GetInstanceID() },
+                                                           { "name", engineObject.name },
                                                            { "type", engineObject.GetType().AssemblyQualifiedName } };
-            GameObject owner = engineObject is Component ? ((Component)engineObject).gameObject : engineObject as GameObject;
+            GameObject owner =
+                engineObject is Component ? ((Component)engineObject).gameObject : engineObject as GameObject;
             if (owner != null)
             {
                 var holder = owner.GetComponent<UniqueIdHolder>();
                 if (holder == null)
                 {
-                    Debug.Log("Adding an identifier holder to " + owner.name + " so that references to it can be stored");
+                    Debug.Log("Adding an identifier holder to " + owner.name +
+                              " so that references to it can be stored");
                     holder = owner.AddComponent<UniqueIdHolder>();
                 }
                 holder.EnsureUniqueId();

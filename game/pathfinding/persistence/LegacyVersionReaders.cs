@@ -50,8 +50,8 @@ namespace Pathfinding
 
         protected override UserLink ReadUserLink()
         {
-            var link = new UserLink { start = ReadVector(), end = ReadVector(), useOwnCost = reader.ReadBoolean(), cost = reader.ReadInt32(),
-                                      oneWay = reader.ReadBoolean() };
+            var link = new UserLink { start = ReadVector(), end = ReadVector(), useOwnCost = reader.ReadBoolean(),
+                                      cost = reader.ReadInt32(), oneWay = reader.ReadBoolean() };
             reader.ReadSingle();
             link.linkType = reader.ReadInt32();
             return link;
@@ -65,7 +65,8 @@ namespace Pathfinding
 
         protected override UserLink ReadUserLink()
         {
-            var link = new UserLink { start = ReadVector(), end = ReadVector(), cost = reader.ReadInt32(), oneWay = reader.ReadBoolean() };
+            var link = new UserLink { start = ReadVector(), end = ReadVector(), cost = reader.ReadInt32(),
+                                      oneWay = reader.ReadBoolean() };
             reader.ReadSingle();
             link.linkType = reader.ReadInt32();
             return link;
@@ -79,7 +80,8 @@ namespace Pathfinding
 
         protected override UserLink ReadUserLink()
         {
-            var link = new UserLink { start = ReadVector(), end = ReadVector(), cost = reader.ReadInt32(), oneWay = reader.ReadBoolean() };
+            var link = new UserLink { start = ReadVector(), end = ReadVector(), cost = reader.ReadInt32(),
+                                      oneWay = reader.ReadBoolean() };
             reader.ReadSingle();
             return link;
         }

@@ -28,12 +28,16 @@ namespace Pathfinding
         public float offset = 0.2f;
         public float hermiteFactor = 0.1f;
 
-        public override PathDataFlags AcceptedData { get { return PathDataFlags.Any; } }
+        public override PathDataFlags AcceptedData
+        {
+            get {
+                return PathDataFlags.Any;
+            }
+        }
 
         public override PathDataFlags ProducedData
         {
-            get
-            {
+            get {
                 return iterations == 0 && kind == SmoothingKind.Averaging && !uniformLength
                            ? PathDataFlags.ExactPoints | PathDataFlags.Points
                            : PathDataFlags.Points;
@@ -49,18 +53,10 @@ namespace Pathfinding
             }
             switch (kind)
             {
-                case SmoothingKind.Averaging:
-                    path.points = Averaging(path.points);
-                    break;
-                case SmoothingKind.Bezier:
-                    path.points = Bezier(path.points);
-                    break;
-                case SmoothingKind.OffsetCorners:
-                    path.points = OffsetCorners(path.points);
-                    break;
-                case SmoothingKind.Hermite:
-                    path.points = Hermite(path.points);
-                    break;
+            case SmoothingKind.Averaging: path.points = Averaging(path.points); break;
+            case SmoothingKind.Bezier: path.points = Bezier(path.points); break;
+            case SmoothingKind.OffsetCorners: path.points = OffsetCorners(path.points); break;
+            case SmoothingKind.Hermite: path.points = Hermite(path.points); break;
             }
         }
 
@@ -146,7 +142,8 @@ namespace Pathfinding
                 return p;
             if (iterations > kMaxOffsetIterations)
             {
-                Debug.LogWarning("The curve smoother offsets corners at most " + kMaxOffsetIterations + " times, not " + iterations);
+                Debug.LogWarning("The curve smoother offsets corners at most " + kMaxOffsetIterations + " times, not " +
+                                 iterations);
                 return p;
             }
             int size = (1 << iterations) * (n - 2) + 2;
@@ -199,8 +196,8 @@ namespace Pathfinding
                     for (float d = 0f; d <= length; d += maxSegmentLength)
                     {
                         float t = d * (1f / length), t2 = t * t, t3 = t2 * t;
-                        result.Add((2f * t3 - 3f * t2 + 1f) * p[i] + (-2f * t3 + 3f * t2) * p[i + 1] + (t3 - 2f * t2 + t) * c1 +
-                                   (t3 - t2) * c2);
+                        result.Add((2f * t3 - 3f * t2 + 1f) * p[i] + (-2f * t3 + 3f * t2) * p[i + 1] +
+                                   (t3 - 2f * t2 + t) * c1 + (t3 - t2) * c2);
                     }
                 }
                 tangentA = tangentB;

@@ -21,11 +21,18 @@ namespace Pathfinding
         public int layerMask = -1;
         public bool useGraphLinecast;
 
-        public override PathDataFlags AcceptedData { get { return PathDataFlags.ExactPoints | PathDataFlags.Points; } }
+        public override PathDataFlags AcceptedData
+        {
+            get {
+                return PathDataFlags.ExactPoints | PathDataFlags.Points;
+            }
+        }
 
         public override PathDataFlags ProducedData
         {
-            get { return addPoints ? PathDataFlags.Points : PathDataFlags.Points | PathDataFlags.ExactPoints; }
+            get {
+                return addPoints ? PathDataFlags.Points : PathDataFlags.Points | PathDataFlags.ExactPoints;
+            }
         }
 
         public Vector3 Clamp(Vector3 origin, Vector3 target, NavNode hint)
@@ -55,9 +62,11 @@ namespace Pathfinding
                 n = 2;
             }
             NavNode[] nodes = path.nodes;
-            Vector3 s = Endpoint(startMode, nodes[0], nodes[nodes.Length > 1 ? 1 : 0], path.requestedStart, path.snappedStart);
+            Vector3 s =
+                Endpoint(startMode, nodes[0], nodes[nodes.Length > 1 ? 1 : 0], path.requestedStart, path.snappedStart);
             int last = nodes.Length - 1;
-            Vector3 e = Endpoint(endMode, nodes[last], nodes[last > 0 ? last - 1 : 0], path.requestedTarget, path.snappedTarget);
+            Vector3 e = Endpoint(endMode, nodes[last], nodes[last > 0 ? last - 1 : 0], path.requestedTarget,
+                                 path.snappedTarget);
             if (!addPoints)
             {
                 path.points[0] = s;
@@ -80,14 +89,11 @@ namespace Pathfinding
             Vector3 p = end.worldPosition;
             switch (mode)
             {
-                case EndpointMode.ClampedRequested:
-                    return Clamp(p, requested, end);
-                case EndpointMode.ClampedSnapped:
-                    return Clamp(p, snapped, end);
-                case EndpointMode.ClosestOnFirstSegment:
-                    return PathMath.ClosestPointOnSegment(p, beside.worldPosition, Clamp(p, requested, end));
-                default:
-                    return p;
+            case EndpointMode.ClampedRequested: return Clamp(p, requested, end);
+            case EndpointMode.ClampedSnapped: return Clamp(p, snapped, end);
+            case EndpointMode.ClosestOnFirstSegment:
+                return PathMath.ClosestPointOnSegment(p, beside.worldPosition, Clamp(p, requested, end));
+            default: return p;
             }
         }
     }

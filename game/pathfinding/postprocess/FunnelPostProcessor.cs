@@ -14,9 +14,19 @@ namespace Pathfinding
         static readonly List<Vector3> left = new List<Vector3>();
         static readonly List<Vector3> right = new List<Vector3>();
 
-        public override PathDataFlags AcceptedData { get { return PathDataFlags.ExactPoints; } }
+        public override PathDataFlags AcceptedData
+        {
+            get {
+                return PathDataFlags.ExactPoints;
+            }
+        }
 
-        public override PathDataFlags ProducedData { get { return PathDataFlags.Points; } }
+        public override PathDataFlags ProducedData
+        {
+            get {
+                return PathDataFlags.Points;
+            }
+        }
 
         public override void Process(Path path, PathDataFlags handedOver)
         {
@@ -53,7 +63,8 @@ namespace Pathfinding
                 output.Add(nodes[k].worldPosition);
         }
 
-        public static void ProcessRun(IPortalGraph graph, Vector3[] points, NavNode[] nodes, int start, int end, List<Vector3> output)
+        public static void ProcessRun(IPortalGraph graph, Vector3[] points, NavNode[] nodes, int start, int end,
+                                      List<Vector3> output)
         {
             left.Clear();
             right.Clear();
@@ -107,7 +118,8 @@ namespace Pathfinding
             {
                 if (output.Count > kMaxFunnelPoints)
                 {
-                    Debug.LogWarning("The funnel stopped after " + kMaxFunnelPoints + " points; the path goes straight to its end from there");
+                    Debug.LogWarning("The funnel stopped after " + kMaxFunnelPoints +
+                                     " points; the path goes straight to its end from there");
                     break;
                 }
                 Vector3 pa = a[i], pb = b[i];
@@ -149,6 +161,9 @@ namespace Pathfinding
             return true;
         }
 
-        static Vector3 Probe(List<Vector3> left, List<Vector3> right) { return left[2] == left[1] ? right[2] : left[2]; }
+        static Vector3 Probe(List<Vector3> left, List<Vector3> right)
+        {
+            return left[2] == left[1] ? right[2] : left[2];
+        }
     }
 }

@@ -19,9 +19,19 @@ namespace Pathfinding
         public int passes = 2;
         public bool useGraphTest;
 
-        public override PathDataFlags AcceptedData { get { return PathDataFlags.ExactPoints | PathDataFlags.Points; } }
+        public override PathDataFlags AcceptedData
+        {
+            get {
+                return PathDataFlags.ExactPoints | PathDataFlags.Points;
+            }
+        }
 
-        public override PathDataFlags ProducedData { get { return PathDataFlags.Points; } }
+        public override PathDataFlags ProducedData
+        {
+            get {
+                return PathDataFlags.Points;
+            }
+        }
 
         public override void Process(Path path, PathDataFlags handedOver)
         {

@@ -22,7 +22,10 @@ namespace Pathfinding
             return reachable;
         }
 
-        public static bool CanConvert(PathDataFlags source, PathDataFlags target) { return HasAny(target, Reachable(source)); }
+        public static bool CanConvert(PathDataFlags source, PathDataFlags target)
+        {
+            return HasAny(target, Reachable(source));
+        }
 
         public static bool HasAll(PathDataFlags a, PathDataFlags b) { return (a & b) == b; }
 

@@ -8,8 +8,12 @@ namespace Pathfinding
 
         public int Priority
         {
-            get { return priority; }
-            set { priority = value; }
+            get {
+                return priority;
+            }
+            set {
+                priority = value;
+            }
         }
 
         public abstract PathDataFlags AcceptedData { get; }

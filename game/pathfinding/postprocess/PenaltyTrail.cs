@@ -22,9 +22,19 @@ namespace Pathfinding
         bool waiting;
         bool notified;
 
-        public override PathDataFlags AcceptedData { get { return PathDataFlags.SearchResult; } }
+        public override PathDataFlags AcceptedData
+        {
+            get {
+                return PathDataFlags.SearchResult;
+            }
+        }
 
-        public override PathDataFlags ProducedData { get { return PathDataFlags.Any; } }
+        public override PathDataFlags ProducedData
+        {
+            get {
+                return PathDataFlags.Any;
+            }
+        }
 
         protected override void OnEnable()
         {
@@ -72,7 +82,12 @@ namespace Pathfinding
         }
 
         // A spread below 1 would leave no step to take; it counts as 1.
-        int Spread { get { return Math.Max(spread, 1); } }
+        int Spread
+        {
+            get {
+                return Math.Max(spread, 1);
+            }
+        }
 
         public void MoveTrail()
         {

@@ -76,7 +76,9 @@ namespace Pathfinding
             if (lastNode == null)
             {
                 lastPosition = transform.position;
-                lastNode = PathfindingEngine.HasInstance ? PathfindingEngine.instance.FindNearestNode(lastPosition).nearestNode : null;
+                lastNode = PathfindingEngine.HasInstance
+                               ? PathfindingEngine.instance.FindNearestNode(lastPosition).nearestNode
+                               : null;
                 if (lastNode == null)
                     return target;
             }
@@ -134,7 +136,8 @@ namespace Pathfinding
                     else if (!visited.Contains(neighbour))
                     {
                         visited.Add(neighbour);
-                        Vector3 q = PathMath.ClosestPointOnSegmentXZ((Vector3)vertices[a], (Vector3)vertices[b], middle);
+                        Vector3 q =
+                            PathMath.ClosestPointOnSegmentXZ((Vector3)vertices[a], (Vector3)vertices[b], middle);
                         if (PathMath.HorizontalDistance(q, middle) <= radius)
                             searchStack.Push(neighbour);
                     }

@@ -161,8 +161,8 @@ namespace Pathfinding
                 points = new[] { position, points[0] };
             int count = points.Length;
             waypointIndex = Mathf.Max(Mathf.Min(waypointIndex, count - 1), 1);
-            while (waypointIndex < count - 1 &&
-                   HorizontalSqrDistance(points[waypointIndex], position) < waypointSwitchDistance * waypointSwitchDistance)
+            while (waypointIndex < count - 1 && HorizontalSqrDistance(points[waypointIndex], position) <
+                                                    waypointSwitchDistance * waypointSwitchDistance)
                 waypointIndex++;
             Vector3 steer = SteerPointOnSegment(position, points[waypointIndex - 1], points[waypointIndex]);
             Vector3 direction = steer - position;
@@ -214,8 +214,9 @@ namespace Pathfinding
 
         protected virtual void TurnTowards(Vector3 direction)
         {
-            Quaternion turned = Quaternion.Slerp(cachedTransform.rotation, Quaternion.LookRotation(direction, Vector3.up),
-                                                 turnRate * Time.fixedDeltaTime);
+            Quaternion turned =
+                Quaternion.Slerp(cachedTransform.rotation, Quaternion.LookRotation(direction, Vector3.up),
+                                 turnRate * Time.fixedDeltaTime);
             Vector3 euler = turned.eulerAngles;
             cachedTransform.rotation = Quaternion.Euler(0f, euler.y, 0f);
         }

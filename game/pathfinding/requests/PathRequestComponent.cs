@@ -48,7 +48,10 @@ namespace Pathfinding
 
         public Path StartPath(Vector3 start, Vector3 end) { return StartPath(start, end, null, -1); }
 
-        public Path StartPath(Vector3 start, Vector3 end, PathCompletedHandler callback) { return StartPath(start, end, callback, -1); }
+        public Path StartPath(Vector3 start, Vector3 end, PathCompletedHandler callback)
+        {
+            return StartPath(start, end, callback, -1);
+        }
 
         public Path StartPath(Vector3 start, Vector3 end, PathCompletedHandler callback, int graphMask)
         {
@@ -63,7 +66,8 @@ namespace Pathfinding
             if (currentPath != null && !currentPath.searchDone && currentPath.pathNumber == lastPathId)
                 currentPath.Cancel(kSupersededNote + gameObject.name);
             SetCurrentPath(path);
-            path.onComplete = (PathCompletedHandler)System.Delegate.Combine(path.onComplete, (PathCompletedHandler)HandleFinishedPath);
+            path.onComplete = (PathCompletedHandler)System.Delegate.Combine(path.onComplete,
+                                                                            (PathCompletedHandler)HandleFinishedPath);
             requestCallback = callback;
             if (path.startNodeHint == null)
                 path.startNodeHint = lastStartNode;
@@ -103,7 +107,10 @@ namespace Pathfinding
             modifiers.Add(modifier);
         }
 
-        public bool DetachModifier(IPathPostProcessor modifier) { return modifiers != null && modifiers.Remove(modifier); }
+        public bool DetachModifier(IPathPostProcessor modifier)
+        {
+            return modifiers != null && modifiers.Remove(modifier);
+        }
 
         public void HandleFinishedPath(Path path) { HandleFinishedPath(path, true, true); }
 
@@ -131,8 +138,8 @@ namespace Pathfinding
         public void ApplyModifierPass(ModifierPass pass, Path path)
         {
             SortModifiers();
-            PathCompletedHandler hook = pass == ModifierPass.BeforeSearch ? beforeSearchHook
-                                        : pass == ModifierPass.RawResult  ? rawResultHook
+            PathCompletedHandler hook = pass == ModifierPass.BeforeSearch  ? beforeSearchHook
+                                        : pass == ModifierPass.RawResult   ? rawResultHook
                                         : pass == ModifierPass.PostProcess ? postProcessHook
                                                                            : null;
             if (hook != null)
@@ -149,26 +156,23 @@ namespace Pathfinding
                     continue;
                 switch (pass)
                 {
-                    case ModifierPass.BeforeSearch:
-                        modifier.PreProcess(path);
-                        break;
-                    case ModifierPass.RawResult:
-                        modifier.ProcessSearchResult(path);
-                        break;
-                    case ModifierPass.PostProcess:
-                        PathDataFlags handedOver = PathDataConverter.Convert(path, previousOutput, modifier.AcceptedData);
-                        if (handedOver != PathDataFlags.Nothing)
-                        {
-                            modifier.Process(path, handedOver);
-                            previousOutput = modifier.ProducedData;
-                        }
-                        else
-                        {
-                            Debug.Log("Path post-processing stops: " + modifier.GetType().Name + " cannot take the output of " +
-                                      (previous != null ? previous.GetType().Name : "the search"));
-                            previousOutput = PathDataFlags.Nothing;
-                        }
-                        break;
+                case ModifierPass.BeforeSearch: modifier.PreProcess(path); break;
+                case ModifierPass.RawResult: modifier.ProcessSearchResult(path); break;
+                case ModifierPass.PostProcess:
+                    PathDataFlags handedOver = PathDataConverter.Convert(path, previousOutput, modifier.AcceptedData);
+                    if (handedOver != PathDataFlags.Nothing)
+                    {
+                        modifier.Process(path, handedOver);
+                        previousOutput = modifier.ProducedData;
+                    }
+                    else
+                    {
+                        Debug.Log("Path post-processing stops: " + modifier.GetType().Name +
+                                  " cannot take the output of " +
+                                  (previous != null ? previous.GetType().Name : "the search"));
+                        previousOutput = PathDataFlags.Nothing;
+                    }
+                    break;
                 }
                 previous = modifier;
                 if (previousOutput == PathDataFlags.Nothing)

@@ -33,8 +33,10 @@ namespace Morvask.PathfindingTests
         [Test]
         public void EveryKindKeepsAStraightLineStraight()
         {
-            foreach (CurveSmoother.SmoothingKind kind in new[] { CurveSmoother.SmoothingKind.Averaging, CurveSmoother.SmoothingKind.Bezier,
-                                                                  CurveSmoother.SmoothingKind.OffsetCorners, CurveSmoother.SmoothingKind.Hermite })
+            foreach (CurveSmoother.SmoothingKind kind in new[] { CurveSmoother.SmoothingKind.Averaging,
+                                                                 CurveSmoother.SmoothingKind.Bezier,
+                                                                 CurveSmoother.SmoothingKind.OffsetCorners,
+                                                                 CurveSmoother.SmoothingKind.Hermite })
             {
                 smoother.kind = kind;
                 Vector3[] smoothed = Smooth(V(0f, 0f), V(3f, 0f), V(4f, 0f), V(9f, 0f));
@@ -70,7 +72,8 @@ namespace Morvask.PathfindingTests
             Assert.AreEqual(4, corners.Length);
             Assert.AreEqual(V(0f, 0f), corners[0]);
             Assert.AreEqual(V(2f, 2f), corners[3]);
-            Assert.AreEqual(smoother.offset, Vector3.Distance(corners[1], V(2f, 0f)), 1e-5f, "the corner moved along its segment's normal");
+            Assert.AreEqual(smoother.offset, Vector3.Distance(corners[1], V(2f, 0f)), 1e-5f,
+                            "the corner moved along its segment's normal");
             Assert.AreEqual(smoother.offset, Vector3.Distance(corners[2], V(2f, 0f)), 1e-5f);
 
             smoother.kind = CurveSmoother.SmoothingKind.Hermite;

@@ -14,23 +14,20 @@ namespace Morvask.PathfindingTests
         public void AutomaticThreadCountsFollowTheDevice()
         {
             var cases = new[] {
-                new { processors = 2, memory = 1024, threads = 2 },
-                new { processors = 2, memory = 512, threads = 0 },
-                new { processors = 1, memory = 4096, threads = 0 },
-                new { processors = 8, memory = 1024, threads = 2 },
-                new { processors = 8, memory = 2048, threads = 6 },
-                new { processors = 4, memory = 2048, threads = 4 },
+                new { processors = 2, memory = 1024, threads = 2 }, new { processors = 2, memory = 512, threads = 0 },
+                new { processors = 1, memory = 4096, threads = 0 }, new { processors = 8, memory = 1024, threads = 2 },
+                new { processors = 8, memory = 2048, threads = 6 }, new { processors = 4, memory = 2048, threads = 4 },
             };
             foreach (var c in cases)
-                Assert.AreEqual(c.threads, PathfindingEngine.ThreadCountFor(c.processors, c.memory), c.processors + " x " + c.memory);
+                Assert.AreEqual(c.threads, PathfindingEngine.ThreadCountFor(c.processors, c.memory),
+                                c.processors + " x " + c.memory);
             Assert.AreEqual(3, PathfindingEngine.ChooseThreadCount(3));
         }
 
         [Test]
         public void AScanReportsItsProgressInOrder()
         {
-            using (var level = new GridLevel(new bool[3, 3]))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(new bool[3, 3])) using (var scope = new EngineScope(0))
             {
                 level.AddGraph(scope.engine);
                 float[] plain = scope.engine.ScanStepwise().Select(p => p.progress).ToArray();
@@ -56,8 +53,10 @@ namespace Morvask.PathfindingTests
                 first.nodes = new NavNode[] { new NavNode(), null, new NavNode() };
                 last.nodes = new NavNode[] { new NavNode(), new NavNode() };
                 Assert.AreEqual(5, data.AssignNodeIndices());
-                Assert.AreEqual(new[] { 0, 2, 3, 4 }, new[] { first.nodes[0], first.nodes[2], last.nodes[0], last.nodes[1] }
-                                                        .Select(n => n.globalIndex).ToArray());
+                Assert.AreEqual(new[] { 0, 2, 3, 4 },
+                                new[] { first.nodes[0], first.nodes[2], last.nodes[0], last.nodes[1] }
+                                    .Select(n => n.globalIndex)
+                                    .ToArray());
                 Assert.IsNull(GraphData.GraphOfNode(new NavNode { graphIndex = 31 }));
                 Assert.AreSame(empty, GraphData.GraphOfNode(new NavNode { graphIndex = 1 }));
                 Assert.AreEqual(1, data.IndexOfGraphIdentifier(empty.graphId));
@@ -83,14 +82,13 @@ namespace Morvask.PathfindingTests
             var blocked = new bool[6, 3];
             for (int z = 0; z < 3; z++)
                 blocked[3, z] = true;
-            using (var level = new GridLevel(blocked))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(blocked)) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 var bridge = new UserLink { start = level.CellCenter(2, 1), end = level.CellCenter(4, 1) };
                 var closed = new UserLink { start = level.CellCenter(0, 0), linkType = 1, enabled = false };
-                var dear = new UserLink { start = level.CellCenter(5, 2), linkType = 1, setsWalkability = false, setsPenalty = true,
-                                          penalty = 700 };
+                var dear = new UserLink { start = level.CellCenter(5, 2), linkType = 1, setsWalkability = false,
+                                          setsPenalty = true, penalty = 700 };
                 scope.engine.graphData.userLinks = new[] { bridge, closed, dear };
                 scope.engine.Scan();
                 NavNode left = graph.gridNodes[1 * 6 + 2], right = graph.gridNodes[1 * 6 + 4];
@@ -106,8 +104,7 @@ namespace Morvask.PathfindingTests
         [Test]
         public void RemovingAGraphDropsItsNodesWhenNoSearchRuns()
         {
-            using (var level = new GridLevel(new bool[4, 4]))
-            using (var scope = new EngineScope(2))
+            using (var level = new GridLevel(new bool[4, 4])) using (var scope = new EngineScope(2))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 scope.engine.Scan();

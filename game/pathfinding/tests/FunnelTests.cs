@@ -30,8 +30,8 @@ namespace Morvask.PathfindingTests
                     centre += (float)random.NextDouble() * 3f - 1.5f;
                     float width = 0.3f + (float)random.NextDouble() * 2.5f;
                     // On whole thousandths, where the mesh keeps its vertices.
-                    left[i] = (Vector3)(Int3)new Vector3(mirror * i, 0f, centre + width / 2f);
-                    right[i] = (Vector3)(Int3)new Vector3(mirror * i, 0f, centre - width / 2f);
+                    left[i] = (Vector3)(Int3) new Vector3(mirror * i, 0f, centre + width / 2f);
+                    right[i] = (Vector3)(Int3) new Vector3(mirror * i, 0f, centre - width / 2f);
                 }
                 vertices = left.Concat(right).ToArray();
                 var list = new List<int>();
@@ -57,18 +57,23 @@ namespace Morvask.PathfindingTests
 
         static bool Crosses(Vector3 a, Vector3 b, Vector3[] portal)
         {
-            double d1 = Side(a, b, portal[0]), d2 = Side(a, b, portal[1]), d3 = Side(portal[0], portal[1], a), d4 = Side(portal[0], portal[1], b);
+            double d1 = Side(a, b, portal[0]), d2 = Side(a, b, portal[1]), d3 = Side(portal[0], portal[1], a),
+                   d4 = Side(portal[0], portal[1], b);
             const double e = 1e-9;
             return d1 * d2 <= e && d3 * d4 <= e;
         }
 
-        static double Side(Vector3 a, Vector3 b, Vector3 p) { return ((double)b.x - a.x) * ((double)p.z - a.z) - ((double)p.x - a.x) * ((double)b.z - a.z); }
+        static double Side(Vector3 a, Vector3 b, Vector3 p)
+        {
+            return ((double)b.x - a.x) * ((double)p.z - a.z) - ((double)p.x - a.x) * ((double)b.z - a.z);
+        }
 
         static double Length(IList<Vector3> points)
         {
             double sum = 0;
             for (int i = 1; i < points.Count; i++)
-                sum += Math.Sqrt(Math.Pow((double)points[i].x - points[i - 1].x, 2) + Math.Pow((double)points[i].z - points[i - 1].z, 2));
+                sum += Math.Sqrt(Math.Pow((double)points[i].x - points[i - 1].x, 2) +
+                                 Math.Pow((double)points[i].z - points[i - 1].z, 2));
             return sum;
         }
 
@@ -160,7 +165,8 @@ namespace Morvask.PathfindingTests
                     Assert.AreEqual(mesh.nodes.Length, delivered.nodes.Length, "every triangle of the strip, in order");
                     Assert.Less((delivered.points[0] - start).magnitude, 1e-3f);
                     Assert.Less((delivered.points[delivered.points.Length - 1] - end).magnitude, 1e-3f);
-                    Assert.AreEqual(ShortestThrough(start, end, strip.Portals()), Length(delivered.points), 1e-3, "pulled tight");
+                    Assert.AreEqual(ShortestThrough(start, end, strip.Portals()), Length(delivered.points), 1e-3,
+                                    "pulled tight");
                 }
                 finally
                 {
@@ -174,17 +180,21 @@ namespace Morvask.PathfindingTests
         {
             var strip = new Strip(1, 3, 1f);
             TriangleMeshGraph graph = TestMeshes.Build(strip.vertices, strip.triangles);
-            Vector3 start = new Vector3(0.1f, 0f, strip.left[0].z - 0.1f), end = new Vector3(0.9f, 0f, strip.right[1].z + 0.1f);
-            Assert.AreEqual(new[] { start, end }, Funnel(graph, start, end).ToArray(), "two triangles: three entries, no funnel");
+            Vector3 start = new Vector3(0.1f, 0f, strip.left[0].z - 0.1f),
+                    end = new Vector3(0.9f, 0f, strip.right[1].z + 0.1f);
+            Assert.AreEqual(new[] { start, end }, Funnel(graph, start, end).ToArray(),
+                            "two triangles: three entries, no funnel");
 
             var left = new List<Vector3> { V(0f, 0f), V(1f, 1f), V(1f, 1f), V(2f, 1f), V(3f, 0f) };
             var right = new List<Vector3> { V(0f, 0f), V(1f, -1f), V(1f, -1f), V(2f, -1f), V(3f, 0f) };
             var output = new List<Vector3>();
             Assert.IsTrue(FunnelPostProcessor.RunFunnel(left, right, output));
-            Assert.AreEqual(new[] { V(0f, 0f), V(3f, 0f) }, output.ToArray(), "a straight run through a repeated portal");
+            Assert.AreEqual(new[] { V(0f, 0f), V(3f, 0f) }, output.ToArray(),
+                            "a straight run through a repeated portal");
             left = new List<Vector3> { V(0f, 0f), V(1f, 1f), V(1f, 1f), V(3f, 0f) };
             right = new List<Vector3> { V(0f, 0f), V(1f, -1f), V(1f, -1f), V(3f, 0f) };
-            Assert.IsFalse(FunnelPostProcessor.RunFunnel(left, right, new List<Vector3>()), "too short once the repeat is gone");
+            Assert.IsFalse(FunnelPostProcessor.RunFunnel(left, right, new List<Vector3>()),
+                           "too short once the repeat is gone");
         }
 
         static Vector3 V(float x, float z) { return new Vector3(x, 0f, z); }
@@ -204,7 +214,8 @@ namespace Morvask.PathfindingTests
                 var second = new PointGraph();
                 scope.engine.graphData.AddGraph(first);
                 scope.engine.graphData.AddGraph(second);
-                Func<int, float, NavNode> node = (graph, x) => new NavNode { graphIndex = graph, position = (Int3)V(x, 0f) };
+                Func<int, float, NavNode> node = (graph, x) =>
+                    new NavNode { graphIndex = graph, position = (Int3)V(x, 0f) };
                 var path = new Path { nodes = new[] { node(0, 0f), node(0, 1f), node(1, 2f), node(1, 3f) } };
                 path.points = new[] { V(-1f, 0f), V(1f, 0f), V(2f, 0f), V(4f, 0f) };
                 var host = new GameObject("Funnel", typeof(FunnelPostProcessor));
@@ -212,8 +223,10 @@ namespace Morvask.PathfindingTests
                 {
                     var funnel = host.GetComponent<FunnelPostProcessor>();
                     funnel.Process(path, PathDataFlags.ExactPoints);
-                    Assert.AreEqual(new[] { V(0f, 0f), V(1f, 0f), V(2f, 0f), V(2f, 0f), V(3f, 0f) }.Select(p => (Int3)p).ToArray(),
-                                    path.points.Select(p => (Int3)p).ToArray(), "node positions; the first node of the second run closes the first run too");
+                    Assert.AreEqual(
+                        new[] { V(0f, 0f), V(1f, 0f), V(2f, 0f), V(2f, 0f), V(3f, 0f) }.Select(p => (Int3)p).ToArray(),
+                        path.points.Select(p => (Int3)p).ToArray(),
+                        "node positions; the first node of the second run closes the first run too");
                     var mismatched = new[] { V(5f, 5f) };
                     path.points = mismatched;
                     funnel.Process(path, PathDataFlags.ExactPoints);

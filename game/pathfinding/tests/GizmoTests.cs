@@ -27,8 +27,9 @@ namespace Morvask.PathfindingTests
                 var m = new Matrix4x4();
                 for (int i = 0; i < 16; i++)
                     m[i] = v[10 + i];
-                drawn.Add(new Drawn { kind = parts[0], a = new Vector3(v[0], v[1], v[2]), b = new Vector3(v[3], v[4], v[5]),
-                                      colour = new Color(v[6], v[7], v[8], v[9]), matrix = m });
+                drawn.Add(new Drawn { kind = parts[0], a = new Vector3(v[0], v[1], v[2]),
+                                      b = new Vector3(v[3], v[4], v[5]), colour = new Color(v[6], v[7], v[8], v[9]),
+                                      matrix = m });
             }
             return drawn;
         }
@@ -50,7 +51,8 @@ namespace Morvask.PathfindingTests
 
         static void Near(Vector3 expected, Vector3 actual, string what)
         {
-            Assert.That((actual - expected).magnitude, Is.LessThan(1e-4f), what + ": " + expected + " drawn as " + actual);
+            Assert.That((actual - expected).magnitude, Is.LessThan(1e-4f),
+                        what + ": " + expected + " drawn as " + actual);
         }
 
         [Test]
@@ -110,8 +112,7 @@ namespace Morvask.PathfindingTests
         {
             var blocked = new bool[4, 3];
             blocked[1, 1] = true;
-            using (var level = new GridLevel(blocked))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(blocked)) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 scope.engine.Scan();
@@ -127,7 +128,8 @@ namespace Morvask.PathfindingTests
                 Assert.AreEqual(graph.rectMatrix, outline.matrix, "the outline in the grid's rectangle");
                 Near(new Vector3(4f, 0f, 3f), outline.b, "the outline's size");
 
-                int links = graph.gridNodes.Where(n => n.walkable).Sum(n => Enumerable.Range(0, 8).Count(n.HasGridLink));
+                int links =
+                    graph.gridNodes.Where(n => n.walkable).Sum(n => Enumerable.Range(0, 8).Count(n.HasGridLink));
                 List<Drawn> lines = drawn.Where(d => d.kind == "line").ToList();
                 Assert.AreEqual(links, lines.Count, "a line for every grid link");
                 Assert.IsTrue(lines.All(d => d.matrix == Matrix4x4.identity), "the lines in world space");
@@ -156,14 +158,14 @@ namespace Morvask.PathfindingTests
         public void TheSearchTreeShowsWhatTheLastSearchReachedEachNodeToItsParent()
         {
             var blocked = new bool[3, 1];
-            using (var level = new GridLevel(blocked))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(blocked)) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 scope.engine.Scan();
                 GridCellNode left = graph.gridNodes[0], middle = graph.gridNodes[1], right = graph.gridNodes[2];
                 var search = new Path { searchContext = new SearchRunData(), pathNumber = 7 };
-                PathNode leftRecord = search.searchContext.Record(left), middleRecord = search.searchContext.Record(middle);
+                PathNode leftRecord = search.searchContext.Record(left),
+                         middleRecord = search.searchContext.Record(middle);
                 PathNode rightRecord = search.searchContext.Record(right);
                 leftRecord.pathId = middleRecord.pathId = 7;
                 rightRecord.pathId = 6;
@@ -220,8 +222,7 @@ namespace Morvask.PathfindingTests
         [Test]
         public void OnlyTheScenesEngineDraws()
         {
-            using (var level = new GridLevel(new bool[2, 2]))
-            using (var first = new EngineScope(0))
+            using (var level = new GridLevel(new bool[2, 2])) using (var first = new EngineScope(0))
             {
                 level.AddGraph(first.engine);
                 first.engine.Scan();
@@ -240,7 +241,8 @@ namespace Morvask.PathfindingTests
         [Test]
         public void AMeshDrawsItsLinksThenItsEdgesAndItsUnwalkableTrianglesInRed()
         {
-            var vertices = new[] { new Vector3(0f, 0f, 0f), new Vector3(0f, 0f, 4f), new Vector3(4f, 0f, 4f), new Vector3(4f, 0f, 0f) };
+            var vertices = new[] { new Vector3(0f, 0f, 0f), new Vector3(0f, 0f, 4f), new Vector3(4f, 0f, 4f),
+                                   new Vector3(4f, 0f, 0f) };
             TriangleMeshGraph graph = TestMeshes.Build(vertices, new[] { 0, 1, 2, 0, 2, 3 });
             graph.nodes[1].walkable = false;
             Drawn.Take();
@@ -305,7 +307,8 @@ namespace Morvask.PathfindingTests
             try
             {
                 var requester = (PathRequestComponent)host.AddComponent(typeof(PathRequestComponent));
-                var nodes = new[] { new NavNode { position = new Int3(0, 0, 0) }, new NavNode { position = new Int3(1000, 0, 0) } };
+                var nodes = new[] { new NavNode { position = new Int3(0, 0, 0) },
+                                    new NavNode { position = new Int3(1000, 0, 0) } };
                 requester.lastNodePath = nodes;
                 requester.lastVectorPath = new[] { Vector3.zero, new Vector3(0.5f, 0f, 0f), Vector3.right };
                 Drawn.Take();
@@ -334,7 +337,8 @@ namespace Morvask.PathfindingTests
             try
             {
                 var area = (GraphUpdateArea)host.AddComponent(typeof(GraphUpdateArea));
-                area.corners = new[] { new Vector3(0f, 0f, 0f), new Vector3(10f, 0f, 10f), new Vector3(10f, 0f, 0f), new Vector3(0f, 0f, 10f) };
+                area.corners = new[] { new Vector3(0f, 0f, 0f), new Vector3(10f, 0f, 10f), new Vector3(10f, 0f, 0f),
+                                       new Vector3(0f, 0f, 10f) };
                 Drawn.Take();
                 area.OnDrawGizmosSelected();
                 List<Drawn> drawn = Drawn.Take();

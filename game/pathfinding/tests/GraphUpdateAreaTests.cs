@@ -40,8 +40,7 @@ namespace Morvask.PathfindingTests
         [Test]
         public void AnAreaChangesTheNodesInsideAtStartAndAfterEveryScan([Values(false, true)] bool hull)
         {
-            using (var level = new GridLevel(new bool[8, 8]))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(new bool[8, 8])) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 scope.engine.Scan();
@@ -50,22 +49,27 @@ namespace Morvask.PathfindingTests
                 {
                     host.active = false;
                     var area = host.AddComponent<GraphUpdateArea>();
-                    area.corners = new[] { V(-3.2f, -3.2f), V(2.2f, -3.2f), V(2.2f, -1.8f), V(-1.8f, -1.8f), V(-1.8f, 2.2f), V(-3.2f, 2.2f) };
+                    area.corners = new[] { V(-3.2f, -3.2f), V(2.2f, -3.2f), V(2.2f, -1.8f),
+                                           V(-1.8f, -1.8f), V(-1.8f, 2.2f), V(-3.2f, 2.2f) };
                     area.useHull = hull;
                     area.penaltyDelta = 100;
                     host.active = true;
                     var shape = new GraphUpdatePolygon { useHull = hull, corners = area.corners };
-                    PathfindingPlayer.RunUntil(() => area.startUpdateDone && !scope.engine.HasPendingGraphUpdates, "the start update");
+                    PathfindingPlayer.RunUntil(() => area.startUpdateDone && !scope.engine.HasPendingGraphUpdates,
+                                               "the start update");
                     foreach (GridCellNode node in graph.gridNodes)
-                        Assert.AreEqual(shape.Encloses(node) ? 100u : 0u, node.penalty, "the node at " + node.worldPosition);
-                    Assert.IsTrue(graph.gridNodes.Any(n => n.penalty == 0 && area.corners.Min(c => c.x) < n.worldPosition.x &&
-                                                           n.worldPosition.x < 2f && n.worldPosition.z < 2f && n.worldPosition.z > -3f),
+                        Assert.AreEqual(shape.Encloses(node) ? 100u : 0u, node.penalty,
+                                        "the node at " + node.worldPosition);
+                    Assert.IsTrue(graph.gridNodes.Any(
+                                      n => n.penalty == 0 && area.corners.Min(c => c.x) < n.worldPosition.x &&
+                                           n.worldPosition.x < 2f && n.worldPosition.z < 2f && n.worldPosition.z > -3f),
                                   "nodes inside the box but outside the shape keep their penalty");
 
                     scope.engine.Scan();
                     PathfindingPlayer.RunUntil(() => !scope.engine.HasPendingGraphUpdates, "the update after the scan");
                     foreach (GridCellNode node in graph.gridNodes)
-                        Assert.AreEqual(shape.Encloses(node) ? 100u : 0u, node.penalty, "again after the scan, on fresh nodes");
+                        Assert.AreEqual(shape.Encloses(node) ? 100u : 0u, node.penalty,
+                                        "again after the scan, on fresh nodes");
                 }
                 finally
                 {

@@ -42,8 +42,7 @@ namespace Morvask.PathfindingTests
         [Test]
         public void UpdatesChangeTheNextPaths([Values(0, 2)] int threads)
         {
-            using (var level = new GridLevel(new bool[9, 5]))
-            using (var scope = new EngineScope(threads))
+            using (var level = new GridLevel(new bool[9, 5])) using (var scope = new EngineScope(threads))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 scope.engine.heuristicKind = 3;
@@ -51,8 +50,9 @@ namespace Morvask.PathfindingTests
                 Assert.AreEqual(8 * 1000, Cost(Search(level, 0, 2, 8, 2)), "straight along the middle row");
 
                 // A wall across every row but the top one.
-                var wall = new GraphUpdateRequest(new Bounds(level.CellCenter(4, 1), new Vector3(0.5f, 2f, 3.5f)))
-                    { changeWalkability = true, newWalkability = false };
+                var wall = new GraphUpdateRequest(new Bounds(level.CellCenter(4, 1), new Vector3(0.5f, 2f, 3.5f))) {
+                    changeWalkability = true, newWalkability = false
+                };
                 Apply(scope.engine, wall);
                 var reference = new GridReference(new bool[9, 5]);
                 for (int z = 0; z < 4; z++)
@@ -61,8 +61,9 @@ namespace Morvask.PathfindingTests
                 Assert.IsFalse(around.failed, around.errorText);
                 Assert.AreEqual(reference.ShortestCost(0, 2, 8, 2), Cost(around), "around the wall");
 
-                var dear = new GraphUpdateRequest(new Bounds(level.CellCenter(4, 4), new Vector3(0.5f, 2f, 0.5f)))
-                    { penaltyDelta = 50000, reprobeColliders = false };
+                var dear = new GraphUpdateRequest(new Bounds(level.CellCenter(4, 4), new Vector3(0.5f, 2f, 0.5f))) {
+                    penaltyDelta = 50000, reprobeColliders = false
+                };
                 Apply(scope.engine, dear);
                 Assert.AreEqual(50000u, graph.gridNodes[4 * 9 + 4].penalty);
                 Path through = Search(level, 0, 2, 8, 2);
@@ -78,14 +79,14 @@ namespace Morvask.PathfindingTests
         [Test]
         public void ReprobingFindsANewObstacle()
         {
-            using (var level = new GridLevel(new bool[6, 6]))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(new bool[6, 6])) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 scope.engine.Scan();
                 level.Box("Crate", level.CellCenter(2, 3) + new Vector3(0f, 1f, 0f), new Vector3(0.9f, 2f, 0.9f),
                           GridLevel.kObstacleLayer);
-                Apply(scope.engine, new GraphUpdateRequest(new Bounds(level.CellCenter(2, 3), new Vector3(1f, 2f, 1f))));
+                Apply(scope.engine,
+                      new GraphUpdateRequest(new Bounds(level.CellCenter(2, 3), new Vector3(1f, 2f, 1f))));
                 for (int x = 0; x < 6; x++)
                 {
                     for (int z = 0; z < 6; z++)
@@ -93,7 +94,8 @@ namespace Morvask.PathfindingTests
                         GridCellNode node = graph.gridNodes[z * 6 + x];
                         Assert.AreEqual(!(x == 2 && z == 3), node.walkable, "cell " + x + ", " + z);
                         if (node.walkable)
-                            Assert.AreEqual(new GridReference(Crate()).Links(x, z), (int)(node.flags & 0xFF), "links of " + x + ", " + z);
+                            Assert.AreEqual(new GridReference(Crate()).Links(x, z), (int)(node.flags & 0xFF),
+                                            "links of " + x + ", " + z);
                     }
                 }
             }
@@ -109,8 +111,7 @@ namespace Morvask.PathfindingTests
         [Test]
         public void PenaltiesSaturateAndRecordedChangesRevertExactly()
         {
-            using (var level = new GridLevel(new bool[4, 4]))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(new bool[4, 4])) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 scope.engine.Scan();
@@ -118,9 +119,10 @@ namespace Morvask.PathfindingTests
                 node.penalty = 3;
                 node.area = 200;
                 uint flags = node.flags;
-                var request = new GraphUpdateRequest(new Bounds(level.CellCenter(1, 1), new Vector3(0.5f, 2f, 0.5f)))
-                    { penaltyDelta = -5, changeTag = true, newTag = 7, recordChanges = true, reprobeColliders = false,
-                      needsAreaRefresh = false };
+                var request = new GraphUpdateRequest(new Bounds(level.CellCenter(1, 1), new Vector3(0.5f, 2f, 0.5f))) {
+                    penaltyDelta = -5,    changeTag = true,         newTag = 7,
+                    recordChanges = true, reprobeColliders = false, needsAreaRefresh = false
+                };
                 Apply(scope.engine, request);
                 Assert.AreEqual(0u, node.penalty, "a penalty lowered past 0 stops at 0");
                 Assert.AreEqual(7, node.tag);
@@ -134,8 +136,7 @@ namespace Morvask.PathfindingTests
         [Test]
         public void ThrottledUpdatesWaitForTheIntervalAndShareOneBatch()
         {
-            using (var level = new GridLevel(new bool[4, 4]))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(new bool[4, 4])) using (var scope = new EngineScope(0))
             {
                 level.AddGraph(scope.engine);
                 scope.engine.Scan();

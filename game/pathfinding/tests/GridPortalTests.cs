@@ -14,8 +14,7 @@ namespace Morvask.PathfindingTests
         {
             var blocked = new bool[3, 3];
             blocked[1, 0] = blocked[0, 1] = true;
-            using (var level = new GridLevel(blocked))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(blocked)) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 scope.engine.Scan();
@@ -25,7 +24,9 @@ namespace Morvask.PathfindingTests
                 graph.AddCellPortal(cells[1 * 3 + 1], cells[1 * 3 + 2], left, right);
                 Assert.AreEqual(1, left.Count);
                 Assert.AreEqual(1f, (left[0] - right[0]).magnitude, 1e-4f, "the two ends of the shared edge");
-                Assert.Less(((left[0] + right[0]) * 0.5f - (cells[4].worldPosition + cells[5].worldPosition) * 0.5f).magnitude, 1e-4f);
+                Assert.Less(
+                    ((left[0] + right[0]) * 0.5f - (cells[4].worldPosition + cells[5].worldPosition) * 0.5f).magnitude,
+                    1e-4f);
 
                 left.Clear();
                 right.Clear();
@@ -49,7 +50,8 @@ namespace Morvask.PathfindingTests
                 left.Clear();
                 right.Clear();
                 graph.AddCellPortal(cells[2], cells[6], left, right);
-                Assert.AreEqual(new[] { cells[2].worldPosition, cells[6].worldPosition }, left.ToArray(), "cells apart: both centres");
+                Assert.AreEqual(new[] { cells[2].worldPosition, cells[6].worldPosition }, left.ToArray(),
+                                "cells apart: both centres");
             }
         }
 
@@ -58,8 +60,7 @@ namespace Morvask.PathfindingTests
         {
             var blocked = new bool[3, 3];
             blocked[2, 0] = true;
-            using (var level = new GridLevel(blocked))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(blocked)) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 graph.neighbourMode = NeighbourMode.Four;
@@ -74,15 +75,15 @@ namespace Morvask.PathfindingTests
                 scope.engine.Scan();
                 centre = graph.gridNodes[4];
                 for (int direction = 4; direction < 8; direction++)
-                    Assert.AreEqual(centre.HasGridLink(direction), graph.DiagonalPassable(centre, direction), "the stored link " + direction);
+                    Assert.AreEqual(centre.HasGridLink(direction), graph.DiagonalPassable(centre, direction),
+                                    "the stored link " + direction);
             }
         }
 
         [Test]
         public void NeighbouringGridsLinkTheirFacingBorders()
         {
-            using (var level = new GridLevel(new bool[8, 4]))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(new bool[8, 4])) using (var scope = new EngineScope(0))
             {
                 // Two 4 x 4 grids over the floor, side by side along x with a 0.5 unit gap.
                 var west = (GridCellGraph)scope.engine.graphData.AddGraph(typeof(GridCellGraph));
@@ -106,10 +107,12 @@ namespace Morvask.PathfindingTests
                     CollectionAssert.Contains(b.connections, a, "row " + z);
                     Assert.AreEqual(d, a.connectionCosts[System.Array.IndexOf(a.connections, b)]);
                 }
-                Assert.IsTrue(west.gridNodes.Where(n => n.CellIndex() % 4 != 3).All(n => n.connections == null || n.connections.Length == 0),
+                Assert.IsTrue(west.gridNodes.Where(n => n.CellIndex() % 4 != 3)
+                                  .All(n => n.connections == null || n.connections.Length == 0),
                               "only the facing column links");
                 scope.engine.Scan();
-                Assert.AreEqual(1, west.gridNodes[3].connections.Count(c => c == east.gridNodes[0]), "a second scan adds nothing new");
+                Assert.AreEqual(1, west.gridNodes[3].connections.Count(c => c == east.gridNodes[0]),
+                                "a second scan adds nothing new");
             }
         }
     }

@@ -74,8 +74,9 @@ namespace Morvask.PathfindingTests
                 for (int z = 0; z < depth; z++)
                     best[x, z] = long.MaxValue;
             }
-            var open = new SortedSet<long[]>(Comparer<long[]>.Create((a, b) =>
-                a[0] != b[0] ? a[0].CompareTo(b[0]) : (a[1] != b[1] ? a[1].CompareTo(b[1]) : a[2].CompareTo(b[2]))));
+            var open = new SortedSet<long[]>(Comparer<long[]>.Create(
+                (a, b) => a[0] != b[0] ? a[0].CompareTo(b[0])
+                                       : (a[1] != b[1] ? a[1].CompareTo(b[1]) : a[2].CompareTo(b[2]))));
             best[sx, sz] = penalty[sx, sz];
             open.Add(new[] { best[sx, sz], sx, sz });
             while (open.Count > 0)

@@ -15,7 +15,8 @@ namespace Morvask.PathfindingTests
                 {
                     GridCellNode node = graph.gridNodes[z * graph.width + x];
                     Assert.AreEqual(reference.walkable[x, z], node.walkable, what + ": walkability of " + x + ", " + z);
-                    Assert.AreEqual(reference.Links(x, z), (int)(node.flags & 0xFF), what + ": links of " + x + ", " + z);
+                    Assert.AreEqual(reference.Links(x, z), (int)(node.flags & 0xFF),
+                                    what + ": links of " + x + ", " + z);
                 }
             }
         }
@@ -29,8 +30,7 @@ namespace Morvask.PathfindingTests
                 new { mode = NeighbourMode.Eight, cutting = true },
                 new { mode = NeighbourMode.Eight, cutting = false },
             };
-            using (var level = new GridLevel(blocked))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(blocked)) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 foreach (var c in cases)
@@ -40,7 +40,8 @@ namespace Morvask.PathfindingTests
                     scope.engine.Scan();
                     Assert.AreEqual(12, graph.width);
                     Assert.AreEqual(9, graph.depth);
-                    var reference = new GridReference(blocked) { eight = c.mode == NeighbourMode.Eight, cornerCutting = c.cutting };
+                    var reference =
+                        new GridReference(blocked) { eight = c.mode == NeighbourMode.Eight, cornerCutting = c.cutting };
                     AssertLinksMatch(graph, reference, c.mode + (c.cutting ? " cutting corners" : ""));
                 }
             }
@@ -50,8 +51,7 @@ namespace Morvask.PathfindingTests
         public void AreasNumberTheConnectedRegionsAndMarkSmallOnes()
         {
             bool[,] blocked = GridLevel.Random(16, 16, 0.45, 9);
-            using (var level = new GridLevel(blocked))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(blocked)) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 scope.engine.Scan();
@@ -86,7 +86,8 @@ namespace Morvask.PathfindingTests
                 for (int a = 1; a <= regions; a++)
                 {
                     for (int b = a + 1; b <= regions; b++)
-                        Assert.IsFalse(areaOfRegion[a] != 0 && areaOfRegion[a] == areaOfRegion[b], "regions " + a + " and " + b);
+                        Assert.IsFalse(areaOfRegion[a] != 0 && areaOfRegion[a] == areaOfRegion[b],
+                                       "regions " + a + " and " + b);
                 }
             }
         }
@@ -97,8 +98,7 @@ namespace Morvask.PathfindingTests
             var cases = new[] { new { height = 0.3f, links = true }, new { height = 0.5f, links = false } };
             foreach (var c in cases)
             {
-                using (var level = new GridLevel(new bool[4, 1]))
-                using (var scope = new EngineScope(0))
+                using (var level = new GridLevel(new bool[4, 1])) using (var scope = new EngineScope(0))
                 {
                     // A step under the two right-hand cells, on the ground's layer.
                     level.Box("Step", new Vector3(1f, c.height / 2f, 0f), new Vector3(2f, c.height, 1f), 0);
@@ -116,8 +116,7 @@ namespace Morvask.PathfindingTests
         {
             var blocked = new bool[7, 7];
             blocked[3, 3] = true;
-            using (var level = new GridLevel(blocked))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(blocked)) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 graph.erosionPasses = 1;
@@ -140,8 +139,7 @@ namespace Morvask.PathfindingTests
         public void ThoroughNearestNodeAgreesWithBruteForce()
         {
             bool[,] blocked = GridLevel.Random(10, 10, 0.5, 21);
-            using (var level = new GridLevel(blocked))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(blocked)) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 graph.extraSearchRings = 10;
@@ -150,7 +148,8 @@ namespace Morvask.PathfindingTests
                 NodeConstraint walkable = NodeConstraint.Standard;
                 for (int i = 0; i < 200; i++)
                 {
-                    var p = new Vector3((float)(random.NextDouble() * 14 - 7), 0f, (float)(random.NextDouble() * 14 - 7));
+                    var p =
+                        new Vector3((float)(random.NextDouble() * 14 - 7), 0f, (float)(random.NextDouble() * 14 - 7));
                     float bestDistance = float.PositiveInfinity;
                     foreach (NavNode node in graph.nodes)
                     {
@@ -159,7 +158,8 @@ namespace Morvask.PathfindingTests
                             bestDistance = d;
                     }
                     NavNode found = graph.FindNearestThorough(p, walkable).nearestNode;
-                    Assert.AreEqual(bestDistance, (found.worldPosition - p).sqrMagnitude, 1e-4f, "nearest walkable node to " + p);
+                    Assert.AreEqual(bestDistance, (found.worldPosition - p).sqrMagnitude, 1e-4f,
+                                    "nearest walkable node to " + p);
                 }
             }
         }

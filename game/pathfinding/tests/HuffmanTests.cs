@@ -33,7 +33,9 @@ namespace Morvask.PathfindingTests
             Assert.AreEqual(Stream(8L, new byte[] { 0 }, Entry(7, 1, 1), kMarker, new byte[] { 0xFF }), single,
                             "one symbol codes as a single 1 bit");
             byte[] two = new Huffman(new byte[] { 0x41, 0x41, 0x42 }).Encode();
-            Assert.AreEqual(Stream(3L, new byte[] { 1 }, Entry(0x41, 1, 1), Entry(0x42, 2, 1), kMarker, new byte[] { 0xD0 }), two);
+            Assert.AreEqual(Stream(3L, new byte[] { 1 }, Entry(0x41, 1, 1), Entry(0x42, 2, 1), kMarker,
+                                   new byte[] { 0xD0 }),
+                            two);
             Assert.AreEqual(new byte[] { 0x41, 0x41, 0x42 }, Huffman.Decode(two));
         }
 
@@ -83,7 +85,8 @@ namespace Morvask.PathfindingTests
                         extraBitCandidates.Add(counts[symbol]);
                 }
                 long optimum = OptimalBits(counts);
-                Assert.IsTrue(extraBitCandidates.Contains(coded - optimum), length + " bytes: " + coded + " bits against " + optimum);
+                Assert.IsTrue(extraBitCandidates.Contains(coded - optimum),
+                              length + " bytes: " + coded + " bits against " + optimum);
                 Assert.AreEqual((coded + 7) / 8, encoded.Length - 12 - 8 * entries, "the coded bytes");
             }
         }
@@ -118,7 +121,8 @@ namespace Morvask.PathfindingTests
             var coder = new Huffman("the same words, twice");
             byte[] first = coder.Encode();
             Assert.AreEqual(first, coder.Encode());
-            Assert.Throws<InvalidOperationException>(() => new Huffman(new byte[0]).Encode(), "an empty input has no table");
+            Assert.Throws<InvalidOperationException>(() => new Huffman(new byte[0]).Encode(),
+                                                     "an empty input has no table");
         }
 
         [Test]
@@ -127,15 +131,23 @@ namespace Morvask.PathfindingTests
             byte[] good = new Huffman(new byte[] { 0x41, 0x41, 0x42 }).Encode();
             var cases = new[] {
                 new { stream = good.Take(10).ToArray(), what = "truncated in the table" },
-                new { stream = Stream(1000000L, new byte[] { 1 }, Entry(0x41, 1, 1), Entry(0x42, 2, 1), kMarker, new byte[] { 0xD0 }), what = "a length past the coded bits" },
-                new { stream = Stream(3L, new byte[] { 200 }, Entry(0x41, 1, 1), kMarker, new byte[] { 0xD0 }), what = "a table past the data" },
-                new { stream = Stream(3L, new byte[] { 0 }, Entry(0x41, 30, 1), kMarker, new byte[] { 0xD0, 0, 0, 0 }), what = "a 30-bit code" },
-                new { stream = Stream(3L, new byte[] { 0 }, Entry(0x41, 2, 3), kMarker, new byte[] { 0x00, 0, 0, 0, 0, 0 }), what = "bits that match nothing" },
-                new { stream = Stream(5L, new byte[] { 0 }, Entry(0x41, 1, 1), kMarker, new byte[] { 0xF0 }), what = "fewer codes than the length" },
+                new { stream = Stream(1000000L, new byte[] { 1 }, Entry(0x41, 1, 1), Entry(0x42, 2, 1), kMarker,
+                                      new byte[] { 0xD0 }),
+                      what = "a length past the coded bits" },
+                new { stream = Stream(3L, new byte[] { 200 }, Entry(0x41, 1, 1), kMarker, new byte[] { 0xD0 }),
+                      what = "a table past the data" },
+                new { stream = Stream(3L, new byte[] { 0 }, Entry(0x41, 30, 1), kMarker, new byte[] { 0xD0, 0, 0, 0 }),
+                      what = "a 30-bit code" },
+                new { stream =
+                          Stream(3L, new byte[] { 0 }, Entry(0x41, 2, 3), kMarker, new byte[] { 0x00, 0, 0, 0, 0, 0 }),
+                      what = "bits that match nothing" },
+                new { stream = Stream(5L, new byte[] { 0 }, Entry(0x41, 1, 1), kMarker, new byte[] { 0xF0 }),
+                      what = "fewer codes than the length" },
             };
             foreach (var c in cases)
                 Assert.Throws<FormatException>(() => Huffman.Decode(c.stream), c.what);
-            Assert.Throws<OverflowException>(() => Huffman.Decode(Stream(1L << 40, new byte[] { 0 }, Entry(0x41, 1, 1), kMarker, new byte[] { 0xFF })));
+            Assert.Throws<OverflowException>(() => Huffman.Decode(Stream(1L << 40, new byte[] { 0 }, Entry(0x41, 1, 1),
+                                                                         kMarker, new byte[] { 0xFF })));
         }
     }
 }

@@ -16,11 +16,15 @@ namespace Morvask.PathfindingTests
         // Writes a file with the independent writer and returns its bytes and what it holds.
         static byte[] Written(string version, string damage, out JObject expected)
         {
-            string tool = System.IO.Path.Combine(System.IO.Path.GetDirectoryName(typeof(LegacyGraphFileTests).Assembly.Location),
-                                                 "../../game/pathfinding/tests/legacy_graph_tool.py");
-            string file = System.IO.Path.Combine(System.IO.Path.GetTempPath(), "legacy-graphs-" + System.Guid.NewGuid().ToString("N") + ".bin");
-            var start = new ProcessStartInfo("/usr/bin/python3", "\"" + tool + "\" " + version + " " + damage + " \"" + file + "\"") {
-                UseShellExecute = false, RedirectStandardOutput = true, RedirectStandardError = true };
+            string tool =
+                System.IO.Path.Combine(System.IO.Path.GetDirectoryName(typeof(LegacyGraphFileTests).Assembly.Location),
+                                       "../../game/pathfinding/tests/legacy_graph_tool.py");
+            string file = System.IO.Path.Combine(System.IO.Path.GetTempPath(),
+                                                 "legacy-graphs-" + System.Guid.NewGuid().ToString("N") + ".bin");
+            var start = new ProcessStartInfo("/usr/bin/python3", "\"" + tool + "\" " + version + " " + damage + " \"" +
+                                                                     file + "\"") { UseShellExecute = false,
+                                                                                    RedirectStandardOutput = true,
+                                                                                    RedirectStandardError = true };
             try
             {
                 using (Process process = Process.Start(start))
@@ -67,7 +71,8 @@ namespace Morvask.PathfindingTests
                 else if (v < GraphSerializer.kCurrentVersion)
                     StringAssert.Contains("older than", log);
                 NavGraph[] graphs = scope.engine.graphs;
-                Assert.AreEqual(new[] { typeof(GridCellGraph), typeof(WaypointGraph), typeof(TriangleMeshGraph) }, graphs.Select(g => g.GetType()).ToArray());
+                Assert.AreEqual(new[] { typeof(GridCellGraph), typeof(WaypointGraph), typeof(TriangleMeshGraph) },
+                                graphs.Select(g => g.GetType()).ToArray());
                 Assert.AreEqual("0000000000000011-0000000000000012", graphs[0].graphId.ToString());
 
                 var grid = (GridCellGraph)graphs[0];
@@ -89,7 +94,8 @@ namespace Morvask.PathfindingTests
                         Assert.AreEqual(new Int3(new Vector3(x - 1.5f, (float)Math.Truncate(h), z - 1f)), node.position,
                                         "whole units of height at " + x + ", " + z);
                         Assert.AreEqual(expected["gridPenalties"][z * 4 + x].ToObject<uint>(), node.penalty);
-                        Assert.AreEqual(expected["gridFlags"][z * 4 + x].ToObject<uint>() & ~(31u << 18), node.flags & ~(31u << 18));
+                        Assert.AreEqual(expected["gridFlags"][z * 4 + x].ToObject<uint>() & ~(31u << 18),
+                                        node.flags & ~(31u << 18));
                         Assert.AreEqual(0, node.graphIndex);
                     }
                 }
@@ -110,8 +116,9 @@ namespace Morvask.PathfindingTests
                 Assert.AreEqual(4, mesh.inputVertices.Length, "the source mesh, for a later scan");
                 Assert.AreEqual(new[] { 0, 1, 2, 2, 1, 3 }, mesh.inputTriangles);
                 Assert.AreEqual(new Int3(11000, 0, 1000), mesh.vertices[3]);
-                Assert.AreEqual(new[] { 2, 1, 3 }, new[] { ((TriangleNode)mesh.nodes[1]).cornerA, ((TriangleNode)mesh.nodes[1]).cornerB,
-                                                           ((TriangleNode)mesh.nodes[1]).cornerC });
+                Assert.AreEqual(new[] { 2, 1, 3 },
+                                new[] { ((TriangleNode)mesh.nodes[1]).cornerA, ((TriangleNode)mesh.nodes[1]).cornerB,
+                                        ((TriangleNode)mesh.nodes[1]).cornerC });
                 Assert.AreEqual(new[] { mesh.nodes[1] }, mesh.nodes[0].connections);
                 Assert.AreEqual(2, mesh.nodes[1].graphIndex);
 
@@ -135,7 +142,8 @@ namespace Morvask.PathfindingTests
             byte[] bytes = Written("3.1.3", "missing-settings", out expected);
             using (var scope = new EngineScope(0, e => e.graphData = new GraphData { data = bytes }))
             {
-                Assert.AreEqual(new[] { typeof(GridCellGraph), typeof(WaypointGraph) }, scope.engine.graphs.Select(g => g.GetType()).ToArray());
+                Assert.AreEqual(new[] { typeof(GridCellGraph), typeof(WaypointGraph) },
+                                scope.engine.graphs.Select(g => g.GetType()).ToArray());
                 PlayerProbe.TakeLog();
             }
         }
@@ -143,8 +151,9 @@ namespace Morvask.PathfindingTests
         [Test]
         public void DamagedFilesWarnAndLoadNoGraphs()
         {
-            foreach (string damage in new[] { "counts-differ", "not-a-graph", "huge-node-count", "bad-link-graph", "zero-run", "mesh-index",
-                                              "mesh-corner", "text-length", "table-outside", "bad-version" })
+            foreach (string damage in new[] { "counts-differ", "not-a-graph", "huge-node-count", "bad-link-graph",
+                                              "zero-run", "mesh-index", "mesh-corner", "text-length", "table-outside",
+                                              "bad-version" })
             {
                 JObject expected;
                 byte[] bytes = Written("3.1.3", damage, out expected);

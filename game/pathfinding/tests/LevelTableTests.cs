@@ -16,8 +16,9 @@ namespace Morvask.PathfindingTests
     [TestFixture]
     public class LevelTableTests
     {
-        static readonly JObject table = JObject.Parse(File.ReadAllText(System.IO.Path.Combine(
-            System.IO.Path.GetDirectoryName(typeof(LevelTableTests).Assembly.Location), "../../game/pathfinding/tests/test_level.json")));
+        static readonly JObject table = JObject.Parse(File.ReadAllText(
+            System.IO.Path.Combine(System.IO.Path.GetDirectoryName(typeof(LevelTableTests).Assembly.Location),
+                                   "../../game/pathfinding/tests/test_level.json")));
         static readonly int cells = (int)table["cells"];
         static readonly float cellSize = (float)table["cellSize"];
         const int kHeightSlack = 10;
@@ -38,7 +39,10 @@ namespace Morvask.PathfindingTests
 
         static float Centre(int i) { return -cells * cellSize / 2f + cellSize * (i + 0.5f); }
 
-        static Vector3 CellPoint(int x, int z, long[,] heights) { return new Vector3(Centre(x), heights[x, z] * 0.001f, Centre(z)); }
+        static Vector3 CellPoint(int x, int z, long[,] heights)
+        {
+            return new Vector3(Centre(x), heights[x, z] * 0.001f, Centre(z));
+        }
 
         sealed class Level : IDisposable
         {
@@ -49,7 +53,8 @@ namespace Morvask.PathfindingTests
                 foreach (JToken box in (JArray)table["boxes"])
                 {
                     var gameObject = new GameObject((string)box["name"], typeof(BoxCollider));
-                    float[] c = box["centre"].Select(v => (float)v).ToArray(), s = box["size"].Select(v => (float)v).ToArray();
+                    float[] c = box["centre"].Select(v => (float)v).ToArray(),
+                            s = box["size"].Select(v => (float)v).ToArray();
                     gameObject.transform.position = new Vector3(c[0], c[1], c[2]);
                     gameObject.transform.rotation = Quaternion.Euler((float)box["eulerX"], 0f, 0f);
                     gameObject.GetComponent<BoxCollider>().size = new Vector3(s[0], s[1], s[2]);
@@ -88,8 +93,7 @@ namespace Morvask.PathfindingTests
                 new { mode = NeighbourMode.Eight, cutting = true, links = Grid("linksEight") },
                 new { mode = NeighbourMode.Eight, cutting = false, links = Grid("linksEightNoCornerCutting") },
             };
-            using (var level = new Level())
-            using (var scope = new EngineScope(0))
+            using (var level = new Level()) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 foreach (var c in cases)
@@ -107,7 +111,9 @@ namespace Morvask.PathfindingTests
                             string cell = what + ", cell " + x + ", " + z;
                             Assert.AreEqual(walkable[x, z] == 1, node.walkable, cell + ": walkable");
                             // The physics' ray meets a tilted box within a few thousandths.
-                            Assert.That(node.position.y, Is.InRange(heights[x, z] - kHeightSlack, heights[x, z] + kHeightSlack), cell + ": height");
+                            Assert.That(node.position.y,
+                                        Is.InRange(heights[x, z] - kHeightSlack, heights[x, z] + kHeightSlack),
+                                        cell + ": height");
                             Assert.AreEqual(c.links[x, z], node.flags & 0xFF, cell + ": links");
                         }
                     }
@@ -117,7 +123,8 @@ namespace Morvask.PathfindingTests
                 for (int x = 0; x < cells; x++)
                 {
                     for (int z = 0; z < cells; z++)
-                        Assert.AreEqual(eroded[x, z] == 1, graph.gridNodes[z * cells + x].walkable, "eroded cell " + x + ", " + z);
+                        Assert.AreEqual(eroded[x, z] == 1, graph.gridNodes[z * cells + x].walkable,
+                                        "eroded cell " + x + ", " + z);
                 }
             }
         }
@@ -128,8 +135,7 @@ namespace Morvask.PathfindingTests
             long[,] regions = Grid("regions");
             int[] sizes = table["regionSizes"].Select(v => (int)v).ToArray();
             int limit = (int)table["smallAreaLimit"];
-            using (var level = new Level())
-            using (var scope = new EngineScope(0))
+            using (var level = new Level()) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 Assert.AreEqual(limit, scope.engine.smallAreaNodeLimit);
@@ -159,7 +165,8 @@ namespace Morvask.PathfindingTests
                         Assert.AreEqual(regionOfArea[area], region, cell + ": one region per area");
                     }
                 }
-                Assert.AreEqual(sizes.Count(s => s >= limit), areaOfRegion.Count, "the floor, the high step and the far platform");
+                Assert.AreEqual(sizes.Count(s => s >= limit), areaOfRegion.Count,
+                                "the floor, the high step and the far platform");
             }
         }
 
@@ -174,9 +181,11 @@ namespace Morvask.PathfindingTests
                 var from = (GridCellNode)path.nodes[i - 1];
                 int index = from.CellIndex(), dx = Math.Sign(b.x - a.x), dz = Math.Sign(b.z - a.z);
                 int direction = Array.FindIndex(Enumerable.Range(0, 8).ToArray(),
-                                                d => new[] { 0, 1, 0, -1, 1, 1, -1, -1 }[d] == dx && new[] { -1, 0, 1, 0, -1, 1, 1, -1 }[d] == dz);
+                                                d => new[] { 0, 1, 0, -1, 1, 1, -1, -1 }[d] == dx &&
+                                                     new[] { -1, 0, 1, 0, -1, 1, 1, -1 }[d] == dz);
                 Assert.That(direction, Is.GreaterThanOrEqualTo(0), "consecutive cells differ");
-                Assert.AreNotEqual(0, links[index % cells, index / cells] & (1 << direction), "the table links each step");
+                Assert.AreNotEqual(0, links[index % cells, index / cells] & (1 << direction),
+                                   "the table links each step");
                 cost += (direction < 4 ? 500 : 707) + tagCosts[path.nodes[i].tag];
             }
             return cost;
@@ -195,23 +204,25 @@ namespace Morvask.PathfindingTests
             int tag = (int)zone["tag"];
             var tagCosts = new int[32];
             tagCosts[tag] = (int)zone["cost"];
-            using (var level = new Level())
-            using (var scope = new EngineScope(threads))
+            using (var level = new Level()) using (var scope = new EngineScope(threads))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 scope.engine.Scan();
-                float[] min = zone["min"].Select(v => (float)v).ToArray(), max = zone["max"].Select(v => (float)v).ToArray();
+                float[] min = zone["min"].Select(v => (float)v).ToArray(),
+                        max = zone["max"].Select(v => (float)v).ToArray();
                 // A little inside the zone's edges, which lie on cell borders.
                 var bounds = new Bounds(new Vector3((min[0] + max[0]) / 2f, 0f, (min[1] + max[1]) / 2f),
                                         new Vector3(max[0] - min[0] - 0.2f, 2f, max[1] - min[1] - 0.2f));
-                scope.engine.RequestGraphUpdate(new GraphUpdateRequest(bounds) { changeTag = true, newTag = tag, reprobeColliders = false });
+                scope.engine.RequestGraphUpdate(
+                    new GraphUpdateRequest(bounds) { changeTag = true, newTag = tag, reprobeColliders = false });
                 scope.engine.ApplyGraphUpdatesNow();
                 PathfindingPlayer.RunUntil(() => !scope.engine.HasPendingGraphUpdates, "the tag zone is laid");
                 for (int x = 0; x < cells; x++)
                 {
                     for (int z = 0; z < cells; z++)
                     {
-                        bool inZone = Centre(x) > min[0] && Centre(x) < max[0] && Centre(z) > min[1] && Centre(z) < max[1];
+                        bool inZone =
+                            Centre(x) > min[0] && Centre(x) < max[0] && Centre(z) > min[1] && Centre(z) < max[1];
                         Assert.AreEqual(inZone ? tag : 0, graph.gridNodes[z * cells + x].tag, "tag of " + x + ", " + z);
                     }
                 }
@@ -228,11 +239,12 @@ namespace Morvask.PathfindingTests
                         {
                             if (costs[s][cell] <= 0)
                                 continue;
-                            if (heuristic == 2 && (heights[sources[s][0], sources[s][1]] != 0 || heights[cell % cells, cell / cells] != 0))
+                            if (heuristic == 2 && (heights[sources[s][0], sources[s][1]] != 0 ||
+                                                   heights[cell % cells, cell / cells] != 0))
                                 continue;
                             var path = new Path();
-                            path.Restart(CellPoint(sources[s][0], sources[s][1], heights), CellPoint(cell % cells, cell / cells, heights),
-                                         p => delivered++);
+                            path.Restart(CellPoint(sources[s][0], sources[s][1], heights),
+                                         CellPoint(cell % cells, cell / cells, heights), p => delivered++);
                             path.SetTagCosts(tagCosts);
                             paths.Add(path);
                             expected.Add(costs[s][cell]);
@@ -246,7 +258,8 @@ namespace Morvask.PathfindingTests
                         Path path = paths[i];
                         string what = "heuristic " + heuristic + ", path " + i + " to cell " + targets[i];
                         Assert.IsFalse(path.failed, what + ": " + path.errorText);
-                        Assert.AreEqual(targets[i], ((GridCellNode)path.nodes[path.nodes.Length - 1]).CellIndex(), what + " ends at its cell");
+                        Assert.AreEqual(targets[i], ((GridCellNode)path.nodes[path.nodes.Length - 1]).CellIndex(),
+                                        what + " ends at its cell");
                         long cost = CostOf(path, links, tagCosts);
                         if (heuristic != 2)
                         {
@@ -254,7 +267,10 @@ namespace Morvask.PathfindingTests
                         }
                         else
                         {
-                            int diagonals = path.nodes.Zip(path.nodes.Skip(1), (a, b) => a.position.x != b.position.x && a.position.z != b.position.z).Count(d => d);
+                            int diagonals = path.nodes
+                                                .Zip(path.nodes.Skip(1), (a, b) => a.position.x != b.position.x &&
+                                                                                   a.position.z != b.position.z)
+                                                .Count(d => d);
                             Assert.That(cost - expected[i], Is.InRange(0, diagonals), what);
                         }
                     }
@@ -268,21 +284,24 @@ namespace Morvask.PathfindingTests
         [Test]
         public void RecastsMeshOfTheLevelCarriesPathsRoundItsWalls([Values(0, 2)] int threads)
         {
-            string obj = System.IO.Path.Combine(System.IO.Path.GetDirectoryName(typeof(LevelTableTests).Assembly.Location),
-                                                "../../game/pathfinding/tests/level_navmesh.obj");
+            string obj =
+                System.IO.Path.Combine(System.IO.Path.GetDirectoryName(typeof(LevelTableTests).Assembly.Location),
+                                       "../../game/pathfinding/tests/level_navmesh.obj");
             Vector3[] vertices;
             int[] triangles;
             Assert.IsTrue(ObjMeshImporter.ImportArrays(obj, out vertices, out triangles));
             var pairs = new[] {
-                new { from = new Vector3(-12f, 0f, -5f), to = new Vector3(-3f, 0f, -5f), what = "across the long wall" },
+                new { from = new Vector3(-12f, 0f, -5f), to = new Vector3(-3f, 0f, -5f),
+                      what = "across the long wall" },
                 new { from = new Vector3(0f, 0f, 5f), to = new Vector3(1f, 0f, 11f), what = "across the short wall" },
-                new { from = new Vector3(1.5f, 0f, -6.5f), to = new Vector3(7.5f, 0f, 2.5f), what = "past two obstacles" },
-                new { from = new Vector3(-16f, 0f, 5f), to = new Vector3(-16f, 1.15f, 14.5f), what = "up the ramp to its platform" },
+                new { from = new Vector3(1.5f, 0f, -6.5f), to = new Vector3(7.5f, 0f, 2.5f),
+                      what = "past two obstacles" },
+                new { from = new Vector3(-16f, 0f, 5f), to = new Vector3(-16f, 1.15f, 14.5f),
+                      what = "up the ramp to its platform" },
             };
             Vector3 lift = new Vector3(0f, 0.3f, 0f);
             int obstacles = 1 << GridLevel.kObstacleLayer;
-            using (var level = new Level())
-            using (var scope = new EngineScope(threads))
+            using (var level = new Level()) using (var scope = new EngineScope(threads))
             {
                 var mesh = (TriangleMeshGraph)scope.engine.graphData.AddGraph(typeof(TriangleMeshGraph));
                 mesh.inputVertices = vertices;
@@ -300,10 +319,12 @@ namespace Morvask.PathfindingTests
                         Assert.IsFalse(delivered.failed, pair.what + ": " + delivered.errorText);
                         Vector3[] points = delivered.points;
                         Vector3 end = points[points.Length - 1];
-                        Assert.Less(new Vector2(end.x - pair.to.x, end.z - pair.to.z).magnitude, 0.05f, pair.what + " ends at its target: " + end);
+                        Assert.Less(new Vector2(end.x - pair.to.x, end.z - pair.to.z).magnitude, 0.05f,
+                                    pair.what + " ends at its target: " + end);
                         for (int i = 1; i < points.Length; i++)
                             Assert.IsFalse(Physics.Linecast(points[i - 1] + lift, points[i] + lift, obstacles),
-                                           pair.what + ": segment " + i + " from " + points[i - 1] + " to " + points[i] + " passes no obstacle");
+                                           pair.what + ": segment " + i + " from " + points[i - 1] + " to " +
+                                               points[i] + " passes no obstacle");
                     }
                 }
                 finally

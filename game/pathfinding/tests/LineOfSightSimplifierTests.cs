@@ -29,9 +29,11 @@ namespace Morvask.PathfindingTests
                 {
                     var simplifier = host.GetComponent<LineOfSightSimplifier>();
                     simplifier.passes = 1;
-                    Assert.AreEqual(new[] { V(-3f, 3f), V(3f, 3f) }, Simplify(simplifier, V(-3f, 3f), V(0f, 3f), V(3f, 3f)),
+                    Assert.AreEqual(new[] { V(-3f, 3f), V(3f, 3f) },
+                                    Simplify(simplifier, V(-3f, 3f), V(0f, 3f), V(3f, 3f)),
                                     "a point on the line between its neighbours goes");
-                    Assert.AreEqual(new[] { V(-3f, -3f), V(-3f, 3f), V(3f, 3f) }, Simplify(simplifier, V(-3f, -3f), V(-3f, 3f), V(3f, 3f)),
+                    Assert.AreEqual(new[] { V(-3f, -3f), V(-3f, 3f), V(3f, 3f) },
+                                    Simplify(simplifier, V(-3f, -3f), V(-3f, 3f), V(3f, 3f)),
                                     "the corner around the box stays");
                     var two = new[] { V(-3f, -3f), V(3f, 3f) };
                     Vector3[] kept = Simplify(simplifier, two);
@@ -48,7 +50,8 @@ namespace Morvask.PathfindingTests
                     Assert.AreEqual(V(3f, 3f), closer[2]);
 
                     simplifier.usePhysicsTest = false;
-                    Assert.AreEqual(2, Simplify(simplifier, V(-3f, -3f), V(-3f, 3f), V(3f, 3f)).Length, "without tests everything sees");
+                    Assert.AreEqual(2, Simplify(simplifier, V(-3f, -3f), V(-3f, 3f), V(3f, 3f)).Length,
+                                    "without tests everything sees");
                 }
                 finally
                 {
@@ -56,7 +59,7 @@ namespace Morvask.PathfindingTests
                 }
             }
         }
-    
+
         static Path Request(GameObject host, Vector3 start, Vector3 end)
         {
             Path delivered = null;
@@ -77,20 +80,21 @@ namespace Morvask.PathfindingTests
                 blocked[6, z] = true;
             var offset = new Vector3(0f, 0.5f, 0f);
             int obstacles = 1 << GridLevel.kObstacleLayer;
-            using (var level = new GridLevel(blocked))
-            using (var scope = new EngineScope(threads))
+            using (var level = new GridLevel(blocked)) using (var scope = new EngineScope(threads))
             {
                 level.AddGraph(scope.engine);
                 scope.engine.Scan();
                 var plain = new GameObject("Walker", typeof(PathRequestComponent));
-                var chained = new GameObject("Smooth walker", typeof(PathRequestComponent), typeof(LineOfSightSimplifier), typeof(CurveSmoother));
+                var chained = new GameObject("Smooth walker", typeof(PathRequestComponent),
+                                             typeof(LineOfSightSimplifier), typeof(CurveSmoother));
                 try
                 {
                     var simplifier = chained.GetComponent<LineOfSightSimplifier>();
                     simplifier.testOffset = offset;
                     simplifier.layerMask = obstacles;
                     var smoother = chained.GetComponent<CurveSmoother>();
-                    Vector3 start = level.CellCenter(2, 2) + new Vector3(0.2f, 0f, -0.1f), end = level.CellCenter(10, 2);
+                    Vector3 start = level.CellCenter(2, 2) + new Vector3(0.2f, 0f, -0.1f),
+                            end = level.CellCenter(10, 2);
                     Path raw = Request(plain, start, end);
                     Path smoothed = Request(chained, start, end);
                     CollectionAssert.AreEqual(raw.nodes, smoothed.nodes, "the same search");
@@ -98,7 +102,8 @@ namespace Morvask.PathfindingTests
                     var byHand = new Path { points = (Vector3[])raw.points.Clone(), nodes = raw.nodes };
                     simplifier.Process(byHand, PathDataFlags.Points);
                     Vector3[] simplified = byHand.points;
-                    Assert.That(simplified.Length, Is.InRange(3, raw.points.Length - 1), "round the wall's end, fewer points");
+                    Assert.That(simplified.Length, Is.InRange(3, raw.points.Length - 1),
+                                "round the wall's end, fewer points");
                     Assert.AreEqual(start, simplified[0]);
                     Assert.AreEqual(end, simplified[simplified.Length - 1]);
                     for (int i = 1; i < simplified.Length; i++)

@@ -20,7 +20,8 @@ namespace Morvask.PathfindingTests
         }
 
         // A (cells + 1)^2 lattice of unit cells with seeded heights, two clockwise triangles per cell.
-        public static void HeightField(int cells, float roughness, int seed, out Vector3[] vertices, out int[] triangles)
+        public static void HeightField(int cells, float roughness, int seed, out Vector3[] vertices,
+                                       out int[] triangles)
         {
             var random = new System.Random(seed);
             int side = cells + 1;
@@ -48,13 +49,15 @@ namespace Morvask.PathfindingTests
     {
         // Two unit quads side by side, the second with its own copies of the seam's vertices, placed
         // with scale 2 and offset (1, 0, 0). Triangle 1 runs counter-clockwise seen from above.
-        static readonly Vector3[] kQuads = { new Vector3(0f, 0f, 0f), new Vector3(1f, 0f, 0f), new Vector3(1f, 0f, 1f), new Vector3(0f, 0f, 1f),
-                                             new Vector3(1f, 0f, 0f), new Vector3(2f, 0f, 0f), new Vector3(2f, 0f, 1f), new Vector3(1f, 0f, 1f) };
+        static readonly Vector3[] kQuads = { new Vector3(0f, 0f, 0f), new Vector3(1f, 0f, 0f), new Vector3(1f, 0f, 1f),
+                                             new Vector3(0f, 0f, 1f), new Vector3(1f, 0f, 0f), new Vector3(2f, 0f, 0f),
+                                             new Vector3(2f, 0f, 1f), new Vector3(1f, 0f, 1f) };
         static readonly int[] kQuadTriangles = { 0, 3, 2, 0, 1, 2, 4, 7, 6, 4, 6, 5 };
 
         static TriangleMeshGraph PlacedQuads(int[] triangles)
         {
-            var graph = new TriangleMeshGraph { inputVertices = kQuads, inputTriangles = triangles, scale = 2f, offset = new Vector3(1f, 0f, 0f) };
+            var graph = new TriangleMeshGraph { inputVertices = kQuads, inputTriangles = triangles, scale = 2f,
+                                                offset = new Vector3(1f, 0f, 0f) };
             graph.Scan();
             return graph;
         }
@@ -75,8 +78,10 @@ namespace Morvask.PathfindingTests
         {
             TriangleMeshGraph graph = PlacedQuads(kQuadTriangles);
             Assert.AreEqual(6, graph.vertices.Length, "the seam's two pairs weld");
-            Assert.AreEqual(new Int3(3000, 0, 2000), graph.vertices[2], "mesh (1, 0, 1) scaled by 2 and moved by 1 along x");
-            Assert.AreEqual(new[] { 0, 3, 2, 0, 1, 2, 1, 2, 5, 1, 5, 4 }, graph.triangles, "re-indexed, in the mesh's order");
+            Assert.AreEqual(new Int3(3000, 0, 2000), graph.vertices[2],
+                            "mesh (1, 0, 1) scaled by 2 and moved by 1 along x");
+            Assert.AreEqual(new[] { 0, 3, 2, 0, 1, 2, 1, 2, 5, 1, 5, 4 }, graph.triangles,
+                            "re-indexed, in the mesh's order");
             var corners = new[] { new[] { 0, 3, 2 }, new[] { 2, 1, 0 }, new[] { 1, 2, 5 }, new[] { 1, 5, 4 } };
             var links = new[] { new[] { 1 }, new[] { 0, 2 }, new[] { 1, 3 }, new[] { 2 } };
             for (int i = 0; i < 4; i++)
@@ -87,10 +92,14 @@ namespace Morvask.PathfindingTests
                 Assert.IsTrue(node.walkable);
                 var t = (TriangleNode)node;
                 Int3 sum = graph.vertices[t.cornerA] + graph.vertices[t.cornerB] + graph.vertices[t.cornerC];
-                Assert.AreEqual(new Int3((int)Math.Round(sum.x / 3.0), (int)Math.Round(sum.y / 3.0), (int)Math.Round(sum.z / 3.0)), node.position);
-                Assert.IsTrue(PolygonMath.TurnsClockwise(graph.vertices[t.cornerA], graph.vertices[t.cornerB], graph.vertices[t.cornerC]));
+                Assert.AreEqual(new Int3((int)Math.Round(sum.x / 3.0), (int)Math.Round(sum.y / 3.0),
+                                         (int)Math.Round(sum.z / 3.0)),
+                                node.position);
+                Assert.IsTrue(PolygonMath.TurnsClockwise(graph.vertices[t.cornerA], graph.vertices[t.cornerB],
+                                                         graph.vertices[t.cornerC]));
                 for (int k = 0; k < node.connections.Length; k++)
-                    Assert.AreEqual((node.position - node.connections[k].position).RoundedLength, node.connectionCosts[k]);
+                    Assert.AreEqual((node.position - node.connections[k].position).RoundedLength,
+                                    node.connectionCosts[k]);
             }
             Assert.Throws<ArgumentOutOfRangeException>(() => ((TriangleNode)graph.nodes[0]).CornerIndex(3));
         }
@@ -103,7 +112,8 @@ namespace Morvask.PathfindingTests
             string log = string.Join("\n", PlayerProbe.TakeLog());
             StringAssert.Contains(" 2 duplicate", log, "one error counting both sides");
             Assert.AreEqual(new[] { 1, 3 }, Links(graph, graph.nodes[2]));
-            Assert.AreEqual(new[] { 1, 3 }, Links(graph, graph.nodes[4]), "the copy links like the original, not to it");
+            Assert.AreEqual(new[] { 1, 3 }, Links(graph, graph.nodes[4]),
+                            "the copy links like the original, not to it");
             Assert.AreEqual(new[] { 2, 4 }, Links(graph, graph.nodes[3]));
         }
 
@@ -158,11 +168,13 @@ namespace Morvask.PathfindingTests
             rebuilt.rotation = graph.rotation;
             rebuilt.Scan();
             for (int i = 0; i < graph.vertices.Length; i++)
-                Assert.Less((graph.vertices[i] - rebuilt.vertices[i]).Length, 2f, "vertex " + i + " as a fresh build places it");
+                Assert.Less((graph.vertices[i] - rebuilt.vertices[i]).Length, 2f,
+                            "vertex " + i + " as a fresh build places it");
             foreach (NavNode node in graph.nodes)
             {
                 for (int k = 0; k < node.connections.Length; k++)
-                    Assert.AreEqual((node.position - node.connections[k].position).RoundedLength, node.connectionCosts[k]);
+                    Assert.AreEqual((node.position - node.connections[k].position).RoundedLength,
+                                    node.connectionCosts[k]);
             }
         }
 
@@ -173,7 +185,8 @@ namespace Morvask.PathfindingTests
             double[] A = { a.x, a.y, a.z }, B = { b.x, b.y, b.z }, C = { c.x, c.y, c.z }, P = { p.x, p.y, p.z };
             Func<double[], double[], double[]> sub = (u, v) => new[] { u[0] - v[0], u[1] - v[1], u[2] - v[2] };
             Func<double[], double[], double> dot = (u, v) => u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
-            Func<double[], double[], double[]> cross = (u, v) => new[] { u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0] };
+            Func<double[], double[], double[]> cross = (u, v) =>
+                new[] { u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0] };
             Func<double[], double[], double[], double> segment = (s, e, q) =>
             {
                 double[] d = sub(e, s);
@@ -189,7 +202,8 @@ namespace Morvask.PathfindingTests
             {
                 double h = dot(sub(P, A), normal) / nn;
                 double[] foot = { P[0] - h * normal[0], P[1] - h * normal[1], P[2] - h * normal[2] };
-                bool inside = dot(cross(sub(B, A), sub(foot, A)), normal) >= 0 && dot(cross(sub(C, B), sub(foot, B)), normal) >= 0 &&
+                bool inside = dot(cross(sub(B, A), sub(foot, A)), normal) >= 0 &&
+                              dot(cross(sub(C, B), sub(foot, B)), normal) >= 0 &&
                               dot(cross(sub(A, C), sub(foot, C)), normal) >= 0;
                 if (inside)
                     best = Math.Min(best, Math.Abs(h) * Math.Sqrt(nn));
@@ -207,13 +221,18 @@ namespace Morvask.PathfindingTests
             var random = new System.Random(8);
             for (int n = 0; n < 200; n++)
             {
-                var p = new Vector3((float)random.NextDouble() * 12f - 2f, (float)random.NextDouble() * 6f - 1.5f, (float)random.NextDouble() * 12f - 2f);
+                var p = new Vector3((float)random.NextDouble() * 12f - 2f, (float)random.NextDouble() * 6f - 1.5f,
+                                    (float)random.NextDouble() * 12f - 2f);
                 NearestNodeResult result = graph.FindNearest(p, NodeConstraint.AcceptAll, null);
-                double[] distances = graph.nodes.Select(node =>
-                {
-                    var t = (TriangleNode)node;
-                    return DistanceToTriangle((Vector3)graph.vertices[t.cornerA], (Vector3)graph.vertices[t.cornerB], (Vector3)graph.vertices[t.cornerC], p);
-                }).ToArray();
+                double[] distances = graph.nodes
+                                         .Select(node =>
+                                                 {
+                                                     var t = (TriangleNode)node;
+                                                     return DistanceToTriangle((Vector3)graph.vertices[t.cornerA],
+                                                                               (Vector3)graph.vertices[t.cornerB],
+                                                                               (Vector3)graph.vertices[t.cornerC], p);
+                                                 })
+                                         .ToArray();
                 double best = distances.Min();
                 int chosen = Array.IndexOf(graph.nodes, result.nearestNode);
                 Assert.AreEqual(best, distances[chosen], 2e-3, "query " + p);
@@ -226,7 +245,8 @@ namespace Morvask.PathfindingTests
         // distance from the point on the grid of thousandths to the nearest point of the triangle, or
         // (fast) the centre's height difference for a triangle under or over the point and the centre's
         // squared distance for any other; the first of equal scores wins.
-        static int[] NearestByScan(TriangleMeshGraph graph, Vector3 p, NodeConstraint constraint, float limit, bool accurate)
+        static int[] NearestByScan(TriangleMeshGraph graph, Vector3 p, NodeConstraint constraint, float limit,
+                                   bool accurate)
         {
             var q = (Int3)p;
             int best = -1, suitable = -1;
@@ -238,10 +258,12 @@ namespace Morvask.PathfindingTests
                 float score, limitScore;
                 if (accurate)
                 {
-                    score = ((Vector3)q - PolygonMath.NearestTrianglePoint((Vector3)a, (Vector3)b, (Vector3)c, p)).sqrMagnitude;
+                    score = ((Vector3)q - PolygonMath.NearestTrianglePoint((Vector3)a, (Vector3)b, (Vector3)c, p))
+                                .sqrMagnitude;
                     limitScore = score;
                 }
-                else if (PolygonMath.TurnsClockwise(a, b, q) && PolygonMath.TurnsClockwise(b, c, q) && PolygonMath.TurnsClockwise(c, a, q))
+                else if (PolygonMath.TurnsClockwise(a, b, q) && PolygonMath.TurnsClockwise(b, c, q) &&
+                         PolygonMath.TurnsClockwise(c, a, q))
                 {
                     score = Math.Abs(t.position.y - q.y);
                     limitScore = score * score / 1e6f;
@@ -277,8 +299,11 @@ namespace Morvask.PathfindingTests
             Vector3 lift = new Vector3(0.5f, 5f, 0.25f);
             Vector3[] vertices = floor.Concat(floor.Select(v => v + lift)).ToArray();
             int triangleCount = floorTriangles.Length / 3;
-            IEnumerable<int> upper = Enumerable.Range(0, triangleCount).Reverse().SelectMany(
-                t => new[] { floorTriangles[3 * t], floorTriangles[3 * t + 1], floorTriangles[3 * t + 2] }).Select(i => i + floor.Length);
+            IEnumerable<int> upper = Enumerable.Range(0, triangleCount)
+                                         .Reverse()
+                                         .SelectMany(t => new[] { floorTriangles[3 * t], floorTriangles[3 * t + 1],
+                                                                  floorTriangles[3 * t + 2] })
+                                         .Select(i => i + floor.Length);
             int[] triangles = floorTriangles.Concat(upper).ToArray();
             using (var scope = new EngineScope(0))
             {
@@ -299,7 +324,8 @@ namespace Morvask.PathfindingTests
                     new { constraint = NodeConstraint.AcceptAll, limit = float.PositiveInfinity },
                     new { constraint = new NodeConstraint { limitDistance = false }, limit = float.PositiveInfinity },
                     new { constraint = new NodeConstraint(), limit = 1.5f },
-                    new { constraint = new NodeConstraint { requiredWalkable = false, limitDistance = false, requireTags = false },
+                    new { constraint = new NodeConstraint { requiredWalkable = false, limitDistance = false,
+                                                            requireTags = false },
                           limit = float.PositiveInfinity },
                 };
                 foreach (bool accurate in new[] { true, false })
@@ -312,10 +338,14 @@ namespace Morvask.PathfindingTests
                         foreach (Vector3 p in points)
                         {
                             int[] expected = NearestByScan(graph, p, c.constraint, limit, accurate);
-                            NearestNodeResult found = TriangleMeshGraph.FindNearestTriangle(graph.nodes, graph.vertices, p, c.constraint, accurate);
+                            NearestNodeResult found = TriangleMeshGraph.FindNearestTriangle(graph.nodes, graph.vertices,
+                                                                                            p, c.constraint, accurate);
                             string what = (accurate ? "accurate " : "fast ") + p + " limit " + c.limit;
                             Assert.AreEqual(expected[0], Array.IndexOf(graph.nodes, found.nearestNode), what);
-                            Assert.AreEqual(expected[1], found.nearestSuitableNode == null ? -1 : Array.IndexOf(graph.nodes, found.nearestSuitableNode),
+                            Assert.AreEqual(expected[1],
+                                            found.nearestSuitableNode == null
+                                                ? -1
+                                                : Array.IndexOf(graph.nodes, found.nearestSuitableNode),
                                             "suitable, " + what);
                         }
                     }
@@ -334,7 +364,8 @@ namespace Morvask.PathfindingTests
             foreach (NavNode node in graph.nodes)
             {
                 var t = (TriangleNode)node;
-                Vector3 a = (Vector3)graph.vertices[t.cornerA], b = (Vector3)graph.vertices[t.cornerB], c = (Vector3)graph.vertices[t.cornerC];
+                Vector3 a = (Vector3)graph.vertices[t.cornerA], b = (Vector3)graph.vertices[t.cornerB],
+                        c = (Vector3)graph.vertices[t.cornerC];
                 double det = ((double)b.z - c.z) * (a.x - c.x) + ((double)c.x - b.x) * (a.z - c.z);
                 for (int n = 0; n < 100; n++)
                 {
@@ -346,10 +377,12 @@ namespace Morvask.PathfindingTests
                     if (Math.Abs(margin) < 1e-4)
                         continue;
                     Assert.AreEqual(margin > 0, graph.IsInsideTriangle(t, p), p.ToString());
-                    Assert.AreEqual(margin > 0, TriangleMeshGraph.IsInsideTriangleInclusive(t, p, graph.vertices), p.ToString());
+                    Assert.AreEqual(margin > 0, TriangleMeshGraph.IsInsideTriangleInclusive(t, p, graph.vertices),
+                                    p.ToString());
                 }
                 Assert.IsFalse(graph.IsInsideTriangle(t, a), "a corner is outside the strict test");
-                Assert.IsTrue(TriangleMeshGraph.IsInsideTriangleInclusive(t, a, graph.vertices), "and inside the inclusive one");
+                Assert.IsTrue(TriangleMeshGraph.IsInsideTriangleInclusive(t, a, graph.vertices),
+                              "and inside the inclusive one");
             }
         }
 
@@ -357,29 +390,36 @@ namespace Morvask.PathfindingTests
         public void TheFastSearchScoresByHeightInsideAndScalesItsLimit()
         {
             // Two stacked copies of one triangle, 1 and 3 units up, and one far away.
-            var vertices = new[] { new Vector3(0f, 1f, 0f), new Vector3(0f, 1f, 3f), new Vector3(3f, 1f, 0f),
-                                   new Vector3(0f, 3f, 0f), new Vector3(0f, 3f, 3f), new Vector3(3f, 3f, 0f),
+            var vertices = new[] { new Vector3(0f, 1f, 0f),   new Vector3(0f, 1f, 3f),   new Vector3(3f, 1f, 0f),
+                                   new Vector3(0f, 3f, 0f),   new Vector3(0f, 3f, 3f),   new Vector3(3f, 3f, 0f),
                                    new Vector3(50f, 0f, 50f), new Vector3(50f, 0f, 51f), new Vector3(51f, 0f, 50f) };
             var triangles = new[] { 0, 1, 2, 3, 4, 5, 6, 7, 8 };
             using (var scope = new EngineScope(0))
             {
                 TriangleMeshGraph graph = TestMeshes.Build(vertices, triangles);
                 graph.exactNearestSearch = false;
-                Assert.AreSame(graph.nodes[1], graph.FindNearest(new Vector3(1f, 2.5f, 1f), NodeConstraint.AcceptAll, null).nearestNode);
-                Assert.AreSame(graph.nodes[0], graph.FindNearest(new Vector3(1f, 1.2f, 1f), NodeConstraint.AcceptAll, null).nearestNode);
+                Assert.AreSame(
+                    graph.nodes[1],
+                    graph.FindNearest(new Vector3(1f, 2.5f, 1f), NodeConstraint.AcceptAll, null).nearestNode);
+                Assert.AreSame(
+                    graph.nodes[0],
+                    graph.FindNearest(new Vector3(1f, 1.2f, 1f), NodeConstraint.AcceptAll, null).nearestNode);
                 // Half a unit from the far triangle's centre, outside it: within a limit of 100 units.
                 TriangleNode far = (TriangleNode)graph.nodes[2];
                 Vector3 near = far.worldPosition + new Vector3(1f, 0f, 1f).normalized * 0.5f;
                 scope.engine.nearestSearchLimit = 100f;
                 var constraint = new NodeConstraint { limitDistance = true, requireWalkability = true };
                 NearestNodeResult result = graph.FindNearestThorough(near, constraint);
-                Assert.AreSame(far, result.nearestNode, "thousandths squared are compared with a limit in thousandths squared");
+                Assert.AreSame(far, result.nearestNode,
+                               "thousandths squared are compared with a limit in thousandths squared");
                 scope.engine.nearestSearchLimit = 0.1f;
                 Assert.IsNull(graph.FindNearestThorough(near, constraint).nearestNode, "and a tight limit still holds");
                 graph.exactNearestSearch = true;
                 constraint.requiredWalkable = false;
-                Assert.IsNull(graph.FindNearestThorough(far.worldPosition, constraint).nearestNode, "nothing suits: no constrained answer");
-                Assert.AreSame(far, graph.FindNearest(far.worldPosition, constraint, null).nearestNode, "the plain search ignores the constraint");
+                Assert.IsNull(graph.FindNearestThorough(far.worldPosition, constraint).nearestNode,
+                              "nothing suits: no constrained answer");
+                Assert.AreSame(far, graph.FindNearest(far.worldPosition, constraint, null).nearestNode,
+                               "the plain search ignores the constraint");
             }
         }
 
@@ -390,22 +430,28 @@ namespace Morvask.PathfindingTests
             int[] triangles;
             TestMeshes.HeightField(6, 0f, 1, out vertices, out triangles);
             var cases = new[] {
-                new { box = new Bounds(new Vector3(2.7f, 0f, 1.2f), new Vector3(0.1f, 5f, 0.1f)), what = "a box inside one triangle" },
-                new { box = new Bounds(new Vector3(3f, 0f, 3f), new Vector3(1.2f, 5f, 0.4f)), what = "a box over a vertex" },
-                new { box = new Bounds(new Vector3(1.5f, 0f, 4.5f), new Vector3(2.8f, 1f, 0.2f)), what = "a thin box across edges" },
-                new { box = new Bounds(new Vector3(20f, 0f, 20f), new Vector3(1f, 1f, 1f)), what = "a box off the mesh" },
+                new { box = new Bounds(new Vector3(2.7f, 0f, 1.2f), new Vector3(0.1f, 5f, 0.1f)),
+                      what = "a box inside one triangle" },
+                new { box = new Bounds(new Vector3(3f, 0f, 3f), new Vector3(1.2f, 5f, 0.4f)),
+                      what = "a box over a vertex" },
+                new { box = new Bounds(new Vector3(1.5f, 0f, 4.5f), new Vector3(2.8f, 1f, 0.2f)),
+                      what = "a thin box across edges" },
+                new { box = new Bounds(new Vector3(20f, 0f, 20f), new Vector3(1f, 1f, 1f)),
+                      what = "a box off the mesh" },
             };
             foreach (var c in cases)
             {
                 TriangleMeshGraph graph = TestMeshes.Build(vertices, triangles);
-                var request = new GraphUpdateRequest(c.box) { changeWalkability = true, newWalkability = false, recordChanges = true };
+                var request = new GraphUpdateRequest(c.box) { changeWalkability = true, newWalkability = false,
+                                                              recordChanges = true };
                 graph.ApplyAreaUpdate(request);
                 Vector2 min = new Vector2(c.box.min.x, c.box.min.z), max = new Vector2(c.box.max.x, c.box.max.z);
                 foreach (NavNode node in graph.nodes)
                 {
                     var t = (TriangleNode)node;
                     // Sampled overlap of the triangle and the box in x-z, away from touching borders.
-                    Vector3 a = (Vector3)graph.vertices[t.cornerA], b = (Vector3)graph.vertices[t.cornerB], cc = (Vector3)graph.vertices[t.cornerC];
+                    Vector3 a = (Vector3)graph.vertices[t.cornerA], b = (Vector3)graph.vertices[t.cornerB],
+                            cc = (Vector3)graph.vertices[t.cornerC];
                     bool overlaps = false;
                     for (int i = 0; i <= 60 && !overlaps; i++)
                     {
@@ -418,12 +464,17 @@ namespace Morvask.PathfindingTests
                     for (int i = 0; i <= 20 && !overlaps; i++)
                     {
                         for (int j = 0; j <= 20 && !overlaps; j++)
-                            overlaps = TriangleMeshGraph.IsInsideTriangleInclusive(t, new Vector3(min.x + (max.x - min.x) * i / 20f, 0f, min.y + (max.y - min.y) * j / 20f), graph.vertices);
+                            overlaps = TriangleMeshGraph.IsInsideTriangleInclusive(
+                                t,
+                                new Vector3(min.x + (max.x - min.x) * i / 20f, 0f, min.y + (max.y - min.y) * j / 20f),
+                                graph.vertices);
                     }
-                    Assert.AreEqual(overlaps, !node.walkable, c.what + ": triangle " + Array.IndexOf(graph.nodes, node));
+                    Assert.AreEqual(overlaps, !node.walkable,
+                                    c.what + ": triangle " + Array.IndexOf(graph.nodes, node));
                 }
                 int changed = graph.nodes.Count(node => !node.walkable);
-                Assert.AreEqual(changed, request.recordedNodes == null ? 0 : request.recordedNodes.Count, c.what + ": each changed node recorded");
+                Assert.AreEqual(changed, request.recordedNodes == null ? 0 : request.recordedNodes.Count,
+                                c.what + ": each changed node recorded");
                 if (c.what == "a box inside one triangle")
                     Assert.AreEqual(1, changed);
             }
@@ -447,22 +498,29 @@ namespace Morvask.PathfindingTests
             {
                 var a = (TriangleNode)path[i];
                 var b = (TriangleNode)path[i + 1];
-                var shared = new[] { a.cornerA, a.cornerB, a.cornerC }.Intersect(new[] { b.cornerA, b.cornerB, b.cornerC }).Select(k => (Vector3)graph.vertices[k]).ToArray();
-                CollectionAssert.AreEquivalent(shared, new[] { left[i], right[i] }, "portal " + i + " is the shared edge");
+                var shared = new[] { a.cornerA, a.cornerB, a.cornerC }
+                                 .Intersect(new[] { b.cornerA, b.cornerB, b.cornerC })
+                                 .Select(k => (Vector3)graph.vertices[k])
+                                 .ToArray();
+                CollectionAssert.AreEquivalent(shared, new[] { left[i], right[i] },
+                                               "portal " + i + " is the shared edge");
                 if (i > 0)
-                    Assert.IsTrue(left[i] == left[i - 1] || right[i] == right[i - 1], "a corner shared with the previous portal keeps its side");
+                    Assert.IsTrue(left[i] == left[i - 1] || right[i] == right[i - 1],
+                                  "a corner shared with the previous portal keeps its side");
             }
             left.Clear();
             right.Clear();
             graph.BuildPortalCorridor(new[] { graph.nodes[0], graph.nodes[8] }, 0, 1, left, right);
-            Assert.AreEqual(new[] { graph.nodes[0].worldPosition, graph.nodes[8].worldPosition }, left, "no shared edge: the two centres");
+            Assert.AreEqual(new[] { graph.nodes[0].worldPosition, graph.nodes[8].worldPosition }, left,
+                            "no shared edge: the two centres");
             Assert.AreEqual(left, right);
         }
 
         [Test]
         public void AMeshFileScansToTheSameGraphAsItsArrays()
         {
-            string file = System.IO.Path.Combine(System.IO.Path.GetTempPath(), "mesh-graph-" + System.Guid.NewGuid().ToString("N") + ".obj");
+            string file = System.IO.Path.Combine(System.IO.Path.GetTempPath(),
+                                                 "mesh-graph-" + System.Guid.NewGuid().ToString("N") + ".obj");
             try
             {
                 Vector3[] vertices;
@@ -472,8 +530,10 @@ namespace Morvask.PathfindingTests
                 var fromFile = new TriangleMeshGraph();
                 Assert.IsTrue(fromFile.ScanFromMeshFile(file));
                 TriangleMeshGraph fromArrays = TestMeshes.Build(vertices, triangles);
-                Assert.AreEqual(fromArrays.vertices.Length, fromFile.vertices.Length, "one vertex per face corner welds back");
-                Func<TriangleMeshGraph, Int3[][]> cornerPositions = g => g.nodes.Select(n => Corners(n).Select(k => g.vertices[k]).ToArray()).ToArray();
+                Assert.AreEqual(fromArrays.vertices.Length, fromFile.vertices.Length,
+                                "one vertex per face corner welds back");
+                Func<TriangleMeshGraph, Int3[][]> cornerPositions = g =>
+                    g.nodes.Select(n => Corners(n).Select(k => g.vertices[k]).ToArray()).ToArray();
                 Assert.AreEqual(cornerPositions(fromArrays), cornerPositions(fromFile));
                 PlayerProbe.TakeLog();
                 Assert.IsFalse(new TriangleMeshGraph().ScanFromMeshFile(file + ".missing"));

@@ -64,8 +64,7 @@ namespace Morvask.PathfindingTests
         [Test]
         public void TheMoverClampsMovesToTheMesh()
         {
-            using (var level = new GridLevel(new bool[10, 10]))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(new bool[10, 10])) using (var scope = new EngineScope(0))
             {
                 FlatMesh(scope.engine);
                 GameObject character = Character(new Vector3(3.5f, 0f, 0.2f), typeof(NavmeshConstrainedMover));
@@ -73,7 +72,8 @@ namespace Morvask.PathfindingTests
                 Vector3 start = character.transform.position;
 
                 Vector3 inside = mover.ClampVelocity(start, new Vector3(-10f, 0f, 5f));
-                Assert.Less((inside - new Vector3(-10f, 0f, 5f)).magnitude, 1e-3f, "a move within the mesh keeps its velocity");
+                Assert.Less((inside - new Vector3(-10f, 0f, 5f)).magnitude, 1e-3f,
+                            "a move within the mesh keeps its velocity");
                 Assert.AreEqual(0.01f, mover.projectionTime, "no projection time counts as 0.01 s");
                 NavNode kept = mover.lastNode;
                 Assert.IsNotNull(kept);
@@ -81,16 +81,21 @@ namespace Morvask.PathfindingTests
                 mover.ForgetNode();
                 Vector3 across = mover.ClampVelocity(start, new Vector3(100f, 0f, 20f));
                 Vector3 expected = new Vector3(4f, 0f, 0.2f + 20f * 0.01f);
-                Assert.Less((mover.lastPosition - expected).magnitude, 1e-4f, "through the border edge to its closest point");
+                Assert.Less((mover.lastPosition - expected).magnitude, 1e-4f,
+                            "through the border edge to its closest point");
                 Assert.Less((across - (expected - start) / 0.01f).magnitude, 1e-2f);
 
                 Vector3 clamped;
                 NavNode interior = scope.engine.FindNearestNode(new Vector3(2.3f, 0f, 2.6f)).nearestNode;
-                NavNode node = mover.ClampAlongMesh(new Vector3(0.5f, 0f, 0.5f), interior, new Vector3(0.5f, 0f, 0.5f), out clamped);
-                Assert.IsNull(node, "a zero-length move away from an inner start triangle finds neither its triangle nor a border");
+                NavNode node = mover.ClampAlongMesh(new Vector3(0.5f, 0f, 0.5f), interior, new Vector3(0.5f, 0f, 0.5f),
+                                                    out clamped);
+                Assert.IsNull(
+                    node,
+                    "a zero-length move away from an inner start triangle finds neither its triangle nor a border");
                 Assert.AreEqual(new Vector3(0.5f, 0f, 0.5f), clamped, "and stays where it started");
                 mover.lastNode = scope.engine.FindNearestNode(new Vector3(0.3f, 0f, 0.3f)).nearestNode;
-                node = mover.ClampAlongMesh(new Vector3(0.3f, 0f, 0.3f), mover.lastNode, new Vector3(0.3f, 0f, 0.3f), out clamped);
+                node = mover.ClampAlongMesh(new Vector3(0.3f, 0f, 0.3f), mover.lastNode, new Vector3(0.3f, 0f, 0.3f),
+                                            out clamped);
                 Assert.AreSame(mover.lastNode, node, "a zero-length move stays in its triangle");
                 Assert.AreEqual(new Vector3(0.3f, 0f, 0.3f), clamped);
 
@@ -107,8 +112,7 @@ namespace Morvask.PathfindingTests
             var blocked = new bool[10, 10];
             for (int z = 0; z < 7 && !onMesh; z++)
                 blocked[5, z] = true;
-            using (var level = new GridLevel(blocked))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(blocked)) using (var scope = new EngineScope(0))
             {
                 if (onMesh)
                     FlatMesh(scope.engine);
@@ -118,9 +122,10 @@ namespace Morvask.PathfindingTests
                     scope.engine.Scan();
                 }
                 GameObject goal = Character(level.CellCenter(8, 1));
-                System.Type[] parts = onMesh
-                    ? new[] { typeof(CharacterController), typeof(PathRequestComponent), typeof(NavmeshConstrainedMover), typeof(CountingFollower) }
-                    : new[] { typeof(CharacterController), typeof(PathRequestComponent), typeof(CountingFollower) };
+                System.Type[] parts = onMesh ? new[] { typeof(CharacterController), typeof(PathRequestComponent),
+                                                       typeof(NavmeshConstrainedMover), typeof(CountingFollower) }
+                                             : new[] { typeof(CharacterController), typeof(PathRequestComponent),
+                                                       typeof(CountingFollower) };
                 GameObject character = Character(level.CellCenter(1, 1) + new Vector3(0f, 1.1f, 0f), parts);
                 var follower = character.GetComponent<CountingFollower>();
                 follower.target = goal.transform;
@@ -149,21 +154,23 @@ namespace Morvask.PathfindingTests
             follower.target = goal.transform;
             PlayerProbe.RunFrames(1, PathfindingPlayer.kFrame);
             int first = follower.requests;
-            PlayerProbe.RunFrames((int)(PathFollower.kStalledIntervals * follower.repathInterval / PathfindingPlayer.kFrame) * 2 + 10,
-                                  PathfindingPlayer.kFrame);
+            PlayerProbe.RunFrames(
+                (int)(PathFollower.kStalledIntervals * follower.repathInterval / PathfindingPlayer.kFrame) * 2 + 10,
+                PathfindingPlayer.kFrame);
             Assert.AreEqual(1, first, "one request at once");
-            Assert.That(follower.requests, Is.InRange(3, 4), "without an engine nothing answers, and it asks again every few intervals");
+            Assert.That(follower.requests, Is.InRange(3, 4),
+                        "without an engine nothing answers, and it asks again every few intervals");
             PlayerProbe.TakeLog();
         }
 
         [Test]
         public void ObstaclesThatMoveUpdateTheGraphsOnlyBeyondTheirTolerance()
         {
-            using (var level = new GridLevel(new bool[10, 4]))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(new bool[10, 4])) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
-                GameObject box = level.Box("Crate", level.CellCenter(2, 1) + new Vector3(0f, 1f, 0f), new Vector3(0.9f, 2f, 0.9f), GridLevel.kObstacleLayer);
+                GameObject box = level.Box("Crate", level.CellCenter(2, 1) + new Vector3(0f, 1f, 0f),
+                                           new Vector3(0.9f, 2f, 0.9f), GridLevel.kObstacleLayer);
                 PlayerProbe.RunFrames(1, PathfindingPlayer.kFrame);
                 scope.engine.Scan();
                 Assert.IsFalse(graph.gridNodes[1 * 10 + 2].walkable);
@@ -176,20 +183,21 @@ namespace Morvask.PathfindingTests
                 Assert.IsFalse(graph.gridNodes[1 * 10 + 2].walkable, "half a unit is within the tolerance of 1");
 
                 box.transform.position = level.CellCenter(6, 1) + new Vector3(0f, 1f, 0f);
-                PathfindingPlayer.RunUntil(() => graph.gridNodes[1 * 10 + 2].walkable && !graph.gridNodes[1 * 10 + 6].walkable,
+                PathfindingPlayer.RunUntil(() => graph.gridNodes[1 * 10 + 2].walkable &&
+                                                 !graph.gridNodes[1 * 10 + 6].walkable,
                                            "the old cell opens and the new one closes");
                 Assert.IsFalse(obstacle.updatePending);
 
                 VarurIzorov.Object.Destroy(box.GetComponent<BoxCollider>());
-                PathfindingPlayer.RunUntil(() => graph.gridNodes[1 * 10 + 6].walkable, "the region it covered is tested again when it goes");
+                PathfindingPlayer.RunUntil(() => graph.gridNodes[1 * 10 + 6].walkable,
+                                           "the region it covered is tested again when it goes");
             }
         }
 
         [Test]
         public void DoorsTagTheirNodesAndRefuseTagsPastFiveBits()
         {
-            using (var level = new GridLevel(new bool[6, 3]))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(new bool[6, 3])) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 scope.engine.Scan();
@@ -217,30 +225,32 @@ namespace Morvask.PathfindingTests
             // The reach is 1 unit, the end reach a fifth of it; heights do not count.
             foreach (var c in new[] { new { offset = 0.15f, reached = true }, new { offset = 0.5f, reached = false } })
             {
-                var follower = Character(Vector3.zero, typeof(ReachCountingFollower)).GetComponent<ReachCountingFollower>();
+                var follower =
+                    Character(Vector3.zero, typeof(ReachCountingFollower)).GetComponent<ReachCountingFollower>();
                 follower.searchEnabled = false;
                 PlayerProbe.RunFrames(1, PathfindingPlayer.kFrame);
                 follower.path = new[] { new Vector3(c.offset, 3f, 0f) };
                 follower.waypointIndex = 0;
                 PlayerProbe.RunFrames(1, PathfindingPlayer.kFrame);
                 Assert.AreEqual(c.reached, follower.reached > 0, "at " + c.offset);
-                Assert.AreEqual(c.reached ? 1 : 0, follower.waypointIndex, "past the end once reached, else back on the last point");
+                Assert.AreEqual(c.reached ? 1 : 0, follower.waypointIndex,
+                                "past the end once reached, else back on the last point");
             }
         }
 
         [Test]
         public void AnimatedFollowersArriveAndLeaveOneEffectPerPlace()
         {
-            using (var level = new GridLevel(new bool[10, 4]))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(new bool[10, 4])) using (var scope = new EngineScope(0))
             {
                 level.AddGraph(scope.engine);
                 scope.engine.Scan();
                 GameObject effect = Character(new Vector3(0f, -50f, 0f));
                 effect.name = "Arrival";
                 GameObject goal = Character(level.CellCenter(8, 1));
-                GameObject character = Character(level.CellCenter(1, 1) + new Vector3(0f, 1.1f, 0f), typeof(CharacterController),
-                                                 typeof(PathRequestComponent), typeof(Animation), typeof(AnimatedFollower));
+                GameObject character =
+                    Character(level.CellCenter(1, 1) + new Vector3(0f, 1.1f, 0f), typeof(CharacterController),
+                              typeof(PathRequestComponent), typeof(Animation), typeof(AnimatedFollower));
                 var clips = character.GetComponent<Animation>();
                 clips.AddClip(new AnimationClip(), AnimatedFollower.kWalkClip);
                 clips.AddClip(new AnimationClip(), AnimatedFollower.kStandClip);
@@ -248,7 +258,8 @@ namespace Morvask.PathfindingTests
                 follower.target = goal.transform;
                 follower.arrivalEffect = effect;
 
-                PathfindingPlayer.RunUntil(() => follower.localVelocity.magnitude > follower.restSpeed, "the follower walks");
+                PathfindingPlayer.RunUntil(() => follower.localVelocity.magnitude > follower.restSpeed,
+                                           "the follower walks");
                 AnimationState walk = clips[AnimatedFollower.kWalkClip], stand = clips[AnimatedFollower.kStandClip];
                 Assert.AreEqual(AnimatedFollower.kWalkLayer, walk.layer);
                 Assert.AreEqual(WrapMode.Once, stand.wrapMode);

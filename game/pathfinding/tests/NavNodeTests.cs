@@ -75,7 +75,8 @@ namespace Morvask.PathfindingTests
         [Test]
         public void LinkCostsMirrorIntoTheReverseLinks()
         {
-            NavNode a = new NavNode { position = new Int3(0, 0, 0) }, b = new NavNode { position = new Int3(3000, 0, 4000) };
+            NavNode a = new NavNode { position = new Int3(0, 0, 0) },
+                    b = new NavNode { position = new Int3(3000, 0, 4000) };
             a.Connect(b, 1);
             b.Connect(a, 1);
             int[] old = a.RecomputeLinkCosts(a.position, false);
@@ -97,7 +98,8 @@ namespace Morvask.PathfindingTests
             Assert.IsFalse(end.Accepts(walkableTag31), "the end must lie in the start's area");
             end.BindStart(null);
             Assert.IsTrue(end.Accepts(walkableTag31));
-            Assert.IsTrue(new NodeConstraint { allowedGraphs = 2 }.AcceptsGraph(33, null), "graph indices count modulo 32");
+            Assert.IsTrue(new NodeConstraint { allowedGraphs = 2 }.AcceptsGraph(33, null),
+                          "graph indices count modulo 32");
             var empty = new NearestNodeResult((NavNode)null);
             Assert.AreEqual(NearestNodeResult.kDefaultDistanceWeight, empty.distanceWeight);
         }

@@ -61,7 +61,8 @@ namespace Morvask.PathfindingTests
                     uint lowest = keys.Min(k => k.Key);
                     PathNode popped = heap.PopMin();
                     int entry = keys.FindIndex(k => k.Key == lowest && k.Value == popped);
-                    Assert.That(entry, Is.GreaterThanOrEqualTo(0), "step " + step + ": the pop is an entry of the lowest cost " + lowest);
+                    Assert.That(entry, Is.GreaterThanOrEqualTo(0),
+                                "step " + step + ": the pop is an entry of the lowest cost " + lowest);
                     keys.RemoveAt(entry);
                 }
                 else

@@ -42,29 +42,34 @@ namespace Morvask.PathfindingTests
         {
             string path = Write("# a quad, a pentagon and a triangle\n" +
                                 "v 0 0 0\nv 1 0 0\nv 1 0 1\nv 0 0 1\n  v\t2   0\t\t0.5\n" +
-                                "vt 0 0\nvt 1 1\nvn 0 1 0\n" +
-                                "g floor\ns off\n" +
-                                "f 1/1 2/2 3/1 4/2\n" +
-                                "f  1//1   2//1 3//1\t4//1 5//1\n" +
-                                "f -5/-2/-1 -4/-1/-1 -1\n");
+                                "vt 0 0\nvt 1 1\nvn 0 1 0\n" + "g floor\ns off\n" + "f 1/1 2/2 3/1 4/2\n" +
+                                "f  1//1   2//1 3//1\t4//1 5//1\n" + "f -5/-2/-1 -4/-1/-1 -1\n");
             ObjMeshData data = Read(path);
             Assert.AreEqual(5, data.vertices.Length);
-            Assert.AreEqual(new Vector3(2f, 0f, 0.5f), data.vertices[4], "tabs and runs of spaces separate like one space");
+            Assert.AreEqual(new Vector3(2f, 0f, 0.5f), data.vertices[4],
+                            "tabs and runs of spaces separate like one space");
             Assert.AreEqual(12, data.faceData.Length);
             Assert.AreEqual(3 * (2 + 3 + 1), data.triangles.Length);
-            Assert.AreEqual(new[] { 0, 1, 2, 0, 2, 3 }, new[] { data.triangles[0], data.triangles[1], data.triangles[2],
-                                                               data.triangles[3], data.triangles[4], data.triangles[5] });
+            Assert.AreEqual(new[] { 0, 1, 2, 0, 2, 3 },
+                            new[] { data.triangles[0], data.triangles[1], data.triangles[2], data.triangles[3],
+                                    data.triangles[4], data.triangles[5] });
             Assert.AreEqual(new Vector3(1f, 1f, 0f), data.faceData[0], "vertex and texture coordinate, no normal");
             Assert.AreEqual(new Vector3(2f, 0f, 1f), data.faceData[5], "vertex and normal, no texture coordinate");
-            Assert.AreEqual(new Vector3(1f, 1f, 1f), data.faceData[9], "negative indices count back from the last statement");
+            Assert.AreEqual(new Vector3(1f, 1f, 1f), data.faceData[9],
+                            "negative indices count back from the last statement");
             Assert.AreEqual(new Vector3(5f, 0f, 0f), data.faceData[11]);
         }
 
         [Test]
         public void BadStatementsAreRefused()
         {
-            var cases = new[] { "v 0 0 0\nf 1 2 3\n", "v 0 0 0\nf 1 0 1\n", "v 0 0 0\nf -2 1 1\n", "v 0 zero 0\n", "v 0 0\n",
-                                "v 0 0 0\nvt 0 0\nf 1/2 1/1 1/1\n", "v 0 0 0\nf 99999999999 1 1\n" };
+            var cases = new[] { "v 0 0 0\nf 1 2 3\n",
+                                "v 0 0 0\nf 1 0 1\n",
+                                "v 0 0 0\nf -2 1 1\n",
+                                "v 0 zero 0\n",
+                                "v 0 0\n",
+                                "v 0 0 0\nvt 0 0\nf 1/2 1/1 1/1\n",
+                                "v 0 0 0\nf 99999999999 1 1\n" };
             foreach (string text in cases)
             {
                 ObjMeshData data = ObjMeshImporter.CountElements(Write(text));
@@ -77,8 +82,8 @@ namespace Morvask.PathfindingTests
         [Test]
         public void WrittenArraysReadBack()
         {
-            var vertices = new[] { new Vector3(0.1f, -2.5f, 1e-3f), new Vector3(3f, 4f, 5f), new Vector3(-7.25f, 0f, 1234.5f),
-                                   new Vector3(1f / 3f, 2f, 0f) };
+            var vertices = new[] { new Vector3(0.1f, -2.5f, 1e-3f), new Vector3(3f, 4f, 5f),
+                                   new Vector3(-7.25f, 0f, 1234.5f), new Vector3(1f / 3f, 2f, 0f) };
             var triangles = new[] { 0, 1, 2, 2, 3, 0 };
             string path = Path.Combine(folder, "written.obj");
             MeshTextWriter.WriteArraysObjFile(vertices, triangles, path);
@@ -99,9 +104,11 @@ namespace Morvask.PathfindingTests
                 Assert.AreEqual(7, mesh.vertexCount, "one vertex per face corner");
                 Assert.AreEqual(new[] { 0, 1, 2, 0, 2, 3, 4, 5, 6 }, mesh.triangles);
                 Assert.AreEqual(mesh.vertices[0], mesh.vertices[4], "a shared vertex becomes two with one position");
-                Assert.AreEqual(new[] { new Vector2(0.25f, 0.75f), new Vector2(1f, 1f), new Vector2(0.25f, 0.75f), new Vector2(1f, 1f),
-                                        Vector2.zero, Vector2.zero, new Vector2(1f, 1f) }, mesh.uv);
-                Assert.AreEqual(new[] { Vector3.up, Vector3.up, Vector3.right, Vector3.right, Vector3.right, Vector3.zero, Vector3.zero },
+                Assert.AreEqual(new[] { new Vector2(0.25f, 0.75f), new Vector2(1f, 1f), new Vector2(0.25f, 0.75f),
+                                        new Vector2(1f, 1f), Vector2.zero, Vector2.zero, new Vector2(1f, 1f) },
+                                mesh.uv);
+                Assert.AreEqual(new[] { Vector3.up, Vector3.up, Vector3.right, Vector3.right, Vector3.right,
+                                        Vector3.zero, Vector3.zero },
                                 mesh.normals, "vertex//normal has its normal, a bare vertex none");
                 Assert.AreEqual(new Vector3(0.5f, 0f, 0.5f), mesh.bounds.center);
             }
@@ -124,18 +131,22 @@ namespace Morvask.PathfindingTests
             try
             {
                 mesh.name = "Pair";
-                mesh.vertices = new[] { new Vector3(0f, 0f, 0f), new Vector3(1f, 0f, 0f), new Vector3(1f, 0f, 1f), new Vector3(0f, 0.5f, 1f) };
+                mesh.vertices = new[] { new Vector3(0f, 0f, 0f), new Vector3(1f, 0f, 0f), new Vector3(1f, 0f, 1f),
+                                        new Vector3(0f, 0.5f, 1f) };
                 string bare = MeshTextWriter.MeshToObjText(mesh);
-                Assert.AreEqual("g Pair\nv 0 0 0\nv 1 0 0\nv 1 0 1\nv 0 0.5 1\n\n\n\n", bare,
-                                "without normals or texture coordinates both separating lines stay, and the one sub-mesh's");
+                Assert.AreEqual(
+                    "g Pair\nv 0 0 0\nv 1 0 0\nv 1 0 1\nv 0 0.5 1\n\n\n\n", bare,
+                    "without normals or texture coordinates both separating lines stay, and the one sub-mesh's");
 
                 mesh.normals = new[] { Vector3.up, Vector3.up, Vector3.right, Vector3.forward };
-                mesh.uv = new[] { new Vector2(0f, 0f), new Vector2(1f, 0f), new Vector2(1f, 1f), new Vector2(0.5f, 0.25f) };
+                mesh.uv =
+                    new[] { new Vector2(0f, 0f), new Vector2(1f, 0f), new Vector2(1f, 1f), new Vector2(0.5f, 0.25f) };
                 mesh.subMeshCount = 2;
                 mesh.SetTriangles(new[] { 0, 1, 2 }, 0);
                 mesh.SetTriangles(new[] { 0, 2, 3 }, 1);
                 string text = MeshTextWriter.MeshToObjText(mesh);
-                StringAssert.EndsWith("\n\nf 1/1/1 2/2/2 3/3/3\n\nf 1/1/1 3/3/3 4/4/4\n", text, "one block of faces per sub-mesh");
+                StringAssert.EndsWith("\n\nf 1/1/1 2/2/2 3/3/3\n\nf 1/1/1 3/3/3 4/4/4\n", text,
+                                      "one block of faces per sub-mesh");
 
                 string path = Path.Combine(folder, "pair.obj");
                 MeshTextWriter.WriteMeshObjFile(mesh, path);

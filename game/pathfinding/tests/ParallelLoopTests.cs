@@ -28,7 +28,8 @@ namespace Morvask.PathfindingTests
                 ParallelLoop.For(c.from, c.to, c.step, i => Interlocked.Increment(ref counts[(long)i - c.from]));
                 int step = Math.Max(c.step, 1);
                 for (long i = 0; i < span; i++)
-                    Assert.AreEqual(i % step == 0 ? 1 : 0, counts[i], "index " + (c.from + i) + " of " + c.from + ".." + c.to + " by " + c.step);
+                    Assert.AreEqual(i % step == 0 ? 1 : 0, counts[i],
+                                    "index " + (c.from + i) + " of " + c.from + ".." + c.to + " by " + c.step);
             }
         }
 
@@ -36,12 +37,14 @@ namespace Morvask.PathfindingTests
         public void ACallbackFailureReachesTheCaller()
         {
             int calls = 0;
-            var failure = Assert.Throws<AggregateException>(() => ParallelLoop.For(0, 1000, i =>
-            {
-                Interlocked.Increment(ref calls);
-                if (i == 317)
-                    throw new InvalidOperationException("index 317");
-            }));
+            var failure = Assert.Throws<AggregateException>(
+                () => ParallelLoop.For(0, 1000,
+                                       i =>
+                                       {
+                                           Interlocked.Increment(ref calls);
+                                           if (i == 317)
+                                               throw new InvalidOperationException("index 317");
+                                       }));
             Assert.IsTrue(failure.InnerExceptions.Any(e => e.Message == "index 317"));
             Assert.That(calls, Is.InRange(1, 1000));
             int after = 0;

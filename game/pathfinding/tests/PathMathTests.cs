@@ -18,15 +18,22 @@ namespace Morvask.PathfindingTests
             Assert.AreEqual(new Vector3(3f, 0f, 0f), PathMath.ClosestPointOnLine(a, b, beyond), "the line's is not");
             Assert.AreEqual(2f, PathMath.SqrDistanceToSegment(a, b, beyond), 1e-5f);
 
-            Vector3 flat = PathMath.ClosestPointOnSegmentXZ(new Vector3(0f, 5f, 0f), new Vector3(4f, -3f, 0f), new Vector3(2f, 1f, 1f));
-            Assert.AreEqual(new Vector3(2f, 1f, 0f), flat, "the ends' heights do not count; the point has the query's height");
+            Vector3 flat = PathMath.ClosestPointOnSegmentXZ(new Vector3(0f, 5f, 0f), new Vector3(4f, -3f, 0f),
+                                                            new Vector3(2f, 1f, 1f));
+            Assert.AreEqual(new Vector3(2f, 1f, 0f), flat,
+                            "the ends' heights do not count; the point has the query's height");
 
-            Assert.AreEqual(25f, PathMath.SqrDistanceToSegmentXZ(3, 4, 0, 0, 0, 0), "a zero-length segment measures to its end");
+            Assert.AreEqual(25f, PathMath.SqrDistanceToSegmentXZ(3, 4, 0, 0, 0, 0),
+                            "a zero-length segment measures to its end");
             Assert.AreEqual(2f, PathMath.SqrDistanceToSegmentXZ(5, 1, 0, 0, 4, 0), "past the far end, to the far end");
-            Assert.AreEqual(5f, PathMath.DistanceToLineXZ(new Vector3(1f, 0f, 1f), new Vector3(1f, 7f, 1f), new Vector3(1f, 3f, 5f)), 1e-6f,
-                            "ends at one horizontal place give the full distance to the first");
-            Assert.AreEqual(3f, PathMath.DistanceToLineXZ(new Int3(0, 0, 0), new Int3(10, 99, 0), new Int3(4, -50, 3)), 1e-6f);
-            Assert.AreEqual(5f, PathMath.HorizontalDistance(new Vector3(3f, 100f, 0f), new Vector3(0f, -7f, 4f)), 1e-6f);
+            Assert.AreEqual(5f,
+                            PathMath.DistanceToLineXZ(new Vector3(1f, 0f, 1f), new Vector3(1f, 7f, 1f),
+                                                      new Vector3(1f, 3f, 5f)),
+                            1e-6f, "ends at one horizontal place give the full distance to the first");
+            Assert.AreEqual(3f, PathMath.DistanceToLineXZ(new Int3(0, 0, 0), new Int3(10, 99, 0), new Int3(4, -50, 3)),
+                            1e-6f);
+            Assert.AreEqual(5f, PathMath.HorizontalDistance(new Vector3(3f, 100f, 0f), new Vector3(0f, -7f, 4f)),
+                            1e-6f);
         }
 
         [Test]
@@ -48,16 +55,17 @@ namespace Morvask.PathfindingTests
         [Test]
         public void FormatsHashesAndColours()
         {
-            var cases = new[]
-            {
+            var cases = new[] {
                 new { text = PathMath.FormatCount(999), expected = "999" },
                 new { text = PathMath.FormatCount(-1500), expected = (-1.5).ToString(PathMath.kShortFormat) + " k" },
                 new { text = PathMath.FormatCount(2500000), expected = (2.5).ToString(PathMath.kShortFormat) + " M" },
-                new { text = PathMath.FormatCount(int.MinValue), expected = (-2.1).ToString(PathMath.kShortFormat) + " G" },
+                new { text = PathMath.FormatCount(int.MinValue),
+                      expected = (-2.1).ToString(PathMath.kShortFormat) + " G" },
                 new { text = PathMath.FormatByteSize(1023), expected = "1023 B" },
                 // No thousands step: 2048 bytes are about 0.002 of the millions unit.
                 new { text = PathMath.FormatByteSize(2048), expected = (0.0).ToString(PathMath.kShortFormat) + " MiB" },
-                new { text = PathMath.FormatByteSize(1073741824), expected = (1.0).ToString(PathMath.kShortFormat) + " GiB" },
+                new { text = PathMath.FormatByteSize(1073741824),
+                      expected = (1.0).ToString(PathMath.kShortFormat) + " GiB" },
             };
             foreach (var c in cases)
                 Assert.AreEqual(c.expected, c.text);

@@ -58,8 +58,8 @@ namespace Morvask.PathfindingTests
             var pairs = new List<int[]>();
             while (pairs.Count < count)
             {
-                var pair = new[] { random.Next(reference.width), random.Next(reference.depth), random.Next(reference.width),
-                                   random.Next(reference.depth) };
+                var pair = new[] { random.Next(reference.width), random.Next(reference.depth),
+                                   random.Next(reference.width), random.Next(reference.depth) };
                 if (reference.walkable[pair[0], pair[1]] && reference.walkable[pair[2], pair[3]])
                     pairs.Add(pair);
             }
@@ -74,7 +74,8 @@ namespace Morvask.PathfindingTests
             for (int i = 0; i < pairs.Count; i++)
             {
                 Path path = PathfindingEngine.TakePooledPath();
-                path.Restart(level.CellCenter(pairs[i][0], pairs[i][1]), level.CellCenter(pairs[i][2], pairs[i][3]), p => delivered++);
+                path.Restart(level.CellCenter(pairs[i][0], pairs[i][1]), level.CellCenter(pairs[i][2], pairs[i][3]),
+                             p => delivered++);
                 if (tagCosts != null)
                     path.SetTagCosts(tagCosts);
                 paths[i] = path;
@@ -103,11 +104,11 @@ namespace Morvask.PathfindingTests
         }
 
         [Test]
-        public void CostsEqualDijkstraUnderAnEstimateThatNeverOverestimatesAndStayWithinADiagonalUnitUnderEuclid([Values(0, 2)] int threads)
+        public void CostsEqualDijkstraUnderAnEstimateThatNeverOverestimatesAndStayWithinADiagonalUnitUnderEuclid(
+            [Values(0, 2)] int threads)
         {
             bool[,] blocked = GridLevel.Random(24, 24, 0.25, 100 + threads);
-            using (var level = new GridLevel(blocked))
-            using (var scope = new EngineScope(threads))
+            using (var level = new GridLevel(blocked)) using (var scope = new EngineScope(threads))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 scope.engine.Scan();
@@ -126,7 +127,8 @@ namespace Morvask.PathfindingTests
                         {
                             // Only a start in a small region may fail: its area, 254, is shared with other small ones.
                             Assert.IsFalse(reachable, what + ": " + paths[i].errorText);
-                            Assert.AreEqual(PathfindingEngine.kSmallArea, paths[i].startNode.area, what + ": " + paths[i].errorText);
+                            Assert.AreEqual(PathfindingEngine.kSmallArea, paths[i].startNode.area,
+                                            what + ": " + paths[i].errorText);
                             continue;
                         }
                         int ex, ez;
@@ -134,7 +136,8 @@ namespace Morvask.PathfindingTests
                         if (reachable)
                             Assert.AreEqual(new[] { p[2], p[3] }, new[] { ex, ez }, what + " ends at its target");
                         long expected = reference.ShortestCost(p[0], p[1], ex, ez);
-                        Assert.That(expected, Is.GreaterThanOrEqualTo(0), what + ": an unreachable target ends in the start's region");
+                        Assert.That(expected, Is.GreaterThanOrEqualTo(0),
+                                    what + ": an unreachable target ends in the start's region");
                         long cost = CostOf(paths[i], level, reference);
                         if (heuristic != 2)
                             Assert.AreEqual(expected, cost, what);
@@ -149,8 +152,8 @@ namespace Morvask.PathfindingTests
         static List<int[]> RunBatches(int threads, bool[,] blocked, List<int[]> pairs, int batches)
         {
             var found = new List<int[]>();
-            using (var level = new GridLevel(blocked))
-            using (var scope = new EngineScope(threads, e => e.stepTimeBudgetMs = 50f))
+            using (var level = new GridLevel(blocked)) using (
+                var scope = new EngineScope(threads, e => e.stepTimeBudgetMs = 50f))
             {
                 level.AddGraph(scope.engine);
                 scope.engine.Scan();
@@ -158,9 +161,11 @@ namespace Morvask.PathfindingTests
                 for (int b = 0; b < batches; b++)
                 {
                     Path[] paths = SearchAll(level, pairs.GetRange(b * perBatch, perBatch), null);
-                    found.AddRange(paths.Select(p => p.failed ? new int[0] : p.nodes.Select(n => n.globalIndex).ToArray()));
-                    var update = new GraphUpdateRequest(new Bounds(level.CellCenter(b % level.width, 3), new Vector3(3f, 2f, 3f)))
-                        { penaltyDelta = 2000, reprobeColliders = false };
+                    found.AddRange(
+                        paths.Select(p => p.failed ? new int[0] : p.nodes.Select(n => n.globalIndex).ToArray()));
+                    var update = new GraphUpdateRequest(
+                        new Bounds(level.CellCenter(b % level.width, 3),
+                                   new Vector3(3f, 2f, 3f))) { penaltyDelta = 2000, reprobeColliders = false };
                     scope.engine.RequestGraphUpdate(update);
                     scope.engine.ApplyGraphUpdatesNow();
                     PathfindingPlayer.RunUntil(() => !scope.engine.HasPendingGraphUpdates, "the update is applied");
@@ -200,8 +205,7 @@ namespace Morvask.PathfindingTests
                 if (order <= 2)
                     met[order - 1] = together.WaitOne(10000);
             };
-            using (var level = new GridLevel(blocked))
-            using (var scope = new EngineScope(2))
+            using (var level = new GridLevel(blocked)) using (var scope = new EngineScope(2))
             {
                 level.AddGraph(scope.engine);
                 scope.engine.heuristicKind = 1;
@@ -216,7 +220,8 @@ namespace Morvask.PathfindingTests
                     if (reference.ShortestCost(p[0], p[1], p[2], p[3]) < 0)
                         continue;
                     Assert.IsFalse(paths[i].failed, paths[i].errorText);
-                    Assert.AreEqual(reference.ShortestCost(p[0], p[1], p[2], p[3]), CostOf(paths[i], level, reference), "path " + i);
+                    Assert.AreEqual(reference.ShortestCost(p[0], p[1], p[2], p[3]), CostOf(paths[i], level, reference),
+                                    "path " + i);
                 }
             }
         }
@@ -229,8 +234,7 @@ namespace Morvask.PathfindingTests
             int overlaps = 0;
             PathCompletedHandler begin = p => System.Threading.Interlocked.Increment(ref searching);
             PathCompletedHandler end = p => System.Threading.Interlocked.Decrement(ref searching);
-            using (var level = new GridLevel(blocked))
-            using (var scope = new EngineScope(2))
+            using (var level = new GridLevel(blocked)) using (var scope = new EngineScope(2))
             {
                 level.AddGraph(scope.engine);
                 scope.engine.Scan();
@@ -243,12 +247,14 @@ namespace Morvask.PathfindingTests
                 for (int i = 0; i < pairs.Count; i++)
                 {
                     Path path = PathfindingEngine.TakePooledPath();
-                    path.Restart(level.CellCenter(pairs[i][0], pairs[i][1]), level.CellCenter(pairs[i][2], pairs[i][3]), p => delivered++);
+                    path.Restart(level.CellCenter(pairs[i][0], pairs[i][1]), level.CellCenter(pairs[i][2], pairs[i][3]),
+                                 p => delivered++);
                     PathfindingEngine.SubmitPath(path);
                     if (i % 20 == 0)
                     {
-                        var update = new GraphUpdateRequest(new Bounds(level.CellCenter(i % 40, 20), new Vector3(2f, 2f, 2f)))
-                            { penaltyDelta = 100, reprobeColliders = false };
+                        var update = new GraphUpdateRequest(
+                            new Bounds(level.CellCenter(i % 40, 20),
+                                       new Vector3(2f, 2f, 2f))) { penaltyDelta = 100, reprobeColliders = false };
                         scope.engine.graphUpdateStartCallback = () =>
                         {
                             applied++;
@@ -269,8 +275,7 @@ namespace Morvask.PathfindingTests
         [Test]
         public void ARequestEndsAtTheRequestedPointsAndOnlyTheLatestCallsBack([Values(0, 2)] int threads)
         {
-            using (var level = new GridLevel(new bool[10, 10]))
-            using (var scope = new EngineScope(threads))
+            using (var level = new GridLevel(new bool[10, 10])) using (var scope = new EngineScope(threads))
             {
                 level.AddGraph(scope.engine);
                 scope.engine.Scan();
@@ -310,8 +315,8 @@ namespace Morvask.PathfindingTests
         public void PathsOfOneFrameReturnNewestFirst()
         {
             // The budget must hold all three searches in one frame, however busy the machine.
-            using (var level = new GridLevel(new bool[6, 6]))
-            using (var scope = new EngineScope(0, e => e.stepTimeBudgetMs = 10000f))
+            using (var level = new GridLevel(new bool[6, 6])) using (
+                var scope = new EngineScope(0, e => e.stepTimeBudgetMs = 10000f))
             {
                 level.AddGraph(scope.engine);
                 scope.engine.Scan();
@@ -338,12 +343,14 @@ namespace Morvask.PathfindingTests
                 blocked[4, z] = true;
             var cases = new[] {
                 new { from = new Vector3(-3f, 0f, 0f), to = new Vector3(3f, 0f, 0f), ends = false, says = "" },
-                new { from = new Vector3(-3f, 0f, 0f), to = new Vector3(3f, 0f, 0f), ends = true, says = "different areas" },
-                new { from = new Vector3(-3f, 0f, 0f), to = new Vector3(500f, 0f, 0f), ends = false, says = "No node near" },
-                new { from = new Vector3(0f, -300f, 0f), to = new Vector3(-3f, 0f, 0f), ends = false, says = "No node near" },
+                new { from = new Vector3(-3f, 0f, 0f), to = new Vector3(3f, 0f, 0f), ends = true,
+                      says = "different areas" },
+                new { from = new Vector3(-3f, 0f, 0f), to = new Vector3(500f, 0f, 0f), ends = false,
+                      says = "No node near" },
+                new { from = new Vector3(0f, -300f, 0f), to = new Vector3(-3f, 0f, 0f), ends = false,
+                      says = "No node near" },
             };
-            using (var level = new GridLevel(blocked))
-            using (var scope = new EngineScope(threads))
+            using (var level = new GridLevel(blocked)) using (var scope = new EngineScope(threads))
             {
                 level.AddGraph(scope.engine);
                 scope.engine.Scan();
@@ -459,8 +466,7 @@ namespace Morvask.PathfindingTests
         [Test]
         public void PathIdsWrapToOneAndClearTheOldMarks()
         {
-            using (var level = new GridLevel(new bool[6, 6]))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(new bool[6, 6])) using (var scope = new EngineScope(0))
             {
                 level.AddGraph(scope.engine);
                 scope.engine.Scan();

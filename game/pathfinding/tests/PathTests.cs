@@ -13,8 +13,7 @@ namespace Morvask.PathfindingTests
         [Test]
         public void AParentChainLongerThanTheGraphsFailsAsALoop()
         {
-            using (var level = new GridLevel(new bool[4, 4]))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(new bool[4, 4])) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 scope.engine.Scan();
@@ -87,8 +86,7 @@ namespace Morvask.PathfindingTests
             TimeZoneInfo.ClearCachedData();
             try
             {
-                using (var level = new GridLevel(new bool[60, 60]))
-                using (var scope = new EngineScope(0))
+                using (var level = new GridLevel(new bool[60, 60])) using (var scope = new EngineScope(0))
                 {
                     GridCellGraph graph = level.AddGraph(scope.engine);
                     scope.engine.Scan();
@@ -117,8 +115,8 @@ namespace Morvask.PathfindingTests
         [Test]
         public void APooledPathIsRecycledOnlyOnceItsRequesterLetsItGo()
         {
-            using (var level = new GridLevel(new bool[5, 5]))
-            using (var scope = new EngineScope(0, e => e.poolPaths = true))
+            using (var level = new GridLevel(new bool[5, 5])) using (var scope =
+                                                                         new EngineScope(0, e => e.poolPaths = true))
             {
                 level.AddGraph(scope.engine);
                 scope.engine.Scan();
@@ -154,11 +152,13 @@ namespace Morvask.PathfindingTests
             Assert.AreEqual(new Vector3(1f, 0f, -2f), path.SteeringVector(new Vector3(0f, 0f, 2f)));
             path.points = new[] { new Vector3(0f, 0f, 0f), new Vector3(2f, 0f, 0f), new Vector3(2f, 0f, 2f) };
             Assert.AreEqual(4f, path.PolylineLength());
-            Assert.AreEqual(new Vector3(1f, 0f, 1f), path.SteeringVector(new Vector3(1f, 0f, -1f)), "towards the end of the nearer segment");
+            Assert.AreEqual(new Vector3(1f, 0f, 1f), path.SteeringVector(new Vector3(1f, 0f, -1f)),
+                            "towards the end of the nearer segment");
             path.SetTagCosts(new int[31]);
             Assert.AreEqual(0, path.TagCosts().Length, "only 32 tag costs are kept");
             Assert.AreEqual(0, path.TagCost(5));
-            Assert.AreEqual("", path.DescribeResult(PathfindingEngine.kLogErrorsOnly), "a path without error in errors-only mode");
+            Assert.AreEqual("", path.DescribeResult(PathfindingEngine.kLogErrorsOnly),
+                            "a path without error in errors-only mode");
             Assert.AreEqual("", path.DescribeResult(PathfindingEngine.kLogOff));
         }
     }

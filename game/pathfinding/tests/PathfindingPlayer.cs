@@ -16,8 +16,9 @@ namespace Morvask.PathfindingTests
         [SetUp]
         public void StartThePlayer()
         {
-            string application = System.IO.Path.Combine(System.IO.Path.GetDirectoryName(typeof(PathfindingPlayer).Assembly.Location),
-                                                         "../../game/pathfinding/tests/player");
+            string application =
+                System.IO.Path.Combine(System.IO.Path.GetDirectoryName(typeof(PathfindingPlayer).Assembly.Location),
+                                       "../../game/pathfinding/tests/player");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the packed data");
             PlayerProbe.RunFrames(3, kFrame);
         }
@@ -47,7 +48,11 @@ namespace Morvask.PathfindingTests
         public readonly PathfindingEngine engine;
         readonly GameObject host;
 
-        public EngineScope(int searchThreads) : this(searchThreads, e => {}) {}
+        public EngineScope(int searchThreads)
+            : this(searchThreads, e =>
+                                  {})
+        {
+        }
 
         public EngineScope(int searchThreads, Action<PathfindingEngine> configure)
         {
@@ -99,7 +104,8 @@ namespace Morvask.PathfindingTests
                 for (int z = 0; z < depth; z++)
                 {
                     if (blocked[x, z])
-                        Box("Obstacle", CellCenter(x, z) + new Vector3(0f, 1f, 0f), new Vector3(0.9f, 2f, 0.9f), kObstacleLayer);
+                        Box("Obstacle", CellCenter(x, z) + new Vector3(0f, 1f, 0f), new Vector3(0.9f, 2f, 0.9f),
+                            kObstacleLayer);
                 }
             }
         }
@@ -126,7 +132,10 @@ namespace Morvask.PathfindingTests
             return gameObject;
         }
 
-        public Vector3 CellCenter(int x, int z) { return new Vector3(-width / 2f + x + 0.5f, 0f, -depth / 2f + z + 0.5f); }
+        public Vector3 CellCenter(int x, int z)
+        {
+            return new Vector3(-width / 2f + x + 0.5f, 0f, -depth / 2f + z + 0.5f);
+        }
 
         public GridCellGraph AddGraph(PathfindingEngine engine)
         {

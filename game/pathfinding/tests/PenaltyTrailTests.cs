@@ -39,8 +39,10 @@ namespace Morvask.PathfindingTests
                     trail.Process(new Path { nodes = second }, PathDataFlags.SearchResult);
                     trail.Process(new Path { nodes = third }, PathDataFlags.SearchResult);
                     Notify(trail);
-                    Assert.AreEqual(firstBefore, first.Select(n => n.penalty).ToArray(), "the undo replays the selection exactly");
-                    Assert.IsTrue(second.All(n => n.penalty < 1000), "of two paths before one search only the later counts");
+                    Assert.AreEqual(firstBefore, first.Select(n => n.penalty).ToArray(),
+                                    "the undo replays the selection exactly");
+                    Assert.IsTrue(second.All(n => n.penalty < 1000),
+                                  "of two paths before one search only the later counts");
                     Assert.That(third.Count(n => n.penalty >= 1000), Is.GreaterThan(0));
 
                     trail.spread = 0;

@@ -28,8 +28,10 @@ namespace Morvask.PathfindingTests
                 Assert.AreEqual(k.clockwise, PolygonMath.TurnsClockwise(V(0f, 0f), V(1f, 0f), k.c), k.c.ToString());
                 Assert.AreEqual(k.flat, PolygonMath.ClockwiseOrFlat(V(0f, 0f), V(1f, 0f), k.c), k.c.ToString());
                 Assert.AreEqual(k.flat, PolygonMath.RightOrOnLine(V(0f, 0f), V(1f, 0f), k.c), k.c.ToString());
-                Assert.AreEqual(k.clockwise, PolygonMath.TurnsClockwise(new Int3(0, 0, 0), new Int3(1000, 0, 0), (Int3)k.c));
-                Assert.AreEqual(k.area == 0f, PolygonMath.AreColinear(new Int3(0, 0, 0), new Int3(1000, 0, 0), (Int3)k.c));
+                Assert.AreEqual(k.clockwise,
+                                PolygonMath.TurnsClockwise(new Int3(0, 0, 0), new Int3(1000, 0, 0), (Int3)k.c));
+                Assert.AreEqual(k.area == 0f,
+                                PolygonMath.AreColinear(new Int3(0, 0, 0), new Int3(1000, 0, 0), (Int3)k.c));
             }
             Assert.IsTrue(PolygonMath.StraddlesLine(V(0f, 0f), V(1f, 0f), V(0f, 1f), V(0f, -1f)));
             Assert.IsFalse(PolygonMath.StraddlesLine(V(0f, 0f), V(1f, 0f), V(0f, 1f), V(5f, 2f)));
@@ -58,9 +60,10 @@ namespace Morvask.PathfindingTests
             Assert.IsTrue(PolygonMath.PointInside(a, b, c, V(0f, 1f)), "its edges are inside");
             var square = new[] { new Vector2(0f, 0f), new Vector2(2f, 0f), new Vector2(2f, 2f), new Vector2(0f, 2f) };
             var square3 = Array.ConvertAll(square, p => V(p.x, p.y));
-            var probes = new[] { new { p = new Vector2(1f, 1f), inside = true }, new { p = new Vector2(3f, 1f), inside = false },
-                                 new { p = new Vector2(1f, 0f), inside = true }, new { p = new Vector2(1f, 2f), inside = false },
-                                 new { p = new Vector2(-0.1f, 1f), inside = false } };
+            var probes =
+                new[] { new { p = new Vector2(1f, 1f), inside = true }, new { p = new Vector2(3f, 1f), inside = false },
+                        new { p = new Vector2(1f, 0f), inside = true }, new { p = new Vector2(1f, 2f), inside = false },
+                        new { p = new Vector2(-0.1f, 1f), inside = false } };
             foreach (var k in probes)
             {
                 Assert.AreEqual(k.inside, PolygonMath.PointInside(square, k.p), "2D " + k.p);
@@ -79,9 +82,11 @@ namespace Morvask.PathfindingTests
             bool hit;
             Assert.AreEqual(V(2f, 0f), PolygonMath.LineCrossing(V(0f, 0f), V(1f, 0f), V(2f, -1f), V(2f, 1f), out hit));
             Assert.IsTrue(hit, "lines reach beyond their points");
-            Assert.AreEqual(V(0f, 0f), PolygonMath.SegmentCrossing(V(0f, 0f), V(1f, 0f), V(2f, -1f), V(2f, 1f), out hit));
+            Assert.AreEqual(V(0f, 0f),
+                            PolygonMath.SegmentCrossing(V(0f, 0f), V(1f, 0f), V(2f, -1f), V(2f, 1f), out hit));
             Assert.IsFalse(hit, "segments do not");
-            Assert.AreEqual(V(1f, 0f), PolygonMath.SegmentCrossing(V(0f, 0f), V(4f, 0f), V(1f, -1f), V(1f, 1f), out hit));
+            Assert.AreEqual(V(1f, 0f),
+                            PolygonMath.SegmentCrossing(V(0f, 0f), V(4f, 0f), V(1f, -1f), V(1f, 1f), out hit));
             Assert.IsTrue(hit);
         }
 
@@ -92,13 +97,18 @@ namespace Morvask.PathfindingTests
             Vector3 centre = new Vector3(1f, 2f, 3f), half = new Vector3(1f, 0.5f, 2f);
             for (int n = 0; n < 500; n++)
             {
-                Vector3 p1 = centre + new Vector3((float)random.NextDouble() * 8f - 4f, (float)random.NextDouble() * 4f - 2f, (float)random.NextDouble() * 8f - 4f);
-                Vector3 p2 = centre + new Vector3((float)random.NextDouble() * 8f - 4f, (float)random.NextDouble() * 4f - 2f, (float)random.NextDouble() * 8f - 4f);
+                Vector3 p1 =
+                    centre + new Vector3((float)random.NextDouble() * 8f - 4f, (float)random.NextDouble() * 4f - 2f,
+                                         (float)random.NextDouble() * 8f - 4f);
+                Vector3 p2 =
+                    centre + new Vector3((float)random.NextDouble() * 8f - 4f, (float)random.NextDouble() * 4f - 2f,
+                                         (float)random.NextDouble() * 8f - 4f);
                 bool sampled = false, nearEdge = false;
                 for (int s = 0; s <= 2000 && !sampled; s++)
                 {
                     Vector3 d = Vector3.Lerp(p1, p2, s / 2000f) - centre;
-                    float slack = Math.Max(Math.Abs(d.x) - half.x, Math.Max(Math.Abs(d.y) - half.y, Math.Abs(d.z) - half.z));
+                    float slack =
+                        Math.Max(Math.Abs(d.x) - half.x, Math.Max(Math.Abs(d.y) - half.y, Math.Abs(d.z) - half.z));
                     sampled = slack <= 0f;
                     nearEdge |= Math.Abs(slack) < 0.02f;
                 }
@@ -122,7 +132,8 @@ namespace Morvask.PathfindingTests
             for (int i = 0; i < hull.Length; i++)
             {
                 foreach (Vector3 p in cloud)
-                    Assert.IsTrue(PolygonMath.RightOrOnLine(hull[i], hull[(i + 1) % hull.Length], p), "every point lies right of every hull edge");
+                    Assert.IsTrue(PolygonMath.RightOrOnLine(hull[i], hull[(i + 1) % hull.Length], p),
+                                  "every point lies right of every hull edge");
             }
         }
 
@@ -131,8 +142,9 @@ namespace Morvask.PathfindingTests
         [Test]
         public void HullsHaveTheCornersScipyFinds()
         {
-            string file = System.IO.Path.Combine(System.IO.Path.GetDirectoryName(typeof(PolygonMathTests).Assembly.Location),
-                                                 "../../game/pathfinding/tests/hulls.json");
+            string file =
+                System.IO.Path.Combine(System.IO.Path.GetDirectoryName(typeof(PolygonMathTests).Assembly.Location),
+                                       "../../game/pathfinding/tests/hulls.json");
             foreach (JToken cloud in JObject.Parse(File.ReadAllText(file))["clouds"])
             {
                 Vector3[] points = cloud["points"].Select(p => V((float)p[0], (float)p[1])).ToArray();
@@ -153,7 +165,8 @@ namespace Morvask.PathfindingTests
             var path = new[] { V(0f, 0f), V(4f, 0f), V(4f, 4f) };
             Assert.AreSame(path, PolygonMath.SmoothSubdivide(path, 0));
             Assert.AreSame(path, PolygonMath.SmoothSubdivide(path, -3));
-            Assert.AreEqual(new[] { V(0f, 0f), V(2f, 0f), V(4f, 0f), V(4f, 2f), V(4f, 4f) }, PolygonMath.SmoothSubdivide(path, 1));
+            Assert.AreEqual(new[] { V(0f, 0f), V(2f, 0f), V(4f, 0f), V(4f, 2f), V(4f, 4f) },
+                            PolygonMath.SmoothSubdivide(path, 1));
             Vector3[] fine = PolygonMath.SmoothSubdivide(path, 2);
             Assert.AreEqual(9, fine.Length);
             Assert.AreEqual(4f * (3f / 16f - 2f / 64f), fine[1].x, 1e-5f, "t = 1/4 lands at 3t^2 - 2t^3");
@@ -182,7 +195,9 @@ namespace Morvask.PathfindingTests
         public void NearestTrianglePointIsTheClosestInEveryRegion()
         {
             var random = new System.Random(21);
-            Func<Vector3> any = () => new Vector3((float)random.NextDouble() * 4f - 2f, (float)random.NextDouble() * 4f - 2f, (float)random.NextDouble() * 4f - 2f);
+            Func<Vector3> any = () =>
+                new Vector3((float)random.NextDouble() * 4f - 2f, (float)random.NextDouble() * 4f - 2f,
+                            (float)random.NextDouble() * 4f - 2f);
             for (int n = 0; n < 60; n++)
             {
                 Vector3 a = any(), b = any(), c = any(), p = any() * 2f;

@@ -26,9 +26,19 @@ namespace Morvask.PathfindingTests
                 Priority = priority;
             }
 
-            public override PathDataFlags AcceptedData { get { return accepted; } }
+            public override PathDataFlags AcceptedData
+            {
+                get {
+                    return accepted;
+                }
+            }
 
-            public override PathDataFlags ProducedData { get { return produced; } }
+            public override PathDataFlags ProducedData
+            {
+                get {
+                    return produced;
+                }
+            }
 
             public override void PreProcess(Path path) { log.Add("pre " + name); }
 
@@ -47,12 +57,18 @@ namespace Morvask.PathfindingTests
         public void ConverterTable()
         {
             var cases = new[] {
-                new { from = PathDataFlags.ExactNodes, to = PathDataFlags.ExactPoints, result = PathDataFlags.Points | PathDataFlags.ExactPoints, rebuilds = true },
-                new { from = PathDataFlags.Nodes, to = PathDataFlags.Points, result = PathDataFlags.Points, rebuilds = true },
-                new { from = PathDataFlags.Nodes, to = PathDataFlags.ExactPoints, result = PathDataFlags.Nothing, rebuilds = false },
-                new { from = PathDataFlags.Points, to = PathDataFlags.Nodes, result = PathDataFlags.Nothing, rebuilds = false },
-                new { from = PathDataFlags.Any, to = PathDataFlags.SearchResult, result = PathDataFlags.Any, rebuilds = false },
-                new { from = PathDataFlags.Points, to = PathDataFlags.SearchResult, result = PathDataFlags.Nothing, rebuilds = false },
+                new { from = PathDataFlags.ExactNodes, to = PathDataFlags.ExactPoints,
+                      result = PathDataFlags.Points | PathDataFlags.ExactPoints, rebuilds = true },
+                new { from = PathDataFlags.Nodes, to = PathDataFlags.Points, result = PathDataFlags.Points,
+                      rebuilds = true },
+                new { from = PathDataFlags.Nodes, to = PathDataFlags.ExactPoints, result = PathDataFlags.Nothing,
+                      rebuilds = false },
+                new { from = PathDataFlags.Points, to = PathDataFlags.Nodes, result = PathDataFlags.Nothing,
+                      rebuilds = false },
+                new { from = PathDataFlags.Any, to = PathDataFlags.SearchResult, result = PathDataFlags.Any,
+                      rebuilds = false },
+                new { from = PathDataFlags.Points, to = PathDataFlags.SearchResult, result = PathDataFlags.Nothing,
+                      rebuilds = false },
             };
             foreach (var c in cases)
             {
@@ -73,8 +89,8 @@ namespace Morvask.PathfindingTests
                 var requester = gameObject.GetComponent<PathRequestComponent>();
                 var log = new List<string>();
                 requester.DetachModifier(requester.endpointModifier);
-                foreach (var m in new[] { new Recorder("one", 1, log), new Recorder("three", 3, log), new Recorder("three'", 3, log),
-                                          new Recorder("two", 2, log) })
+                foreach (var m in new[] { new Recorder("one", 1, log), new Recorder("three", 3, log),
+                                          new Recorder("three'", 3, log), new Recorder("two", 2, log) })
                     requester.AttachModifier(m);
                 Path path = PathOver(Vector3.zero, Vector3.one);
                 path.points = new[] { Vector3.zero, Vector3.one };
@@ -88,7 +104,8 @@ namespace Morvask.PathfindingTests
                 requester.AttachModifier(new Recorder("search", 5, log, PathDataFlags.SearchResult));
                 requester.AttachModifier(new Recorder("late", 4, log, PathDataFlags.SearchResult));
                 requester.ApplyModifierPass(ModifierPass.PostProcess, path);
-                Assert.AreEqual(new[] { "search Any" }, log.ToArray(), "after points, a search-result modifier stops the chain");
+                Assert.AreEqual(new[] { "search Any" }, log.ToArray(),
+                                "after points, a search-result modifier stops the chain");
             }
             finally
             {
@@ -103,14 +120,19 @@ namespace Morvask.PathfindingTests
             path.requestedStart = new Vector3(-0.4f, 0f, 0.2f);
             path.requestedTarget = new Vector3(2.3f, 0f, -0.1f);
             var cases = new[] {
-                new { start = EndpointAdjuster.EndpointMode.ClampedRequested, end = EndpointAdjuster.EndpointMode.ClampedRequested,
-                      add = false, expected = new[] { path.requestedStart, new Vector3(1f, 0f, 0f), path.requestedTarget } },
-                new { start = EndpointAdjuster.EndpointMode.NodePosition, end = EndpointAdjuster.EndpointMode.NodePosition,
-                      add = true, expected = new[] { Vector3.zero, new Vector3(1f, 0f, 0f), new Vector3(2f, 0f, 0f) } },
-                new { start = EndpointAdjuster.EndpointMode.ClampedRequested, end = EndpointAdjuster.EndpointMode.NodePosition,
-                      add = true, expected = new[] { path.requestedStart, Vector3.zero, new Vector3(1f, 0f, 0f), new Vector3(2f, 0f, 0f) } },
-                new { start = EndpointAdjuster.EndpointMode.ClosestOnFirstSegment, end = EndpointAdjuster.EndpointMode.ClosestOnFirstSegment,
-                      add = false, expected = new[] { Vector3.zero, new Vector3(1f, 0f, 0f), new Vector3(2f, 0f, 0f) } },
+                new { start = EndpointAdjuster.EndpointMode.ClampedRequested,
+                      end = EndpointAdjuster.EndpointMode.ClampedRequested, add = false,
+                      expected = new[] { path.requestedStart, new Vector3(1f, 0f, 0f), path.requestedTarget } },
+                new { start = EndpointAdjuster.EndpointMode.NodePosition,
+                      end = EndpointAdjuster.EndpointMode.NodePosition, add = true,
+                      expected = new[] { Vector3.zero, new Vector3(1f, 0f, 0f), new Vector3(2f, 0f, 0f) } },
+                new { start = EndpointAdjuster.EndpointMode.ClampedRequested,
+                      end = EndpointAdjuster.EndpointMode.NodePosition, add = true,
+                      expected = new[] { path.requestedStart, Vector3.zero, new Vector3(1f, 0f, 0f),
+                                         new Vector3(2f, 0f, 0f) } },
+                new { start = EndpointAdjuster.EndpointMode.ClosestOnFirstSegment,
+                      end = EndpointAdjuster.EndpointMode.ClosestOnFirstSegment, add = false,
+                      expected = new[] { Vector3.zero, new Vector3(1f, 0f, 0f), new Vector3(2f, 0f, 0f) } },
             };
             foreach (var c in cases)
             {

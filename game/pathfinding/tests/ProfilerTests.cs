@@ -41,7 +41,8 @@ namespace Morvask.PathfindingTests
             Match sleep = Regex.Match(report, @"sleep used ([0-9.]+) ms in 1 call - each");
             Assert.IsTrue(sleep.Success, report);
             Assert.That(double.Parse(sleep.Groups[1].Value, System.Globalization.CultureInfo.InvariantCulture),
-                        Is.InRange(39.0, watch.Elapsed.TotalMilliseconds + 1.0), "within the stopwatch around it, past the sleep");
+                        Is.InRange(39.0, watch.Elapsed.TotalMilliseconds + 1.0),
+                        "within the stopwatch around it, past the sleep");
             StringAssert.Contains("twice used", report);
             StringAssert.Contains("in 2 calls", report);
             Assert.IsFalse(report.Contains("never"), "a tag never ended is not reported");

@@ -33,8 +33,7 @@ namespace Morvask.PathfindingTests
         [Test]
         public void PlacedObstaclesCloseTheirCellsAtOnceOnlyWhenFlushed()
         {
-            using (var level = new GridLevel(new bool[6, 3]))
-            using (var scope = new EngineScope(0))
+            using (var level = new GridLevel(new bool[6, 3])) using (var scope = new EngineScope(0))
             {
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 scope.engine.Scan();
@@ -49,7 +48,8 @@ namespace Morvask.PathfindingTests
                 GameObject first = placer.PlaceAt(Down(level.CellCenter(1, 1)));
                 Assert.IsNotNull(first);
                 made.Add(first);
-                Assert.Less((first.transform.position - level.CellCenter(1, 1)).magnitude, 1e-4f, "on the floor where the ray hit");
+                Assert.Less((first.transform.position - level.CellCenter(1, 1)).magnitude, 1e-4f,
+                            "on the floor where the ray hit");
                 Assert.AreEqual(Quaternion.identity, first.transform.rotation);
                 Assert.IsFalse(graph.gridNodes[1 * 6 + 1].walkable, "flushed: closed at once");
 
@@ -58,9 +58,11 @@ namespace Morvask.PathfindingTests
                 made.Add(second);
                 Assert.IsTrue(graph.gridNodes[1 * 6 + 4].walkable, "queued only");
                 Assert.IsTrue(scope.engine.HasPendingGraphUpdates);
-                PathfindingPlayer.RunUntil(() => !graph.gridNodes[1 * 6 + 4].walkable, "the queued update closes the cell");
+                PathfindingPlayer.RunUntil(() => !graph.gridNodes[1 * 6 + 4].walkable,
+                                           "the queued update closes the cell");
 
-                Assert.IsNull(placer.PlaceAt(new Ray(new Vector3(0f, 10f, 0f), Vector3.up)), "a ray that hits nothing places nothing");
+                Assert.IsNull(placer.PlaceAt(new Ray(new Vector3(0f, 10f, 0f), Vector3.up)),
+                              "a ray that hits nothing places nothing");
             }
         }
 
@@ -84,7 +86,8 @@ namespace Morvask.PathfindingTests
 
                 click.hitMask = -1;
                 Assert.IsTrue(click.MoveTarget(centre));
-                Assert.Less(marker.transform.position.magnitude, 1e-3f, "the screen's centre looks straight down at the origin");
+                Assert.Less(marker.transform.position.magnitude, 1e-3f,
+                            "the screen's centre looks straight down at the origin");
             }
         }
 
@@ -98,12 +101,14 @@ namespace Morvask.PathfindingTests
 
             light.type = LightType.Point;
             PlayerProbe.RunFrames(1, PathfindingPlayer.kFrame);
-            Assert.Less((aligned.transform.forward - Vector3.forward).magnitude, 1e-4f, "faces away from the lamp behind it");
+            Assert.Less((aligned.transform.forward - Vector3.forward).magnitude, 1e-4f,
+                        "faces away from the lamp behind it");
 
             light.type = LightType.Directional;
             lamp.transform.rotation = Quaternion.Euler(30f, 40f, 0f);
             PlayerProbe.RunFrames(1, PathfindingPlayer.kFrame);
-            Assert.Less(Quaternion.Angle(lamp.transform.rotation, aligned.transform.rotation), 0.01f, "as the light points");
+            Assert.Less(Quaternion.Angle(lamp.transform.rotation, aligned.transform.rotation), 0.01f,
+                        "as the light points");
         }
     }
 }

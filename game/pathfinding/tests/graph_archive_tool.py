@@ -43,7 +43,7 @@ def read_node_data(blob):
     penalties = take("I", n)
     assert take("i", 1) == [3]
     flags = take("I", n)
-    return {"positions": [positions[3 * i:3 * i + 3] for i in range(n)], "penalties": penalties, "flags": flags}
+    return {"positions": [positions[3 * i : 3 * i + 3] for i in range(n)], "penalties": penalties, "flags": flags}
 
 
 def read_node_links(blob, n):
@@ -54,7 +54,7 @@ def read_node_links(blob, n):
         offset += 2
         pairs = struct.unpack_from("<" + "ii" * count, blob, offset)
         offset += 8 * count
-        links.append([list(pairs[2 * k:2 * k + 2]) for k in range(count)])
+        links.append([list(pairs[2 * k : 2 * k + 2]) for k in range(count)])
     assert offset == len(blob), "no bytes after the last node"
     return links
 
@@ -80,12 +80,20 @@ def read(path):
 
 def node_data(positions, penalties, flags):
     n = len(positions)
-    return (struct.pack("<i", 1) + b"".join(struct.pack("<iii", *p) for p in positions) + struct.pack("<i", 2) +
-            struct.pack("<" + "I" * n, *penalties) + struct.pack("<i", 3) + struct.pack("<" + "I" * n, *flags))
+    return (
+        struct.pack("<i", 1)
+        + b"".join(struct.pack("<iii", *p) for p in positions)
+        + struct.pack("<i", 2)
+        + struct.pack("<" + "I" * n, *penalties)
+        + struct.pack("<i", 3)
+        + struct.pack("<" + "I" * n, *flags)
+    )
 
 
 def node_links(links):
-    return b"".join(struct.pack("<H", len(pairs)) + b"".join(struct.pack("<ii", *pair) for pair in pairs) for pairs in links)
+    return b"".join(
+        struct.pack("<H", len(pairs)) + b"".join(struct.pack("<ii", *pair) for pair in pairs) for pairs in links
+    )
 
 
 def write(path):
@@ -102,15 +110,42 @@ def write(path):
     grid_links[0] = [[12, 4242]]  # to the waypoint graph's first node, by global index
     waypoint_positions = [[-5000, 0, 0], [5000, 0, 0]]
     waypoint_links = [[[13, 10000], [0, 4242]], [[12, 10000]]]
-    grid = {"center": {"x": 0, "y": 0, "z": 0}, "rotation": {"x": 0, "y": 0, "z": 0}, "requestedSize": {"x": 4, "y": 3},
-            "cellSize": 1, "maxStep": 0.7, "neighbourMode": 0, "graphId": {"value": grid_id}}
-    waypoint = {"maxLinkLength": 12.5, "axisLimits": {"x": 0, "y": 2, "z": 0}, "checkLineOfSight": False,
-                "graphId": {"value": waypoint_id}}
-    manifest = {"writerVersion": "3.1.2", "identifierTexts": [grid_id, waypoint_id],
-                "classNames": ["Pathfinding.GridCellGraph", "Pathfinding.WaypointGraph"], "graphNodeCounts": [12, 2],
-                "graphCount": 2}
-    user_links = [{"start": {"x": 1, "y": 0, "z": 1}, "end": {"x": 2, "y": 0, "z": 2}, "linkType": 0, "useOwnCost": True,
-                   "cost": 77, "oneWay": True, "enabled": True, "setsWalkability": True, "setsPenalty": False, "penalty": 0}]
+    grid = {
+        "center": {"x": 0, "y": 0, "z": 0},
+        "rotation": {"x": 0, "y": 0, "z": 0},
+        "requestedSize": {"x": 4, "y": 3},
+        "cellSize": 1,
+        "maxStep": 0.7,
+        "neighbourMode": 0,
+        "graphId": {"value": grid_id},
+    }
+    waypoint = {
+        "maxLinkLength": 12.5,
+        "axisLimits": {"x": 0, "y": 2, "z": 0},
+        "checkLineOfSight": False,
+        "graphId": {"value": waypoint_id},
+    }
+    manifest = {
+        "writerVersion": "3.1.2",
+        "identifierTexts": [grid_id, waypoint_id],
+        "classNames": ["Pathfinding.GridCellGraph", "Pathfinding.WaypointGraph"],
+        "graphNodeCounts": [12, 2],
+        "graphCount": 2,
+    }
+    user_links = [
+        {
+            "start": {"x": 1, "y": 0, "z": 1},
+            "end": {"x": 2, "y": 0, "z": 2},
+            "linkType": 0,
+            "useOwnCost": True,
+            "cost": 77,
+            "oneWay": True,
+            "enabled": True,
+            "setsWalkability": True,
+            "setsPenalty": False,
+            "penalty": 0,
+        }
+    ]
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
         archive.writestr(PREFIX + "0" + SETTINGS, json.dumps(grid))
         archive.writestr(PREFIX + "1" + SETTINGS, json.dumps(waypoint))
@@ -120,8 +155,10 @@ def write(path):
         archive.writestr(PREFIX + "0" + NODE_LINKS, node_links(grid_links))
         archive.writestr(PREFIX + "1" + NODE_LINKS, node_links(waypoint_links))
         archive.writestr(MANIFEST, json.dumps(manifest))
-    return {"grid": {"positions": positions, "penalties": penalties, "flags": flags, "links": grid_links},
-            "waypoint": {"positions": waypoint_positions, "links": waypoint_links}}
+    return {
+        "grid": {"positions": positions, "penalties": penalties, "flags": flags, "links": grid_links},
+        "waypoint": {"positions": waypoint_positions, "links": waypoint_links},
+    }
 
 
 if __name__ == "__main__":

@@ -65,7 +65,11 @@ class File:
 def write(version, damage, path):
     old = tuple(int(p) for p in version.split(".")) < (3, 0, 6)
     f = File()
-    ids = ["0000000000000011-0000000000000012", "0000000000000021-0000000000000022", "0000000000000031-0000000000000032"]
+    ids = [
+        "0000000000000011-0000000000000012",
+        "0000000000000021-0000000000000022",
+        "0000000000000031-0000000000000032",
+    ]
     f.mark("header")
     f.text(version if damage != "bad-version" else "three")
     f.put("i", 3)
@@ -200,7 +204,12 @@ def write(version, damage, path):
     data = f.finish(damage)
     with open(path, "wb") as out:
         out.write(data)
-    return {"heights": heights, "gridFlags": grid_flags, "gridPenalties": grid_penalties, "waypoints": waypoint_positions}
+    return {
+        "heights": heights,
+        "gridFlags": grid_flags,
+        "gridPenalties": grid_penalties,
+        "waypoints": waypoint_positions,
+    }
 
 
 if __name__ == "__main__":

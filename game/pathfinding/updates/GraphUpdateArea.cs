@@ -44,9 +44,12 @@ namespace Pathfinding
             startUpdateDone = true;
             // The flag first, so that the hull is made once, from the corners.
             var polygon = new GraphUpdatePolygon { useHull = useHull, corners = corners };
-            var request = new GraphUpdateRequest(polygon.CornerBounds()) {
-                shape = polygon, changeWalkability = changeWalkability, newWalkability = newWalkability, penaltyDelta = penaltyDelta,
-                changeTag = changeTag, newTag = newTag };
+            var request = new GraphUpdateRequest(polygon.CornerBounds()) { shape = polygon,
+                                                                           changeWalkability = changeWalkability,
+                                                                           newWalkability = newWalkability,
+                                                                           penaltyDelta = penaltyDelta,
+                                                                           changeTag = changeTag,
+                                                                           newTag = newTag };
             PathfindingEngine.instance.RequestGraphUpdate(request);
         }
 

@@ -12,9 +12,10 @@ namespace Pathfinding
 
         public Vector3[] corners
         {
-            get { return cornerPoints; }
-            set
-            {
+            get {
+                return cornerPoints;
+            }
+            set {
                 cornerPoints = value;
                 if (hull)
                     ComputeHull();
@@ -23,9 +24,10 @@ namespace Pathfinding
 
         public bool useHull
         {
-            get { return hull; }
-            set
-            {
+            get {
+                return hull;
+            }
+            set {
                 bool changed = value && !hull;
                 hull = value;
                 if (changed)

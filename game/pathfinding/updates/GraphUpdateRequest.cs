@@ -43,7 +43,8 @@ namespace Pathfinding
         public virtual void RestoreRecorded()
         {
             if (!recordChanges)
-                throw new InvalidOperationException("The graph update did not record its changes, so it cannot revert them");
+                throw new InvalidOperationException(
+                    "The graph update did not record its changes, so it cannot revert them");
             if (recordedNodes == null)
                 return;
             for (int i = 0; i < recordedNodes.Count; i++)

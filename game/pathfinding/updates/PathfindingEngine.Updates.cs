@@ -18,11 +18,19 @@ namespace Pathfinding
         public bool graphUpdatesScheduled;
         public float lastGraphUpdateTime = -9999f;
 
-        public bool HasPendingGraphUpdates { get { return pendingGraphUpdates != null && pendingGraphUpdates.Count > 0; } }
+        public bool HasPendingGraphUpdates
+        {
+            get {
+                return pendingGraphUpdates != null && pendingGraphUpdates.Count > 0;
+            }
+        }
 
         public void RequestGraphUpdate(Bounds bounds) { RequestGraphUpdate(new GraphUpdateRequest(bounds)); }
 
-        public void RequestGraphUpdate(Bounds bounds, float seconds) { RequestGraphUpdate(new GraphUpdateRequest(bounds), seconds); }
+        public void RequestGraphUpdate(Bounds bounds, float seconds)
+        {
+            RequestGraphUpdate(new GraphUpdateRequest(bounds), seconds);
+        }
 
         public void RequestGraphUpdate(GraphUpdateRequest request, float seconds)
         {
@@ -75,7 +83,8 @@ namespace Pathfinding
                     refreshAreas |= request.needsAreaRefresh;
                     foreach (NavGraph graph in graphData.GraphsAcceptingUpdates())
                     {
-                        if (request.constraint == null || request.constraint.AcceptsGraph(graphData.IndexOfGraph(graph), graph))
+                        if (request.constraint == null ||
+                            request.constraint.AcceptsGraph(graphData.IndexOfGraph(graph), graph))
                             ((IAreaUpdatable)graph).ApplyAreaUpdate(request);
                     }
                 }

@@ -69,7 +69,10 @@ namespace Pathfinding
 
         public static bool RightOrOnLine(Int3 a, Int3 b, Int3 p) { return TwiceArea(a, b, p) <= 0; }
 
-        public static bool ClockwiseOrFlat(Vector3 a, Vector3 b, Vector3 c) { return TwiceAreaExact(a, b, c) <= kSmallestPositiveFloat; }
+        public static bool ClockwiseOrFlat(Vector3 a, Vector3 b, Vector3 c)
+        {
+            return TwiceAreaExact(a, b, c) <= kSmallestPositiveFloat;
+        }
 
         public static bool TurnsClockwise(Vector3 a, Vector3 b, Vector3 c) { return TwiceAreaExact(a, b, c) < 0.0; }
 
@@ -77,17 +80,25 @@ namespace Pathfinding
 
         public static bool AreColinear(Int3 a, Int3 b, Int3 c) { return TwiceArea(a, b, c) == 0; }
 
-        public static bool AreColinear(Vector3 a, Vector3 b, Vector3 c) { return Mathf.Approximately(TwiceArea(a, b, c), 0f); }
+        public static bool AreColinear(Vector3 a, Vector3 b, Vector3 c)
+        {
+            return Mathf.Approximately(TwiceArea(a, b, c), 0f);
+        }
 
-        public static bool StraddlesLine(Vector3 a, Vector3 b, Vector3 c, Vector3 d) { return RightOrOnLine(a, b, c) != RightOrOnLine(a, b, d); }
+        public static bool StraddlesLine(Vector3 a, Vector3 b, Vector3 c, Vector3 d)
+        {
+            return RightOrOnLine(a, b, c) != RightOrOnLine(a, b, d);
+        }
 
         public static bool SegmentsCross(Vector3 start1, Vector3 end1, Vector3 start2, Vector3 end2)
         {
             float u, v;
-            return CrossingFactors(start1, end1, start2, end2, out u, out v) && u >= 0f && u <= 1f && v >= 0f && v <= 1f;
+            return CrossingFactors(start1, end1, start2, end2, out u, out v) && u >= 0f && u <= 1f && v >= 0f &&
+                   v <= 1f;
         }
 
-        public static bool CrossingFactors(Vector3 start1, Vector3 end1, Vector3 start2, Vector3 end2, out float u, out float v)
+        public static bool CrossingFactors(Vector3 start1, Vector3 end1, Vector3 start2, Vector3 end2, out float u,
+                                           out float v)
         {
             Vector3 dir1 = end1 - start1;
             Vector3 dir2 = end2 - start2;
@@ -115,7 +126,8 @@ namespace Pathfinding
             return LineCrossing(start1, end1, start2, end2, out intersects);
         }
 
-        public static Vector3 LineCrossing(Vector3 start1, Vector3 end1, Vector3 start2, Vector3 end2, out bool intersects)
+        public static Vector3 LineCrossing(Vector3 start1, Vector3 end1, Vector3 start2, Vector3 end2,
+                                           out bool intersects)
         {
             return LineCrossingByDirection(start1, end1 - start1, start2, end2 - start2, out intersects);
         }
@@ -126,17 +138,20 @@ namespace Pathfinding
             return LineCrossingByDirection(start1, dir1, start2, dir2, out intersects);
         }
 
-        public static Vector3 LineCrossingByDirection(Vector3 start1, Vector3 dir1, Vector3 start2, Vector3 dir2, out bool intersects)
+        public static Vector3 LineCrossingByDirection(Vector3 start1, Vector3 dir1, Vector3 start2, Vector3 dir2,
+                                                      out bool intersects)
         {
             float u, v;
             intersects = CrossingFactors(start1, start1 + dir1, start2, start2 + dir2, out u, out v);
             return intersects ? start1 + dir1 * u : start1;
         }
 
-        public static Vector3 SegmentCrossing(Vector3 start1, Vector3 end1, Vector3 start2, Vector3 end2, out bool intersects)
+        public static Vector3 SegmentCrossing(Vector3 start1, Vector3 end1, Vector3 start2, Vector3 end2,
+                                              out bool intersects)
         {
             float u, v;
-            intersects = CrossingFactors(start1, end1, start2, end2, out u, out v) && u >= 0f && u <= 1f && v >= 0f && v <= 1f;
+            intersects =
+                CrossingFactors(start1, end1, start2, end2, out u, out v) && u >= 0f && u <= 1f && v >= 0f && v <= 1f;
             return intersects ? start1 + (end1 - start1) * u : start1;
         }
 
@@ -158,7 +173,10 @@ namespace Pathfinding
             return Math.Abs(m.x * d.y - m.y * d.x) <= e.x * ad.y + e.y * ad.x;
         }
 
-        public static float Dot(float x1, float y1, float z1, float x2, float y2, float z2) { return x1 * x2 + y1 * y2 + z1 * z2; }
+        public static float Dot(float x1, float y1, float z1, float x2, float y2, float z2)
+        {
+            return x1 * x2 + y1 * y2 + z1 * z2;
+        }
 
         // Gift wrapping from the leftmost point; a walk that does not close is cut off with a warning.
         public static Vector3[] ConvexHull(Vector3[] points)
@@ -190,7 +208,8 @@ namespace Pathfinding
                     current = endpoint;
                     if (++rounds > kMaxHullRounds)
                     {
-                        Debug.LogWarning("The convex hull did not close after " + kMaxHullRounds + " rounds; it is cut off there");
+                        Debug.LogWarning("The convex hull did not close after " + kMaxHullRounds +
+                                         " rounds; it is cut off there");
                         break;
                     }
                 }

@@ -126,7 +126,8 @@ namespace Pathfinding
                 {
                     bits = 1;
                     code = leaf.right && !leaf.left ? 1 : 0;
-                    for (Leaf ancestor = byId[leaf.parentId]; ancestor.parentId != System.Guid.Empty; ancestor = byId[ancestor.parentId])
+                    for (Leaf ancestor = byId[leaf.parentId]; ancestor.parentId != System.Guid.Empty;
+                         ancestor = byId[ancestor.parentId])
                     {
                         if (!ancestor.left && ancestor.right)
                             code ^= 1 << (bits % 32);
@@ -141,7 +142,12 @@ namespace Pathfinding
                 leaf.code = code;
                 leaf.bits = bits;
                 if (logEnabled)
-                    log.Append(leaf.symbol).Append(' ').Append(Convert.ToString(code, 2)).Append(' ').Append(bits).Append('\n');
+                    log.Append(leaf.symbol)
+                        .Append(' ')
+                        .Append(Convert.ToString(code, 2))
+                        .Append(' ')
+                        .Append(bits)
+                        .Append('\n');
             }
             return true;
         }
@@ -167,7 +173,8 @@ namespace Pathfinding
                 if (leaves[s].count > 0)
                     table.Add(leaves[s]);
                 if (leaves[s].bits > kMaxCodeBits)
-                    throw new InvalidOperationException("A Huffman code of " + leaves[s].bits + " bits is longer than the stream carries");
+                    throw new InvalidOperationException("A Huffman code of " + leaves[s].bits +
+                                                        " bits is longer than the stream carries");
             }
             // The coded bits' length is known from the counts: the stream is laid into one array.
             long codedBits = 0;
@@ -274,7 +281,9 @@ namespace Pathfinding
             {
                 for (; have <= 56 && at < stream.Length; at++, have += 8)
                     window = (window << 8) | stream[at];
-                uint next = (uint)((have >= kMaxCodeBits ? window >> (have - kMaxCodeBits) : window << (kMaxCodeBits - have)) & ((1UL << kMaxCodeBits) - 1));
+                uint next =
+                    (uint)((have >= kMaxCodeBits ? window >> (have - kMaxCodeBits) : window << (kMaxCodeBits - have)) &
+                           ((1UL << kMaxCodeBits) - 1));
                 int found = table[next >> (kMaxCodeBits - kTableBits)];
                 int codeBits = found & 0xFF;
                 byte symbol = (byte)(found >> 8);

@@ -101,23 +101,21 @@ namespace Pathfinding
             {
                 switch (parts[0])
                 {
-                    case "v":
-                        vertices++;
-                        break;
-                    case "vt":
-                        uv++;
-                        break;
-                    case "vn":
-                        normals++;
-                        break;
-                    case "f":
-                        corners += parts.Length - 1;
-                        triangles += 3 * Math.Max(parts.Length - 3, 0);
-                        break;
+                case "v": vertices++; break;
+                case "vt": uv++; break;
+                case "vn": normals++; break;
+                case "f":
+                    corners += parts.Length - 1;
+                    triangles += 3 * Math.Max(parts.Length - 3, 0);
+                    break;
                 }
             }
-            return new ObjMeshData { fileName = path, vertices = new Vector3[vertices], uv = new Vector2[uv],
-                                     normals = new Vector3[normals], faceData = new Vector3[corners], triangles = new int[triangles] };
+            return new ObjMeshData { fileName = path,
+                                     vertices = new Vector3[vertices],
+                                     uv = new Vector2[uv],
+                                     normals = new Vector3[normals],
+                                     faceData = new Vector3[corners],
+                                     triangles = new int[triangles] };
         }
 
         // False, with an error naming the file and line, when a statement cannot be read.
@@ -131,33 +129,32 @@ namespace Pathfinding
                     line++;
                     switch (parts[0])
                     {
-                        case "v":
-                            data.vertices[vertex++] = new Vector3(Number(parts, 1), Number(parts, 2), Number(parts, 3));
-                            break;
-                        case "vt":
-                            data.uv[uv++] = new Vector2(Number(parts, 1), Number(parts, 2));
-                            break;
-                        case "vn":
-                            data.normals[normal++] = new Vector3(Number(parts, 1), Number(parts, 2), Number(parts, 3));
-                            break;
-                        case "f":
-                            int first = corner;
-                            for (int j = 1; j < parts.Length; j++)
-                                data.faceData[corner++] = Corner(parts[j], vertex, uv, normal, data);
-                            for (int m = 1; m + 2 < parts.Length; m++)
-                            {
-                                data.triangles[triangle++] = first;
-                                data.triangles[triangle++] = first + m;
-                                data.triangles[triangle++] = first + m + 1;
-                            }
-                            break;
+                    case "v":
+                        data.vertices[vertex++] = new Vector3(Number(parts, 1), Number(parts, 2), Number(parts, 3));
+                        break;
+                    case "vt": data.uv[uv++] = new Vector2(Number(parts, 1), Number(parts, 2)); break;
+                    case "vn":
+                        data.normals[normal++] = new Vector3(Number(parts, 1), Number(parts, 2), Number(parts, 3));
+                        break;
+                    case "f":
+                        int first = corner;
+                        for (int j = 1; j < parts.Length; j++)
+                            data.faceData[corner++] = Corner(parts[j], vertex, uv, normal, data);
+                        for (int m = 1; m + 2 < parts.Length; m++)
+                        {
+                            data.triangles[triangle++] = first;
+                            data.triangles[triangle++] = first + m;
+                            data.triangles[triangle++] = first + m + 1;
+                        }
+                        break;
                     }
                 }
                 return true;
             }
             catch (Exception e) when (e is FormatException || e is OverflowException)
             {
-                Debug.LogError("Cannot read statement " + line + " of the OBJ file " + data.fileName + ": " + e.Message);
+                Debug.LogError("Cannot read statement " + line + " of the OBJ file " + data.fileName + ": " +
+                               e.Message);
                 return false;
             }
         }
@@ -173,8 +170,12 @@ namespace Pathfinding
         {
             string[] pieces = text.Split(new[] { '/' }, 3);
             int v = Index(pieces[0], vertices, data.vertices.Length, "vertex");
-            int t = pieces.Length >= 2 && pieces[1].Length > 0 ? Index(pieces[1], uv, data.uv.Length, "texture coordinate") : 0;
-            int n = pieces.Length == 3 && pieces[2].Length > 0 ? Index(pieces[2], normals, data.normals.Length, "normal") : 0;
+            int t = pieces.Length >= 2 && pieces[1].Length > 0
+                        ? Index(pieces[1], uv, data.uv.Length, "texture coordinate")
+                        : 0;
+            int n = pieces.Length == 3 && pieces[2].Length > 0
+                        ? Index(pieces[2], normals, data.normals.Length, "normal")
+                        : 0;
             return new Vector3(v, t, n);
         }
 

@@ -7,6 +7,11 @@ namespace Pathfinding
     {
         public string text = "";
 
-        public string Text { get { return text; } }
+        public string Text
+        {
+            get {
+                return text;
+            }
+        }
     }
 }

@@ -42,8 +42,7 @@ public class BattleHudController : MonoBehaviour, IStageHud
 
     public static BattleHudController Instance
     {
-        get
-        {
+        get {
             if (instance == null)
                 instance = FindObjectOfType(typeof(BattleHudController)) as BattleHudController;
             return instance;
@@ -88,16 +87,28 @@ public class BattleHudController : MonoBehaviour, IStageHud
         floor = 1 + (int)(character == null ? 0 : character.BestRecordA);
     }
 
-    SpriteText Label { get { return uiRoot == null ? null : uiRoot.timerLabel; } }
-
-    public float TimeLeft { get { return timeLeft; } }
-    public bool IsTimeUp() { return timeLeft < 0.01f; }
-    public int MonsterCount { set { monsterCount = value; } }
-
-    public float GetBonusPerKill()
+    SpriteText Label
     {
-        return monsterCount == 0 ? 0f : (maxTime - startTime) / monsterCount;
+        get {
+            return uiRoot == null ? null : uiRoot.timerLabel;
+        }
     }
+
+    public float TimeLeft
+    {
+        get {
+            return timeLeft;
+        }
+    }
+    public bool IsTimeUp() { return timeLeft < 0.01f; }
+    public int MonsterCount
+    {
+        set {
+            monsterCount = value;
+        }
+    }
+
+    public float GetBonusPerKill() { return monsterCount == 0 ? 0f : (maxTime - startTime) / monsterCount; }
 
     // The stage's way to the continue screen when the character falls; once open it stays as it is.
     public static void OfferContinue()
@@ -192,10 +203,7 @@ public class BattleHudController : MonoBehaviour, IStageHud
     }
 
     // Red on the even eighths of a second left, white on the odd ones.
-    public static bool BlinksRed(float seconds)
-    {
-        return ((int)(8f * seconds + 0.5f)) % 2 == 0;
-    }
+    public static bool BlinksRed(float seconds) { return ((int)(8f * seconds + 0.5f)) % 2 == 0; }
 
     public void RefreshTimerText()
     {
@@ -239,9 +247,10 @@ public class BattleHudController : MonoBehaviour, IStageHud
         if (KitAnimationPump.Exists)
             KitAnimationPump.Instance.StopAnimations(label.gameObject);
         KitAnimation.Interpolator easing = KitAnimation.GetInterpolator(KitAnimation.EASING_TYPE.CubicOut);
-        KitScaleAnimation.Launch(label.gameObject, KitAnimation.ANIM_MODE.FromTo, Vector3.one * PunchScale, Vector3.one, easing,
-                                 PunchTime, 0f, null, punch => flightCount = 0);
-        KitFadeText.Launch(timerText, KitAnimation.ANIM_MODE.FromTo, highlightColor, Color.white, easing, PunchTime, 0f, null, null);
+        KitScaleAnimation.Launch(label.gameObject, KitAnimation.ANIM_MODE.FromTo, Vector3.one * PunchScale, Vector3.one,
+                                 easing, PunchTime, 0f, null, punch => flightCount = 0);
+        KitFadeText.Launch(timerText, KitAnimation.ANIM_MODE.FromTo, highlightColor, Color.white, easing, PunchTime, 0f,
+                           null, null);
     }
 
     void OnDestroy()
@@ -253,16 +262,34 @@ public class BattleHudController : MonoBehaviour, IStageHud
     // The stage's view of the HUD: its second time is where the countdown starts.
     void IStageHud.StartBattleTimer(float limit, float start) { StartTimer(limit, start); }
     void IStageHud.StopBattleTimer() { StopTimer(); }
-    bool IStageHud.TimeIsUp { get { return IsTimeUp(); } }
-    int IStageHud.FloorNumber { get { return floor; } }
+    bool IStageHud.TimeIsUp
+    {
+        get {
+            return IsTimeUp();
+        }
+    }
+    int IStageHud.FloorNumber
+    {
+        get {
+            return floor;
+        }
+    }
     int IStageHud.TotalMonsters
     {
-        get { return monsterCount; }
-        set { monsterCount = value; }
+        get {
+            return monsterCount;
+        }
+        set {
+            monsterCount = value;
+        }
     }
     int IStageHud.ClearedGroups
     {
-        get { return wave; }
-        set { wave = value; }
+        get {
+            return wave;
+        }
+        set {
+            wave = value;
+        }
     }
 }

@@ -61,7 +61,12 @@ public class BattleLinks : MonoBehaviour
 // to a pool only where the scene has made one.
 class ScenePools : IStagePools, IMonsterPools, IItemModelPools
 {
-    static IStagePools Pools { get { return CharacterModelBuilder.Instance; } }
+    static IStagePools Pools
+    {
+        get {
+            return CharacterModelBuilder.Instance;
+        }
+    }
 
     public bool HasItem(uint itemType) { return Pools.HasItem(itemType); }
     public void PreloadItem(uint itemType, int count) { Pools.PreloadItem(itemType, count); }
@@ -90,12 +95,16 @@ class ScenePools : IStagePools, IMonsterPools, IItemModelPools
 // The actors' labels and gains on the UI root of the scene running; without one they show nothing.
 public class RootActorHud : IActorHud
 {
-    static UIRootController Root { get { return UIRootController.FindForGameData(); } }
+    static UIRootController Root
+    {
+        get {
+            return UIRootController.FindForGameData();
+        }
+    }
 
     public Transform HudTransform
     {
-        get
-        {
+        get {
             UIRootController root = Root;
             return root == null ? null : root.transform;
         }
@@ -153,7 +162,7 @@ public class RootActorHud : IActorHud
 
     // The labels follow their actors each frame and the battle panels keep no view of the
     // character of their own, so a change of the character has nothing to redraw.
-    public void RefreshCharacterView() { }
+    public void RefreshCharacterView() {}
 
     // The battle camera's start-up: the scene's UI root builds its pools of labels and bars, once.
     public void ResetBattlePanels()

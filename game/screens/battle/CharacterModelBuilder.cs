@@ -9,14 +9,14 @@ public class CharacterModelBuilder : MonoBehaviour, IStagePools, IMonsterPools
 {
     static CharacterModelBuilder instance;
 
-    public readonly Dictionary<TolvarItemDef.ItemType, PrefabPool> itemPools = new Dictionary<TolvarItemDef.ItemType, PrefabPool>();
+    public readonly Dictionary<TolvarItemDef.ItemType, PrefabPool> itemPools =
+        new Dictionary<TolvarItemDef.ItemType, PrefabPool>();
     public readonly Dictionary<eRaceID, PrefabPool> racePools = new Dictionary<eRaceID, PrefabPool>();
 
     // Made on first use in a scene that has none.
     public static CharacterModelBuilder Instance
     {
-        get
-        {
+        get {
             if (Current == null)
             {
                 var made = new GameObject(typeof(CharacterModelBuilder).Name);
@@ -30,8 +30,7 @@ public class CharacterModelBuilder : MonoBehaviour, IStagePools, IMonsterPools
     // The scene's builder, or null where it has none.
     public static CharacterModelBuilder Current
     {
-        get
-        {
+        get {
             if (instance == null)
                 instance = FindObjectOfType(typeof(CharacterModelBuilder)) as CharacterModelBuilder;
             return instance;
@@ -51,7 +50,8 @@ public class CharacterModelBuilder : MonoBehaviour, IStagePools, IMonsterPools
         PrefabPool pool;
         if (itemPools.TryGetValue(type, out pool))
             return pool;
-        TolvarItemDef.ItemData definition = ItemManager.Instance == null ? null : ItemManager.Instance.GetItemData(type);
+        TolvarItemDef.ItemData definition =
+            ItemManager.Instance == null ? null : ItemManager.Instance.GetItemData(type);
         if (definition == null)
         {
             GameLog.LogError("No item definition to pool for item type " + (uint)type);
@@ -108,7 +108,10 @@ public class CharacterModelBuilder : MonoBehaviour, IStagePools, IMonsterPools
     }
 
     bool IStagePools.HasItem(uint itemType) { return FindItemPool((TolvarItemDef.ItemType)itemType) != null; }
-    void IStagePools.PreloadItem(uint itemType, int count) { GetItemPool((TolvarItemDef.ItemType)itemType, (uint)Mathf.Max(0, count)); }
+    void IStagePools.PreloadItem(uint itemType, int count)
+    {
+        GetItemPool((TolvarItemDef.ItemType)itemType, (uint)Mathf.Max(0, count));
+    }
     bool IStagePools.HasRace(int race) { return FindRacePool((eRaceID)race) != null; }
     void IStagePools.PreloadRace(int race, int count) { GetRacePool((eRaceID)race, (uint)Mathf.Max(0, count)); }
 

@@ -14,7 +14,8 @@ public class ChargePrompt : MonoBehaviour
     void Start()
     {
         if (messageText != null)
-            messageText.Text = string.Format(StageScene.Text(MessageKey), GameDataManager.BattleOfferPrice, GameState.GetSecondCurrency());
+            messageText.Text = string.Format(StageScene.Text(MessageKey), GameDataManager.BattleOfferPrice,
+                                             GameState.GetSecondCurrency());
         if (closeButton != null)
             closeButton.Text = StageScene.Text(CloseKey);
     }

@@ -54,8 +54,7 @@ public class ContinueScreen : MonoBehaviour
 
     static int PlayMode
     {
-        get
-        {
+        get {
             GameDataManager data = GameDataManager.Instance;
             return data == null ? 0 : data.PlayMode;
         }
@@ -68,12 +67,19 @@ public class ContinueScreen : MonoBehaviour
             data.PlaySuspended = suspended;
     }
 
-    static BattleHudController Hud { get { return BattleHudController.Instance; } }
+    static BattleHudController Hud
+    {
+        get {
+            return BattleHudController.Instance;
+        }
+    }
 
     // The first-currency price of the next continue in play mode 4.
     public static int RisingPrice
     {
-        get { return Hud == null ? 0 : Hud.GetContinuePrice(); }
+        get {
+            return Hud == null ? 0 : Hud.GetContinuePrice();
+        }
     }
 
     void Awake()
@@ -130,7 +136,8 @@ public class ContinueScreen : MonoBehaviour
             else
                 priceLabel.SetSecondCurrency((uint)GameDataManager.BattleOfferPrice);
         }
-        GameLog.Log(string.Format(OpenedFormat, mode == RisingPriceMode ? RisingPrice : GameDataManager.BattleOfferPrice,
+        GameLog.Log(string.Format(OpenedFormat,
+                                  mode == RisingPriceMode ? RisingPrice : GameDataManager.BattleOfferPrice,
                                   mode == RisingPriceMode ? 0 : 1));
         if (noteText != null)
             noteText.Text = mode == 1 ? string.Format(StageScene.Text(NoteKey), (int)AddedSeconds) : string.Empty;
@@ -253,10 +260,11 @@ public class ContinueScreen : MonoBehaviour
         }
         if (Hud != null)
             Hud.ContinueCount++;
-        GameLog.Log(mode == RisingPriceMode
-                        ? string.Format(PaidFormat, Hud == null ? 0 : Hud.ContinueCount, price, 0, GameState.GetCurrency())
-                        : string.Format(PaidFormat, Hud == null ? 0 : Hud.ContinueCount, GameDataManager.BattleOfferPrice, 1,
-                                        GameState.GetSecondCurrency()));
+        GameLog.Log(
+            mode == RisingPriceMode
+                ? string.Format(PaidFormat, Hud == null ? 0 : Hud.ContinueCount, price, 0, GameState.GetCurrency())
+                : string.Format(PaidFormat, Hud == null ? 0 : Hud.ContinueCount, GameDataManager.BattleOfferPrice, 1,
+                                GameState.GetSecondCurrency()));
         GameState.SaveGame();
         NetManager net = NetManager.Instance;
         if (StageScene.Offline)
@@ -302,7 +310,8 @@ public class ContinueScreen : MonoBehaviour
             if (pointer.downTime > shownAt)
                 pressesSinceShown.Add(pointer.gestureSerial);
         }
-        else if ((kind == PointerEventKind.Click || kind == PointerEventKind.Up) && !pressesSinceShown.Remove(pointer.gestureSerial))
+        else if ((kind == PointerEventKind.Click || kind == PointerEventKind.Up) &&
+                 !pressesSinceShown.Remove(pointer.gestureSerial))
             pointer.EventKind = PointerEventKind.UpOff;
     }
 

@@ -34,8 +34,18 @@ public class FloorResultPanel : MonoBehaviour
     public bool recordSent;
     public int score;
 
-    static BattleHudController Hud { get { return BattleHudController.Instance; } }
-    static int Floor { get { return Hud == null ? 1 : Hud.floor; } }
+    static BattleHudController Hud
+    {
+        get {
+            return BattleHudController.Instance;
+        }
+    }
+    static int Floor
+    {
+        get {
+            return Hud == null ? 1 : Hud.floor;
+        }
+    }
 
     public static uint Reward(int secondsLeft) { return (uint)(100 * (100 + secondsLeft) / 100); }
     public static int Score(int floor, int secondsLeft) { return floor * 1000 + Mathf.Min(999, secondsLeft); }
@@ -58,7 +68,8 @@ public class FloorResultPanel : MonoBehaviour
             titleLabel.Text = string.Format(StageScene.Text(TitleKey), floor);
         int seconds = (int)((Hud == null ? 0f : Hud.TimeLeft) + 0.5f);
         if (timeText != null)
-            timeText.Text = StageScene.Text(TimeKey) + Separator + string.Format(StageScene.Text(TimeFormatKey), seconds / 60, seconds % 60);
+            timeText.Text = StageScene.Text(TimeKey) + Separator +
+                            string.Format(StageScene.Text(TimeFormatKey), seconds / 60, seconds % 60);
         if (infoText != null)
             infoText.Text = StageScene.Text(InfoKey);
         uint reward = Reward(seconds);
@@ -199,7 +210,10 @@ public class FloorResultPanel : MonoBehaviour
         dialog.SetModal(true);
     }
 
-    public void OnRetry(ModalDialogController dialog) { StartCoroutine("SendRecord", dialog.userData is bool && (bool)dialog.userData); }
+    public void OnRetry(ModalDialogController dialog)
+    {
+        StartCoroutine("SendRecord", dialog.userData is bool && (bool)dialog.userData);
+    }
 
     public void OnGiveUp(ModalDialogController dialog) { GameFlowController.LoadLevel(TowerReturnPanel); }
 }

@@ -9,15 +9,45 @@ public class NetScreensLink : INetScreens
 {
     const float OverlayDepth = 2.0f;
 
-    static GameFlowController Flow { get { return GameFlowController.Instance; } }
+    static GameFlowController Flow
+    {
+        get {
+            return GameFlowController.Instance;
+        }
+    }
     // The engine's comparison: a destroyed screen counts as none.
-    static RoomScreen Room { get { return RoomScreen.Instance != null ? RoomScreen.Instance : null; } }
+    static RoomScreen Room
+    {
+        get {
+            return RoomScreen.Instance != null ? RoomScreen.Instance : null;
+        }
+    }
 
-    public bool HasFlowController { get { return Flow != null; } }
-    public bool IsRoomPanelCurrent { get { return Flow != null && Flow.IsRoomPanelCurrent(); } }
+    public bool HasFlowController
+    {
+        get {
+            return Flow != null;
+        }
+    }
+    public bool IsRoomPanelCurrent
+    {
+        get {
+            return Flow != null && Flow.IsRoomPanelCurrent();
+        }
+    }
     // Rooms are entered from the room list.
-    public bool IsMatchPanelCurrent { get { return Flow != null && Flow.IsRoomListPanelCurrent(); } }
-    public bool IsFlowReady { get { return Flow != null && Flow.HasStarted; } }
+    public bool IsMatchPanelCurrent
+    {
+        get {
+            return Flow != null && Flow.IsRoomListPanelCurrent();
+        }
+    }
+    public bool IsFlowReady
+    {
+        get {
+            return Flow != null && Flow.HasStarted;
+        }
+    }
 
     public void SwitchToRoomPanel()
     {
@@ -30,7 +60,8 @@ public class NetScreensLink : INetScreens
     public void ShowDialog(string title, string message, string button, Action confirm)
     {
         Camera camera = KitUIManagerLink.FirstUICamera;
-        ModalDialogController dialog = UIRootController.ShowOverlay(camera == null ? null : camera.transform, OverlayDepth);
+        ModalDialogController dialog =
+            UIRootController.ShowOverlay(camera == null ? null : camera.transform, OverlayDepth);
         if (dialog == null)
         {
             GameLog.LogError("No dialog to show: " + message);
@@ -77,7 +108,12 @@ public class NetScreensLink : INetScreens
     public bool SetPlayerReady(uint actorId, bool ready) { return CallRoom(r => r.OnReadyChanged(actorId, ready)); }
     public bool SetPlayerTeam(uint actorId, bool team) { return CallRoom(r => r.OnTeamChanged(actorId, team)); }
     public bool BeginStart() { return CallRoom(r => r.OnCountdownStarted()); }
-    public bool HasRoomScreen { get { return Room != null; } }
+    public bool HasRoomScreen
+    {
+        get {
+            return Room != null;
+        }
+    }
 
     public bool OnStartAnswer(bool accepted)
     {
@@ -113,12 +149,24 @@ public class NetScreensLink : INetScreens
 
     static StageWaveController Stage
     {
-        get { return BattleSceneSetup.Instance == null ? null : BattleSceneSetup.Instance.FindActiveStage(); }
+        get {
+            return BattleSceneSetup.Instance == null ? null : BattleSceneSetup.Instance.FindActiveStage();
+        }
     }
 
     // The server names no areas of its own in these stages: its monsters roam the whole floor.
-    public int[] StageAreas { get { return Stage == null ? null : new int[0]; } }
-    public bool HasStage { get { return Stage != null; } }
+    public int[] StageAreas
+    {
+        get {
+            return Stage == null ? null : new int[0];
+        }
+    }
+    public bool HasStage
+    {
+        get {
+            return Stage != null;
+        }
+    }
 
     public bool FireStageTrigger(string objectName)
     {

@@ -58,8 +58,8 @@ public class PassiveActorController : ActorController
     }
 
     // Only the offline battle decides a hit here; online the server's records change the hit points.
-    public override bool ReceiveHit(Transform source, int tag1, int tag2, int tag3, int damage, HitInfo hit, bool flag, bool critical,
-                                    Vector3 hitPoint, float yaw)
+    public override bool ReceiveHit(Transform source, int tag1, int tag2, int tag3, int damage, HitInfo hit, bool flag,
+                                    bool critical, Vector3 hitPoint, float yaw)
     {
         if (state == ActorState.Dead)
             return false;
@@ -69,8 +69,8 @@ public class PassiveActorController : ActorController
         return true;
     }
 
-    public override bool ReceiveServerHit(Component attacker, Vector3 sourcePosition, int actionIndex, int comboIndex, int hitIndex,
-                                          MobState record)
+    public override bool ReceiveServerHit(Component attacker, Vector3 sourcePosition, int actionIndex, int comboIndex,
+                                          int hitIndex, MobState record)
     {
         ApplyHpChange(attacker, record.Damage, record.DamageFlag, -1);
         BreakOrFlash(attacker);

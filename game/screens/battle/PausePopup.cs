@@ -23,8 +23,7 @@ public class PausePopup : MonoBehaviour
 
     static int PlayMode
     {
-        get
-        {
+        get {
             GameDataManager data = GameDataManager.Instance;
             return data == null ? 0 : data.PlayMode;
         }
@@ -32,23 +31,18 @@ public class PausePopup : MonoBehaviour
 
     static bool Suspended
     {
-        get
-        {
+        get {
             GameDataManager data = GameDataManager.Instance;
             return data != null && data.PlaySuspended;
         }
-        set
-        {
+        set {
             GameDataManager data = GameDataManager.Instance;
             if (data != null)
                 data.PlaySuspended = value;
         }
     }
 
-    void Awake()
-    {
-        gameObject.SetActiveRecursively(false);
-    }
+    void Awake() { gameObject.SetActiveRecursively(false); }
 
     // The engine still sends this to the object its own Awake switched off.
     void OnEnable()

@@ -84,10 +84,7 @@ public class PlayerHudPanel : MonoBehaviour, IPlayerHud
             mpGauge.Value = Fraction(player.mp, player.maxMp);
     }
 
-    static float Fraction(float part, float whole)
-    {
-        return whole > 0f ? part / whole : 0f;
-    }
+    static float Fraction(float part, float whole) { return whole > 0f ? part / whole : 0f; }
 
     public void SetExpFill(float fill)
     {
@@ -160,7 +157,12 @@ public class PlayerHudPanel : MonoBehaviour, IPlayerHud
             found.SetButtonState(lit ? PressedState : IdleState);
     }
 
-    public bool HasPotionButtons { get { return potionGroup != null; } }
+    public bool HasPotionButtons
+    {
+        get {
+            return potionGroup != null;
+        }
+    }
 
     public void ShowPotionButtons(bool shown)
     {
@@ -171,10 +173,8 @@ public class PlayerHudPanel : MonoBehaviour, IPlayerHud
                 SetPotionCooldown(slot, false, "");
     }
 
-    static T OfSlot<T>(T[] parts, int slot) where T : class
-    {
-        return parts != null && slot >= 1 && slot <= parts.Length ? parts[slot - 1] : null;
-    }
+    static T OfSlot<T>(T[] parts, int slot)
+        where T : class { return parts != null && slot >= 1 && slot <= parts.Length ? parts[slot - 1] : null; }
 
     public void SetPotionCount(int slot, int count)
     {
@@ -242,11 +242,11 @@ public class PlayerHudPanel : MonoBehaviour, IPlayerHud
         digit.active = true;
         KitAnimationPump.Instance.StopAnimations(digit);
         KitAnimation.Interpolator easing = KitAnimation.GetInterpolator(KitAnimation.EASING_TYPE.CubicOut);
-        KitScaleAnimation.Launch(digit, KitAnimation.ANIM_MODE.FromTo, Vector3.one * PopScale, Vector3.one, easing, PopSeconds, 0f,
-                                 null, RestoreDigitPosition);
+        KitScaleAnimation.Launch(digit, KitAnimation.ANIM_MODE.FromTo, Vector3.one * PopScale, Vector3.one, easing,
+                                 PopSeconds, 0f, null, RestoreDigitPosition);
         Vector3 home = digit.transform.localPosition;
-        KitTranslation.Launch(digit, KitAnimation.ANIM_MODE.FromTo, home + Vector3.right * PopSlide, home, easing, PopSeconds, 0f,
-                              null, null);
+        KitTranslation.Launch(digit, KitAnimation.ANIM_MODE.FromTo, home + Vector3.right * PopSlide, home, easing,
+                              PopSeconds, 0f, null, null);
     }
 
     void RestoreDigitPosition(KitAnimation pop)
@@ -272,8 +272,18 @@ public class PlayerHudPanel : MonoBehaviour, IPlayerHud
         return number;
     }
 
-    public bool HasLowHpOverlay { get { return lowHpOverlay != null; } }
-    public bool LowHpOverlayActive { get { return lowHpOverlay != null && lowHpOverlay.gameObject.active; } }
+    public bool HasLowHpOverlay
+    {
+        get {
+            return lowHpOverlay != null;
+        }
+    }
+    public bool LowHpOverlayActive
+    {
+        get {
+            return lowHpOverlay != null && lowHpOverlay.gameObject.active;
+        }
+    }
 
     public void SetLowHpOverlay(bool active, float alpha)
     {

@@ -27,9 +27,24 @@ public class PrefabPool : IDropPool
             Despawn(made);
     }
 
-    public Transform Prefab { get { return prefab; } }
-    public int FreeCount { get { return freeObjects.Count; } }
-    public int InUseCount { get { return allObjects.Count - freeObjects.Count; } }
+    public Transform Prefab
+    {
+        get {
+            return prefab;
+        }
+    }
+    public int FreeCount
+    {
+        get {
+            return freeObjects.Count;
+        }
+    }
+    public int InUseCount
+    {
+        get {
+            return allObjects.Count - freeObjects.Count;
+        }
+    }
 
     // Null when the prefab is gone.
     public GameObject Spawn(Vector3 position, Quaternion rotation)

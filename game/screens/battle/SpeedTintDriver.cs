@@ -17,15 +17,9 @@ public class SpeedTintDriver : MonoBehaviour
 
     bool watchLocal;
 
-    void Awake()
-    {
-        watchLocal = target == null;
-    }
+    void Awake() { watchLocal = target == null; }
 
-    void Start()
-    {
-        Watch(target);
-    }
+    void Start() { Watch(target); }
 
     void Watch(Transform watched)
     {
@@ -58,7 +52,8 @@ public class SpeedTintDriver : MonoBehaviour
         if (Time.timeScale == 0f || Time.frameCount % SampleEvery != 0 || target == null || renderer == null)
             return;
         Vector3 now = target.position;
-        renderer.material.SetVector(PropertyName, Blend(slowValue, fastValue, Vector3.Distance(lastPosition, now), Time.deltaTime, referenceSpeed));
+        renderer.material.SetVector(PropertyName, Blend(slowValue, fastValue, Vector3.Distance(lastPosition, now),
+                                                        Time.deltaTime, referenceSpeed));
         lastPosition = now;
     }
 }

@@ -106,10 +106,9 @@ public class FloorGoalZone : MonoBehaviour
     // The goal of the floor being played: of the goals showing, the one shown last.
     public static FloorGoalZone Shown
     {
-        get
-        {
+        get {
             showing.RemoveAll(goal => goal == null || !goal.gameObject.active);
-            return showing.Count > 0 ? showing[showing.Count - 1] : null;
+            return showing.Count > 0? showing[showing.Count - 1] : null;
         }
     }
 

@@ -64,7 +64,8 @@ public partial class UIRootController
 
     // Where on the screen's edge the arrow stands, from the centre in the units the screen's size is
     // given in, kept inside the screen by the arrow's own size; the later arrows lie behind the earlier.
-    public static Vector3 IndicatorPlace(Vector3 viewport, float screenWidth, float screenHeight, float width, float height, int number)
+    public static Vector3 IndicatorPlace(Vector3 viewport, float screenWidth, float screenHeight, float width,
+                                         float height, int number)
     {
         float x = (Mathf.Clamp01(viewport.x) - 0.5f) * screenWidth;
         float y = (Mathf.Clamp01(viewport.y) - 0.5f) * screenHeight;

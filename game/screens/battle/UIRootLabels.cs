@@ -147,10 +147,7 @@ public partial class UIRootController
     }
 
     // A pooled actor waits switched off where it fell: its labels must not wait with it.
-    static bool Present(Transform target)
-    {
-        return target != null && target.gameObject.active;
-    }
+    static bool Present(Transform target) { return target != null && target.gameObject.active; }
 
     static ActorController ActorOf(Component target)
     {
@@ -183,8 +180,8 @@ public partial class UIRootController
             PlaceDamageNumber(damageNumbers[first], target, amount, colour, critical, stack, second, special);
     }
 
-    void PlaceDamageNumber(DamageNumberSlot slot, Transform target, int amount, Color colour, bool critical, int stack, bool second,
-                           bool special)
+    void PlaceDamageNumber(DamageNumberSlot slot, Transform target, int amount, Color colour, bool critical, int stack,
+                           bool second, bool special)
     {
         slot.target = target;
         SpriteText text = TextOf(slot.label);
@@ -194,7 +191,9 @@ public partial class UIRootController
         if (actor != null && amount == 0)
         {
             colour = new Color(ZeroDamageTint.r, ZeroDamageTint.g, ZeroDamageTint.b, colour.a);
-            text.Text = special ? zeroCaptionSpecial : actor is PlayerCharacterController && !second ? zeroCaptionPlayer : zeroCaptionOther;
+            text.Text = special                                         ? zeroCaptionSpecial
+                        : actor is PlayerCharacterController && !second ? zeroCaptionPlayer
+                                                                        : zeroCaptionOther;
         }
         else
         {
@@ -248,9 +247,18 @@ public partial class UIRootController
             material.color = colour;
     }
 
-    public void ShowPopupWhite(Transform target, int amount) { ShowPopupLabel(target, Caption(popupCaptionWhite, amount), Color.white, true); }
-    public void ShowPopupGreen(Transform target, int amount) { ShowPopupLabel(target, Caption(string.Empty, amount), Color.green, false); }
-    public void ShowPopupYellow(Transform target, int amount) { ShowPopupLabel(target, Caption(popupCaptionYellow, amount), PopupYellow, false); }
+    public void ShowPopupWhite(Transform target, int amount)
+    {
+        ShowPopupLabel(target, Caption(popupCaptionWhite, amount), Color.white, true);
+    }
+    public void ShowPopupGreen(Transform target, int amount)
+    {
+        ShowPopupLabel(target, Caption(string.Empty, amount), Color.green, false);
+    }
+    public void ShowPopupYellow(Transform target, int amount)
+    {
+        ShowPopupLabel(target, Caption(popupCaptionYellow, amount), PopupYellow, false);
+    }
 
     // A team battle's points, already coloured by their text.
     public void ShowGainText(Transform over, string text) { ShowPopupLabel(over, text, Color.white, false); }
@@ -440,15 +448,9 @@ public partial class UIRootController
             shown.Text = text;
     }
 
-    void IUiRoot.ShowFloatingText(Transform at, string text)
-    {
-        ShowItemLabel(at, text);
-    }
+    void IUiRoot.ShowFloatingText(Transform at, string text) { ShowItemLabel(at, text); }
 
-    void IUiRoot.PlayPickupEffect(Transform from, Transform to)
-    {
-        FlyItemLabel(from, to);
-    }
+    void IUiRoot.PlayPickupEffect(Transform from, Transform to) { FlyItemLabel(from, to); }
 
     public void FlyItemLabel(Transform target, Component destination)
     {
@@ -473,7 +475,8 @@ public partial class UIRootController
             colour.a = Mathf.Lerp(1f, 0.3f, k);
             if (material != null)
                 material.color = colour;
-            label.position = Vector3.Lerp(start, destination.transform.position + Vector3.up * ColliderHalfHeight(destination), k);
+            label.position =
+                Vector3.Lerp(start, destination.transform.position + Vector3.up * ColliderHalfHeight(destination), k);
             label.localScale = Vector3.Lerp(Vector3.one, Vector3.one * 0.4f, k);
             yield return null;
         }

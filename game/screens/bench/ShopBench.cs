@@ -17,7 +17,8 @@ namespace Morvask.Screens.Bench
         static GameObject s_Prefab;
         static readonly List<ProductInfo> s_Products = new List<ProductInfo>();
 
-        static T Keep<T>(T thing) where T : Object
+        static T Keep<T>(T thing)
+            where T : Object
         {
             s_Made.Add(thing);
             return thing;
@@ -56,9 +57,9 @@ namespace Morvask.Screens.Bench
             view.requiredLevelText = Text("Level", prefab.transform);
             view.iconHolder = new GameObject("Icons");
             view.iconHolder.transform.parent = prefab.transform;
-            view.button = (UIButton)new GameObject("Select").AddComponent(typeof(UIButton));
+            view.button = (UIButton) new GameObject("Select").AddComponent(typeof(UIButton));
             view.button.transform.parent = prefab.transform;
-            view.detailButton = (UIButton)new GameObject("Detail").AddComponent(typeof(UIButton));
+            view.detailButton = (UIButton) new GameObject("Detail").AddComponent(typeof(UIButton));
             view.detailButton.transform.parent = prefab.transform;
             prefab.SetActiveRecursively(false);
             return prefab;
@@ -77,7 +78,8 @@ namespace Morvask.Screens.Bench
             for (int i = 0; i < kProducts; i++)
             {
                 var product = new ProductInfo { ProductId = (uint)(i + 1), Name = "product", Price = (uint)(10 + i) };
-                product.Goods.Add(new GoodsInfo { Kind = s_Goods[i % s_Goods.Length], Amount = (uint)(1 + i / s_Goods.Length) });
+                product.Goods.Add(
+                    new GoodsInfo { Kind = s_Goods[i % s_Goods.Length], Amount = (uint)(1 + i / s_Goods.Length) });
                 s_Products.Add(product);
             }
         }
@@ -120,7 +122,8 @@ namespace Morvask.Screens.Bench
         public static long SetUpLabels(int count)
         {
             if (s_SetUps == null)
-                s_SetUps = new Morvask.SpriteKit.Bench.LabelSetUps(s_Font, s_FontMaterial, Camera.main, "Titan's Blade +3");
+                s_SetUps =
+                    new Morvask.SpriteKit.Bench.LabelSetUps(s_Font, s_FontMaterial, Camera.main, "Titan's Blade +3");
             long ns = s_SetUps.Labels(count);
             s_SetUps.Clear();
             return ns;

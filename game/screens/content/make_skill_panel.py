@@ -63,23 +63,38 @@ def label(name, at, **look):
 
 
 def tab(name, x, handler):
-    return {"name": name, "at": [x, 200], "button": {"size": [150, 44], "notify": [PANEL, handler]},
-            "children": [{"name": "LearnMark", "at": [62, 16, -0.2], "active": False,
-                          "sprite": {"frame": "badge", "size": [18, 18]}}]}
+    return {
+        "name": name,
+        "at": [x, 200],
+        "button": {"size": [150, 44], "notify": [PANEL, handler]},
+        "children": [
+            {"name": "LearnMark", "at": [62, 16, -0.2], "active": False, "sprite": {"frame": "badge", "size": [18, 18]}}
+        ],
+    }
 
 
 def page(name, x, children=()):
     # The tab's underline; its frame child is the selection frame the tab's controls move.
-    return {"name": name, "at": [x, 172], "sprite": {"frame": "bar-fill", "size": [150, 6]},
-            "children": [{"name": "Frame", "active": False, "sprite": {"frame": "skill-frame", "size": [62, 62]}}]
-            + list(children)}
+    return {
+        "name": name,
+        "at": [x, 172],
+        "sprite": {"frame": "bar-fill", "size": [150, 6]},
+        "children": [{"name": "Frame", "active": False, "sprite": {"frame": "skill-frame", "size": [62, 62]}}]
+        + list(children),
+    }
 
 
 def price(name, at):
     amount = name + " Amount"
-    return {"name": name, "at": at, "scripts": [{"class": "PriceLabel", "fields": {"amountText": "#" + amount}}],
-            "children": [{"name": amount, "label": {"color": [1, 0.85, 0.3]}},
-                         {"name": "Icon", "at": [-30, 0], "button": {"currency": True, "size": [18, 18]}}]}
+    return {
+        "name": name,
+        "at": at,
+        "scripts": [{"class": "PriceLabel", "fields": {"amountText": "#" + amount}}],
+        "children": [
+            {"name": amount, "label": {"color": [1, 0.85, 0.3]}},
+            {"name": "Icon", "at": [-30, 0], "button": {"currency": True, "size": [18, 18]}},
+        ],
+    }
 
 
 def icon_button(colour, size, text=""):
@@ -95,14 +110,26 @@ def build():
     passives = passive_ids(source)
     skills = sorted({skill for skill, _, _ in ranks})
 
-    grid = [{"name": "%09d" % (skill * 10 + rank), "at": [-420 + 60 * (rank - 1), 130 - 62 * skills.index(skill)],
-             "button": icon_button(colours[skill], ICON, str(rank))}
-            for skill, rank, _ in ranks]
+    grid = [
+        {
+            "name": "%09d" % (skill * 10 + rank),
+            "at": [-420 + 60 * (rank - 1), 130 - 62 * skills.index(skill)],
+            "button": icon_button(colours[skill], ICON, str(rank)),
+        }
+        for skill, rank, _ in ranks
+    ]
     rows = []
     for i, skill in enumerate(passives):
-        rows.append({"name": "Passive %d" % skill, "at": [PASSIVE_COLUMNS[i // 6], PASSIVE_TOP - 62 * (i % 6)],
-                     "button": {"size": PASSIVE_ROW},
-                     "children": [{"name": "Gauge", "at": [0, -16, -0.2], "sprite": {"frame": "bar-fill", "size": [180, 8]}}]})
+        rows.append(
+            {
+                "name": "Passive %d" % skill,
+                "at": [PASSIVE_COLUMNS[i // 6], PASSIVE_TOP - 62 * (i % 6)],
+                "button": {"size": PASSIVE_ROW},
+                "children": [
+                    {"name": "Gauge", "at": [0, -16, -0.2], "sprite": {"frame": "bar-fill", "size": [180, 8]}}
+                ],
+            }
+        )
 
     # The slot tab: a group a skill button past the attack's, its options the skills on it.
     buttons = sorted({button for _, _, button in ranks if button != ATTACK_BUTTON})
@@ -110,44 +137,103 @@ def build():
     for g, button in enumerate(buttons):
         y = 120 - 100 * g
         options = sorted({skill for skill, _, b in ranks if b == button})
-        slot_nodes.append({"name": "Slot Icon %d" % button, "at": [-400, y], "button": icon_button([255, 255, 255], 60)})
+        slot_nodes.append(
+            {"name": "Slot Icon %d" % button, "at": [-400, y], "button": icon_button([255, 255, 255], 60)}
+        )
         for o, skill in enumerate(options):
-            slot_nodes.append({"name": "Option %d" % skill, "at": [-300 + 70 * o, y], "button": icon_button(colours[skill], 52)})
-        groups.append({"options": [{"button": "#Option %d" % skill, "skillId": skill} for skill in options],
-                       "slotIcon": "#Slot Icon %d" % button, "slotNumber": button})
+            slot_nodes.append(
+                {"name": "Option %d" % skill, "at": [-300 + 70 * o, y], "button": icon_button(colours[skill], 52)}
+            )
+        groups.append(
+            {
+                "options": [{"button": "#Option %d" % skill, "skillId": skill} for skill in options],
+                "slotIcon": "#Slot Icon %d" % button,
+                "slotNumber": button,
+            }
+        )
     # Placed on the screen's centre, whatever the page's own place.
-    slot_panel = {"name": "Slot Panel", "at": [10, -172], "active": False,
-                  "scripts": [{"class": "SkillSlotPanel", "fields": {
-                      "equipButton": "#Equip Button", "nameText": "#Slot Name", "descriptionText": "#Slot Description",
-                      "groups": groups}}],
-                  "children": slot_nodes + [
-                      label("Slot Name", [240, 130], characterSize=1.1),
-                      label("Slot Description", [240, 50], maxWidth=400),
-                      {"name": "Equip Button", "at": [240, -150], "button": {"size": [200, 56], "notify": [SLOTS, "OnEquip"]}}]}
+    slot_panel = {
+        "name": "Slot Panel",
+        "at": [10, -172],
+        "active": False,
+        "scripts": [
+            {
+                "class": "SkillSlotPanel",
+                "fields": {
+                    "equipButton": "#Equip Button",
+                    "nameText": "#Slot Name",
+                    "descriptionText": "#Slot Description",
+                    "groups": groups,
+                },
+            }
+        ],
+        "children": slot_nodes
+        + [
+            label("Slot Name", [240, 130], characterSize=1.1),
+            label("Slot Description", [240, 50], maxWidth=400),
+            {"name": "Equip Button", "at": [240, -150], "button": {"size": [200, 56], "notify": [SLOTS, "OnEquip"]}},
+        ],
+    }
 
     # A rank not learned yet shows the same icon from the same atlas, darkened: the icon's
     # coordinates are the atlas's, whatever the material.
     locked = FIRST_ID
     objects = [
-        {"id": locked, "class": "Material", "fields": {
-            "m_Name": "Skill Locked", "m_Shader": TINTED_SHADER, "m_SavedProperties": {
-                "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
-                    "m_Texture": ATLAS, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
-                "m_Floats": [], "m_Colors": [{"first": {"name": "_Color"}, "second": {"r": 0.45, "g": 0.45, "b": 0.45, "a": 1}}]}}}]
+        {
+            "id": locked,
+            "class": "Material",
+            "fields": {
+                "m_Name": "Skill Locked",
+                "m_Shader": TINTED_SHADER,
+                "m_SavedProperties": {
+                    "m_TexEnvs": [
+                        {
+                            "first": {"name": "_MainTex"},
+                            "second": {"m_Texture": ATLAS, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}},
+                        }
+                    ],
+                    "m_Floats": [],
+                    "m_Colors": [{"first": {"name": "_Color"}, "second": {"r": 0.45, "g": 0.45, "b": 0.45, "a": 1}}],
+                },
+            },
+        }
+    ]
 
-    panel = {"name": "Skill Panel", "scripts": [{"class": "SkillScreen", "fields": {
-        "passiveRows": [{"button": "#Passive %d" % skill, "skillId": skill} for skill in passives],
-        "nameText": "#Skill Name", "descriptionText": "#Skill Description", "requirementText": "#Skill Requirement",
-        "learnButton": "#Learn Button", "learnPriceLabel": "#Learn Price:PriceLabel",
-        "learnSecondButton": "#Learn Second Button", "learnSecondPriceLabel": "#Learn Second Price:PriceLabel",
-        "activeTabButton": "#Active Tab", "passiveTabButton": "#Passive Tab", "slotTabButton": "#Slot Tab",
-        "activePage": "#Active Page.gameObject", "passivePage": "#Passive Page.gameObject", "slotPage": "#Slot Page.gameObject",
-        "passiveHeaderText1": "#Passive Header 1", "passiveHeaderText2": "#Passive Header 2",
-        "passiveHeaderText3": "#Passive Header 3",
-        "activeGrid": "#Active Grid.gameObject", "passivePanel": "#Passive Panel.gameObject", "slotPanel": SLOTS,
-        "lockedMaterial": locked, "learnedMaterial": MATERIAL, "markerPrefab": "#Marker Template.gameObject",
-        # Each marker inside its own control's corner, clear of a row's name in its middle.
-        "activeMarkerOffset": marker_offset([ICON, ICON], 0), "passiveMarkerOffset": marker_offset(PASSIVE_ROW, 3)}}],
+    panel = {
+        "name": "Skill Panel",
+        "scripts": [
+            {
+                "class": "SkillScreen",
+                "fields": {
+                    "passiveRows": [{"button": "#Passive %d" % skill, "skillId": skill} for skill in passives],
+                    "nameText": "#Skill Name",
+                    "descriptionText": "#Skill Description",
+                    "requirementText": "#Skill Requirement",
+                    "learnButton": "#Learn Button",
+                    "learnPriceLabel": "#Learn Price:PriceLabel",
+                    "learnSecondButton": "#Learn Second Button",
+                    "learnSecondPriceLabel": "#Learn Second Price:PriceLabel",
+                    "activeTabButton": "#Active Tab",
+                    "passiveTabButton": "#Passive Tab",
+                    "slotTabButton": "#Slot Tab",
+                    "activePage": "#Active Page.gameObject",
+                    "passivePage": "#Passive Page.gameObject",
+                    "slotPage": "#Slot Page.gameObject",
+                    "passiveHeaderText1": "#Passive Header 1",
+                    "passiveHeaderText2": "#Passive Header 2",
+                    "passiveHeaderText3": "#Passive Header 3",
+                    "activeGrid": "#Active Grid.gameObject",
+                    "passivePanel": "#Passive Panel.gameObject",
+                    "slotPanel": SLOTS,
+                    "lockedMaterial": locked,
+                    "learnedMaterial": MATERIAL,
+                    "markerPrefab": "#Marker Template.gameObject",
+                    # Each marker inside its own control's corner, clear of a row's name in its middle.
+                    "activeMarkerOffset": marker_offset([ICON, ICON], 0),
+                    "passiveMarkerOffset": marker_offset(PASSIVE_ROW, 3),
+                },
+            }
+        ],
         "children": [
             tab("Active Tab", -330, "ShowActiveTab"),
             tab("Passive Tab", -170, "ShowPassiveTab"),
@@ -163,18 +249,34 @@ def build():
             label("Skill Name", [240, 130], characterSize=1.1),
             label("Skill Description", [240, 50], maxWidth=400),
             label("Skill Requirement", [240, -40], color=[1, 0.6, 0.5]),
-            {"name": "Learn Button", "at": [130, -150], "button": {"size": [200, 56], "notify": [PANEL, "OnLearnWithCurrency"]}},
+            {
+                "name": "Learn Button",
+                "at": [130, -150],
+                "button": {"size": [200, 56], "notify": [PANEL, "OnLearnWithCurrency"]},
+            },
             price("Learn Price", [130, -205]),
-            {"name": "Learn Second Button", "at": [350, -150],
-             "button": {"size": [200, 56], "notify": [PANEL, "OnLearnWithSecondCurrency"]}},
+            {
+                "name": "Learn Second Button",
+                "at": [350, -150],
+                "button": {"size": [200, 56], "notify": [PANEL, "OnLearnWithSecondCurrency"]},
+            },
             price("Learn Second Price", [350, -205]),
-            {"name": "Marker Template", "active": False, "sprite": {"frame": "badge", "size": [MARKER, MARKER]}}]}
+            {"name": "Marker Template", "active": False, "sprite": {"frame": "badge", "size": [MARKER, MARKER]}},
+        ],
+    }
     effect = {"name": "Skill Learnable", "sprite": {"frame": "skill-glow", "size": [60, 60]}}
-    return {"firstId": FIRST_ID + 2, "atlas": ATLAS, "material": MATERIAL, "boxShader": {"file": 1, "id": 7},
-            "scripts": {"StateSprite": 5004, "SpriteText": 5015, "UIButton": 5023},
-            "objects": objects,
-            "prefabs": [{"resources": ["UI/Panels/Skill"], "node": panel},
-                        {"resources": ["Effects/SkillLearnable"], "node": effect}]}
+    return {
+        "firstId": FIRST_ID + 2,
+        "atlas": ATLAS,
+        "material": MATERIAL,
+        "boxShader": {"file": 1, "id": 7},
+        "scripts": {"StateSprite": 5004, "SpriteText": 5015, "UIButton": 5023},
+        "objects": objects,
+        "prefabs": [
+            {"resources": ["UI/Panels/Skill"], "node": panel},
+            {"resources": ["Effects/SkillLearnable"], "node": effect},
+        ],
+    }
 
 
 def main():

@@ -6,11 +6,18 @@ using eRaceID = TolvarRaceContext.eRaceID;
 // character's actor.
 public class FlowCharacters : IFlowCharacters
 {
-    static CharacterRegistry Registry { get { return CharacterRegistry.Instance; } }
+    static CharacterRegistry Registry
+    {
+        get {
+            return CharacterRegistry.Instance;
+        }
+    }
 
     public Transform LocalCharacter
     {
-        get { return Registry == null ? null : Registry.GetLocalCharacter(); }
+        get {
+            return Registry == null ? null : Registry.GetLocalCharacter();
+        }
     }
 
     public Transform CreateLocal(int kind)
@@ -53,7 +60,9 @@ public class FlowCharacters : IFlowCharacters
 
     public int CharacterLayers
     {
-        get { return ActorController.LayerMasks[1] | ActorController.LayerMasks[2]; }
+        get {
+            return ActorController.LayerMasks[1] | ActorController.LayerMasks[2];
+        }
     }
 
     public void ApplyEquipment(ItemInfo item, GameObject target)
@@ -81,10 +90,7 @@ public class FlowCharacters : IFlowCharacters
         return found == null ? null : found.GetComponent<ActorController>();
     }
 
-    public Transform Find(uint actorId)
-    {
-        return Registry == null ? null : Registry.GetCharacter((int)actorId);
-    }
+    public Transform Find(uint actorId) { return Registry == null ? null : Registry.GetCharacter((int)actorId); }
 
     // A battle ended by the server leaves the local character standing without its controls.
     public void EndBattleControl() { StopLocalController(); }

@@ -74,10 +74,7 @@ public static class FlowLinks
     // Escape is the back button of every screen.
     public const KeyCode BackKey = KeyCode.Escape;
 
-    public static bool DismissDialog()
-    {
-        return DismissTopDialog != null && DismissTopDialog();
-    }
+    public static bool DismissDialog() { return DismissTopDialog != null && DismissTopDialog(); }
 
     public static void Block(Transform under, bool raised)
     {
@@ -91,7 +88,8 @@ public static class FlowLinks
     }
 
     // The first component of the object that answers as T, for components that implement a link.
-    public static T Find<T>(GameObject owner) where T : class
+    public static T Find<T>(GameObject owner)
+        where T : class
     {
         if (owner == null)
             return null;

@@ -114,8 +114,7 @@ public partial class GameFlowController : MonoBehaviour
 
     public static GameFlowController Instance
     {
-        get
-        {
+        get {
             if (instance == null)
                 instance = FindObjectOfType(typeof(GameFlowController)) as GameFlowController;
             return instance;
@@ -245,12 +244,12 @@ public partial class GameFlowController : MonoBehaviour
         copy.transform.localPosition = new Vector3(0, 0, OverlayDepth);
         SceneSprites.ShowFirstFrames(copy);
         panel.Open(() =>
-        {
-            ServerSession session = ServerSession.Instance;
-            if (session != null)
-                session.ConnectToSelectedServer();
-            Destroy(copy);
-        });
+                   {
+                       ServerSession session = ServerSession.Instance;
+                       if (session != null)
+                           session.ConnectToSelectedServer();
+                       Destroy(copy);
+                   });
     }
 
     // The network panels open over the room list, the sub-panel over its parent. They stand on the
@@ -298,8 +297,7 @@ public partial class GameFlowController : MonoBehaviour
 
     static Transform FirstUICameraTransform
     {
-        get
-        {
+        get {
             Camera camera = KitUIManagerLink.FirstUICamera;
             return camera == null ? null : camera.transform;
         }
@@ -460,15 +458,17 @@ public partial class GameFlowController : MonoBehaviour
             quitDialog = FlowLinks.Overlay(FirstUICameraTransform, OverlayDepth);
         if (quitDialog == null)
             return;
-        quitDialog.SetTexts(GameState.GetText("dlg_notice"), GameState.GetText("flow_ask_quit"), GameState.GetText("btn_yes"),
-                            GameState.GetText("btn_no"));
+        quitDialog.SetTexts(GameState.GetText("dlg_notice"), GameState.GetText("flow_ask_quit"),
+                            GameState.GetText("btn_yes"), GameState.GetText("btn_no"));
         quitDialog.ConfirmHandler = QuitGame;
         quitDialog.SetModal(first || !quitDialog.IsShown);
     }
 
     internal static bool QuitDialogShown
     {
-        get { return quitDialog != null && DataLinks.Alive(quitDialog) && quitDialog.IsShown; }
+        get {
+            return quitDialog != null && DataLinks.Alive(quitDialog) && quitDialog.IsShown;
+        }
     }
 
     public void QuitGame(object sender)
@@ -519,10 +519,7 @@ public partial class GameFlowController : MonoBehaviour
             shown.SetActiveRecursively(visible);
     }
 
-    public void SetBackButtonVisible(bool visible)
-    {
-        SetVisible(BackButton, visible);
-    }
+    public void SetBackButtonVisible(bool visible) { SetVisible(BackButton, visible); }
 
     public void SetMenuButtonsVisible(bool visible)
     {

@@ -86,7 +86,9 @@ public partial class GameFlowController
 
     static Transform Local
     {
-        get { return FlowLinks.Characters == null ? null : FlowLinks.Characters.LocalCharacter; }
+        get {
+            return FlowLinks.Characters == null ? null : FlowLinks.Characters.LocalCharacter;
+        }
     }
 
     public static void ApplyEquipmentModels(CharacterSave record, GameObject target)

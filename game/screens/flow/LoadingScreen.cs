@@ -33,7 +33,9 @@ public class LoadingScreen : MonoBehaviour
 
     public AsyncOperation Operation
     {
-        set { operation = value; }
+        set {
+            operation = value;
+        }
     }
 
     // Placed before the camera, then let go, so that it does not die with the camera's scene.

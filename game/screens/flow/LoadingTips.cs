@@ -47,7 +47,8 @@ public class LoadingTips : MonoBehaviour
         foreach (List<object> cells in rows)
         {
             int flag;
-            if (cells.Count <= language || !int.TryParse(Text(cells[0]), NumberStyles.Integer, CultureInfo.InvariantCulture, out flag))
+            if (cells.Count <= language ||
+                !int.TryParse(Text(cells[0]), NumberStyles.Integer, CultureInfo.InvariantCulture, out flag))
             {
                 GameLog.LogError("A loading tip row has no flag or no text in language " + language);
                 continue;
@@ -56,10 +57,7 @@ public class LoadingTips : MonoBehaviour
         }
     }
 
-    static string Text(object cell)
-    {
-        return string.Format(CultureInfo.InvariantCulture, CellFormat, cell);
-    }
+    static string Text(object cell) { return string.Format(CultureInfo.InvariantCulture, CellFormat, cell); }
 
     public void ShowLoadingScreen()
     {

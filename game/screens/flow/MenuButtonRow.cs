@@ -34,8 +34,7 @@ public class MenuButtonRow : MonoBehaviour
 
     static HomeScreen Home
     {
-        get
-        {
+        get {
             GameFlowController flow = GameFlowController.Instance;
             GameObject panel = flow == null ? null : flow.GetPanel(GameFlowController.MainPanel).Instance;
             return panel == null ? null : panel.GetComponent(typeof(HomeScreen)) as HomeScreen;

@@ -45,7 +45,9 @@ public class TitleScreen : MonoBehaviour
     // The sprites the title keeps across the menu's load, start button included.
     SpriteRoot[] Kept
     {
-        get { return new SpriteRoot[] { startButton, splashFirst, splashSecond, titleLogo }; }
+        get {
+            return new SpriteRoot[] { startButton, splashFirst, splashSecond, titleLogo };
+        }
     }
 
     void Awake()
@@ -81,7 +83,10 @@ public class TitleScreen : MonoBehaviour
 
     bool Armed
     {
-        get { return startButton != null && startButton.notifyTarget != null && !string.IsNullOrEmpty(startButton.notifyMethod); }
+        get {
+            return startButton != null && startButton.notifyTarget != null &&
+                   !string.IsNullOrEmpty(startButton.notifyMethod);
+        }
     }
 
     void Update()
@@ -131,8 +136,7 @@ public class TitleScreen : MonoBehaviour
     // Without the publisher's services there is no consent to wait for.
     static bool PublisherReady
     {
-        get
-        {
+        get {
             QuellonManager publisher = QuellonManager.Instance;
             return publisher == null || publisher.IsTermsDone();
         }
@@ -163,7 +167,8 @@ public class TitleScreen : MonoBehaviour
         int language = LanguageManager.GetLanguage();
         QuellonManager publisher = QuellonManager.Instance;
         string device = publisher == null ? null : publisher.GetLanguage();
-        bool region = (device != null && device.Length >= 2 && device.Substring(0, 2) == RegionCode) || language == RegionLanguage;
+        bool region = (device != null && device.Length >= 2 && device.Substring(0, 2) == RegionCode) ||
+                      language == RegionLanguage;
         Show(regionNotice, region);
         if (region && regionNoticeText != null)
             regionNoticeText.Text = GameState.GetText(RegionNoticeKey);
@@ -240,8 +245,5 @@ public class TitleScreen : MonoBehaviour
         Destroy(gameObject);
     }
 
-    public void OpenWebPage()
-    {
-        Application.OpenURL(WebAddress);
-    }
+    public void OpenWebPage() { Application.OpenURL(WebAddress); }
 }

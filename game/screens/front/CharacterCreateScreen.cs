@@ -120,7 +120,8 @@ public class CharacterCreateScreen : MonoBehaviour
     static Transform MakeKindOneModel()
     {
         TolvarRaceContext races = TolvarRaceContext.Instance;
-        TolvarRaceContext.RaceEntry entry = races == null ? null : races.GetRaceEntry(TolvarRaceContext.eRaceID.R_Warrior);
+        TolvarRaceContext.RaceEntry entry =
+            races == null ? null : races.GetRaceEntry(TolvarRaceContext.eRaceID.R_Warrior);
         if (entry == null || entry.showcasePrefab == null)
             return null;
         var model = (Transform)Instantiate(entry.showcasePrefab, Vector3.zero, Quaternion.identity);
@@ -130,7 +131,8 @@ public class CharacterCreateScreen : MonoBehaviour
         var actor = model.GetComponent(typeof(ActorController)) as ActorController;
         if (actor != null)
             actor.raceId = (int)TolvarRaceContext.eRaceID.R_Warrior;
-        GameFlowController.ApplyEquipmentModels(GameState.CreateCharacter(TolvarRaceContext.eRaceID.R_Warrior), model.gameObject);
+        GameFlowController.ApplyEquipmentModels(GameState.CreateCharacter(TolvarRaceContext.eRaceID.R_Warrior),
+                                                model.gameObject);
         return model;
     }
 

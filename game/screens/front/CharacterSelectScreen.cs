@@ -64,8 +64,7 @@ public class CharacterSelectScreen : MonoBehaviour
 
     public static CharacterSelectScreen Instance
     {
-        get
-        {
+        get {
             if (instance == null)
             {
                 instance = FindObjectOfType(typeof(CharacterSelectScreen)) as CharacterSelectScreen;
@@ -81,17 +80,28 @@ public class CharacterSelectScreen : MonoBehaviour
 
     public uint selectedSlot
     {
-        get { return slot; }
-        set { slot = value; }
+        get {
+            return slot;
+        }
+        set {
+            slot = value;
+        }
     }
 
-    public uint InitialSlot { get { return initialSlot; } }
-    public bool FirstPage { get { return firstPage; } }
-
-    void Awake()
+    public uint InitialSlot
     {
-        instance = this;
+        get {
+            return initialSlot;
+        }
     }
+    public bool FirstPage
+    {
+        get {
+            return firstPage;
+        }
+    }
+
+    void Awake() { instance = this; }
 
     void Start()
     {
@@ -176,7 +186,8 @@ public class CharacterSelectScreen : MonoBehaviour
         flow.SetFourthButtonVisible(false);
     }
 
-    static T Child<T>(UIButton entry, string name) where T : Component
+    static T Child<T>(UIButton entry, string name)
+        where T : Component
     {
         Transform child = entry.transform.Find(name);
         return child == null ? null : (T)child.GetComponent(typeof(T));
@@ -262,7 +273,8 @@ public class CharacterSelectScreen : MonoBehaviour
         if (flow == null)
             return;
         flow.SwitchPanel(GameFlowController.CharacterScreenPanel, true);
-        CharacterCreateScreen creation = flow.Current == null ? null : FlowLinks.Find<CharacterCreateScreen>(flow.Current.Instance);
+        CharacterCreateScreen creation =
+            flow.Current == null ? null : FlowLinks.Find<CharacterCreateScreen>(flow.Current.Instance);
         if (creation != null)
             creation.slot = slot;
     }
@@ -339,33 +351,28 @@ public class CharacterSelectScreen : MonoBehaviour
             flow.GoBack();
     }
 
-    static string Number(float value)
-    {
-        return value.ToString(Fixed, CultureInfo.InvariantCulture);
-    }
+    static string Number(float value) { return value.ToString(Fixed, CultureInfo.InvariantCulture); }
 
     static string Column(params object[] values)
     {
         return string.Format(CultureInfo.InvariantCulture, ColumnFormat, values);
     }
 
-    static string[] Texts(string[] keys)
-    {
-        return System.Array.ConvertAll(keys, GameState.GetText);
-    }
+    static string[] Texts(string[] keys) { return System.Array.ConvertAll(keys, GameState.GetText); }
 
     public void ShowStats()
     {
         qirn.Game.CharacterSave character = GameState.FindCharacter(slot);
         if (character == null)
         {
-            foreach (SpriteText label in new[] { nameLabel, classLabel, leftNamesLabel, leftValuesLabel, rightNamesLabel, rightValuesLabel })
+            foreach (SpriteText label in new[] { nameLabel, classLabel, leftNamesLabel, leftValuesLabel,
+                                                 rightNamesLabel, rightValuesLabel })
                 label.Text = "";
             return;
         }
         nameLabel.Text = character.Name;
-        classLabel.Text = GameState.GetEnumText((TolvarRaceContext.eRaceID)character.Kind) + Separator + GameState.GetText(LevelKey) +
-                          Separator + character.Level;
+        classLabel.Text = GameState.GetEnumText((TolvarRaceContext.eRaceID)character.Kind) + Separator +
+                          GameState.GetText(LevelKey) + Separator + character.Level;
         if (firstPage)
             ShowFirstPage();
         else
@@ -378,18 +385,21 @@ public class CharacterSelectScreen : MonoBehaviour
         rightCaptionLabel.Text = GameState.GetText(PageOneRightKey);
         leftNamesLabel.Text = Column(Texts(PageOneLeftNames));
         // Attack and its speed read as the bag's stat panel has them.
-        leftValuesLabel.Text = Column((uint)GameState.GetMaxHealth(), (uint)GameState.GetMaxEnergy(), Number(GameState.GetAverageAttack()),
-                                      Number(GameState.GetEffectiveDefense()));
-        WeaponElementEffect[] effects = { GameState.GetWeaponElement1(), GameState.GetWeaponElement2(), GameState.GetWeaponElement3() };
+        leftValuesLabel.Text = Column((uint)GameState.GetMaxHealth(), (uint)GameState.GetMaxEnergy(),
+                                      Number(GameState.GetAverageAttack()), Number(GameState.GetEffectiveDefense()));
+        WeaponElementEffect[] effects = { GameState.GetWeaponElement1(), GameState.GetWeaponElement2(),
+                                          GameState.GetWeaponElement3() };
         int first = System.Array.FindIndex(effects, e => e != null);
         string effectName = SpriteText.ColorTag(EffectColours[first < 0 ? 3 : first]) + EffectOpen +
-                            GameState.GetText(first < 0 ? NoEffectKey : EffectNameKeys[first]) + EffectClose + SpriteText.ColorTag(Color.white);
+                            GameState.GetText(first < 0 ? NoEffectKey : EffectNameKeys[first]) + EffectClose +
+                            SpriteText.ColorTag(Color.white);
         // A row's value is never left blank: a weapon without an effect shows a dash beside its name.
         string effectValue = first < 0 ? NoValue : Number(effects[first].ratio * 100) + Percent;
         string[] names = Texts(PageOneRightNames);
         rightNamesLabel.Text = Column(names[0], names[1], names[2], effectName);
-        rightValuesLabel.Text = Column(Number(GameState.GetCriticalChance()), Number(GameState.GetCriticalMultiplier() * 100),
-                                       ShopScreen.WornWeaponSpeedText(), effectValue);
+        rightValuesLabel.Text =
+            Column(Number(GameState.GetCriticalChance()), Number(GameState.GetCriticalMultiplier() * 100),
+                   ShopScreen.WornWeaponSpeedText(), effectValue);
     }
 
     void ShowSecondPage()
@@ -397,16 +407,19 @@ public class CharacterSelectScreen : MonoBehaviour
         leftCaptionLabel.Text = GameState.GetText(PageTwoLeftKey);
         rightCaptionLabel.Text = GameState.GetText(PageTwoRightKey);
         leftNamesLabel.Text = Column(Texts(PageTwoLeftNames));
-        leftValuesLabel.Text = Column(Number(GameState.GetDodgeChance()), GameState.GetElementResist1(), GameState.GetElementResist2(),
-                                      GameState.GetElementResist3());
+        leftValuesLabel.Text = Column(Number(GameState.GetDodgeChance()), GameState.GetElementResist1(),
+                                      GameState.GetElementResist2(), GameState.GetElementResist3());
         // The energy refill reads the local character's own rate; without one its row is left out,
         // as a name without its value reads as a heading of nothing.
         string[] names = Texts(PageTwoRightNames);
-        string regen = FlowLinks.EnergyRegenBase == null ? "" : Number(FlowLinks.EnergyRegenBase() + GameState.GetEnergyRegenBonus());
+        string regen = FlowLinks.EnergyRegenBase == null
+                           ? ""
+                           : Number(FlowLinks.EnergyRegenBase() + GameState.GetEnergyRegenBonus());
         if (regen.Length == 0)
             names[3] = "";
         rightNamesLabel.Text = Column(names);
-        rightValuesLabel.Text = Column(Number(GameState.GetDropBonus()), Number(GameState.GetGoldMultiplier()), GameState.GetExpBonus(), regen);
+        rightValuesLabel.Text = Column(Number(GameState.GetDropBonus()), Number(GameState.GetGoldMultiplier()),
+                                       GameState.GetExpBonus(), regen);
     }
 
     IEnumerator HintRoutine()

@@ -37,7 +37,12 @@ public class ConnectScreen : MonoBehaviour
     public ushort loginPort = GameServerPorts.Login;
     float elapsed;
 
-    public ConnectState State { get { return state; } }
+    public ConnectState State
+    {
+        get {
+            return state;
+        }
+    }
 
     void Awake()
     {
@@ -132,7 +137,8 @@ public class ConnectScreen : MonoBehaviour
         }
         bool connected = net.Client.IsConnected() && !net.ConnectPending;
         // A server that is not there refuses the connect at once: no use waiting out the time.
-        if (!connected && !net.ConnectPending && (state == ConnectState.ConnectingLogin || state == ConnectState.ConnectingGame))
+        if (!connected && !net.ConnectPending &&
+            (state == ConnectState.ConnectingLogin || state == ConnectState.ConnectingGame))
         {
             NoAnswer(net, "Connect screen: the server refused the connection");
             return;
@@ -174,7 +180,9 @@ public class ConnectScreen : MonoBehaviour
             GameFlowController flow = GameFlowController.Instance;
             if (flow != null)
                 flow.SwitchPanel(GameDataManager.Instance != null && GameDataManager.Instance.PlayMode == 1
-                                     ? GameFlowController.FourthPanel : GameFlowController.RoomListPanel, false);
+                                     ? GameFlowController.FourthPanel
+                                     : GameFlowController.RoomListPanel,
+                                 false);
             ShowWaiting(false);
             return;
         }
@@ -203,7 +211,8 @@ public class ConnectScreen : MonoBehaviour
 
     void ShowFailure()
     {
-        ModalDialogController dialog = Dialog(TitleKey, string.Format(GameState.GetText(FailureKey), GameConnectFailure), ConfirmKey);
+        ModalDialogController dialog =
+            Dialog(TitleKey, string.Format(GameState.GetText(FailureKey), GameConnectFailure), ConfirmKey);
         if (dialog == null)
             return;
         dialog.buttonFlags = ModalDialogController.FirstButtonFlag;

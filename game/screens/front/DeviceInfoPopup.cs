@@ -40,7 +40,8 @@ public class DeviceInfoPopup : MonoBehaviour
     {
         headingText.Text = HeadingPrefix + GameState.GetText(HeadingKey) + HeadingSuffix;
         bodyText.Text = GameState.GetText(FirstKey) + Closing;
-        bodyText.Text = bodyText.Text + Separator + GameState.GetText(SecondKey) + Separator + GameState.GetText(ThirdKey);
+        bodyText.Text =
+            bodyText.Text + Separator + GameState.GetText(SecondKey) + Separator + GameState.GetText(ThirdKey);
         noteText.Text = GameState.GetText(NoteKey);
         deviceIdText.Text = IdLabel + (GameState.GetDeviceId() ?? "");
         if (UIManager.Exists)

@@ -26,7 +26,8 @@ public class HelpPageThree
 public class HelpPopup : MonoBehaviour
 {
     static readonly Vector3 Small = new Vector3(0.001f, 0.001f, 0.001f);
-    static readonly string[] PageOneKeys = { "info_title", "info_controls", "info_move", "info_attack", "info_skill", "info_dodge", "info_page_1" };
+    static readonly string[] PageOneKeys = { "info_title", "info_controls", "info_move",  "info_attack",
+                                             "info_skill", "info_dodge",    "info_page_1" };
     // The first text, the numbered step's format, and the last two.
     static readonly string[] PageTwoKeys = { "info_tower", "tower_floor", "info_ranking", "info_page_2" };
     static readonly string[] PageThreeKeys = { "info_online", "info_currencies", "info_enchant", "info_page_3" };
@@ -67,13 +68,11 @@ public class HelpPopup : MonoBehaviour
         GameDataManager data = GameDataManager.Instance;
         if (data == null || !data.PlaySuspended)
             KitScaleAnimation.Launch(gameObject, KitAnimation.ANIM_MODE.FromTo, Small, Vector3.one,
-                                     KitAnimation.GetInterpolator(KitAnimation.EASING_TYPE.CubicOut), 0.5f, 0, null, null);
+                                     KitAnimation.GetInterpolator(KitAnimation.EASING_TYPE.CubicOut), 0.5f, 0, null,
+                                     null);
     }
 
-    public void OnLinkButton()
-    {
-        Application.ShowWebPage(GameWebPages.Help);
-    }
+    public void OnLinkButton() { Application.ShowWebPage(GameWebPages.Help); }
 
     void ShowPage(int shown)
     {

@@ -23,8 +23,8 @@ public class HomeScreen : MonoBehaviour
     const string NoNoticesKey = "notice_board_empty";
     const string NoCharacterKey = "char_select_class";
     const string LevelKey = "label_level";
-    static readonly string[] CaptionKeys = { "StageSelect", "tower_title", "btn_play_online", "menu_button_1", "battle_menu_options", "unused_help", "skill_title", "home_web_page" };
-
+    static readonly string[] CaptionKeys = { "StageSelect",         "tower_title", "btn_play_online", "menu_button_1",
+                                             "battle_menu_options", "unused_help", "skill_title",     "home_web_page" };
 
     public UIButton button1;
     public UIButton button2;
@@ -47,10 +47,7 @@ public class HomeScreen : MonoBehaviour
             turnArea.SetPointerHandler(OnTurnInput);
     }
 
-    void Start()
-    {
-        BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
-    }
+    void Start() { BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver); }
 
     // Each time the panel shows, so that what a panel above changed (the language, the character's
     // place, the menu's buttons) is the home's again.
@@ -87,18 +84,22 @@ public class HomeScreen : MonoBehaviour
     void ShowCharacter()
     {
         if (infoLabel != null)
-            infoLabel.Text = GameState.GetCurrentCharacter() == null ? ""
-                           : GameState.GetName() + " " + GameState.GetText(LevelKey) + " " + GameState.GetLevel();
+            infoLabel.Text = GameState.GetCurrentCharacter() == null
+                                 ? ""
+                                 : GameState.GetName() + " " + GameState.GetText(LevelKey) + " " + GameState.GetLevel();
     }
 
     static Transform LocalCharacter
     {
-        get { return FlowLinks.Characters == null ? null : FlowLinks.Characters.LocalCharacter; }
+        get {
+            return FlowLinks.Characters == null ? null : FlowLinks.Characters.LocalCharacter;
+        }
     }
 
     public void OnTurnInput(ref POINTER_INFO pointer)
     {
-        if (pointer.eventKind != (int)PointerEventKind.DragMove || Mathf.Approximately(pointer.moveDelta.sqrMagnitude, 0))
+        if (pointer.eventKind != (int)PointerEventKind.DragMove ||
+            Mathf.Approximately(pointer.moveDelta.sqrMagnitude, 0))
             return;
         Transform local = LocalCharacter;
         if (local != null)
@@ -174,7 +175,9 @@ public class HomeScreen : MonoBehaviour
     public void OnNoticeButton()
     {
         IList<string> notices = NoticeBoardPopup.Notices();
-        ShowDialog(NoticeBoardPopup.TitleKey, notices == null || notices.Count == 0 ? GameState.GetText(NoNoticesKey) : NoticeBoardPopup.Numbered(notices));
+        ShowDialog(NoticeBoardPopup.TitleKey, notices == null || notices.Count == 0
+                                                  ? GameState.GetText(NoNoticesKey)
+                                                  : NoticeBoardPopup.Numbered(notices));
     }
 
     public void ShowNoCharacterDialog() { ShowDialog(TitleKey, GameState.GetText(NoCharacterKey)); }

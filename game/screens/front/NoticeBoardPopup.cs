@@ -74,7 +74,10 @@ public class NoticeBoardPopup : MonoBehaviour
     {
         var body = new StringBuilder();
         for (int n = 1; n <= notices.Count; ++n)
-            body.Append(n).Append(Separator).Append(NoticeText(notices[n - 1]).Replace(Marker, Replacement)).Append(LineEnd);
+            body.Append(n)
+                .Append(Separator)
+                .Append(NoticeText(notices[n - 1]).Replace(Marker, Replacement))
+                .Append(LineEnd);
         return body.ToString();
     }
 

@@ -32,7 +32,8 @@ public class OptionsScreen : MonoBehaviour
     const string NoServerKey = "unused_offline";
     const string PortalKey = "option_portal";
     // Level 0 and the three levels above it.
-    static readonly string[] QualityKeys = { "option_quality_lowest", "option_quality_low", "option_quality_high", "option_quality_highest" };
+    static readonly string[] QualityKeys = { "option_quality_lowest", "option_quality_low", "option_quality_high",
+                                             "option_quality_highest" };
 
     public SpriteText titleText;
     public UIButton musicButton;
@@ -93,10 +94,7 @@ public class OptionsScreen : MonoBehaviour
 
     static string Text(string key) { return GameState.GetText(key); }
 
-    public static void SetToggleFrame(UIButton control, bool on)
-    {
-        control.SetTint(on ? Color.white : SwitchOff);
-    }
+    public static void SetToggleFrame(UIButton control, bool on) { control.SetTint(on ? Color.white : SwitchOff); }
 
     public void MarkLanguage()
     {
@@ -105,10 +103,7 @@ public class OptionsScreen : MonoBehaviour
             MarkLanguageButton(record.button, record.language == current);
     }
 
-    static void MarkLanguageButton(UIButton button, bool on)
-    {
-        button.SetTint(on ? LanguageOn : Color.white);
-    }
+    static void MarkLanguageButton(UIButton button, bool on) { button.SetTint(on ? LanguageOn : Color.white); }
 
     public void RefreshTexts()
     {

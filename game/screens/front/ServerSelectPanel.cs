@@ -58,8 +58,11 @@ public class ServerSelectPanel : MonoBehaviour
             return;
         }
         confirmButton.gameObject.SetActiveRecursively(true);
-        UIGroupToggle option = selection == 0 ? option0 : selection == 1 ? option1 : selection == 2 ? option2 :
-                               selection == 3 ? option3 : null;
+        UIGroupToggle option = selection == 0   ? option0
+                               : selection == 1 ? option1
+                               : selection == 2 ? option2
+                               : selection == 3 ? option3
+                                                : null;
         if (option != null)
             option.Value = true;
     }

@@ -75,13 +75,13 @@ public class BattleResultScreen : MonoBehaviour
             Refresh();
         else
             gameObject.SetActiveRecursively(true);
-        GameLog.Log(string.Format("The battle result shows outcome {0}", received == null ? -1 : (int)received.Outcome));
+        GameLog.Log(
+            string.Format("The battle result shows outcome {0}", received == null ? -1 : (int)received.Outcome));
     }
 
     bool ResultMode
     {
-        get
-        {
+        get {
             BattleStatusController status = BattleStatusController.Instance;
             return status != null && status.IsFinished && result != null;
         }
@@ -142,9 +142,7 @@ public class BattleResultScreen : MonoBehaviour
             prefix = won ? VictoryPrefix : DefeatPrefix;
             text = Text(won ? "result_victory" : "result_defeat");
             break;
-        case Kind135.Value2:
-            text = Text("result_draw");
-            break;
+        case Kind135.Value2: text = Text("result_draw"); break;
         default:
             text = Text("battle_mission_failed");
             suffix = OtherPrefix;
@@ -194,7 +192,8 @@ public class BattleResultScreen : MonoBehaviour
             Write(row.value2Text, member.Count2.ToString());
             Write(row.value3Text, member.Count3.ToString());
             Write(row.value8Text, member.Points.ToString());
-            Write(row.teamValueText, ResultMode ? TeamValuePrefix + (firstTeam ? result.FirstTeamReward : result.SecondTeamReward) : "");
+            Write(row.teamValueText,
+                  ResultMode ? TeamValuePrefix + (firstTeam ? result.FirstTeamReward : result.SecondTeamReward) : "");
         }
     }
 

@@ -8,16 +8,10 @@ public static class RankEntryName
     const int ShownParts = 4;
     const string RecordSeparator = " / ";
 
-    public static string[] Parts(string name)
-    {
-        return (name ?? "").Split('+');
-    }
+    public static string[] Parts(string name) { return (name ?? "").Split('+'); }
 
     // Null when the name has too few parts to be shown.
-    public static string DisplayName(string[] parts)
-    {
-        return parts.Length < ShownParts ? null : parts[1];
-    }
+    public static string DisplayName(string[] parts) { return parts.Length < ShownParts ? null : parts[1]; }
 
     public static int Language(string[] parts)
     {

@@ -12,10 +12,7 @@ public static class RankTable
     const string PageSeparator = " / ";
     const string ResetFormatKey = "rank_reset_format";
 
-    public static int PageCount(int total, int perPage)
-    {
-        return total / perPage + (total % perPage != 0 ? 1 : 0);
-    }
+    public static int PageCount(int total, int perPage) { return total / perPage + (total % perPage != 0 ? 1 : 0); }
 
     public static string PageText(int page, int total, int perPage)
     {
@@ -32,8 +29,8 @@ public static class RankTable
 
     // Keeps a page's answer unless the page has one already, and takes its entries and the total,
     // capped; true when the answer is the page's first.
-    public static bool TakePage(RankRangeAns answer, int page, Dictionary<int, RankRangeAns> cache, List<RankEntry> entries,
-                                int maxEntries, out int total)
+    public static bool TakePage(RankRangeAns answer, int page, Dictionary<int, RankRangeAns> cache,
+                                List<RankEntry> entries, int maxEntries, out int total)
     {
         bool fresh = !cache.ContainsKey(page);
         if (fresh)
@@ -89,7 +86,8 @@ public static class RankTable
     public static bool RequestPage(uint ranking, int page, int perPage, bool first, Action<RankRangeAns> onPage)
     {
         NetManager net = NetManager.Instance;
-        if (net != null && net.RequestRankRange(ranking, (uint)((page - 1) * perPage + 1), (uint)(page * perPage), first, onPage))
+        if (net != null &&
+            net.RequestRankRange(ranking, (uint)((page - 1) * perPage + 1), (uint)(page * perPage), first, onPage))
             return true;
         ShopScreen.ShowConnectionNotice();
         return false;
@@ -98,8 +96,8 @@ public static class RankTable
     // A page's rows: each entry's rank, name, score and last column, the two last as the screen
     // writes them; the rows past the entries are cleared.
     public static void ShowPage(SpriteText pageText, int page, int total, int perPage, List<RankEntry> entries,
-                                SpriteText[] ranks, SpriteText[] names, SpriteText[] scores, Func<RankEntry, string> score,
-                                SpriteText[] last, Func<RankEntry, string> lastText)
+                                SpriteText[] ranks, SpriteText[] names, SpriteText[] scores,
+                                Func<RankEntry, string> score, SpriteText[] last, Func<RankEntry, string> lastText)
     {
         Write(pageText, PageText(page, total, perPage));
         int shown = Math.Min(entries.Count, perPage);
@@ -133,7 +131,8 @@ public static class RankTable
     }
 
     // Each row's label is its English text in English, else its pattern filled with the rank word.
-    public static void FillRewards(SpriteText[] rows, uint[] amounts, string[] english, string[] patterns, Action<PriceLabel, uint> show)
+    public static void FillRewards(SpriteText[] rows, uint[] amounts, string[] english, string[] patterns,
+                                   Action<PriceLabel, uint> show)
     {
         string word = GameState.GetText("rank_label");
         bool inEnglish = LanguageManager.GetLanguage() == 2;

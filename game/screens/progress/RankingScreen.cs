@@ -19,8 +19,10 @@ public class RankingScreen : MonoBehaviour
     // Every room's match is fought on story stage 1.
     public const int RoomStage = 301;
     public static readonly uint[] RewardAmounts = { 100, 60, 40, 30, 20, 10, 5, 2, 1 };
-    static readonly string[] EnglishTiers = { "1st", "2nd", "3rd", "{0} 4 - 10", "{0} 11 - 50", "Top 10%", "Top 30%", "Top 50%", "Everyone else" };
-    static readonly string[] OtherTiers = { "1 {0}", "2 {0}", "3 {0}", "{0} 4 - 10", "{0} 11 - 50", "10%", "30%", "50%", "-" };
+    static readonly string[] EnglishTiers = { "1st",     "2nd",     "3rd",     "{0} 4 - 10",   "{0} 11 - 50",
+                                              "Top 10%", "Top 30%", "Top 50%", "Everyone else" };
+    static readonly string[] OtherTiers = { "1 {0}", "2 {0}", "3 {0}", "{0} 4 - 10", "{0} 11 - 50",
+                                            "10%",   "30%",   "50%",   "-" };
     const string ScorePlaceholder = "-";
     const string RecordPlaceholder = "- / -";
 
@@ -78,7 +80,12 @@ public class RankingScreen : MonoBehaviour
     [NonSerialized]
     public string ownEntryName;
 
-    public static RankingScreen Instance { get { return instance; } }
+    public static RankingScreen Instance
+    {
+        get {
+            return instance;
+        }
+    }
 
     void Awake()
     {
@@ -198,7 +205,8 @@ public class RankingScreen : MonoBehaviour
 
     void TurnPage(int delta)
     {
-        if (RankTable.Turn(ref page, delta, totalEntries, rowsPerPage, pageCache, OnlineRanking, OnRankPage, ShowCachedRecords))
+        if (RankTable.Turn(ref page, delta, totalEntries, rowsPerPage, pageCache, OnlineRanking, OnRankPage,
+                           ShowCachedRecords))
             SetWaiting(true);
     }
 
@@ -224,7 +232,8 @@ public class RankingScreen : MonoBehaviour
 
     public void FillRewardTable()
     {
-        RankTable.FillRewards(rewardRows, RewardAmounts, EnglishTiers, OtherTiers, (label, amount) => label.SetSecondCurrency(amount));
+        RankTable.FillRewards(rewardRows, RewardAmounts, EnglishTiers, OtherTiers,
+                              (label, amount) => label.SetSecondCurrency(amount));
     }
 
     public void OnEnterRoom()

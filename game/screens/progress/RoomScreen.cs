@@ -23,8 +23,9 @@ public class RoomScreen : MonoBehaviour
     const double StartAnswerSeconds = 2.0;
     // The keys of the ten captions; those marked take the suffix, the sixth and eighth show the
     // ranking screen's room settings.
-    static readonly string[] CaptionKeys = { "Room", "room_waiting", "room_team_red", "btn_play_online", "room_team_blue", "room_players",
-                                             "room_host", null, "room_ready", "chat_room" };
+    static readonly string[] CaptionKeys = { "Room",           "room_waiting", "room_team_red", "btn_play_online",
+                                             "room_team_blue", "room_players", "room_host",     null,
+                                             "room_ready",     "chat_room" };
     static readonly bool[] Suffixed = { false, false, true, false, true, false, true, false, true, false };
 
     [Serializable]
@@ -53,8 +54,7 @@ public class RoomScreen : MonoBehaviour
 
     static RoomSession Room
     {
-        get
-        {
+        get {
             NetManager net = NetManager.Instance;
             return net == null ? null : net.Room;
         }
@@ -62,12 +62,16 @@ public class RoomScreen : MonoBehaviour
 
     static bool TeamBattle
     {
-        get { return GameDataManager.Instance != null && GameDataManager.Instance.PlayMode == 2; }
+        get {
+            return GameDataManager.Instance != null && GameDataManager.Instance.PlayMode == 2;
+        }
     }
 
     static uint LocalId
     {
-        get { return NetScene.Characters == null ? 0 : NetScene.Characters.LocalId; }
+        get {
+            return NetScene.Characters == null ? 0 : NetScene.Characters.LocalId;
+        }
     }
 
     void Awake()
@@ -141,7 +145,12 @@ public class RoomScreen : MonoBehaviour
     // The room session's host flag: the server lets this member start the match.
     public bool IsFreeStartRoom() { return Room != null && Room.HostFlag; }
 
-    bool MayStart { get { return IsHost() || IsFreeStartRoom(); } }
+    bool MayStart
+    {
+        get {
+            return IsHost() || IsFreeStartRoom();
+        }
+    }
 
     static int CountSeated(PlayerSlot[] seats)
     {
@@ -161,10 +170,7 @@ public class RoomScreen : MonoBehaviour
             startButton.SetButtonState(normal ? 0 : 3);
     }
 
-    public void UpdateStartButton()
-    {
-        SetStartState(CountFirstTeam() > 0 && CountSecondTeam() > 0 && MayStart);
-    }
+    public void UpdateStartButton() { SetStartState(CountFirstTeam() > 0 && CountSecondTeam() > 0 && MayStart); }
 
     static void Show(Component part, bool shown)
     {
@@ -210,7 +216,8 @@ public class RoomScreen : MonoBehaviour
         ShowReadyMark(seat.readyMark, player);
         uint id = ActorIdOf(player);
         if (id == room.HostPlayerId && hostMarker != null && seat.nameLabel != null)
-            hostMarker.transform.position = seat.nameLabel.transform.position + Vector3.left * HostMarkerLeft + Vector3.up * HostMarkerUp;
+            hostMarker.transform.position =
+                seat.nameLabel.transform.position + Vector3.left * HostMarkerLeft + Vector3.up * HostMarkerUp;
         string name = player.User == null ? "" : player.User.Name;
         INetCharacters characters = NetScene.Characters;
         if (id == LocalId)
@@ -251,10 +258,7 @@ public class RoomScreen : MonoBehaviour
         Show(mark, player.Ready || (Room != null && ActorIdOf(player) == Room.HostPlayerId));
     }
 
-    public PlayerInfo FindPlayer(uint actorId)
-    {
-        return Room == null ? null : Room.FindPlayer(actorId);
-    }
+    public PlayerInfo FindPlayer(uint actorId) { return Room == null ? null : Room.FindPlayer(actorId); }
 
     public void OnStartButton()
     {
@@ -314,7 +318,8 @@ public class RoomScreen : MonoBehaviour
         foreach (PlayerSlot[] team in new[] { firstTeamSeats, secondTeamSeats })
             foreach (PlayerSlot seat in team)
             {
-                if (seat.player == null || seat.nameLabel == null || !seat.nameLabel.gameObject.active || ActorIdOf(seat.player) != actorId)
+                if (seat.player == null || seat.nameLabel == null || !seat.nameLabel.gameObject.active ||
+                    ActorIdOf(seat.player) != actorId)
                     continue;
                 seat.player.Ready = ready;
                 ShowReadyMark(seat.readyMark, seat.player);
@@ -358,7 +363,8 @@ public class RoomScreen : MonoBehaviour
             StartCoroutine("ShowStartFailed");
             return false;
         }
-        GameLog.Log(string.Format("The room's match starts on stage {0}", GameDataManager.Instance == null ? 0 : GameDataManager.Instance.StageId));
+        GameLog.Log(string.Format("The room's match starts on stage {0}",
+                                  GameDataManager.Instance == null ? 0 : GameDataManager.Instance.StageId));
         StatInfo stats = GameState.GetStatBlock();
         stats.RoomGameStartCount = stats.RoomGameStartCount + 1;
         GameState.MarkDirty();

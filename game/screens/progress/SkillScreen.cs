@@ -75,7 +75,15 @@ public partial class SkillScreen : MonoBehaviour
     public Vector3 activeMarkerOffset = new Vector3(-27, 24, -0.2f);
     public Vector3 passiveMarkerOffset = new Vector3(-46.8272705f, 37.7930793f, -0.2f);
 
-    public static SkillScreen Current { get { return current; } set { current = value; } }
+    public static SkillScreen Current
+    {
+        get {
+            return current;
+        }
+        set {
+            current = value;
+        }
+    }
 
     static string Text(string key) { return GameState.GetText(key); }
 
@@ -148,10 +156,7 @@ public partial class SkillScreen : MonoBehaviour
             Show(FrameOf(page), false);
     }
 
-    static Transform FrameOf(GameObject page)
-    {
-        return page == null ? null : page.transform.Find(FrameName);
-    }
+    static Transform FrameOf(GameObject page) { return page == null ? null : page.transform.Find(FrameName); }
 
     void ClearInfo()
     {
@@ -236,8 +241,8 @@ public partial class SkillScreen : MonoBehaviour
         foreach (SkillInfo skill in character.Skills)
         {
             SkillLevelBase row = skill.SkillId > FirstPassiveId
-                ? (SkillLevelBase)SkillTable.GetPassiveLevel((int)skill.SkillId, (int)skill.Level)
-                : SkillTable.GetSkillData(race, (int)skill.SkillId, (int)skill.Level);
+                                     ? (SkillLevelBase)SkillTable.GetPassiveLevel((int)skill.SkillId, (int)skill.Level)
+                                     : SkillTable.GetSkillData(race, (int)skill.SkillId, (int)skill.Level);
             if (row != null)
                 MarkLearned((uint)row.SkillId, skill.Level);
         }
@@ -269,7 +274,8 @@ public partial class SkillScreen : MonoBehaviour
         {
             var made = (GameObject)Object.Instantiate(markerPrefab);
             made.transform.parent = icon.transform;
-            made.transform.localPosition = WithinControl(activeStyle ? activeMarkerOffset : passiveMarkerOffset, icon, made);
+            made.transform.localPosition =
+                WithinControl(activeStyle ? activeMarkerOffset : passiveMarkerOffset, icon, made);
             made.transform.localRotation = Quaternion.identity;
             made.name = MarkerName;
             createdMarkers.Add(made);
@@ -301,7 +307,8 @@ public partial class SkillScreen : MonoBehaviour
         var sprite = marker.GetComponent(typeof(SpriteRoot)) as SpriteRoot;
         if (sprite == null)
             return offset;
-        float across = Mathf.Max(0f, (control.width - sprite.width) / 2f), down = Mathf.Max(0f, (control.height - sprite.height) / 2f);
+        float across = Mathf.Max(0f, (control.width - sprite.width) / 2f),
+              down = Mathf.Max(0f, (control.height - sprite.height) / 2f);
         return new Vector3(Mathf.Clamp(offset.x, -across, across), Mathf.Clamp(offset.y, -down, down), offset.z);
     }
 
@@ -548,7 +555,8 @@ public partial class SkillScreen : MonoBehaviour
         case 1004: return string.Format(format, row.Bonus1004);
         case 1005: return string.Format(format, row.Bonus1005);
         case 1006: return string.Format(format, Tenths(row.Bonus1006));
-        case 1007: return string.Format(format, (row.Bonus1007 / 100.0f).ToString("0.##", CultureInfo.InvariantCulture));
+        case 1007:
+            return string.Format(format, (row.Bonus1007 / 100.0f).ToString("0.##", CultureInfo.InvariantCulture));
         case 1008: return string.Format(format, Tenths(row.Bonus1008));
         case 1009: return string.Format(format, Tenths(row.Bonus1009));
         case 1010: return string.Format(format, Tenths(row.Bonus1010));

@@ -107,7 +107,8 @@ public partial class SkillScreen
         foreach (UIButton icon in iconsByKey.Values)
         {
             var other = icon.Payload as ActiveSkillRank;
-            if (other == null || other.SkillId == row.SkillId || other.Button != row.Button || GameState.FindSkill((uint)other.SkillId) == null)
+            if (other == null || other.SkillId == row.SkillId || other.Button != row.Button ||
+                GameState.FindSkill((uint)other.SkillId) == null)
                 continue;
             GameState.GetCurrentCharacter().NewSkills.Add((uint)row.SkillId);
             GameState.MarkDirty();
@@ -163,10 +164,7 @@ public partial class SkillScreen
         return false;
     }
 
-    public static bool HasSkillNotice()
-    {
-        return CanLearnActiveSkill() || CanLearnPassiveSkill() || HasSlotNotices();
-    }
+    public static bool HasSkillNotice() { return CanLearnActiveSkill() || CanLearnPassiveSkill() || HasSlotNotices(); }
 
     // Coming back to the game while the screen is open sends what the purchases queued.
     void OnApplicationPause(bool paused)

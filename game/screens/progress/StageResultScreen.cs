@@ -50,7 +50,15 @@ public class StageResultScreen : MonoBehaviour, IStageResult
 
     bool recorded;
 
-    public bool IsVictory { get { return isVictory; } set { isVictory = value; } }
+    public bool IsVictory
+    {
+        get {
+            return isVictory;
+        }
+        set {
+            isVictory = value;
+        }
+    }
 
     void Awake()
     {
@@ -152,7 +160,8 @@ public class StageResultScreen : MonoBehaviour, IStageResult
     {
         CharacterRegistry registry = CharacterRegistry.Instance;
         Transform local = registry == null ? null : registry.GetLocalCharacter();
-        return local == null ? null : local.GetComponent(typeof(PlayerCharacterController)) as PlayerCharacterController;
+        return local == null ? null
+                             : local.GetComponent(typeof(PlayerCharacterController)) as PlayerCharacterController;
     }
 
     static void SetText(SpriteText text, string value)
@@ -195,7 +204,8 @@ public class StageResultScreen : MonoBehaviour, IStageResult
     {
         Renderer strip = starSprite == null ? null : starSprite.renderer;
         if (strip != null)
-            strip.material.SetTextureOffset(StandaloneQuad.MainTextureProperty, new Vector2(StarFrame * (3 - stars), 0.0f));
+            strip.material.SetTextureOffset(StandaloneQuad.MainTextureProperty,
+                                            new Vector2(StarFrame * (3 - stars), 0.0f));
     }
 
     // False when an item has no definition: the rest of the pass is not done.
@@ -211,7 +221,8 @@ public class StageResultScreen : MonoBehaviour, IStageResult
             TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((TolvarItemDef.ItemType)item.ItemType);
             if (definition == null)
             {
-                GameLog.LogError(string.Format("Gained item {0} has no definition", (TolvarItemDef.ItemType)item.ItemType));
+                GameLog.LogError(
+                    string.Format("Gained item {0} has no definition", (TolvarItemDef.ItemType)item.ItemType));
                 return false;
             }
             ShowSlot(k++, definition, item.Count);

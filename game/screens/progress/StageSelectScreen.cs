@@ -41,10 +41,7 @@ public class StageSelectScreen : MonoBehaviour
     [NonSerialized]
     public Vector2 frameStep = new Vector2(0.33333f, 0);
 
-    void OnEnable()
-    {
-        BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
-    }
+    void OnEnable() { BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver); }
 
     void Start()
     {
@@ -118,7 +115,8 @@ public class StageSelectScreen : MonoBehaviour
         string name = button.gameObject.name;
         int n;
         if (name.Length < ButtonPrefix.Length ||
-            !int.TryParse(name.Substring(ButtonPrefix.Length), NumberStyles.Integer, CultureInfo.InvariantCulture, out n))
+            !int.TryParse(name.Substring(ButtonPrefix.Length), NumberStyles.Integer, CultureInfo.InvariantCulture,
+                          out n))
             return 0;
         return n;
     }

@@ -16,7 +16,8 @@ public class TowerScreen : MonoBehaviour
     public const string KeyDialogPath = "UI/BuyTowerKeyDialog";
     // The third-currency reward of each of the eight rank tiers.
     public static readonly uint[] RewardAmounts = { 100, 60, 40, 30, 20, 10, 5, 2 };
-    static readonly string[] EnglishTiers = { "1st", "2nd", "3rd", "4th - 10th", "11th - 30th", "31st - 50th", "Top 10%", "Top 30%" };
+    static readonly string[] EnglishTiers = { "1st",         "2nd",         "3rd",     "4th - 10th",
+                                              "11th - 30th", "31st - 50th", "Top 10%", "Top 30%" };
     static readonly string[] OtherTiers = { "1 {0}", "2 {0}", "3 {0}", "4 - 10", "11 - 30", "31 - 50", "10%", "30%" };
     const string KeyPrefix = "x ";
     const string OwnScoreSeparator = " / ";
@@ -111,10 +112,7 @@ public class TowerScreen : MonoBehaviour
 
     public void SetWaiting(bool waiting) { RankTable.ShowWaiting(waitingIndicator, waiting); }
 
-    public void ShowKeyCount()
-    {
-        RankTable.Write(keyCountText, KeyPrefix + GameState.GetTowerKeys());
-    }
+    public void ShowKeyCount() { RankTable.Write(keyCountText, KeyPrefix + GameState.GetTowerKeys()); }
 
     // A floor score packs the floor in its thousands.
     static uint Floors(ulong score) { return (uint)(score / 1000); }
@@ -127,13 +125,15 @@ public class TowerScreen : MonoBehaviour
         if (answer.HasOwn && answer.Own != null)
         {
             uint floors = Floors(answer.Own.Score);
-            RankTable.Write(ownRankText, GameState.GetText("rank_my_rank") + " " + answer.Own.Rank + OwnScoreSeparator + floors);
+            RankTable.Write(ownRankText,
+                            GameState.GetText("rank_my_rank") + " " + answer.Own.Rank + OwnScoreSeparator + floors);
             if (answer.Own.Rank > 0)
                 GameState.UpdateTowerRecords(floors, (uint)(answer.Own.Score & uint.MaxValue));
         }
         FillRankPage();
-        GameLog.Log(string.Format(PageFormat, page, Math.Max(1, RankTable.PageCount(totalEntries, rowsPerPage)), pageEntries.Count,
-                                  totalEntries, answer.HasOwn && answer.Own != null ? answer.Own.Rank.ToString() : "-"));
+        GameLog.Log(string.Format(PageFormat, page, Math.Max(1, RankTable.PageCount(totalEntries, rowsPerPage)),
+                                  pageEntries.Count, totalEntries,
+                                  answer.HasOwn && answer.Own != null ? answer.Own.Rank.ToString() : "-"));
         // A page shown again from the cache pays no reward a second time.
         if (fresh && answer.HasSummary && answer.Summary != null)
         {
@@ -163,7 +163,8 @@ public class TowerScreen : MonoBehaviour
 
     public void FillRewardTable()
     {
-        RankTable.FillRewards(rewardRows, RewardAmounts, EnglishTiers, OtherTiers, (label, amount) => label.SetThirdCurrency(amount));
+        RankTable.FillRewards(rewardRows, RewardAmounts, EnglishTiers, OtherTiers,
+                              (label, amount) => label.SetThirdCurrency(amount));
     }
 
     public void ShowRankReward(uint rank, uint third, uint second)
@@ -253,7 +254,8 @@ public class TowerScreen : MonoBehaviour
         ShowKeyCount();
         TimedNotice notice = TimedNotice.Instance;
         if (notice != null)
-            notice.Show(string.Format(GameState.GetText("ui_notice_received"), GameState.GetText("tower_keys")), NoticeSeconds);
+            notice.Show(string.Format(GameState.GetText("ui_notice_received"), GameState.GetText("tower_keys")),
+                        NoticeSeconds);
         GameLog.Log("Tower keys bought: " + GameState.GetTowerKeys());
     }
 

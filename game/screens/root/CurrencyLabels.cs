@@ -12,7 +12,12 @@ public class CurrencyLabels : MonoBehaviour
     public SpriteText thirdLabel;
 
     // Null until one has started, and once its object is destroyed.
-    public static CurrencyLabels Current { get { return current; } }
+    public static CurrencyLabels Current
+    {
+        get {
+            return current;
+        }
+    }
 
     bool started;
 

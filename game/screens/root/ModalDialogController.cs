@@ -44,17 +44,30 @@ public class ModalDialogController : MonoBehaviour, IOverlayDialog
 
     public float TitleWidth
     {
-        get { return titleControl.width; }
-        set { titleControl.Resize(value, titleControl.height); }
+        get {
+            return titleControl.width;
+        }
+        set {
+            titleControl.Resize(value, titleControl.height);
+        }
     }
 
     public float MessageCharacterSize
     {
-        get { return messageText.CharacterSize; }
-        set { messageText.SetCharacterSize(value); }
+        get {
+            return messageText.CharacterSize;
+        }
+        set {
+            messageText.SetCharacterSize(value);
+        }
     }
 
-    public bool IsShown { get { return shown; } }
+    public bool IsShown
+    {
+        get {
+            return shown;
+        }
+    }
 
     // The root's dialog layer stacks it with whatever else shows, in front of the one before it.
     public void SetModal(bool show)
@@ -159,6 +172,8 @@ public class ModalDialogController : MonoBehaviour, IOverlayDialog
 
     public Action<IOverlayDialog> ConfirmHandler
     {
-        set { onFirstButton = value == null ? (DialogCallback)null : dialog => value(dialog); }
+        set {
+            onFirstButton = value == null ? (DialogCallback)null : dialog => value(dialog);
+        }
     }
 }

@@ -40,11 +40,13 @@ public class NoticeBadge : MonoBehaviour
             yield return new WaitForSeconds(2.0f);
             if (badge == null)
                 yield break;
-            KitScaleAnimation.Launch(badge.gameObject, KitAnimation.ANIM_MODE.FromTo, Vector3.one, Grown, easing, GrowSeconds, 0, null, null);
+            KitScaleAnimation.Launch(badge.gameObject, KitAnimation.ANIM_MODE.FromTo, Vector3.one, Grown, easing,
+                                     GrowSeconds, 0, null, null);
             yield return new WaitForSeconds(0.1f);
             if (badge == null)
                 yield break;
-            KitScaleAnimation.Launch(badge.gameObject, KitAnimation.ANIM_MODE.FromTo, Grown, Vector3.one, easing, GrowSeconds, 0, null, null);
+            KitScaleAnimation.Launch(badge.gameObject, KitAnimation.ANIM_MODE.FromTo, Grown, Vector3.one, easing,
+                                     GrowSeconds, 0, null, null);
         } while (badge != null && badge.gameObject.active);
     }
 }

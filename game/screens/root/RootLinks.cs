@@ -11,7 +11,8 @@ static class RootLinks
         if (FlowLinks.SetModalBlocker == null)
             FlowLinks.SetModalBlocker = UIRootController.SetModalBlocker;
         if (FlowLinks.DismissTopDialog == null)
-            FlowLinks.DismissTopDialog = () => ModalDialogController.DismissTop() || UIRootController.CloseBlockedPanel();
+            FlowLinks.DismissTopDialog = () =>
+                ModalDialogController.DismissTop() || UIRootController.CloseBlockedPanel();
         if (DataLinks.CheckShownLayout == null)
             DataLinks.CheckShownLayout = ShownLayoutCheck.Check;
         if (DataLinks.FindUiRoot == null)

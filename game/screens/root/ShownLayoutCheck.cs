@@ -18,11 +18,13 @@ public static class ShownLayoutCheck
     const string UnderFormat = "The shot {0} shows the dialog {1} under {2}";
     const string NoBlockerFormat = "The shot {0} shows the dialog {1} up without its blocker";
     const string DialogEdgeFormat = "The shot {0} shows the dialog {1} cut by the screen's edge: {2}";
-    const string BuriedFormat = "The shot {0} shows a text with a sprite beside it drawn over it: \"{1}\" on {2}, under {3}";
+    const string BuriedFormat =
+        "The shot {0} shows a text with a sprite beside it drawn over it: \"{1}\" on {2}, under {3}";
     const string NoticeFormat = "The shot {0} shows the timed notice \"{1}\" over a text: \"{2}\" on {3}";
     const string HeadingFormat = "The shot {0} shows a heading with no value: \"{1}\" on {2}";
     const string SpriteEdgeFormat = "The shot {0} shows a sprite cut by the screen's edge: {1}";
-    const string FlatFormat = "The shot {0} shows a sprite of one flat colour where its picture should be: {1}, {2} x {3} texels of {4}";
+    const string FlatFormat =
+        "The shot {0} shows a sprite of one flat colour where its picture should be: {1}, {2} x {3} texels of {4}";
     // Pixels two rectangles may share, or a text may stand out of its frame, before a person sees
     // it: the font's leading and the rounding of a block to the pixel.
     const float Slack = 2f;
@@ -99,13 +101,16 @@ public static class ShownLayoutCheck
             }
             Drawn frame = FrameOf(text, sprites);
             if (frame != null && !Inside(text.shown, CaptionRoom(frame, text)))
-                Log(FrameFormat, shot, text.text, LanguageManager.PathOf(text.component.transform), LanguageManager.PathOf(frame.component.transform));
+                Log(FrameFormat, shot, text.text, LanguageManager.PathOf(text.component.transform),
+                    LanguageManager.PathOf(frame.component.transform));
             if (frame != null && AtTheEdge(frame.shown, text.camera.pixelRect))
-                Log(FrameEdgeFormat, shot, text.text, LanguageManager.PathOf(text.component.transform), LanguageManager.PathOf(frame.component.transform));
+                Log(FrameEdgeFormat, shot, text.text, LanguageManager.PathOf(text.component.transform),
+                    LanguageManager.PathOf(frame.component.transform));
             for (int j = i + 1; j < texts.Count; ++j)
             {
                 Drawn other = texts[j];
-                if (other.camera == text.camera && other.text != text.text && Overlap(text.shown, other.shown) && !MeetHidden(text, other, sprites))
+                if (other.camera == text.camera && other.text != text.text && Overlap(text.shown, other.shown) &&
+                    !MeetHidden(text, other, sprites))
                     Log(OverlapFormat, shot, text.text, LanguageManager.PathOf(text.component.transform), other.text,
                         LanguageManager.PathOf(other.component.transform));
             }
@@ -127,8 +132,9 @@ public static class ShownLayoutCheck
     static void CheckSpriteEdge(string shot, Drawn sprite)
     {
         Rect screen = sprite.camera.pixelRect;
-        if (sprite.component is SpriteControlBase || sprite.shown.width > screen.width / 4 || sprite.shown.height > screen.height / 4 || Inside(sprite.shown, screen) ||
-            !Overlap(sprite.shown, screen) || InScrollingList(sprite.component.transform))
+        if (sprite.component is SpriteControlBase || sprite.shown.width > screen.width / 4 ||
+            sprite.shown.height > screen.height / 4 || Inside(sprite.shown, screen) || !Overlap(sprite.shown, screen) ||
+            InScrollingList(sprite.component.transform))
             return;
         Log(SpriteEdgeFormat, shot, LanguageManager.PathOf(sprite.component.transform));
     }
@@ -143,7 +149,8 @@ public static class ShownLayoutCheck
             return;
         Rect box = notice.BoxRect;
         foreach (Drawn text in texts)
-            if (text.camera == notice.Camera && !Under(text.component.transform, notice.transform) && Overlap(text.shown, box))
+            if (text.camera == notice.Camera && !Under(text.component.transform, notice.transform) &&
+                Overlap(text.shown, box))
                 Log(NoticeFormat, shot, notice.box.Text, text.text, LanguageManager.PathOf(text.component.transform));
     }
 
@@ -160,8 +167,10 @@ public static class ShownLayoutCheck
             Drawn values = null;
             foreach (Drawn other in texts)
                 if (other != names && other.camera == names.camera && Lines(other.text).Length >= 2 &&
-                    Mathf.Abs(other.shown.yMax - names.shown.yMax) <= Slack && other.shown.xMin >= names.shown.xMax - Slack &&
-                    FrameOf(other, sprites) == FrameOf(names, sprites) && (values == null || other.shown.xMin < values.shown.xMin))
+                    Mathf.Abs(other.shown.yMax - names.shown.yMax) <= Slack &&
+                    other.shown.xMin >= names.shown.xMax - Slack &&
+                    FrameOf(other, sprites) == FrameOf(names, sprites) &&
+                    (values == null || other.shown.xMin < values.shown.xMin))
                     values = other;
             if (values == null)
                 continue;
@@ -170,17 +179,14 @@ public static class ShownLayoutCheck
                 if (named[line].Trim().Length > 0 && (line >= valued.Length || valued[line].Trim().Length == 0))
                     Log(HeadingFormat, shot, named[line], LanguageManager.PathOf(names.component.transform));
             foreach (Drawn beside in texts)
-                if (beside != names && beside != values && beside.camera == names.camera && beside.shown.xMin >= values.shown.xMax - Slack &&
-                    beside.shown.center.y <= names.shown.yMax && beside.shown.center.y >= names.shown.yMin &&
-                    FrameOf(beside, sprites) == FrameOf(names, sprites))
+                if (beside != names && beside != values && beside.camera == names.camera &&
+                    beside.shown.xMin >= values.shown.xMax - Slack && beside.shown.center.y <= names.shown.yMax &&
+                    beside.shown.center.y >= names.shown.yMin && FrameOf(beside, sprites) == FrameOf(names, sprites))
                     Log(HeadingFormat, shot, beside.text, LanguageManager.PathOf(beside.component.transform));
         }
     }
 
-    static string[] Lines(string text)
-    {
-        return text.Split('\n');
-    }
+    static string[] Lines(string text) { return text.Split('\n'); }
 
     static void CheckPicture(string shot, Drawn drawn)
     {
@@ -188,9 +194,11 @@ public static class ShownLayoutCheck
         Texture texture = sprite.Geometry.Texture;
         if (texture == null || drawn.shown.width < DotPixels || drawn.shown.height < DotPixels)
             return;
-        float across = Mathf.Abs(sprite.ShownUV.width) * texture.width, down = Mathf.Abs(sprite.ShownUV.height) * texture.height;
+        float across = Mathf.Abs(sprite.ShownUV.width) * texture.width,
+              down = Mathf.Abs(sprite.ShownUV.height) * texture.height;
         if (across < FewestTexels && down < FewestTexels)
-            Log(FlatFormat, shot, LanguageManager.PathOf(sprite.transform), Mathf.CeilToInt(across), Mathf.CeilToInt(down), texture.name);
+            Log(FlatFormat, shot, LanguageManager.PathOf(sprite.transform), Mathf.CeilToInt(across),
+                Mathf.CeilToInt(down), texture.name);
     }
 
     // What a UI camera draws that is neither a kit sprite nor a text: a character's boxes shown
@@ -201,8 +209,8 @@ public static class ShownLayoutCheck
         foreach (Object found in Object.FindObjectsOfType(typeof(Renderer)))
         {
             var part = found as Renderer;
-            if (part == null || !part.enabled || !part.gameObject.active || part.GetComponent(typeof(SpriteRoot)) != null ||
-                part.GetComponent(typeof(SpriteText)) != null)
+            if (part == null || !part.enabled || !part.gameObject.active ||
+                part.GetComponent(typeof(SpriteRoot)) != null || part.GetComponent(typeof(SpriteText)) != null)
                 continue;
             Camera camera = CameraOf(part.gameObject, null);
             if (camera == null)
@@ -217,21 +225,23 @@ public static class ShownLayoutCheck
             float nearest = float.MaxValue;
             for (int corner = 0; corner < 8; ++corner)
             {
-                var at = new Vector3((corner & 1) == 0 ? box.min.x : box.max.x, (corner & 2) == 0 ? box.min.y : box.max.y,
-                                     (corner & 4) == 0 ? box.min.z : box.max.z);
+                var at =
+                    new Vector3((corner & 1) == 0 ? box.min.x : box.max.x, (corner & 2) == 0 ? box.min.y : box.max.y,
+                                (corner & 4) == 0 ? box.min.z : box.max.z);
                 Vector3 point = camera.WorldToScreenPoint(place != null ? place.TransformPoint(at) : at);
                 var spot = new Rect(point.x, point.y, 0, 0);
                 rect = corner == 0 ? spot : Union(rect, spot);
                 nearest = Mathf.Min(nearest, point.z);
             }
-            figures.Add(new Drawn { component = part, camera = camera, whole = rect, shown = rect, distance = nearest });
+            figures.Add(
+                new Drawn { component = part, camera = camera, whole = rect, shown = rect, distance = nearest });
         }
         return figures;
     }
 
     // Whatever is not the dialog's own yet is drawn in front of its blocker, over the dialog.
-    static void CheckDialog(string shot, Transform dialog, List<Transform> below, Drawn blocker, List<Drawn> texts, List<Drawn> sprites,
-                            List<Drawn> figures)
+    static void CheckDialog(string shot, Transform dialog, List<Transform> below, Drawn blocker, List<Drawn> texts,
+                            List<Drawn> sprites, List<Drawn> figures)
     {
         Rect area = new Rect();
         bool any = false;
@@ -248,12 +258,14 @@ public static class ShownLayoutCheck
         foreach (Drawn part in sprites)
             if (part.component.gameObject != UIRootController.blocker && Under(part.component.transform, dialog) &&
                 !Inside(part.shown, part.camera.pixelRect))
-                Log(DialogEdgeFormat, shot, LanguageManager.PathOf(dialog), LanguageManager.PathOf(part.component.transform));
+                Log(DialogEdgeFormat, shot, LanguageManager.PathOf(dialog),
+                    LanguageManager.PathOf(part.component.transform));
         foreach (List<Drawn> drawn in new[] { sprites, texts, figures })
             foreach (Drawn part in drawn)
-                if (!Under(part.component.transform, dialog) && !Behind(part, blocker) && !below.Exists(lower => Under(part.component.transform, lower)) &&
-                    Overlap(part.shown, area))
-                    Log(UnderFormat, shot, LanguageManager.PathOf(dialog), LanguageManager.PathOf(part.component.transform));
+                if (!Under(part.component.transform, dialog) && !Behind(part, blocker) &&
+                    !below.Exists(lower => Under(part.component.transform, lower)) && Overlap(part.shown, area))
+                    Log(UnderFormat, shot, LanguageManager.PathOf(dialog),
+                        LanguageManager.PathOf(part.component.transform));
     }
 
     // Where the blocker stands among what is drawn: what its camera draws behind it, it shades.
@@ -268,15 +280,14 @@ public static class ShownLayoutCheck
 
     static Drawn DrawnText(SpriteText text)
     {
-        if (text == null || !text.enabled || text.IsHidden || !LanguageManager.Shown(text.transform) || text.Color.a <= 0 ||
-            text.PlainText == null || text.PlainText.Trim().Length == 0)
+        if (text == null || !text.enabled || text.IsHidden || !LanguageManager.Shown(text.transform) ||
+            text.Color.a <= 0 || text.PlainText == null || text.PlainText.Trim().Length == 0)
             return null;
         Camera camera = CameraOf(text.gameObject, text.RenderCamera);
         // Clipped away whole, a text's corners cross over: nothing of it is drawn.
         if (camera == null || text.TopLeft.x > text.BottomRight.x || text.TopLeft.y < text.BottomRight.y)
             return null;
-        return new Drawn
-        {
+        return new Drawn {
             component = text,
             text = text.PlainText,
             camera = camera,
@@ -288,8 +299,8 @@ public static class ShownLayoutCheck
 
     static Drawn DrawnSprite(SpriteRoot sprite)
     {
-        if (sprite == null || !sprite.enabled || sprite.Hidden || !LanguageManager.Shown(sprite.transform) || sprite.Tint.a <= 0 ||
-            sprite.Geometry == null || (sprite.renderer != null && !sprite.renderer.enabled))
+        if (sprite == null || !sprite.enabled || sprite.Hidden || !LanguageManager.Shown(sprite.transform) ||
+            sprite.Tint.a <= 0 || sprite.Geometry == null || (sprite.renderer != null && !sprite.renderer.enabled))
             return null;
         Camera camera = CameraOf(sprite.gameObject, sprite.ViewCamera);
         if (camera == null)
@@ -297,8 +308,7 @@ public static class ShownLayoutCheck
         Rect rect = ScreenRect(camera, sprite.transform, sprite.TopLeftVertex, sprite.BottomRightVertex);
         if (rect.width <= 0 || rect.height <= 0)
             return null;
-        return new Drawn
-        {
+        return new Drawn {
             component = sprite,
             camera = camera,
             whole = rect,
@@ -349,8 +359,8 @@ public static class ShownLayoutCheck
     static bool Covered(Drawn text, List<Drawn> sprites)
     {
         foreach (Drawn sprite in sprites)
-            if (sprite.camera == text.camera && sprite.distance < text.distance && sprite.component.gameObject != UIRootController.blocker &&
-                Inside(text.shown, sprite.shown))
+            if (sprite.camera == text.camera && sprite.distance < text.distance &&
+                sprite.component.gameObject != UIRootController.blocker && Inside(text.shown, sprite.shown))
                 return true;
         return false;
     }
@@ -381,13 +391,15 @@ public static class ShownLayoutCheck
         foreach (Drawn sprite in sprites)
         {
             if (sprite == frame || sprite.camera != text.camera || sprite.distance > text.distance + DepthSlack ||
-                !Under(sprite.component.transform, frame.component.transform) || Under(text.component.transform, sprite.component.transform))
+                !Under(sprite.component.transform, frame.component.transform) ||
+                Under(text.component.transform, sprite.component.transform))
                 continue;
             var control = sprite.component as SpriteControlBase;
             bool draws = control == null || !string.IsNullOrEmpty(control.Text);
             if (Inside(text.shown, sprite.shown) || (draws && Overlap(text.shown, sprite.shown)))
             {
-                Log(BuriedFormat, shot, text.text, LanguageManager.PathOf(text.component.transform), LanguageManager.PathOf(sprite.component.transform));
+                Log(BuriedFormat, shot, text.text, LanguageManager.PathOf(text.component.transform),
+                    LanguageManager.PathOf(sprite.component.transform));
                 return;
             }
         }
@@ -433,8 +445,8 @@ public static class ShownLayoutCheck
 
     static bool Inside(Rect inner, Rect outer)
     {
-        return inner.xMin >= outer.xMin - Slack && inner.xMax <= outer.xMax + Slack && inner.yMin >= outer.yMin - Slack &&
-               inner.yMax <= outer.yMax + Slack;
+        return inner.xMin >= outer.xMin - Slack && inner.xMax <= outer.xMax + Slack &&
+               inner.yMin >= outer.yMin - Slack && inner.yMax <= outer.yMax + Slack;
     }
 
     // Where a text may stand on its frame: a control's caption wrapped to more lines than the
@@ -445,7 +457,8 @@ public static class ShownLayoutCheck
         if (control == null || control.Label != text.component || control.Label.CountLines() < 2)
             return frame.shown;
         Rect room = frame.shown;
-        return Rect.MinMaxRect(room.xMin + ControlBorder, room.yMin + ControlBorder, room.xMax - ControlBorder, room.yMax - ControlBorder);
+        return Rect.MinMaxRect(room.xMin + ControlBorder, room.yMin + ControlBorder, room.xMax - ControlBorder,
+                               room.yMax - ControlBorder);
     }
 
     // A small box (a currency's, a badge's) out to an edge of the screen, or past it: the edge takes
@@ -485,8 +498,5 @@ public static class ShownLayoutCheck
         return false;
     }
 
-    static void Log(string format, params object[] values)
-    {
-        GameLog.LogError(string.Format(format, values));
-    }
+    static void Log(string format, params object[] values) { GameLog.LogError(string.Format(format, values)); }
 }

@@ -25,7 +25,12 @@ public class TimedNotice : MonoBehaviour
     Vector3 home;
     float fullWidth;
 
-    public static TimedNotice Instance { get { return instance; } }
+    public static TimedNotice Instance
+    {
+        get {
+            return instance;
+        }
+    }
 
     void Awake()
     {
@@ -45,9 +50,19 @@ public class TimedNotice : MonoBehaviour
     }
 
     // The UI camera that draws it, and its box on that camera's screen.
-    public Camera Camera { get { return UIManager.Exists ? UIManager.Instance.FirstUICamera : null; } }
+    public Camera Camera
+    {
+        get {
+            return UIManager.Exists ? UIManager.Instance.FirstUICamera : null;
+        }
+    }
 
-    public Rect BoxRect { get { return ShownLayoutCheck.ScreenRect(Camera, box.transform, box.TopLeftVertex, box.BottomRightVertex); } }
+    public Rect BoxRect
+    {
+        get {
+            return ShownLayoutCheck.ScreenRect(Camera, box.transform, box.TopLeftVertex, box.BottomRightVertex);
+        }
+    }
 
     // As wide as its text and its margins, never wider than it was packed.
     void Fit()
@@ -71,7 +86,8 @@ public class TimedNotice : MonoBehaviour
         {
             var text = (SpriteText)found;
             if ((camera.cullingMask & (1 << text.gameObject.layer)) == 0 || text.transform.IsChildOf(transform) ||
-                !LanguageManager.Shown(text.transform) || string.IsNullOrEmpty(text.PlainText) || text.PlainText.Trim().Length == 0)
+                !LanguageManager.Shown(text.transform) || string.IsNullOrEmpty(text.PlainText) ||
+                text.PlainText.Trim().Length == 0)
                 continue;
             texts.Add(ShownLayoutCheck.ScreenRect(camera, text.transform, text.TopLeft, text.BottomRight));
         }
@@ -81,7 +97,8 @@ public class TimedNotice : MonoBehaviour
         float perStep = Mathf.Abs(camera.WorldToScreenPoint(transform.TransformPoint(Vector3.up * PlaceStep)).y - top);
         if (perStep <= 0)
             return;
-        for (float below = Mathf.Floor((top - placed.height / 2 - camera.pixelRect.yMin) / perStep); below >= 0; --below)
+        for (float below = Mathf.Floor((top - placed.height / 2 - camera.pixelRect.yMin) / perStep); below >= 0;
+             --below)
         {
             transform.localPosition = home + Vector3.down * (below * PlaceStep);
             Rect box = BoxRect;
@@ -91,10 +108,7 @@ public class TimedNotice : MonoBehaviour
         transform.localPosition = home;
     }
 
-    void OnEnable()
-    {
-        BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
-    }
+    void OnEnable() { BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver); }
 
     public void Show(string text, float seconds)
     {

@@ -55,7 +55,12 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
     readonly Queue<QueuedNotice> noticeQueue = new Queue<QueuedNotice>();
     string currentNotice = string.Empty;
 
-    public string CurrentNotice { get { return currentNotice; } }
+    public string CurrentNotice
+    {
+        get {
+            return currentNotice;
+        }
+    }
 
     void Awake()
     {
@@ -93,12 +98,14 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
             FlowLinks.BattleRoot = null;
     }
 
-    public SpriteText TimerLabel { get { return timerLabel; } }
-
-    public GameObject HudGroup(int group)
+    public SpriteText TimerLabel
     {
-        return group >= 0 && group < hudGroups.Length ? hudGroups[group] : null;
+        get {
+            return timerLabel;
+        }
     }
+
+    public GameObject HudGroup(int group) { return group >= 0 && group < hudGroups.Length ? hudGroups[group] : null; }
 
     partial void BuildLabelPools();
     partial void BuildIndicatorPools();
@@ -164,10 +171,7 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
         QueueNotice(string.Format(GameState.GetText(PickupNoticeKey), phrase), pickupNoticeTime, false);
     }
 
-    void IUiRoot.ShowItemAcquired(TolvarItemDef.ItemData item)
-    {
-        QueuePickupNotice(item);
-    }
+    void IUiRoot.ShowItemAcquired(TolvarItemDef.ItemData item) { QueuePickupNotice(item); }
 
     public void ShowNextNotice()
     {
@@ -249,8 +253,7 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
     // The dialog the shared blocker stands under, while it is shown; null for none.
     public static Transform ShownDialog
     {
-        get
-        {
+        get {
             if (blocker == null || !blocker.active || blocker.transform.parent == null)
                 return null;
             return blocker.transform.parent.gameObject.active ? blocker.transform.parent : null;

@@ -155,7 +155,8 @@ public class BattleStatusView : MonoBehaviour, IBattleStatusView
     // A won team battle is reported to the kind-3 quests, the outcome kind 3 to the kind-2 ones.
     public void AdvanceQuest(bool won)
     {
-        ItemQuestTracker.UpdateProgress(won ? (ItemQuestCondition)ItemQuestTracker.conditionKind3 : ItemQuestTracker.conditionKind2);
+        ItemQuestTracker.UpdateProgress(won ? (ItemQuestCondition)ItemQuestTracker.conditionKind3
+                                            : ItemQuestTracker.conditionKind2);
     }
 
     public string ActorName(uint actorId)

@@ -41,28 +41,19 @@ public class BuyTowerKeyDialog : MonoBehaviour
             return;
         if (shown)
             manager.AddObjectListener(transform, touched =>
-            {
-                if (touched == transform)
-                    Cancel();
-            });
+                                                 {
+                                                     if (touched == transform)
+                                                         Cancel();
+                                                 });
         else
             manager.RemoveObjectListener(transform);
     }
 
-    public void Hide()
-    {
-        SetShown(false);
-    }
+    public void Hide() { SetShown(false); }
 
-    public void Confirm()
-    {
-        Answer(ConfirmButton, OnConfirm);
-    }
+    public void Confirm() { Answer(ConfirmButton, OnConfirm); }
 
-    public void Cancel()
-    {
-        Answer(CancelButton, OnCancel);
-    }
+    public void Cancel() { Answer(CancelButton, OnCancel); }
 
     void Answer(UIButton pressed, Action<BuyTowerKeyDialog> callback)
     {

@@ -18,13 +18,15 @@ public class ChatOpener : MonoBehaviour
     public Transform balloonSpot;
     ChatPanel chat;
 
-    public ChatPanel Chat { get { return chat; } }
+    public ChatPanel Chat
+    {
+        get {
+            return chat;
+        }
+    }
 
     // Each time the screen shows: the language may have changed while a screen above stood over it.
-    void OnEnable()
-    {
-        ShowCaption();
-    }
+    void OnEnable() { ShowCaption(); }
 
     void ShowCaption()
     {
@@ -71,7 +73,9 @@ public class ChatOpener : MonoBehaviour
 
     ChatBalloon Balloon
     {
-        get { return chat == null ? null : chat.balloon; }
+        get {
+            return chat == null ? null : chat.balloon;
+        }
     }
 
     void OnDisable()

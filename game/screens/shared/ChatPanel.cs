@@ -47,15 +47,9 @@ public class ChatPanel : MonoBehaviour
 
     // The scene's chat list stands inside the window: closed, its lines would show over whatever
     // screen comes next, and the balloon tells of new ones.
-    void OnEnable()
-    {
-        ShowList(true);
-    }
+    void OnEnable() { ShowList(true); }
 
-    void OnDisable()
-    {
-        ShowList(false);
-    }
+    void OnDisable() { ShowList(false); }
 
     static void ShowList(bool shown)
     {
@@ -68,8 +62,7 @@ public class ChatPanel : MonoBehaviour
 
     static bool InRoom
     {
-        get
-        {
+        get {
             NetManager net = NetManager.Instance;
             return net != null && net.Room.RoomNumber > 0;
         }
@@ -107,10 +100,10 @@ public class ChatPanel : MonoBehaviour
         UIManager manager = UIManager.Instance;
         if (manager != null)
             manager.AddObjectListener(transform, touched =>
-            {
-                if (touched == transform)
-                    Close();
-            });
+                                                 {
+                                                     if (touched == transform)
+                                                         Close();
+                                                 });
         SetBadge(false);
         hasUnread = false;
     }
@@ -211,12 +204,16 @@ public class ChatPanel : MonoBehaviour
 
     public bool IsOpen
     {
-        get { return gameObject.active; }
+        get {
+            return gameObject.active;
+        }
     }
 
     public bool HasUnread
     {
-        get { return hasUnread; }
+        get {
+            return hasUnread;
+        }
     }
 
     public void Close()

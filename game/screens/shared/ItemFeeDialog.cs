@@ -54,13 +54,15 @@ public class ItemFeeDialog : MonoBehaviour
 
     public void Show(TolvarItemDef.ItemData item)
     {
-        SetText(MessageLabel, string.Format(GameState.GetText(MessageKey), TextFormat.FormatQuantity(item.Grade, item.GetName(), 1, false)));
+        SetText(MessageLabel, string.Format(GameState.GetText(MessageKey),
+                                            TextFormat.FormatQuantity(item.Grade, item.GetName(), 1, false)));
         ItemData = ItemDataTable.GetItemData(item.GetEnchantMaterial());
         Count = (uint)item.Grade;
         SetText(CountLabel, CountPrefix + Count);
         if (ItemData != null && ItemButton != null)
             ItemButton.Text = TextFormat.FormatQuantity(ItemData.Grade, ItemData.GetName(), Count, false);
-        ItemModel = ItemData == null || FlowLinks.BuildItemModel == null ? null : FlowLinks.BuildItemModel(ItemData, 1.0f);
+        ItemModel =
+            ItemData == null || FlowLinks.BuildItemModel == null ? null : FlowLinks.BuildItemModel(ItemData, 1.0f);
         if (ItemModel != null && ItemButton != null)
         {
             ItemModel.transform.parent = ItemButton.transform;
@@ -71,10 +73,10 @@ public class ItemFeeDialog : MonoBehaviour
         UIManager manager = UIManager.Instance;
         if (manager != null)
             manager.AddObjectListener(transform, touched =>
-            {
-                if (touched == transform)
-                    Close();
-            });
+                                                 {
+                                                     if (touched == transform)
+                                                         Close();
+                                                 });
     }
 
     public void Confirm()

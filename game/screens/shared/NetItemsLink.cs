@@ -10,13 +10,11 @@ public class NetItemsLink : INetItems
 
     public void SpawnGroundDrop(uint dropNumber, DropItemInfo item, bool track, Vector3 position)
     {
-        ItemManager.Instance.SpawnServerDrop((int)dropNumber, item, track, position, Radius, Quaternion.identity, Angle);
+        ItemManager.Instance.SpawnServerDrop((int)dropNumber, item, track, position, Radius, Quaternion.identity,
+                                             Angle);
     }
 
-    public object TakeGroundDrop(uint dropNumber)
-    {
-        return ItemManager.Instance.TakeTracked((int)dropNumber);
-    }
+    public object TakeGroundDrop(uint dropNumber) { return ItemManager.Instance.TakeTracked((int)dropNumber); }
 
     public void Collect(object drop)
     {
@@ -46,8 +44,5 @@ public class NetItemsLink : INetItems
             player.ShowItemCount(itemType, count, refill);
     }
 
-    public void ResetItems()
-    {
-        ItemManager.Instance.ReleaseAllTracked();
-    }
+    public void ResetItems() { ItemManager.Instance.ReleaseAllTracked(); }
 }

@@ -56,8 +56,7 @@ public class NoticeManager : MonoBehaviour
 
     public static NoticeManager Instance
     {
-        get
-        {
+        get {
             if (instance == null)
             {
                 instance = FindObjectOfType(typeof(NoticeManager)) as NoticeManager;
@@ -87,17 +86,23 @@ public class NoticeManager : MonoBehaviour
 
     public bool IsShowing
     {
-        get { return showing; }
+        get {
+            return showing;
+        }
     }
 
     internal int Waiting
     {
-        get { return queue.Count; }
+        get {
+            return queue.Count;
+        }
     }
 
     internal static GameObject Display
     {
-        get { return displayObject; }
+        get {
+            return displayObject;
+        }
     }
 
     IEnumerator ShowNotices()
@@ -128,11 +133,13 @@ public class NoticeManager : MonoBehaviour
                 ShowIcon(current.showIcon);
                 if (current.showIcon && iconAnimator != null)
                     iconAnimator.Play(IconCycle, false);
-                KitScaleAnimation.Launch(displayObject, KitAnimation.ANIM_MODE.FromTo, Small, shownScale, KitAnimation.CubicOut, ScaleIn, 0, null, null);
+                KitScaleAnimation.Launch(displayObject, KitAnimation.ANIM_MODE.FromTo, Small, shownScale,
+                                         KitAnimation.CubicOut, ScaleIn, 0, null, null);
             }
             yield return new WaitForSeconds(current.duration);
             if (displayObject != null)
-                KitScaleAnimation.Launch(displayObject, KitAnimation.ANIM_MODE.FromTo, shownScale, Small, KitAnimation.CubicOut, ScaleOut, 0, null, null);
+                KitScaleAnimation.Launch(displayObject, KitAnimation.ANIM_MODE.FromTo, shownScale, Small,
+                                         KitAnimation.CubicOut, ScaleOut, 0, null, null);
             yield return new WaitForSeconds(HideDelay);
             if (displayObject != null)
                 displayObject.SetActiveRecursively(false);
@@ -207,10 +214,7 @@ public class NoticeManager : MonoBehaviour
 
     // While held the next notice waits: a menu over the stage would have it stand in front of its
     // buttons, taking their taps.
-    public void Hold(bool hold)
-    {
-        held = hold;
-    }
+    public void Hold(bool hold) { held = hold; }
 
     public void SetVisible(bool visible)
     {

@@ -15,8 +15,7 @@ public class UIPrefabFactory : MonoBehaviour
 
     public static UIPrefabFactory Instance
     {
-        get
-        {
+        get {
             if (instance == null)
             {
                 instance = FindObjectOfType(typeof(UIPrefabFactory)) as UIPrefabFactory;
@@ -32,14 +31,13 @@ public class UIPrefabFactory : MonoBehaviour
         }
     }
 
-    void Awake()
-    {
-        instance = this;
-    }
+    void Awake() { instance = this; }
 
     internal static GameObject Panel
     {
-        get { return panelObject; }
+        get {
+            return panelObject;
+        }
     }
 
     public void CreatePanel(bool show)

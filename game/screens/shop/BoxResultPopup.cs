@@ -53,7 +53,8 @@ public class BoxResultPopup : MonoBehaviour
         if (itemData.Category == TolvarItemDef.ItemCategory.Gold)
             SetText(contentsLabel, string.Format(GameState.GetText(AmountKey), goods.Amount));
         else
-            SetText(contentsLabel, string.Format(GameState.GetText(itemData.Grade > 1 ? RareContentsKey : ContentsKey), phrase));
+            SetText(contentsLabel,
+                    string.Format(GameState.GetText(itemData.Grade > 1 ? RareContentsKey : ContentsKey), phrase));
         SetCaption(buyAgainButton, BuyKey);
         SetCaption(closeButton, ConfirmKey);
         SetCaption(openButton, OpenKey);
@@ -127,10 +128,7 @@ public class BoxResultPopup : MonoBehaviour
 
     public void OnCloseButton() { Close(); }
 
-    public void Close()
-    {
-        UIRootController.SetModalBlocker(transform, false);
-    }
+    public void Close() { UIRootController.SetModalBlocker(transform, false); }
 
     void OnDisable() { ReleaseIcon(); }
 

@@ -27,9 +27,19 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
     public bool finished;
     bool answered;
 
-    public bool IsFinished { get { return finished; } }
+    public bool IsFinished
+    {
+        get {
+            return finished;
+        }
+    }
 
-    public bool IsClosed { get { return finished; } }
+    public bool IsClosed
+    {
+        get {
+            return finished;
+        }
+    }
 
     void Start()
     {
@@ -66,7 +76,9 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
     {
         if (slot == null)
             return;
-        TolvarItemDef.ItemData definition = goods == null ? null : ItemDataTable.GetItemData((TolvarItemDef.ItemType)AccountAnswers.ItemKind(goods.Kind));
+        TolvarItemDef.ItemData definition =
+            goods == null ? null
+                          : ItemDataTable.GetItemData((TolvarItemDef.ItemType)AccountAnswers.ItemKind(goods.Kind));
         if (goods != null && definition == null)
             GameLog.LogError("A gift's goods without an item definition: " + goods.Kind);
         GameObject icon = definition == null ? null : ShopScreen.CreateItemIcon(definition, 1.0f);
@@ -80,7 +92,8 @@ public class GiftReceiveDialog : MonoBehaviour, IGiftDialog
         icon.transform.parent = slot.transform;
         icon.transform.localRotation = Quaternion.identity;
         icon.transform.localPosition = Vector3.forward * -0.1f;
-        bool plural = definition.Category == TolvarItemDef.ItemCategory.Gold || definition.Category == TolvarItemDef.ItemCategory.SpecialUsable;
+        bool plural = definition.Category == TolvarItemDef.ItemCategory.Gold ||
+                      definition.Category == TolvarItemDef.ItemCategory.SpecialUsable;
         slot.Text = TextFormat.FormatQuantity(definition.Grade, definition.GetName(), goods.Amount, plural);
     }
 

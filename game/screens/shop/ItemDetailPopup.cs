@@ -77,10 +77,7 @@ public class ItemDetailPopup : MonoBehaviour
     public GameObject equippedIcon;
     public GameObject candidateIcon;
 
-    void Awake()
-    {
-        gameObject.SetActiveRecursively(false);
-    }
+    void Awake() { gameObject.SetActiveRecursively(false); }
 
     static bool ShopSide()
     {
@@ -93,7 +90,8 @@ public class ItemDetailPopup : MonoBehaviour
         BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
         SetText(titleLabel, GameState.GetText(TitleKey));
         SetText(equippedView.questHeader, GameState.GetText(QuestCaptionKey));
-        SetText(candidateView.questHeader, equippedView.questHeader == null ? GameState.GetText(QuestCaptionKey) : equippedView.questHeader.Text);
+        SetText(candidateView.questHeader,
+                equippedView.questHeader == null ? GameState.GetText(QuestCaptionKey) : equippedView.questHeader.Text);
         if (actionButton != null)
             actionButton.Text = GameState.GetText(ShopSide() ? BuyKey : WearKey);
         if (closeButton != null)
@@ -128,8 +126,10 @@ public class ItemDetailPopup : MonoBehaviour
                 ClearView(candidateView);
             else
                 FillView(candidateView, candidateDef, candidateItem);
-            int required = candidateDef == null || candidateDef.Requirement == null ? -1 : candidateDef.Requirement.MinLevel;
-            bool blocked = candidateItem == null || candidateItem.Equipped || (long)required > (long)GameState.GetLevel();
+            int required =
+                candidateDef == null || candidateDef.Requirement == null ? -1 : candidateDef.Requirement.MinLevel;
+            bool blocked =
+                candidateItem == null || candidateItem.Equipped || (long)required > (long)GameState.GetLevel();
             if (actionButton != null)
                 actionButton.SetButtonState(blocked ? 3 : 0);
         }
@@ -153,8 +153,8 @@ public class ItemDetailPopup : MonoBehaviour
 
     public void ClearView(ItemDetailView view)
     {
-        foreach (SpriteText text in new[] { view.nameLabel, view.categoryLabel, view.levelLabel, view.statLabel, view.secondStatLabel,
-                                            view.enchantLabel, view.enchantPreviewLabel })
+        foreach (SpriteText text in new[] { view.nameLabel, view.categoryLabel, view.levelLabel, view.statLabel,
+                                            view.secondStatLabel, view.enchantLabel, view.enchantPreviewLabel })
             SetText(text, "");
         Active(view.questHeader, false);
         Shown(view.iconAnchor, false);
@@ -195,8 +195,10 @@ public class ItemDetailPopup : MonoBehaviour
         {
             Shown(view.statLabel, true);
             Shown(view.secondStatLabel, true);
-            SetText(view.statLabel, string.Format(CultureInfo.InvariantCulture, RangeFormat, attack, entry.Field9, entry.Field11));
-            SetText(view.secondStatLabel, string.Format(CultureInfo.InvariantCulture, ValueFormat, GameState.GetText(SpeedKey), definition.GetSpeedLabel()));
+            SetText(view.statLabel,
+                    string.Format(CultureInfo.InvariantCulture, RangeFormat, attack, entry.Field9, entry.Field11));
+            SetText(view.secondStatLabel, string.Format(CultureInfo.InvariantCulture, ValueFormat,
+                                                        GameState.GetText(SpeedKey), definition.GetSpeedLabel()));
         }
         else if (definition.IsArmor())
         {
@@ -212,8 +214,10 @@ public class ItemDetailPopup : MonoBehaviour
         int maxLevel;
         uint value = MaxEnchantValue(definition, entry, out maxLevel);
         // The level's text holds its own places, as the bag's rows show it.
-        SetText(view.enchantLabel, maxLevel > 0 ? string.Format(CultureInfo.InvariantCulture, GameState.GetText(EnchantCaptionKey), entry.Field7, maxLevel)
-                                                : "");
+        SetText(view.enchantLabel, maxLevel > 0
+                                       ? string.Format(CultureInfo.InvariantCulture,
+                                                       GameState.GetText(EnchantCaptionKey), entry.Field7, maxLevel)
+                                       : "");
         if (entry.Field7 >= (uint)maxLevel)
             Shown(view.enchantPreviewLabel, false);
         else if (definition.IsWeapon() || definition.IsArmor())
@@ -275,8 +279,9 @@ public class ItemDetailPopup : MonoBehaviour
                 }
             }
             else
-                SetText(view.optionLabels[label], TolvarItemDef.ItemData.GetOptionText((TolvarItemDef.ItemData.OptionName)option.OptionName,
-                                                                                        option.Value, definition.IsWeapon()));
+                SetText(view.optionLabels[label],
+                        TolvarItemDef.ItemData.GetOptionText((TolvarItemDef.ItemData.OptionName)option.OptionName,
+                                                             option.Value, definition.IsWeapon()));
             Shown(view.optionLabels[label], true);
             label++;
         }
@@ -289,7 +294,8 @@ public class ItemDetailPopup : MonoBehaviour
         Shown(row.button, true);
         if (row.button != null)
         {
-            row.button.Text = GameState.GetText(QuestButtonKey) + QuestCostOpen + Decimal(quest.SkipCost) + QuestCostClose;
+            row.button.Text =
+                GameState.GetText(QuestButtonKey) + QuestCostOpen + Decimal(quest.SkipCost) + QuestCostClose;
             row.button.Payload = option;
             UIButton button = row.button;
             button.SetPointerHandler(delegate(ref POINTER_INFO pointer) { OnQuestButton(pointer, button); });
@@ -302,7 +308,8 @@ public class ItemDetailPopup : MonoBehaviour
     {
         // Whole percent: a fraction of one reads as noise on a progress line.
         long percent = quest.Count == 0 ? 0 : Math.Min(100L, 100L * option.QuestProgress / quest.Count);
-        return string.Format(CultureInfo.InvariantCulture, GameState.GetText(QuestProgressKey), option.QuestProgress, quest.Count, percent);
+        return string.Format(CultureInfo.InvariantCulture, GameState.GetText(QuestProgressKey), option.QuestProgress,
+                             quest.Count, percent);
     }
 
     public void FillProductView(ItemDetailView view, ProductInfo shown)
@@ -351,7 +358,8 @@ public class ItemDetailPopup : MonoBehaviour
         {
             Shown(view.statLabel, true);
             Shown(view.secondStatLabel, false);
-            SetText(view.statLabel, string.Format(CultureInfo.InvariantCulture, ValueFormat, GameState.GetText(DefenceKey), defence));
+            SetText(view.statLabel,
+                    string.Format(CultureInfo.InvariantCulture, ValueFormat, GameState.GetText(DefenceKey), defence));
         }
         SetText(view.enchantLabel, "");
         Shown(view.enchantPreviewLabel, false);
@@ -361,7 +369,8 @@ public class ItemDetailPopup : MonoBehaviour
         {
             if (label >= view.optionLabels.Length)
                 break;
-            SetText(view.optionLabels[label], TolvarItemDef.ItemData.GetOptionText(total.Key, total.Value, first.IsWeapon()));
+            SetText(view.optionLabels[label],
+                    TolvarItemDef.ItemData.GetOptionText(total.Key, total.Value, first.IsWeapon()));
             Shown(view.optionLabels[label], true);
             label++;
         }

@@ -84,10 +84,7 @@ public class ItemEnchantScreen : MonoBehaviour, IBackClosable
     public bool awaitingAnswer;
     bool slotHomesKept;
 
-    void Start()
-    {
-        BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
-    }
+    void Start() { BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver); }
 
     // Kept at the first open, before anything moves the slots: the first open comes before Start.
     void KeepSlotHomes()
@@ -181,10 +178,7 @@ public class ItemEnchantScreen : MonoBehaviour, IBackClosable
         return secondItemData == null ? null : ShopScreen.CreateItemIcon(secondItemData, 1.0f);
     }
 
-    public bool Refresh()
-    {
-        return composeMode ? RefreshCompose() : RefreshEnchant();
-    }
+    public bool Refresh() { return composeMode ? RefreshCompose() : RefreshEnchant(); }
 
     bool RefreshCompose()
     {
@@ -216,7 +210,8 @@ public class ItemEnchantScreen : MonoBehaviour, IBackClosable
         SetCaption(itemSlot, name);
         secondItem = GameState.FindItem((uint)secondItemData.Type);
         uint have = secondItem == null ? 0 : secondItem.Count;
-        SetCaption(secondSlot, secondItemData.GetName() + OwnedSeparator + GameState.GetText(OwnedKey) + " " + Decimal(have) + OwnedClose);
+        SetCaption(secondSlot, secondItemData.GetName() + OwnedSeparator + GameState.GetText(OwnedKey) + " " +
+                                   Decimal(have) + OwnedClose);
         enchantRow = ItemEnchantTable.GetEnchantStep(itemData.Type, item.Field7 + 1);
         if (enchantRow == null)
             return false;
@@ -239,7 +234,8 @@ public class ItemEnchantScreen : MonoBehaviour, IBackClosable
             SetText(statGainLabel, PlusPrefix + Decimal(gain9));
         }
         Shown(levelLabel, true);
-        SetText(levelLabel, Decimal(item.Field7) + LevelSeparator + Decimal(ItemEnchantTable.GetMaxEnchantLevel(itemData.Type)));
+        SetText(levelLabel,
+                Decimal(item.Field7) + LevelSeparator + Decimal(ItemEnchantTable.GetMaxEnchantLevel(itemData.Type)));
         SetText(firstPriceLabel, Decimal(enchantRow.GetCost(itemData.Level)));
         SetText(secondPriceLabel, Decimal(enchantRow.GetSecondCost(itemData.Level)));
         SetCaption(payFirstButton, GameState.GetText(EnchantKey));
@@ -251,8 +247,8 @@ public class ItemEnchantScreen : MonoBehaviour, IBackClosable
     }
 
     // What the next level adds to each stat value; a gain that rounds to 0 shows as 1.
-    public static void StatGains(TolvarItemDef.ItemData definition, ItemInfo entry, TolvarItemDef.ItemEnchantData next, out uint gain9,
-                                 out uint gain11)
+    public static void StatGains(TolvarItemDef.ItemData definition, ItemInfo entry, TolvarItemDef.ItemEnchantData next,
+                                 out uint gain9, out uint gain11)
     {
         float current = 0;
         for (uint level = 1; level <= entry.Field7; level++)
@@ -262,9 +258,13 @@ public class ItemEnchantScreen : MonoBehaviour, IBackClosable
                 current += row.Bonus;
         }
         float upcoming = current + next.Bonus;
-        double weight = definition.Category == TolvarItemDef.ItemCategory.Helmet || definition.Category == TolvarItemDef.ItemCategory.Armour ? 0.8
-                        : definition.Category == TolvarItemDef.ItemCategory.Gloves || definition.Category == TolvarItemDef.ItemCategory.Boots ? 0.6
-                                                                                                                                               : 1.0;
+        double weight = definition.Category == TolvarItemDef.ItemCategory.Helmet ||
+                                definition.Category == TolvarItemDef.ItemCategory.Armour
+                            ? 0.8
+                        : definition.Category == TolvarItemDef.ItemCategory.Gloves ||
+                                definition.Category == TolvarItemDef.ItemCategory.Boots
+                            ? 0.6
+                            : 1.0;
         var ratio = (float)((100 + weight * upcoming) / (100 + weight * current));
         gain9 = Gain(entry.Field9, ratio);
         gain11 = Gain(entry.Field11, ratio);
@@ -293,7 +293,8 @@ public class ItemEnchantScreen : MonoBehaviour, IBackClosable
                 SetText(countLabel, CountPrefix + Decimal(compositionRow.ResultCount));
                 SetText(beforeLabel, "");
                 SetText(afterLabel, "");
-                foreach (Component part in new Component[] { levelLabel, itemSlot, successEffect, decorationA, decorationB, decorationC })
+                foreach (Component part in new Component[] { levelLabel, itemSlot, successEffect, decorationA,
+                                                             decorationB, decorationC })
                     Shown(part, false);
             }
             else
@@ -439,7 +440,8 @@ public class ItemEnchantScreen : MonoBehaviour, IBackClosable
         }
         if (item == null || item.ItemType != itemType)
         {
-            GameLog.Log("An answer for item " + itemType + " while item " + (item == null ? 0 : item.ItemType) + " is open: ignored");
+            GameLog.Log("An answer for item " + itemType + " while item " + (item == null ? 0 : item.ItemType) +
+                        " is open: ignored");
             return false;
         }
         awaitingAnswer = false;
@@ -465,8 +467,10 @@ public class ItemEnchantScreen : MonoBehaviour, IBackClosable
             SetCaption(titleControl, GameState.GetText(SuccessKey));
             Shown(successEffect, true);
             bool weapon = itemData.IsWeapon();
-            SetText(beforeLabel, weapon ? Decimal(firstBefore) + RangeSeparator + Decimal(secondBefore) : Decimal(firstBefore));
-            SetText(afterLabel, weapon ? Decimal(item.Field9) + RangeSeparator + Decimal(item.Field11) : Decimal(item.Field9));
+            SetText(beforeLabel,
+                    weapon ? Decimal(firstBefore) + RangeSeparator + Decimal(secondBefore) : Decimal(firstBefore));
+            SetText(afterLabel,
+                    weapon ? Decimal(item.Field9) + RangeSeparator + Decimal(item.Field11) : Decimal(item.Field9));
             ShopScreen shop = ShopScreen.Instance;
             if (shop != null)
                 shop.RecomputeStats();
@@ -494,7 +498,8 @@ public class ItemEnchantScreen : MonoBehaviour, IBackClosable
         if (AnswerLost(answer) || !TakeAnswer(answer.ItemType))
             return;
         int result = (int)answer.Result;
-        TolvarItemDef.ItemCompositionData row = ItemCompositionTable.GetComposition((TolvarItemDef.ItemType)answer.ItemType);
+        TolvarItemDef.ItemCompositionData row =
+            ItemCompositionTable.GetComposition((TolvarItemDef.ItemType)answer.ItemType);
         ItemInfo held = row == null ? null : GameState.FindItem((uint)row.Result);
         if (!ItemChangeAnswers.ApplyCompose(ServerSession.Instance, answer, item))
         {

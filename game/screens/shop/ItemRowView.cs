@@ -39,10 +39,7 @@ public class ItemRowView : MonoBehaviour
             text.Text = value;
     }
 
-    protected static string Decimal(long value)
-    {
-        return value.ToString(CultureInfo.InvariantCulture);
-    }
+    protected static string Decimal(long value) { return value.ToString(CultureInfo.InvariantCulture); }
 
     // The required-level caption, shown only while the character is below the level.
     protected static void ShowRequiredLevel(SpriteText text, TolvarItemDef.ItemData definition)

@@ -12,8 +12,5 @@ public class ProductPanel : MonoBehaviour
         gameObject.SetActiveRecursively(true);
     }
 
-    public void Hide()
-    {
-        gameObject.SetActiveRecursively(false);
-    }
+    public void Hide() { gameObject.SetActiveRecursively(false); }
 }

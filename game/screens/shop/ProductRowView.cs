@@ -104,7 +104,8 @@ public class ProductRowView : ItemRowView
         if (d.IsEquipment())
         {
             if (d.Enchantable)
-                SetText(enchantText, GameState.GetText(MaxEnchantKey) + Separator + Decimal(ItemEnchantTable.GetMaxEnchantLevel(d.Type)));
+                SetText(enchantText, GameState.GetText(MaxEnchantKey) + Separator +
+                                         Decimal(ItemEnchantTable.GetMaxEnchantLevel(d.Type)));
             Show(enchantText, d.Enchantable);
             if (d.IsWeapon())
                 ShowStat(AttackState, Decimal((uint)(d.GetMidValue() + 0.5f)));
@@ -138,7 +139,8 @@ public class ProductRowView : ItemRowView
         Show(countText, true);
         SetText(countText, CountPrefix + Decimal(goods.Amount));
         string text = GameState.GetText(OwnedKey) + Separator + Decimal(owned);
-        if (d.Category == TolvarItemDef.ItemCategory.HealthPotion || d.Category == TolvarItemDef.ItemCategory.EnergyPotion)
+        if (d.Category == TolvarItemDef.ItemCategory.HealthPotion ||
+            d.Category == TolvarItemDef.ItemCategory.EnergyPotion)
             text += Slash + Decimal(d.StackLimit);
         SetText(ownedText, text);
         Show(detailButton, true);

@@ -14,12 +14,14 @@ public class ShopCatalogue
 
     readonly List<ProductInfo> products = new List<ProductInfo>();
 
-    public IList<ProductInfo> Products { get { return products.AsReadOnly(); } }
-
-    public bool Contains(uint productId)
+    public IList<ProductInfo> Products
     {
-        return products.Exists(p => p.ProductId == productId);
+        get {
+            return products.AsReadOnly();
+        }
     }
+
+    public bool Contains(uint productId) { return products.Exists(p => p.ProductId == productId); }
 
     public void Clear() { products.Clear(); }
 
@@ -102,11 +104,13 @@ public class ShopProductComparer : IComparer<ProductInfo>
 
     static bool BoxOrPotion(TolvarItemDef.ItemData d)
     {
-        return IsBox(d) || d.Category == TolvarItemDef.ItemCategory.HealthPotion || d.Category == TolvarItemDef.ItemCategory.EnergyPotion;
+        return IsBox(d) || d.Category == TolvarItemDef.ItemCategory.HealthPotion ||
+               d.Category == TolvarItemDef.ItemCategory.EnergyPotion;
     }
 
     // The value both sides are compared by is chosen by the left product's item (a, b: the two items).
-    static double Worth(ProductInfo product, TolvarItemDef.ItemData own, TolvarItemDef.ItemData a, TolvarItemDef.ItemData b, bool left)
+    static double Worth(ProductInfo product, TolvarItemDef.ItemData own, TolvarItemDef.ItemData a,
+                        TolvarItemDef.ItemData b, bool left)
     {
         if (product.Goods.Count > 1)
         {

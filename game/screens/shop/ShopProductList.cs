@@ -10,13 +10,8 @@ public partial class ShopScreen
     const int NormalState = 0;
     const int DisabledState = 3;
 
-    static readonly int[][] TabCategories =
-    {
-        new[] { 7, 8, 12, 9 },
-        new[] { 0 },
-        new[] { 2, 4, 3, 1 },
-        new[] { 11, 10 },
-        new[] { 5 },
+    static readonly int[][] TabCategories = {
+        new[] { 7, 8, 12, 9 }, new[] { 0 }, new[] { 2, 4, 3, 1 }, new[] { 11, 10 }, new[] { 5 },
     };
 
     public UIScrollingList productList;
@@ -27,7 +22,12 @@ public partial class ShopScreen
     readonly List<GameObject> rowIcons = new List<GameObject>();
     readonly ShopProductComparer productComparer = new ShopProductComparer();
 
-    public IList<ProductInfo> ShownProducts { get { return shownProducts.AsReadOnly(); } }
+    public IList<ProductInfo> ShownProducts
+    {
+        get {
+            return shownProducts.AsReadOnly();
+        }
+    }
 
     // The data object of a list item, whichever kind of control it is.
     public static object PayloadOf(object control)

@@ -29,19 +29,36 @@ public partial class ShopScreen : MonoBehaviour
 
     public static ShopScreen Instance
     {
-        get
-        {
+        get {
             if (instance == null)
                 instance = (ShopScreen)Object.FindObjectOfType(typeof(ShopScreen));
             return instance;
         }
     }
 
-    public bool ShopMode { get { return shopMode; } set { shopMode = value; } }
+    public bool ShopMode
+    {
+        get {
+            return shopMode;
+        }
+        set {
+            shopMode = value;
+        }
+    }
 
-    public UIButton SelectedProductButton { get { return selectedProductButton; } }
+    public UIButton SelectedProductButton
+    {
+        get {
+            return selectedProductButton;
+        }
+    }
 
-    public ShopCatalogue Catalogue { get { return catalogue; } }
+    public ShopCatalogue Catalogue
+    {
+        get {
+            return catalogue;
+        }
+    }
 
     void Awake()
     {
@@ -127,7 +144,8 @@ public partial class ShopScreen : MonoBehaviour
     }
 
     // The dialog with its texts, not yet shown; a null second caption makes a one-button dialog.
-    protected static ModalDialogController Dialog(Transform parent, float depth, string title, string message, string first, string second)
+    protected static ModalDialogController Dialog(Transform parent, float depth, string title, string message,
+                                                  string first, string second)
     {
         ModalDialogController dialog = UIRootController.ShowOverlay(parent, depth);
         if (dialog == null)
@@ -140,8 +158,9 @@ public partial class ShopScreen : MonoBehaviour
         dialog.firstButton.Text = first;
         if (second != null)
             dialog.secondButton.Text = second;
-        dialog.buttonFlags = second == null ? ModalDialogController.FirstButtonFlag
-                                            : ModalDialogController.FirstButtonFlag | ModalDialogController.SecondButtonFlag;
+        dialog.buttonFlags = second == null
+                                 ? ModalDialogController.FirstButtonFlag
+                                 : ModalDialogController.FirstButtonFlag | ModalDialogController.SecondButtonFlag;
         return dialog;
     }
 

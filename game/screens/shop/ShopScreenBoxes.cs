@@ -62,8 +62,8 @@ public partial class ShopScreen
         var candidates = new List<TolvarItemDef.ItemData>();
         int kind = (int)GameState.GetCharacterKind();
         foreach (TolvarItemDef.ItemData definition in ItemDataTable.Rows())
-            if (definition.Grade == grade && definition.IsEquipment() && definition.Requirement != null
-                && definition.Requirement.CharacterKind == kind)
+            if (definition.Grade == grade && definition.IsEquipment() && definition.Requirement != null &&
+                definition.Requirement.CharacterKind == kind)
                 candidates.Add(definition);
         if (candidates.Count == 0)
             return false;

@@ -30,7 +30,9 @@ public partial class ShopScreen
     // answer still grants what was paid.
     public bool AwaitingAnswer
     {
-        get { return ServerSession.Instance != null && ServerSession.Instance.Awaits(MessageId.ProductBuyAns); }
+        get {
+            return ServerSession.Instance != null && ServerSession.Instance.Awaits(MessageId.ProductBuyAns);
+        }
     }
 
     public bool CanBuy(ProductInfo product)
@@ -112,7 +114,9 @@ public partial class ShopScreen
             return;
         TimedNotice notice = TimedNotice.Instance;
         if (notice != null)
-            notice.Show(string.Format(GameState.GetText(BoughtKey), TextFormat.FormatQuantity(definition.Grade, product.Name, 1, false)), 0.0f);
+            notice.Show(string.Format(GameState.GetText(BoughtKey),
+                                      TextFormat.FormatQuantity(definition.Grade, product.Name, 1, false)),
+                        0.0f);
         if (OffersBuyAgain(definition))
             ShowBuyAgain(product, definition, null, 2.0f);
     }
@@ -125,14 +129,16 @@ public partial class ShopScreen
         pendingProduct = product;
         if (!shopMode || product == null || !CanBuy(product))
             return;
-        Ask(null, 2.0f, string.Format(GameState.GetText(BuyQuestionKey), product.Name), YesKey, OnBuyConfirmed, product);
+        Ask(null, 2.0f, string.Format(GameState.GetText(BuyQuestionKey), product.Name), YesKey, OnBuyConfirmed,
+            product);
     }
 
     // A question under the buy title, answered no or by the first button, which runs onFirst with
     // the dialog holding data.
     void Ask(Transform parent, float depth, string message, string firstKey, DialogCallback onFirst, object data)
     {
-        ModalDialogController dialog = Own(Dialog(parent, depth, GameState.GetText(BuyKey), message, GameState.GetText(firstKey), GameState.GetText(NoKey)));
+        ModalDialogController dialog = Own(Dialog(parent, depth, GameState.GetText(BuyKey), message,
+                                                  GameState.GetText(firstKey), GameState.GetText(NoKey)));
         if (dialog == null)
             return;
         dialog.onFirstButton = onFirst;
@@ -159,15 +165,15 @@ public partial class ShopScreen
 
     static bool OffersBuyAgain(TolvarItemDef.ItemData definition)
     {
-        return definition.StackLimit > 1 && definition.Category != TolvarItemDef.ItemCategory.Gold
-               && definition.Category != TolvarItemDef.ItemCategory.SpecialUsable;
+        return definition.StackLimit > 1 && definition.Category != TolvarItemDef.ItemCategory.Gold &&
+               definition.Category != TolvarItemDef.ItemCategory.SpecialUsable;
     }
 
     void ShowBuyAgain(ProductInfo product, TolvarItemDef.ItemData definition, Transform parent, float depth)
     {
         ItemInfo held = GameState.FindItem((uint)definition.Type);
-        string message = string.Format(GameState.GetText(BuyQuestionKey), product.Name) + LineBreak + GameState.GetText(OwnedKey) + " "
-                         + (held == null ? 0 : held.Count);
+        string message = string.Format(GameState.GetText(BuyQuestionKey), product.Name) + LineBreak +
+                         GameState.GetText(OwnedKey) + " " + (held == null ? 0 : held.Count);
         Ask(parent, depth, message, BuyAgainCaptionKey, OnBuyConfirmed, product);
     }
 
@@ -202,7 +208,8 @@ public partial class ShopScreen
     static void BookSpending(ProductInfo product)
     {
         StatInfo stats = GameState.GetStatBlock();
-        TolvarItemDef.ItemData definition = product.Goods.Count == 0 ? null : ShopCatalogue.Definition(product.Goods[0].Kind);
+        TolvarItemDef.ItemData definition =
+            product.Goods.Count == 0 ? null : ShopCatalogue.Definition(product.Goods[0].Kind);
         if (stats == null || definition == null)
             return;
         switch (definition.Category)
@@ -216,9 +223,7 @@ public partial class ShopScreen
         case TolvarItemDef.ItemCategory.EnhanceMaterial:
             stats.ShopSpendCategory9 = Saturated(stats.ShopSpendCategory9, product.Price);
             break;
-        default:
-            stats.ShopSpendOther = Saturated(stats.ShopSpendOther, product.Price);
-            break;
+        default: stats.ShopSpendOther = Saturated(stats.ShopSpendOther, product.Price); break;
         }
         GameState.MarkDirty();
     }
@@ -302,7 +307,9 @@ public partial class ShopScreen
         {
             TimedNotice notice = TimedNotice.Instance;
             if (notice != null)
-                notice.Show(string.Format(GameState.GetText(BoughtKey), TextFormat.FormatQuantity(first.Grade, product.Name, 1, false)), 1.0f);
+                notice.Show(string.Format(GameState.GetText(BoughtKey),
+                                          TextFormat.FormatQuantity(first.Grade, product.Name, 1, false)),
+                            1.0f);
             if (OffersBuyAgain(first))
                 ShowBuyAgain(product, first, transform, -1.0f);
             else if (received.Count > 0 && first.IsEquipment() && CanWear(first))
@@ -322,7 +329,8 @@ public partial class ShopScreen
 
     void OfferToEquip(ProductInfo product, List<ItemInfo> received)
     {
-        Ask(transform, -1.0f, string.Format(GameState.GetText(EquipNowKey), product.Name), YesKey, OnEquipNowConfirmed, received);
+        Ask(transform, -1.0f, string.Format(GameState.GetText(EquipNowKey), product.Name), YesKey, OnEquipNowConfirmed,
+            received);
     }
 
     public void OnEquipNowConfirmed(ModalDialogController dialog)
@@ -348,7 +356,8 @@ public partial class ShopScreen
         if (!worn)
             return;
         GameState.SaveGame();
-        GameLog.Log("Put on from the shop: " + string.Join(", ", received.Select(e => e.ItemType.ToString()).ToArray()));
+        GameLog.Log("Put on from the shop: " +
+                    string.Join(", ", received.Select(e => e.ItemType.ToString()).ToArray()));
         RefreshStatPanel();
         ResetModelToEquipped();
         RefreshWornMarks();

@@ -13,7 +13,7 @@ public partial class ShopScreen
 {
     const string EquipIconName = "EquipIcon";
     const string LevelKey = "item_level_label";
-        const string ComparePopupPath = "UI/ItemDetailPopup";
+    const string ComparePopupPath = "UI/ItemDetailPopup";
     const string NumberFormat = "0.0";
     // Eight rows of a value and its change, as the names column lists them.
     const string StatValuesFormat = "{0} {1}\n{2} {3}\n{4} {5}\n{6} {7}\n{8} {9}\n{10} {11}\n{12} {13}\n{14} {15}\n";
@@ -27,10 +27,10 @@ public partial class ShopScreen
     const float DragTurn = 0.4f;
     // The least room between the widest stat name and the values column.
     const float StatColumnGap = 4.0f;
-    static readonly string[] StatNameKeys =
-        { "item_health", "item_energy", "item_attack", "item_defence", "item_attack_speed", "option_3", "option_4", "option_6" };
-    static readonly string[] EquipSlotHandlers =
-        { "OnEquipSlot0", "OnEquipSlot1", "OnEquipSlot2", "OnEquipSlot3", "OnEquipSlot4", "OnEquipSlot5" };
+    static readonly string[] StatNameKeys = { "item_health",       "item_energy", "item_attack", "item_defence",
+                                              "item_attack_speed", "option_3",    "option_4",    "option_6" };
+    static readonly string[] EquipSlotHandlers = { "OnEquipSlot0", "OnEquipSlot1", "OnEquipSlot2",
+                                                   "OnEquipSlot3", "OnEquipSlot4", "OnEquipSlot5" };
 
     public SpriteText nameLabel;
     public SpriteText classLabel;
@@ -41,7 +41,8 @@ public partial class ShopScreen
     public Transform modelAnchor;
     public GameObject comparePopupPrefab;
     public ItemDetailPopup comparePopup;
-    public readonly Dictionary<TolvarItemDef.ItemData, ItemInfo> previewItems = new Dictionary<TolvarItemDef.ItemData, ItemInfo>();
+    public readonly Dictionary<TolvarItemDef.ItemData, ItemInfo> previewItems =
+        new Dictionary<TolvarItemDef.ItemData, ItemInfo>();
     public bool figureCovered;
     // Where the values column stands as laid out; a long name pushes it right, never left of here.
     float statValuesColumn = float.NaN;
@@ -75,7 +76,8 @@ public partial class ShopScreen
         if (definition == null || !definition.IsEquipment())
             return false;
         TolvarItemDef.ItemRequirement requirement = definition.Requirement;
-        if (requirement != null && requirement.CharacterKind != 0 && requirement.CharacterKind != (int)GameState.GetCharacterKind())
+        if (requirement != null && requirement.CharacterKind != 0 &&
+            requirement.CharacterKind != (int)GameState.GetCharacterKind())
             return false;
         if (shopMode)
         {
@@ -165,7 +167,8 @@ public partial class ShopScreen
 
     public void RefreshStatPanel()
     {
-        string firstSpeedText = WornWeaponSpeedText(), secondSpeedText = GameState.GetText(TolvarItemDef.ItemData.SpeedNormalKey);
+        string firstSpeedText = WornWeaponSpeedText(),
+               secondSpeedText = GameState.GetText(TolvarItemDef.ItemData.SpeedNormalKey);
         float firstSpeed = 1.0f, secondSpeed = 1.0f;
         var changes = new int[7];
         int attackChange = 0, defenceChange = 0;
@@ -192,18 +195,18 @@ public partial class ShopScreen
         }
         CharacterSave character = GameState.GetCurrentCharacter();
         SetLabel(nameLabel, character == null ? "" : character.Name);
-        SetLabel(classLabel, GameState.GetEnumText(GameState.GetCharacterKind()) + Gap + GameState.GetText(LevelKey) + Gap
-                                 + GameState.GetLevel().ToString(CultureInfo.InvariantCulture));
+        SetLabel(classLabel, GameState.GetEnumText(GameState.GetCharacterKind()) + Gap + GameState.GetText(LevelKey) +
+                                 Gap + GameState.GetLevel().ToString(CultureInfo.InvariantCulture));
         ShowStatNames(StatNameKeys.Select(key => GameState.GetText(key)).ToArray());
-        SetLabel(statValuesLabel, string.Format(CultureInfo.InvariantCulture, StatValuesFormat,
-                                                (uint)GameState.GetMaxHealth(), FormatDelta(changes[0]),
-                                                (uint)GameState.GetMaxEnergy(), FormatDelta(changes[1]),
-                                                Number(GameState.GetAverageAttack()), FormatDelta(attackChange),
-                                                Number(GameState.GetEffectiveDefense()), FormatDelta(defenceChange),
-                                                firstSpeedText, FormatDeltaText(secondSpeed - firstSpeed, secondSpeedText),
-                                                Number(GameState.GetCriticalChance()), FormatDeltaTenths(changes[3] / 10.0f),
-                                                Number(GameState.GetCriticalMultiplier() * 100), FormatDeltaTenths(changes[4] / 10.0f),
-                                                Number(GameState.GetDodgeChance()), FormatDeltaTenths(changes[6] / 10.0f)));
+        SetLabel(statValuesLabel,
+                 string.Format(CultureInfo.InvariantCulture, StatValuesFormat, (uint)GameState.GetMaxHealth(),
+                               FormatDelta(changes[0]), (uint)GameState.GetMaxEnergy(), FormatDelta(changes[1]),
+                               Number(GameState.GetAverageAttack()), FormatDelta(attackChange),
+                               Number(GameState.GetEffectiveDefense()), FormatDelta(defenceChange), firstSpeedText,
+                               FormatDeltaText(secondSpeed - firstSpeed, secondSpeedText),
+                               Number(GameState.GetCriticalChance()), FormatDeltaTenths(changes[3] / 10.0f),
+                               Number(GameState.GetCriticalMultiplier() * 100), FormatDeltaTenths(changes[4] / 10.0f),
+                               Number(GameState.GetDodgeChance()), FormatDeltaTenths(changes[6] / 10.0f)));
     }
 
     // One name to a row. Some languages' names are longer than the column the values stand beside,
@@ -271,7 +274,8 @@ public partial class ShopScreen
 
     public Transform GetEquipSlotIcon(int category)
     {
-        if (category < 0 || category > 5 || equipSlots == null || category >= equipSlots.Length || equipSlots[category] == null)
+        if (category < 0 || category > 5 || equipSlots == null || category >= equipSlots.Length ||
+            equipSlots[category] == null)
             return null;
         Transform anchor = equipSlots[category];
         return anchor.childCount == 0 ? null : anchor.GetChild(0);
@@ -352,7 +356,8 @@ public partial class ShopScreen
     }
 
     // The copies the popup shows: the worn item's slot icon and the row's or slot's own icon.
-    void PrepareComparePopup(TolvarItemDef.ItemData equipped, Component holder, out GameObject equippedIcon, out GameObject newIcon)
+    void PrepareComparePopup(TolvarItemDef.ItemData equipped, Component holder, out GameObject equippedIcon,
+                             out GameObject newIcon)
     {
         equippedIcon = newIcon = null;
         Transform slotIcon = equipped == null ? null : GetEquipSlotIcon((int)equipped.Category);
@@ -378,20 +383,21 @@ public partial class ShopScreen
         return copy;
     }
 
-    public void ShowItemCompare(TolvarItemDef.ItemData equippedDef, ItemInfo equipped, TolvarItemDef.ItemData candidateDef, ItemInfo candidate,
-                                Component holder)
+    public void ShowItemCompare(TolvarItemDef.ItemData equippedDef, ItemInfo equipped,
+                                TolvarItemDef.ItemData candidateDef, ItemInfo candidate, Component holder)
     {
         ShowCompare(equippedDef, equipped, candidateDef, candidate, null, holder);
     }
 
-    public void ShowProductCompare(TolvarItemDef.ItemData equippedDef, ItemInfo equipped, ProductInfo product, Component holder)
+    public void ShowProductCompare(TolvarItemDef.ItemData equippedDef, ItemInfo equipped, ProductInfo product,
+                                   Component holder)
     {
         ShowCompare(equippedDef, equipped, null, null, product, holder);
     }
 
     // The candidate is an item held or a product on sale, the other of the two null.
-    void ShowCompare(TolvarItemDef.ItemData equippedDef, ItemInfo equipped, TolvarItemDef.ItemData candidateDef, ItemInfo candidate,
-                     ProductInfo product, Component holder)
+    void ShowCompare(TolvarItemDef.ItemData equippedDef, ItemInfo equipped, TolvarItemDef.ItemData candidateDef,
+                     ItemInfo candidate, ProductInfo product, Component holder)
     {
         if (equippedDef != null && !equippedDef.IsEquipment())
             return;
@@ -421,8 +427,8 @@ public partial class ShopScreen
     public void OnExpandBagButton()
     {
         ModalDialogController dialog = Own(Dialog(UICameraTransform(), 2.0f, GameState.GetText(ExpandTitleKey),
-                                                  string.Format(GameState.GetText(ExpandQuestionKey), ExpansionCost()), GameState.GetText(YesKey),
-                                                  GameState.GetText(NoKey)));
+                                                  string.Format(GameState.GetText(ExpandQuestionKey), ExpansionCost()),
+                                                  GameState.GetText(YesKey), GameState.GetText(NoKey)));
         if (dialog == null)
             return;
         dialog.onFirstButton = OnExpandBagConfirmed;
@@ -444,9 +450,10 @@ public partial class ShopScreen
         GameState.MarkDirty();
         RefreshBagCount();
         RelayoutInventory();
-        ModalDialogController dialog = Own(Dialog(UICameraTransform(), 2.0f, GameState.GetText(ExpandTitleKey),
-                                                  string.Format(GameState.GetText(ExpandResultKey), GameState.GetInventorySize()),
-                                                  GameState.GetText(ConfirmKey), null));
+        ModalDialogController dialog =
+            Own(Dialog(UICameraTransform(), 2.0f, GameState.GetText(ExpandTitleKey),
+                       string.Format(GameState.GetText(ExpandResultKey), GameState.GetInventorySize()),
+                       GameState.GetText(ConfirmKey), null));
         if (dialog != null)
             dialog.SetModal(true);
     }

@@ -29,18 +29,18 @@ public partial class ShopScreen
         if (definition.IsEquipment())
         {
             ItemInfo equipped = GameState.GetEquippedItem(definition.Category);
-            TolvarItemDef.ItemData equippedDefinition = equipped == null ? null : ShopCatalogue.Definition(equipped.ItemType);
+            TolvarItemDef.ItemData equippedDefinition =
+                equipped == null ? null : ShopCatalogue.Definition(equipped.ItemType);
             if (equipped != null && equippedDefinition == null)
                 return;
             var view = row == null ? null : row.gameObject.GetComponent(typeof(ProductRowView)) as ProductRowView;
-            ShowProductCompare(equippedDefinition, equipped, product, view == null || view.iconHolder == null ? null : view.iconHolder.transform);
+            ShowProductCompare(equippedDefinition, equipped, product,
+                               view == null || view.iconHolder == null ? null : view.iconHolder.transform);
             return;
         }
         switch (definition.Category)
         {
-        case TolvarItemDef.ItemCategory.SpecialSingle:
-            ConfirmBoxPurchase(product);
-            break;
+        case TolvarItemDef.ItemCategory.SpecialSingle: ConfirmBoxPurchase(product); break;
         case TolvarItemDef.ItemCategory.HealthPotion:
         case TolvarItemDef.ItemCategory.EnergyPotion:
             Own(Notice(GameState.GetText(PotionInfoTitleKey), GameState.GetText(PotionInfoKey)));
@@ -54,8 +54,8 @@ public partial class ShopScreen
     public void ConfirmBoxPurchase(ProductInfo product)
     {
         string info = product.Goods.Count > 0 && product.Goods[0].Kind == BoxItem ? BoxInfoKey : SecondBoxInfoKey;
-        ModalDialogController dialog = Own(Dialog(null, 2.0f, product.Name, GameState.GetText(info), GameState.GetText(BuyKey),
-                                                  GameState.GetText(ConfirmKey)));
+        ModalDialogController dialog = Own(Dialog(null, 2.0f, product.Name, GameState.GetText(info),
+                                                  GameState.GetText(BuyKey), GameState.GetText(ConfirmKey)));
         if (dialog == null)
             return;
         dialog.onFirstButton = OnBoxPurchaseConfirmed;
@@ -63,8 +63,5 @@ public partial class ShopScreen
         dialog.SetModal(true);
     }
 
-    public void OnBoxPurchaseConfirmed(ModalDialogController dialog)
-    {
-        Purchase(dialog.userData as ProductInfo);
-    }
+    public void OnBoxPurchaseConfirmed(ModalDialogController dialog) { Purchase(dialog.userData as ProductInfo); }
 }

@@ -88,10 +88,7 @@ public partial class ShopScreen : IFeeShop
         return slot == null ? null : slot.GetComponent(typeof(UIGroupToggle)) as UIGroupToggle;
     }
 
-    static ItemInfo EntryOf(UIGroupToggle toggle)
-    {
-        return toggle == null ? null : toggle.Payload as ItemInfo;
-    }
+    static ItemInfo EntryOf(UIGroupToggle toggle) { return toggle == null ? null : toggle.Payload as ItemInfo; }
 
     public void LayoutInventory()
     {
@@ -247,7 +244,8 @@ public partial class ShopScreen : IFeeShop
         }
         bool equipment = definition.IsEquipment();
         int required = definition.Requirement == null ? -1 : definition.Requirement.MinLevel;
-        SetAction(equipButton, EquipKey, equipment && !entry.Equipped && (required < 0 || (long)required <= (long)GameState.GetLevel()));
+        SetAction(equipButton, EquipKey,
+                  equipment && !entry.Equipped && (required < 0 || (long)required <= (long)GameState.GetLevel()));
         SetAction(sellButton, SellKey, !entry.Equipped && definition.Tradeable);
         if (definition.CanEnchant(entry.Field7))
             SetAction(enchantButton, EnchantKey, true);
@@ -301,7 +299,8 @@ public partial class ShopScreen : IFeeShop
         if (dialog == null)
             return;
         dialog.titleControl.Text = GameState.GetText(SellKey);
-        dialog.messageText.Text = string.Format(GameState.GetText(SellQuestionKey), phrase, InventorySlotView.SellValue(definition, entry.Count));
+        dialog.messageText.Text = string.Format(GameState.GetText(SellQuestionKey), phrase,
+                                                InventorySlotView.SellValue(definition, entry.Count));
         dialog.onFirstButton = OnSellConfirmed;
         dialog.SetModal(true);
     }
@@ -419,7 +418,9 @@ public partial class ShopScreen : IFeeShop
         GrantEntry(new ItemInfo { ItemType = (uint)target.Type, Count = count });
         TimedNotice notice = TimedNotice.Instance;
         if (notice != null)
-            notice.Show(string.Format(GameState.GetText(ExchangeNoticeKey), TextFormat.FormatQuantity(target.Grade, target.GetName(), 1, false), count), 1.0f);
+            notice.Show(string.Format(GameState.GetText(ExchangeNoticeKey),
+                                      TextFormat.FormatQuantity(target.Grade, target.GetName(), 1, false), count),
+                        1.0f);
         return true;
     }
 
@@ -469,7 +470,8 @@ public partial class ShopScreen : IFeeShop
         if (definition == null || !definition.IsEquipment())
             return;
         ItemInfo equipped = GameState.GetEquippedItem(definition.Category);
-        TolvarItemDef.ItemData equippedDefinition = equipped == null ? null : ShopCatalogue.Definition(equipped.ItemType);
+        TolvarItemDef.ItemData equippedDefinition =
+            equipped == null ? null : ShopCatalogue.Definition(equipped.ItemType);
         if (equipped != null && equippedDefinition == null)
             return;
         ShowItemCompare(equippedDefinition, equipped, definition, entry, compareSlot.transform.Find(IconHolderName));

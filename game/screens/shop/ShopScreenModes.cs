@@ -25,7 +25,8 @@ public partial class ShopScreen
     public bool inventoryVisited;
 
     // The category tabs' captions, the fourth one's two joined; the side tabs' come with the side.
-    static readonly string[] TabKeys = { "shop_tab_items", "shop_tab_weapons", "shop_tab_armour", "shop_tab_special", "shop_tab_accessories" };
+    static readonly string[] TabKeys = { "shop_tab_items", "shop_tab_weapons", "shop_tab_armour", "shop_tab_special",
+                                         "shop_tab_accessories" };
     const string FourthTabSecondKey = "item_900003";
     const string WideTabSeparator = " / ";
     const string NarrowTabSeparator = "/";
@@ -94,10 +95,13 @@ public partial class ShopScreen
     void SetCaptions()
     {
         int language = LanguageManager.GetLanguage();
-        string separator = language == LanguageManager.English || language == LanguageManager.Japanese ? WideTabSeparator : NarrowTabSeparator;
+        string separator = language == LanguageManager.English || language == LanguageManager.Japanese
+                               ? WideTabSeparator
+                               : NarrowTabSeparator;
         for (int i = 0; i < categoryTabs.Length && i < TabKeys.Length; i++)
             if (categoryTabs[i] != null)
-                categoryTabs[i].Text = GameState.GetText(TabKeys[i]) + (i == 3 ? separator + GameState.GetText(FourthTabSecondKey) : "");
+                categoryTabs[i].Text =
+                    GameState.GetText(TabKeys[i]) + (i == 3 ? separator + GameState.GetText(FourthTabSecondKey) : "");
         Caption(sellButton, SellKey);
         Caption(equipButton, EquipKey);
         Caption(enchantButton, EnchantKey);
@@ -194,13 +198,11 @@ public partial class ShopScreen
         int count = character == null ? 0 : character.Items.Count;
         uint capacity = GameState.GetInventorySize();
         bool full = count >= capacity;
-        return (full ? BagCountFull : BagCountOpen) + count.ToString(CultureInfo.InvariantCulture) + BagCountSeparator
-               + capacity.ToString(CultureInfo.InvariantCulture) + (full ? BagCountFullClose : BagCountClose);
+        return (full ? BagCountFull : BagCountOpen) + count.ToString(CultureInfo.InvariantCulture) + BagCountSeparator +
+               capacity.ToString(CultureInfo.InvariantCulture) + (full ? BagCountFullClose : BagCountClose);
     }
 
-    public void OnNoOpButton()
-    {
-    }
+    public void OnNoOpButton() {}
 
     void OnDestroy()
     {

@@ -24,8 +24,10 @@ namespace Morvask.Screens.RootTests
             GameState.SelectCharacter(1);
             m_Net = (NetManager)Keep(new GameObject("Network")).AddComponent(typeof(NetManager));
             for (uint id = 1; id <= 4; id++)
-                m_Net.Room.Players.Add(new PlayerInfo { User = new UserInfo { Name = "P" + id, Field4 = 10 + id }, Actor = new ActorInfo { Field3 = id } });
-            m_Battle = (BattleStatusController)Keep(new GameObject("Battle Status")).AddComponent(typeof(BattleStatusController));
+                m_Net.Room.Players.Add(new PlayerInfo { User = new UserInfo { Name = "P" + id, Field4 = 10 + id },
+                                                        Actor = new ActorInfo { Field3 = id } });
+            m_Battle = (BattleStatusController)Keep(new GameObject("Battle Status"))
+                           .AddComponent(typeof(BattleStatusController));
 
             var root = Keep(new GameObject("Battle Result"));
             root.active = false;
@@ -70,12 +72,17 @@ namespace Morvask.Screens.RootTests
             return row;
         }
 
-        static BattleMemberScore Member(uint id) { return new BattleMemberScore { ActorId = id, Count1 = id, Count2 = 2 * id, Count3 = 3 * id, Points = 8 * id }; }
+        static BattleMemberScore Member(uint id)
+        {
+            return new BattleMemberScore { ActorId = id, Count1 = id, Count2 = 2 * id, Count3 = 3 * id,
+                                           Points = 8 * id };
+        }
 
         // First team: 1, 5 (left the room) and 2; second team: 3 and 4 and 1 again beyond the rows.
         static BattleStatus Status()
         {
-            var status = new BattleStatus { FirstTeam = new BattleTeam { Score = 7 }, SecondTeam = new BattleTeam { Score = 9 } };
+            var status = new BattleStatus { FirstTeam = new BattleTeam { Score = 7 },
+                                            SecondTeam = new BattleTeam { Score = 9 } };
             status.FirstTeam.Members.AddRange(new[] { Member(1), Member(5), Member(2) });
             status.SecondTeam.Members.AddRange(new[] { Member(3), Member(4), Member(1) });
             return status;
@@ -85,13 +92,19 @@ namespace Morvask.Screens.RootTests
         {
             m_Battle.SetStatus(Status());
             m_Battle.Finish(new BattleResult { Outcome = outcome, FirstTeamReward = 30, SecondTeamReward = 40 });
-            m_Screen.Show(firstTeam, new BattleResult { Outcome = outcome, FirstTeamReward = 30, SecondTeamReward = 40 });
+            m_Screen.Show(firstTeam,
+                          new BattleResult { Outcome = outcome, FirstTeamReward = 30, SecondTeamReward = 40 });
         }
 
         static string[] Shown(BattleScoreRow[] rows)
         {
-            return rows.Select(r => r.gameObject.active ? string.Join(" ", new[] { r.levelText.Text, r.nameText.Text, r.value1Text.Text,
-                r.value2Text.Text, r.value3Text.Text, r.value8Text.Text, r.teamValueText.Text }) : "-").ToArray();
+            return rows
+                .Select(r => r.gameObject.active
+                                 ? string.Join(" ", new[] { r.levelText.Text, r.nameText.Text, r.value1Text.Text,
+                                                            r.value2Text.Text, r.value3Text.Text, r.value8Text.Text,
+                                                            r.teamValueText.Text })
+                                 : "-")
+                .ToArray();
         }
 
         [Test]
@@ -99,13 +112,15 @@ namespace Morvask.Screens.RootTests
         {
             ShowResult(Kind135.Value0, false);
             StatInfo stats = GameState.GetStatBlock();
-            Assert.AreEqual(new[] { 0u, 1u }, new[] { stats.BattleWinCount, stats.BattleLossCount }, "the first team won against ours");
+            Assert.AreEqual(new[] { 0u, 1u }, new[] { stats.BattleWinCount, stats.BattleLossCount },
+                            "the first team won against ours");
             StringAssert.Contains(GameState.GetText("result_defeat"), m_Screen.titleText.Text);
-            CollectionAssert.AreEqual(new[] { "11 P1 1 2 3 8 +30", "12 P2 2 4 6 16 +30" }, Shown(m_Screen.firstTeamRows),
-                                      "the member who left takes no row");
-            CollectionAssert.AreEqual(new[] { "13 P3 3 6 9 24 +40", "14 P4 4 8 12 32 +40" }, Shown(m_Screen.secondTeamRows),
-                                      "more members than rows: the last is not listed");
-            Assert.AreEqual(new[] { "7", "9" }, new[] { m_Screen.firstTeamScoreText.Text, m_Screen.secondTeamScoreText.Text });
+            CollectionAssert.AreEqual(new[] { "11 P1 1 2 3 8 +30", "12 P2 2 4 6 16 +30" },
+                                      Shown(m_Screen.firstTeamRows), "the member who left takes no row");
+            CollectionAssert.AreEqual(new[] { "13 P3 3 6 9 24 +40", "14 P4 4 8 12 32 +40" },
+                                      Shown(m_Screen.secondTeamRows), "more members than rows: the last is not listed");
+            Assert.AreEqual(new[] { "7", "9" },
+                            new[] { m_Screen.firstTeamScoreText.Text, m_Screen.secondTeamScoreText.Text });
             Assert.IsFalse(m_Screen.exitButton.gameObject.active);
             Assert.IsTrue(GameDataManager.Instance.PlaySuspended);
         }
@@ -117,10 +132,12 @@ namespace Morvask.Screens.RootTests
         {
             m_Battle.SetStatus(Status());
             m_Screen.gameObject.SetActiveRecursively(true);
-            Assert.AreEqual(GameState.GetText("battle_menu"), m_Screen.titleText.Text, "no result yet: the battle menu");
+            Assert.AreEqual(GameState.GetText("battle_menu"), m_Screen.titleText.Text,
+                            "no result yet: the battle menu");
             m_Battle.Finish(new BattleResult { Outcome = Kind135.Value1, FirstTeamReward = 30, SecondTeamReward = 40 });
             m_Screen.SendMessage("SetFirstTeam", false);
-            m_Screen.SendMessage("Open", new BattleResult { Outcome = Kind135.Value1, FirstTeamReward = 30, SecondTeamReward = 40 });
+            m_Screen.SendMessage("Open", new BattleResult { Outcome = Kind135.Value1, FirstTeamReward = 30,
+                                                            SecondTeamReward = 40 });
             StringAssert.Contains(GameState.GetText("result_victory"), m_Screen.titleText.Text);
             Assert.IsFalse(m_Screen.exitButton.gameObject.active, "the result's board has no exit");
             Assert.AreEqual(1u, GameState.GetStatBlock().BattleWinCount);
@@ -187,8 +204,11 @@ namespace Morvask.Screens.RootTests
                 NetScene.Screens = before;
             }
             Assert.AreEqual(0, m_Net.Room.RoomNumber, "the room is left");
-            string[] faults = PlayerProbe.TakeLog().Select(entry => entry.Split('|')).Where(entry => entry[0] != ((int)LogType.Log).ToString())
-                                         .Select(entry => entry[1]).ToArray();
+            string[] faults = PlayerProbe.TakeLog()
+                                  .Select(entry => entry.Split('|'))
+                                  .Where(entry => entry[0] != ((int)LogType.Log).ToString())
+                                  .Select(entry => entry[1])
+                                  .ToArray();
             CollectionAssert.IsEmpty(faults);
         }
 

@@ -78,10 +78,7 @@ namespace Morvask.Screens.RootTests
         }
 
         [TearDown]
-        public void RemoveTheCharacter()
-        {
-            GameState.DeleteCharacter(2);
-        }
+        public void RemoveTheCharacter() { GameState.DeleteCharacter(2); }
 
         static bool Marked(UIButton button)
         {
@@ -128,7 +125,8 @@ namespace Morvask.Screens.RootTests
         [Test]
         public void TheScreenAndItsKindsReadAsWhatTheyAre()
         {
-            string title = m_Screen.titleLabel.Text, kindOne = m_Screen.kindOneButton.Text, kindTwo = m_Screen.kindTwoButton.Text;
+            string title = m_Screen.titleLabel.Text, kindOne = m_Screen.kindOneButton.Text,
+                   kindTwo = m_Screen.kindTwoButton.Text;
             string descriptionOne = m_Screen.descriptionControl.Text;
             m_Screen.OnKindTwoButton();
             string[] descriptionTwo = m_Screen.descriptionControl.Text.Split('\n');
@@ -142,7 +140,9 @@ namespace Morvask.Screens.RootTests
             string yellow = SpriteText.ColorTag(Color.yellow), white = SpriteText.ColorTag(Color.white);
             StringAssert.StartsWith(yellow, descriptionTwo[0]);
             StringAssert.EndsWith(white, descriptionTwo[0]);
-            Assert.AreEqual("Ranger", Read(descriptionTwo[0].Substring(yellow.Length, descriptionTwo[0].Length - yellow.Length - white.Length)));
+            Assert.AreEqual("Ranger",
+                            Read(descriptionTwo[0].Substring(yellow.Length,
+                                                             descriptionTwo[0].Length - yellow.Length - white.Length)));
             Assert.AreEqual("Coming soon.", Read(descriptionTwo[1]));
         }
 
@@ -199,7 +199,8 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(GameState.GetText("char_name_rule"), m_Screen.nameField.label.Text, "but shows in it");
             UIManager.Instance.SetKeyFocus(m_Screen.nameField);
             UIKitPlayer.Run(1);
-            System.Globalization.TextElementEnumerator keys = System.Globalization.StringInfo.GetTextElementEnumerator(typed);
+            System.Globalization.TextElementEnumerator keys =
+                System.Globalization.StringInfo.GetTextElementEnumerator(typed);
             while (keys.MoveNext())
             {
                 InputProbe.Type((string)keys.Current);
@@ -211,7 +212,8 @@ namespace Morvask.Screens.RootTests
             var told = new System.Collections.Generic.List<ModalDialogController>();
             foreach (ModalDialogController shown in Object.FindObjectsOfType(typeof(ModalDialogController)))
                 if (shown.IsShown)
-                    told.Add(Keep(shown.gameObject).GetComponent(typeof(ModalDialogController)) as ModalDialogController);
+                    told.Add(
+                        Keep(shown.gameObject).GetComponent(typeof(ModalDialogController)) as ModalDialogController);
             Assert.AreEqual(toldKey == null ? 0 : 1, told.Count, "a cut name is told once");
             foreach (ModalDialogController dialog in told)
             {
@@ -233,7 +235,8 @@ namespace Morvask.Screens.RootTests
         public void ADoneOnARefusedNameRaisesOneNotice(string typed, string toldKey)
         {
             var glyphs = (System.Collections.Generic.Dictionary<char, int>)typeof(GlyphFont)
-                             .GetField("glyphIndex", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance)
+                             .GetField("glyphIndex", System.Reflection.BindingFlags.NonPublic |
+                                                         System.Reflection.BindingFlags.Instance)
                              .GetValue(m_Screen.nameField.label.Font);
             foreach (char letter in kHangul)
                 glyphs[letter] = glyphs['A'];

@@ -10,7 +10,12 @@ namespace Morvask.Screens.RootTests
     {
         public readonly List<int> Made = new List<int>();
         public Transform Local;
-        public Transform LocalCharacter { get { return Local; } }
+        public Transform LocalCharacter
+        {
+            get {
+                return Local;
+            }
+        }
         public Transform CreateLocal(int kind)
         {
             Made.Add(kind);
@@ -23,24 +28,29 @@ namespace Morvask.Screens.RootTests
                 Object.Destroy(Local.gameObject);
             Local = null;
         }
-        public void RemoveAllButLocal() { }
-        public void StopLocalController() { }
-        public void SetEquipmentDisplay(Transform character, bool shown) { }
-        public int CharacterLayers { get { return 0; } }
-        public void ApplyEquipment(qirn.Game.ItemInfo item, GameObject target) { }
+        public void RemoveAllButLocal() {}
+        public void StopLocalController() {}
+        public void SetEquipmentDisplay(Transform character, bool shown) {}
+        public int CharacterLayers
+        {
+            get {
+                return 0;
+            }
+        }
+        public void ApplyEquipment(qirn.Game.ItemInfo item, GameObject target) {}
         public string NameOf(uint actorId) { return null; }
         public int SideOf(uint actorId) { return 0; }
         public Transform Find(uint actorId) { return null; }
-        public void EndBattleControl() { }
+        public void EndBattleControl() {}
     }
 
     // The item quests that the flow checks when it wakes post to the UI root.
     public class QuietRoot : IUiRoot
     {
         public float QueueNotice(string text, float seconds, bool noDuplicate) { return 0; }
-        public void ShowItemAcquired(TolvarItemDef.ItemData item) { }
-        public void ShowFloatingText(Transform at, string text) { }
-        public void PlayPickupEffect(Transform from, Transform to) { }
+        public void ShowItemAcquired(TolvarItemDef.ItemData item) {}
+        public void ShowFloatingText(Transform at, string text) {}
+        public void PlayPickupEffect(Transform from, Transform to) {}
     }
 
     // The selection panel opened by the flow over the home panel: its slots, its two stat pages,
@@ -67,7 +77,8 @@ namespace Morvask.Screens.RootTests
             m_Flow.BackButton = m_Back;
             m_Flow.PanelEntries = new[] {
                 new PanelEntry { Name = GameFlowController.MainPanel, Prefab = Keep(new GameObject("Home")) },
-                new PanelEntry { Name = GameFlowController.CharacterScreenPanel, Prefab = Keep(new GameObject("Create")) },
+                new PanelEntry { Name = GameFlowController.CharacterScreenPanel,
+                                 Prefab = Keep(new GameObject("Create")) },
                 new PanelEntry { Name = GameFlowController.FirstRunPanel },
             };
         }
@@ -93,10 +104,7 @@ namespace Morvask.Screens.RootTests
                 GameState.AddCharacter(id, TolvarRaceContext.eRaceID.R_Warrior, "Hero" + id);
         }
 
-        SpriteText Text(string name, Transform parent)
-        {
-            return MakeText(name, parent);
-        }
+        SpriteText Text(string name, Transform parent) { return MakeText(name, parent); }
 
         UIButton Button(string name, Transform parent, Vector3 position)
         {
@@ -148,13 +156,12 @@ namespace Morvask.Screens.RootTests
 
         bool Marked(int number)
         {
-            return m_Screen.slotEntries[number - 1].transform.Find(CharacterCreateScreen.SelectionMark).gameObject.active;
+            return m_Screen.slotEntries[number - 1]
+                .transform.Find(CharacterCreateScreen.SelectionMark)
+                .gameObject.active;
         }
 
-        static string[] Lines(SpriteText label)
-        {
-            return label.Text.Split('\n');
-        }
+        static string[] Lines(SpriteText label) { return label.Text.Split('\n'); }
 
         [Test]
         public void TheInGameGroupsSwapOneForTheOther()
@@ -185,7 +192,8 @@ namespace Morvask.Screens.RootTests
             UIButton[] row = { m_Flow.MenuButton1, m_Flow.MenuButton2, m_Flow.MenuButton3, m_Flow.MenuButton4 };
             foreach (UIButton button in row)
                 button.Text = button.name;
-            foreach (bool[] shown in new[] { new[] { true, false }, new[] { false, true }, new[] { false, false }, new[] { true, true } })
+            foreach (bool[] shown in new[] { new[] { true, false }, new[] { false, true }, new[] { false, false },
+                                             new[] { true, true } })
             {
                 m_Flow.SetMenuButtonsVisible(shown[0]);
                 m_Flow.SetFourthButtonVisible(shown[1]);
@@ -194,11 +202,13 @@ namespace Morvask.Screens.RootTests
                 // A screen shown while the group is away (the stage select) leaves the row hidden.
                 m_Flow.SetFourthButtonVisible(shown[1]);
                 m_Flow.SetMenuButtonsVisible(shown[0]);
-                Assert.IsTrue(System.Array.TrueForAll(row, b => !b.gameObject.active), "nothing of the row stands alone: " + shown[0] + ", " + shown[1]);
+                Assert.IsTrue(System.Array.TrueForAll(row, b => !b.gameObject.active),
+                              "nothing of the row stands alone: " + shown[0] + ", " + shown[1]);
                 m_Flow.SwapInGameGroups(true);
                 bool[] expected = { shown[0], shown[0], shown[0], shown[0] && shown[1] };
                 Assert.AreEqual(expected, System.Array.ConvertAll(row, b => b.gameObject.active),
-                                "back with the group as the screens left them, the fourth only beside the others: " + shown[0] + ", " + shown[1]);
+                                "back with the group as the screens left them, the fourth only beside the others: " +
+                                    shown[0] + ", " + shown[1]);
                 Assert.AreEqual(expected, System.Array.ConvertAll(row, b => b.label.gameObject.active),
                                 "a shown button's caption with it");
             }
@@ -213,11 +223,15 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(3u, m_Screen.selectedSlot);
             Assert.AreEqual(new[] { "Hero1", "", "Hero3" }, m_Screen.slotEntries.ConvertAll(e => e.Text).ToArray());
             string level = GameState.GetText("label_level");
-            Assert.AreEqual(level + " 7", ((SpriteText)m_Screen.slotEntries[2].transform.Find("Info").GetComponent(typeof(SpriteText))).Text);
-            Assert.AreEqual(new[] { false, true, false }, new[] { Slot(1, "Create").gameObject.active, Slot(2, "Create").gameObject.active,
-                                                               Slot(3, "Create").gameObject.active });
-            Assert.AreEqual(new[] { true, false, true }, new[] { Slot(1, "Delete").gameObject.active, Slot(2, "Delete").gameObject.active,
-                                                              Slot(3, "Delete").gameObject.active });
+            Assert.AreEqual(
+                level + " 7",
+                ((SpriteText)m_Screen.slotEntries[2].transform.Find("Info").GetComponent(typeof(SpriteText))).Text);
+            Assert.AreEqual(new[] { false, true, false },
+                            new[] { Slot(1, "Create").gameObject.active, Slot(2, "Create").gameObject.active,
+                                    Slot(3, "Create").gameObject.active });
+            Assert.AreEqual(new[] { true, false, true },
+                            new[] { Slot(1, "Delete").gameObject.active, Slot(2, "Delete").gameObject.active,
+                                    Slot(3, "Delete").gameObject.active });
             Assert.AreEqual(new[] { false, false, true }, new[] { Marked(1), Marked(2), Marked(3) });
             Assert.AreEqual("Hero3", m_Screen.nameLabel.Text);
             Assert.AreEqual(GameState.GetText("R_Warrior") + " " + level + " 7", m_Screen.classLabel.Text);
@@ -231,8 +245,9 @@ namespace Morvask.Screens.RootTests
             Open(0);
             Assert.AreEqual(new[] { 0u, 0u }, new[] { m_Screen.selectedSlot, m_Screen.InitialSlot });
             Assert.IsFalse(Marked(1) || Marked(2) || Marked(3));
-            foreach (SpriteText label in new[] { m_Screen.nameLabel, m_Screen.classLabel, m_Screen.leftNamesLabel, m_Screen.leftValuesLabel,
-                                                 m_Screen.rightNamesLabel, m_Screen.rightValuesLabel })
+            foreach (SpriteText label in new[] { m_Screen.nameLabel, m_Screen.classLabel, m_Screen.leftNamesLabel,
+                                                 m_Screen.leftValuesLabel, m_Screen.rightNamesLabel,
+                                                 m_Screen.rightValuesLabel })
                 Assert.AreEqual("", label.Text, label.name);
         }
 
@@ -250,7 +265,8 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(GameState.GetText("option_0"), Lines(m_Screen.leftNamesLabel)[0]);
             Assert.AreEqual(((uint)GameState.GetMaxHealth()).ToString(), Lines(m_Screen.leftValuesLabel)[0]);
             Assert.AreEqual(new[] { "5.0", "200.0", GameState.GetText("speed_normal") },
-                            new[] { Lines(m_Screen.rightValuesLabel)[0], Lines(m_Screen.rightValuesLabel)[1], Lines(m_Screen.rightValuesLabel)[2] },
+                            new[] { Lines(m_Screen.rightValuesLabel) [0], Lines(m_Screen.rightValuesLabel) [1],
+                                    Lines(m_Screen.rightValuesLabel)[2] },
                             "a first-level character's critical chance, critical damage and speed");
 
             // A slow blade worn: Attack and its speed read as the bag reads them.
@@ -258,12 +274,16 @@ namespace Morvask.Screens.RootTests
             GameState.AddItem(blade, true);
             Assert.IsTrue(GameState.SwapEquipped(ItemDataTable.GetItemData((TolvarItemDef.ItemType)102031), blade));
             m_Screen.ShowStats();
-            Assert.AreEqual(GameState.GetAverageAttack().ToString("0.0", System.Globalization.CultureInfo.InvariantCulture),
+            Assert.AreEqual(GameState.GetAverageAttack().ToString("0.0",
+                                                                  System.Globalization.CultureInfo.InvariantCulture),
                             Lines(m_Screen.leftValuesLabel)[2], "the bag's Attack");
-            Assert.AreEqual(ShopScreen.WornWeaponSpeedText(), Lines(m_Screen.rightValuesLabel)[2], "the bag's Attack Speed");
-            Assert.AreNotEqual(GameState.GetText("speed_normal"), Lines(m_Screen.rightValuesLabel)[2], "the blade is not of the normal speed");
-            Assert.IsTrue(GameState.SwapEquipped(ItemDataTable.GetItemData((TolvarItemDef.ItemType)100000),
-                                                  GameState.GetCurrentCharacter().Items.Find(i => i.ItemType == 100000)));
+            Assert.AreEqual(ShopScreen.WornWeaponSpeedText(), Lines(m_Screen.rightValuesLabel)[2],
+                            "the bag's Attack Speed");
+            Assert.AreNotEqual(GameState.GetText("speed_normal"), Lines(m_Screen.rightValuesLabel)[2],
+                               "the blade is not of the normal speed");
+            Assert.IsTrue(
+                GameState.SwapEquipped(ItemDataTable.GetItemData((TolvarItemDef.ItemType)100000),
+                                       GameState.GetCurrentCharacter().Items.Find(i => i.ItemType == 100000)));
 
             // A frost option on the worn weapon: its share of hits, in percent.
             qirn.Game.ItemInfo weapon = GameState.GetCurrentCharacter().Items.Find(i => i.ItemType == 100000);
@@ -282,7 +302,8 @@ namespace Morvask.Screens.RootTests
                             "drop bonus, gold factor, experience bonus and the energy refill of the character itself");
             FlowLinks.EnergyRegenBase = null;
             m_Screen.ShowStats();
-            Assert.AreEqual(new[] { "", "" }, new[] { Lines(m_Screen.rightNamesLabel)[3], Lines(m_Screen.rightValuesLabel)[3] },
+            Assert.AreEqual(new[] { "", "" },
+                            new[] { Lines(m_Screen.rightNamesLabel) [3], Lines(m_Screen.rightValuesLabel)[3] },
                             "no character to tell its refill rate: the row is left out");
             m_Screen.OnPageButton();
             Assert.AreEqual(firstCaption, m_Screen.leftCaptionLabel.Text);

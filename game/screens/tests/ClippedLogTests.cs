@@ -24,8 +24,10 @@ namespace Morvask.Screens.RootTests
             text.Text = "";
             Assert.Greater(pitch, 0f, "the lines measured");
             float height = line + 2.5f * pitch;
-            var channel = new TextChannel { name = "Chat", template = text, order = order, holdTime = 60, fadeTime = 1,
-                                            hasShadow = false, clip = true, clipRect = new Rect(-1000, top - height, 2000, height) };
+            var channel = new TextChannel { name = "Chat", template = text,
+                                            order = order, holdTime = 60,
+                                            fadeTime = 1,  hasShadow = false,
+                                            clip = true,   clipRect = new Rect(-1000, top - height, 2000, height) };
             var holder = Keep(new GameObject("Channels"));
             holder.active = false;
             var manager = (NamedSpawnManager)holder.AddComponent(typeof(NamedSpawnManager));

@@ -28,10 +28,7 @@ namespace Morvask.Screens.RootTests
         }
 
         [TearDown]
-        public void Disconnect()
-        {
-            m_Net.Disconnect();
-        }
+        public void Disconnect() { m_Net.Disconnect(); }
 
         ConnectScreen Screen(ushort port)
         {
@@ -54,7 +51,8 @@ namespace Morvask.Screens.RootTests
 
         static ModalDialogController Shown()
         {
-            foreach (ModalDialogController dialog in VarurIzorov.Object.FindObjectsOfType(typeof(ModalDialogController)))
+            foreach (ModalDialogController dialog in VarurIzorov.Object.FindObjectsOfType(
+                         typeof(ModalDialogController)))
                 if (dialog.IsShown)
                     return dialog;
             return null;
@@ -77,7 +75,8 @@ namespace Morvask.Screens.RootTests
                 Assert.AreNotEqual(0, m_Net.Room.AccountKey);
                 StringAssert.Contains(GameState.GetUserKey(), server.State, "the server keeps the user's account");
                 screen.OnRetryButton();
-                Assert.AreEqual(ConnectScreen.ConnectState.ConnectingLogin, screen.State, "a retry once idle connects again");
+                Assert.AreEqual(ConnectScreen.ConnectState.ConnectingLogin, screen.State,
+                                "a retry once idle connects again");
                 screen.OnRetryButton();
                 StringAssert.Contains("already under way", string.Join("\n", UIKitPlayer.TakeErrors().ToArray()),
                                       "a retry while connecting only logs");
@@ -92,7 +91,8 @@ namespace Morvask.Screens.RootTests
             try
             {
                 ConnectScreen screen = Screen((ushort)((IPEndPoint)silent.LocalEndpoint).Port);
-                RunUntil(() => screen.State == ConnectScreen.ConnectState.LoggingIn, UIKitPlayer.kFrame, "the login was sent");
+                RunUntil(() => screen.State == ConnectScreen.ConnectState.LoggingIn, UIKitPlayer.kFrame,
+                         "the login was sent");
                 PlayerProbe.RunFrames(90, 0.3f);
                 Assert.AreEqual(ConnectScreen.ConnectState.LoggingIn, screen.State, "still waiting at 27 s");
                 PlayerProbe.RunFrames(15, 0.3f);
@@ -136,7 +136,8 @@ namespace Morvask.Screens.RootTests
             RunUntil(() => Shown() != null, 0.01f, "the retry refused again");
             Keep(Shown().gameObject);
             foreach (string error in UIKitPlayer.TakeErrors())
-                StringAssert.Contains("Login server connect failed", error, "a refusal of the login server is all it logs");
+                StringAssert.Contains("Login server connect failed", error,
+                                      "a refusal of the login server is all it logs");
         }
     }
 
@@ -145,7 +146,8 @@ namespace Morvask.Screens.RootTests
         // The one message dialog on show.
         public static ModalDialogController FindShown()
         {
-            foreach (ModalDialogController dialog in VarurIzorov.Object.FindObjectsOfType(typeof(ModalDialogController)))
+            foreach (ModalDialogController dialog in VarurIzorov.Object.FindObjectsOfType(
+                         typeof(ModalDialogController)))
                 if (dialog.IsShown)
                     return dialog;
             Assert.Fail("a dialog is on show");

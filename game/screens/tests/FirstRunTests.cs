@@ -35,35 +35,31 @@ namespace Morvask.FirstRun.Tests
         }
 
         [TestFixtureTearDown]
-        public void ShutDown()
-        {
-            installation.Dispose();
-        }
+        public void ShutDown() { installation.Dispose(); }
 
-        static void RunUntil(Func<bool> condition, string what)
-        {
-            NewInstallation.RunUntil(condition, what);
-        }
+        static void RunUntil(Func<bool> condition, string what) { NewInstallation.RunUntil(condition, what); }
 
         static TitleScreen Title
         {
-            get { return Object.FindObjectOfType(typeof(TitleScreen)) as TitleScreen; }
+            get {
+                return Object.FindObjectOfType(typeof(TitleScreen)) as TitleScreen;
+            }
         }
 
-        static T Find<T>() where T : Object
-        {
-            return Object.FindObjectOfType(typeof(T)) as T;
-        }
+        static T Find<T>()
+            where T : Object { return Object.FindObjectOfType(typeof(T)) as T; }
 
         static GameFlowController Flow
         {
-            get { return GameFlowController.Instance; }
+            get {
+                return GameFlowController.Instance;
+            }
         }
 
         static bool Showing(string panel)
         {
-            return Flow != null && Flow.Current != null && Flow.Current.Name == panel && Flow.Current.Instance != null &&
-                   Flow.Current.Instance.active;
+            return Flow != null && Flow.Current != null && Flow.Current.Name == panel &&
+                   Flow.Current.Instance != null && Flow.Current.Instance.active;
         }
 
         // A tap on a control through the shell's input path, at its place on the UI camera's view.
@@ -75,10 +71,7 @@ namespace Morvask.FirstRun.Tests
             Finger.Tap(control.transform.position);
         }
 
-        string ServerRecords()
-        {
-            return GameServerProcess.Dump(serverState);
-        }
+        string ServerRecords() { return GameServerProcess.Dump(serverState); }
 
         [Test]
         public void ANewUserGoesFromTheTitleThroughTheServerAndACharacterToTheHomeScreen()
@@ -86,16 +79,20 @@ namespace Morvask.FirstRun.Tests
             Assert.IsFalse(GameState.GetCharacterCount() > 0, "a new installation holds no character");
             Finger.View = UIManager.Instance.FirstUICamera;
             Finger.Tap(Finger.View.transform.position + Finger.View.transform.forward * 5);
-            RunUntil(() => Title == null && Showing(GameFlowController.CharacterScreenPanel), "the tap ended the title on the creation panel");
+            RunUntil(() => Title == null && Showing(GameFlowController.CharacterScreenPanel),
+                     "the tap ended the title on the creation panel");
 
             // The server: the first launch chose one of the list, which the player confirms.
-            RunUntil(() => Find<ServerSelectPanel>() != null && Find<ServerSelectPanel>().gameObject.active, "the server select panel opens");
+            RunUntil(() => Find<ServerSelectPanel>() != null && Find<ServerSelectPanel>().gameObject.active,
+                     "the server select panel opens");
             ServerSelectPanel servers = Find<ServerSelectPanel>();
             int chosen = GameState.GetSavedSelection();
             Assert.That(chosen, Is.InRange(0, 3), "the first launch chose a server");
             Tap(servers.confirmButton);
-            RunUntil(() => ServerSession.Instance.IsLoggedIn, "the session logs in to the game server the player started");
-            StringAssert.Contains("\"" + GameState.GetDeviceId() + "\"", ServerRecords(), "the server keeps the new device's record");
+            RunUntil(() => ServerSession.Instance.IsLoggedIn,
+                     "the session logs in to the game server the player started");
+            StringAssert.Contains("\"" + GameState.GetDeviceId() + "\"", ServerRecords(),
+                                  "the server keeps the new device's record");
             Assert.IsTrue(Find<ServerSelectPanel>() == null, "the confirmed panel is gone");
 
             // The creation: the first kind, its name, then the create button.
@@ -108,7 +105,8 @@ namespace Morvask.FirstRun.Tests
             PlayerProbe.RunFrames(1, kFrame);
             Assert.AreEqual("Brig", creation.nameField.Text);
             Tap(creation.createButton);
-            RunUntil(() => Showing(GameFlowController.FirstRunPanel), "the created character leads back to the selection");
+            RunUntil(() => Showing(GameFlowController.FirstRunPanel),
+                     "the created character leads back to the selection");
             Assert.AreEqual(1, GameState.GetCharacterCount());
             Assert.AreEqual("Brig", GameState.FindCharacter(1).Name);
             Assert.AreEqual(1u, GameState.FindCharacter(1).Kind, "the first race");
@@ -121,7 +119,8 @@ namespace Morvask.FirstRun.Tests
             GiftReceiveDialog gift = Find<GiftReceiveDialog>();
             uint gems = GameState.GetSecondCurrency();
             Tap(gift.receiveButton);
-            RunUntil(() => GameState.GetSecondCurrency() == gems + 10, "the gift's ten of the second currency are granted");
+            RunUntil(() => GameState.GetSecondCurrency() == gems + 10,
+                     "the gift's ten of the second currency are granted");
             RunUntil(() => Find<GiftReceiveDialog>() == null, "the received gift's dialog is gone");
 
             // The selection: the new character is looked at; start keeps it.
@@ -129,14 +128,17 @@ namespace Morvask.FirstRun.Tests
             Assert.AreEqual("Brig", selection.slotEntries[0].Text);
             // An empty slot's creation can be given up: back leads to the selection again.
             Tap(selection.slotEntries[1].transform.Find(CharacterSelectScreen.CreateChild));
-            RunUntil(() => Showing(GameFlowController.CharacterScreenPanel), "the empty slot's button opens the creation");
+            RunUntil(() => Showing(GameFlowController.CharacterScreenPanel),
+                     "the empty slot's button opens the creation");
             Assert.IsTrue(Flow.BackButton.active, "the creation offers the back button");
             Tap(Flow.BackButton.transform);
             RunUntil(() => Showing(GameFlowController.FirstRunPanel), "back leads to the selection");
             selection = FlowLinks.Find<CharacterSelectScreen>(Flow.Current.Instance);
             Assert.AreEqual("Brig", selection.slotEntries[0].Text, "the selection shows its character again");
             Assert.AreEqual(new[] { false, true, true },
-                            selection.slotEntries.Select(e => e.transform.Find(CharacterSelectScreen.CreateChild).gameObject.active).ToArray(),
+                            selection.slotEntries
+                                .Select(e => e.transform.Find(CharacterSelectScreen.CreateChild).gameObject.active)
+                                .ToArray(),
                             "only the empty slots offer the creation");
             // A second character made there, its name with a letter beyond ASCII: back at the
             // selection both are named, every letter drawn, and only the last slot offers the
@@ -149,24 +151,30 @@ namespace Morvask.FirstRun.Tests
             InputProbe.Type("Zo\u00EB");
             PlayerProbe.RunFrames(1, kFrame);
             Tap(creation.createButton);
-            RunUntil(() => Showing(GameFlowController.FirstRunPanel), "the second character leads back to the selection");
+            RunUntil(() => Showing(GameFlowController.FirstRunPanel),
+                     "the second character leads back to the selection");
             selection = FlowLinks.Find<CharacterSelectScreen>(Flow.Current.Instance);
-            Assert.AreEqual(new[] { "Brig", "Zo\u00EB", "" }, selection.slotEntries.Select(e => e.Text).ToArray(), "both are named");
+            Assert.AreEqual(new[] { "Brig", "Zo\u00EB", "" }, selection.slotEntries.Select(e => e.Text).ToArray(),
+                            "both are named");
             Assert.AreEqual(new[] { false, false, true },
-                            selection.slotEntries.Select(e => e.transform.Find(CharacterSelectScreen.CreateChild).gameObject.active).ToArray(),
+                            selection.slotEntries
+                                .Select(e => e.transform.Find(CharacterSelectScreen.CreateChild).gameObject.active)
+                                .ToArray(),
                             "only the empty slot offers the creation");
             foreach (UIButton entry in selection.slotEntries.Take(2))
             {
                 Assert.IsTrue(entry.label != null && entry.label.gameObject.active && entry.label.GetScreenWidth() > 10,
                               entry.Text + " is drawn");
-                Assert.AreEqual(entry.Text, entry.label.Font.FilterSupported(entry.Text), "the font draws every letter of " + entry.Text);
+                Assert.AreEqual(entry.Text, entry.label.Font.FilterSupported(entry.Text),
+                                "the font draws every letter of " + entry.Text);
             }
             Tap(selection.slotEntries[0]);
             RunUntil(() => GameState.GetCurrentCharacterId() == 1, "the first character looked at again");
             Transform shown = FlowLinks.Characters.LocalCharacter;
             // Between its blades, where the dark of the menu shows when the body is not drawn.
-            Assert.Greater(Texels(Camera.main, shown.position + Vector3.up * 1.25f, 16, 16, c => c.r + c.g + c.b > 1.0f), 0,
-                           "the character's body shows, not only its blades");
+            Assert.Greater(Texels(Camera.main, shown.position + Vector3.up * 1.25f, 16, 16,
+                                  c => c.r + c.g + c.b > 1.0f),
+                           0, "the character's body shows, not only its blades");
             long savedBefore = File.GetLastWriteTimeUtc(saveFile).Ticks;
             Tap(selection.startButton);
             RunUntil(() => Showing(GameFlowController.MainPanel), "the start button leads to the home screen");
@@ -178,9 +186,9 @@ namespace Morvask.FirstRun.Tests
             // The home screen's buttons carry their texts and the currency labels the save's amounts.
             var homeScreen = FlowLinks.Find<HomeScreen>(Flow.Current.Instance);
             Assert.IsNotNull(homeScreen, "the home panel is the home screen");
-            foreach (UIButton button in new[] { homeScreen.button1, homeScreen.button2, homeScreen.button3, homeScreen.button4,
-                                                homeScreen.button5, homeScreen.button6, Flow.MenuButton1, Flow.MenuButton2,
-                                                Flow.MenuButton3 })
+            foreach (UIButton button in new[] { homeScreen.button1, homeScreen.button2, homeScreen.button3,
+                                                homeScreen.button4, homeScreen.button5, homeScreen.button6,
+                                                Flow.MenuButton1, Flow.MenuButton2, Flow.MenuButton3 })
                 Assert.IsNotEmpty(button.Text, button.name + " has its caption");
             CurrencyLabels labels = CurrencyLabels.Current;
             Assert.IsNotNull(labels, "the home screen shows the currencies");
@@ -208,11 +216,13 @@ namespace Morvask.FirstRun.Tests
             PlayerProbe.RunFrames(30, kFrame);
             var board = Find<NoticeBoardPopup>();
             Assert.IsNotNull(board, "the menu holds its notice board, waiting");
-            Assert.IsFalse(board.content.gameObject.active, "the captions refreshed for the language bring no notice board up");
+            Assert.IsFalse(board.content.gameObject.active,
+                           "the captions refreshed for the language bring no notice board up");
             Flow.GoBack();
             PlayerProbe.RunFrames(3, kFrame);
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
-            Assert.AreEqual(GameState.GetText("menu_button_characters"), Flow.MenuButton1.Text, "the menu's captions follow the language");
+            Assert.AreEqual(GameState.GetText("menu_button_characters"), Flow.MenuButton1.Text,
+                            "the menu's captions follow the language");
             int texts = 0;
             foreach (SpriteText text in Flow.GetComponentsInChildren(typeof(SpriteText)))
             {
@@ -222,15 +232,19 @@ namespace Morvask.FirstRun.Tests
                 Assert.IsNotNull(text.Font, text.name + " has a font");
                 foreach (char c in ColourTags.Replace(text.Text, ""))
                     if (!char.IsWhiteSpace(c))
-                        Assert.IsTrue(text.Font.HasGlyph(c), string.Format("{0}: {1} of \"{2}\" is in its font", text.name, c, text.Text));
+                        Assert.IsTrue(text.Font.HasGlyph(c),
+                                      string.Format("{0}: {1} of \"{2}\" is in its font", text.name, c, text.Text));
             }
             Assert.That(texts, Is.GreaterThan(6), "the captions and amounts are drawn");
             if (picture == null)
                 return;
             Camera ui = UIManager.Instance.FirstUICamera;
             Texture2D shot = ScenePicture.Take(480, 320, Camera.main, ui);
-            string differs = ScenePicture.Differences(shot, Path.Combine(Environment.GetEnvironmentVariable("FIRST_RUN_PICTURES"), picture),
-                                                      Path.Combine(Environment.GetEnvironmentVariable("FIRST_RUN_SHOTS"), picture));
+            string differs =
+                ScenePicture.Differences(shot,
+                                         Path.Combine(Environment.GetEnvironmentVariable("FIRST_RUN_PICTURES"),
+                                                      picture),
+                                         Path.Combine(Environment.GetEnvironmentVariable("FIRST_RUN_SHOTS"), picture));
             Object.DestroyImmediate(shot);
             Assert.IsNull(differs, "the home screen looks as kept");
         }
@@ -293,7 +307,8 @@ namespace Morvask.FirstRun.Tests
             PlayerProbe.RunFrames(2, kFrame);
             Assert.IsTrue(Showing(HomeScreen.PanelE), "back leads to the help");
             CollectionAssert.AreEqual(new[] { false, true, false },
-                                      new[] { help.pageOne.root.active, help.pageTwo.root.active, help.pageThree.root.active });
+                                      new[] { help.pageOne.root.active, help.pageTwo.root.active,
+                                              help.pageThree.root.active });
             // The bag's figure goes with the bag: back on the menu's stand, which the main camera
             // draws behind the help, not left in front of the UI camera over the page.
             Assert.AreEqual(0, UIManager.Instance.FirstUICamera.cullingMask & FlowLinks.Characters.CharacterLayers,
@@ -410,7 +425,8 @@ namespace Morvask.FirstRun.Tests
         public void EscapeClosesTheDeviceWindowBeforeHomeAsksToQuit()
         {
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
-            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button6.transform.parent.Find("Device Button")
+            Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance)
+                    .button6.transform.parent.Find("Device Button")
                     .GetComponent(typeof(UIButton)));
             Assert.IsNotNull(Find<DeviceInfoPopup>(), "the window button opens the device information");
             PlayerProbe.RunFrames(2, kFrame);
@@ -443,8 +459,9 @@ namespace Morvask.FirstRun.Tests
         public void TheNoticeButtonShowsTheServersNotices()
         {
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
-            UIButton notice = Flow.Current.Instance.GetComponentsInChildren(typeof(UIButton)).Cast<UIButton>()
-                .First(b => b.name == "Notice Button");
+            UIButton notice = Flow.Current.Instance.GetComponentsInChildren(typeof(UIButton))
+                                  .Cast<UIButton>()
+                                  .First(b => b.name == "Notice Button");
             Tap(notice);
             ModalDialogController dialog = ShownDialog();
             Assert.IsNotNull(dialog, "a tap shows the notices");
@@ -464,8 +481,8 @@ namespace Morvask.FirstRun.Tests
             var stages = FlowLinks.Find<StageSelectScreen>(Flow.Current.Instance);
             StringAssert.StartsWith(GameState.GetText(HomeScreen.StagePanel), stages.stageTitle.Text);
             StringAssert.DoesNotContain("[NO TEXT]", stages.stageTitle.Text, "the title's text is in the table");
-            Assert.Greater(Texels(UIManager.Instance.FirstUICamera, Flow.BackButton.transform.position, 40, 10, Light), 0,
-                           "the back button's caption shows");
+            Assert.Greater(Texels(UIManager.Instance.FirstUICamera, Flow.BackButton.transform.position, 40, 10, Light),
+                           0, "the back button's caption shows");
             Flow.GoBack();
             PlayerProbe.RunFrames(2, kFrame);
             Assert.IsTrue(Showing(GameFlowController.MainPanel), "back leads to the home screen");
@@ -504,8 +521,10 @@ namespace Morvask.FirstRun.Tests
             var connect = FlowLinks.Find<ConnectScreen>(Flow.Current.Instance);
             Assert.IsNotNull(connect, "the connect panel is the connect screen");
             Assert.AreEqual(GameServerPorts.Login, connect.loginPort);
-            RunUntil(() => Flow.Current.Name == GameFlowController.RoomListPanel, "the connect screen enters the game server");
-            Assert.AreNotEqual(0, NetManager.Instance.Room.ConnectionNumber, "the game server gave the connection its number");
+            RunUntil(() => Flow.Current.Name == GameFlowController.RoomListPanel,
+                     "the connect screen enters the game server");
+            Assert.AreNotEqual(0, NetManager.Instance.Room.ConnectionNumber,
+                               "the game server gave the connection its number");
             Assert.AreEqual(2, GameDataManager.Instance.PlayMode, "the online match");
             Flow.GoBack();
             PlayerProbe.RunFrames(2, kFrame);
@@ -550,7 +569,8 @@ namespace Morvask.FirstRun.Tests
             server.Kill();
             Assert.IsTrue(server.WaitForExit(10000), "the server is gone");
             Tap(FlowLinks.Find<HomeScreen>(Flow.Current.Instance).button3);
-            RunUntil(() => Flow.Current.Name == GameFlowController.RoomListPanel, "the connect screen enters a game server started anew");
+            RunUntil(() => Flow.Current.Name == GameFlowController.RoomListPanel,
+                     "the connect screen enters a game server started anew");
             Assert.IsNotNull(StartedServer(), "the player's own, on its ports");
             Flow.GoBack();
             PlayerProbe.RunFrames(2, kFrame);

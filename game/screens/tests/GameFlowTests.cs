@@ -19,8 +19,18 @@ namespace Morvask.Flow.Tests
         public int Made;
 
         public void SetTexts(string title, string message, string confirm, string cancel) { Message = message; }
-        public Action<IOverlayDialog> ConfirmHandler { set { Confirm = value; } }
-        public bool IsShown { get { return Shown; } }
+        public Action<IOverlayDialog> ConfirmHandler
+        {
+            set {
+                Confirm = value;
+            }
+        }
+        public bool IsShown
+        {
+            get {
+                return Shown;
+            }
+        }
         public void SetModal(bool shown) { Shown = shown; }
     }
 
@@ -63,10 +73,7 @@ namespace Morvask.Flow.Tests
             Assert.IsTrue(condition(), what);
         }
 
-        public static void Run(int frames)
-        {
-            PlayerProbe.RunFrames(frames, kFrame);
-        }
+        public static void Run(int frames) { PlayerProbe.RunFrames(frames, kFrame); }
     }
 
     // The boot, the title and a tap that reaches the menu, then the menu's panels, a stage loaded
@@ -82,7 +89,11 @@ namespace Morvask.Flow.Tests
         [TestFixtureSetUp]
         public void TapTheTitle()
         {
-            FlowLinks.ShowOverlay = (camera, depth) => { overlay.Made++; return overlay; };
+            FlowLinks.ShowOverlay = (camera, depth) =>
+            {
+                overlay.Made++;
+                return overlay;
+            };
             titleLevel = Application.loadedLevelName;
             buttonWidth = Title.startButton.width;
             menuBehindTitle = Flow != null;
@@ -91,7 +102,8 @@ namespace Morvask.Flow.Tests
             for (int frame = 0; frame * kFrame < 2.5f; ++frame)
             {
                 SpriteText prompt = Title.promptLabel;
-                promptAlwaysShown &= prompt.gameObject.active && prompt.Text == GameState.GetText("title_touch_to_start") && prompt.Color.a >= 0.3f;
+                promptAlwaysShown &= prompt.gameObject.active &&
+                                     prompt.Text == GameState.GetText("title_touch_to_start") && prompt.Color.a >= 0.3f;
                 PlayerProbe.RunFrames(1, kFrame);
             }
             ReachTheMenu();
@@ -110,7 +122,8 @@ namespace Morvask.Flow.Tests
         {
             if (Armed)
                 Tap(Camera.GetScreenWidth() / 2, Camera.GetScreenHeight() / 2);
-            RunUntil(() => Title == null && Flow != null && Flow.Current != null, "the start button ended the title screen");
+            RunUntil(() => Title == null && Flow != null && Flow.Current != null,
+                     "the start button ended the title screen");
         }
 
         // Home, with nothing behind it on the panel stack.
@@ -123,25 +136,23 @@ namespace Morvask.Flow.Tests
         }
 
         [TestFixtureTearDown]
-        public void Unlink()
-        {
-            FlowLinks.ShowOverlay = null;
-        }
+        public void Unlink() { FlowLinks.ShowOverlay = null; }
 
         static TitleScreen Title
         {
-            get { return Object.FindObjectOfType(typeof(TitleScreen)) as TitleScreen; }
+            get {
+                return Object.FindObjectOfType(typeof(TitleScreen)) as TitleScreen;
+            }
         }
 
         public static bool Armed
         {
-            get { return Title != null && Title.startButton != null && Title.startButton.notifyTarget != null; }
+            get {
+                return Title != null && Title.startButton != null && Title.startButton.notifyTarget != null;
+            }
         }
 
-        static void RunUntil(Func<bool> condition, string what)
-        {
-            DemoPlayer.RunUntil(condition, what);
-        }
+        static void RunUntil(Func<bool> condition, string what) { DemoPlayer.RunUntil(condition, what); }
 
         // The menu with a warrior in the first slot, chosen.
         void ReachTheMenuWithTheWarrior()
@@ -182,7 +193,9 @@ namespace Morvask.Flow.Tests
 
         static GameFlowController Flow
         {
-            get { return GameFlowController.Instance; }
+            get {
+                return GameFlowController.Instance;
+            }
         }
 
         static string[] HistoryNames()
@@ -200,9 +213,11 @@ namespace Morvask.Flow.Tests
             Assert.AreEqual(TitleScreen.TitleScene, titleLevel);
             Assert.IsTrue(menuBehindTitle, "the menu loaded behind the title");
             Assert.IsTrue(promptAlwaysShown, "the title's prompt readable at every frame while it waits");
-            Assert.AreEqual(960 * (960f / 640f) / 1.3333f, buttonWidth, 0.01f, "the title's widths follow a screen wider than 4:3");
+            Assert.AreEqual(960 * (960f / 640f) / 1.3333f, buttonWidth, 0.01f,
+                            "the title's widths follow a screen wider than 4:3");
             // A new player without characters is led to the character screens.
-            CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel, GameFlowController.FirstRunPanel }, firstPanels);
+            CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel, GameFlowController.FirstRunPanel },
+                                      firstPanels);
             Assert.AreEqual(GameFlowController.CharacterScreenPanel, firstPanel);
         }
 
@@ -218,7 +233,8 @@ namespace Morvask.Flow.Tests
             Assert.IsNotNull(home.Instance, "the home panel's prefab was made");
             Flow.SwitchPanel(GameFlowController.RoomListPanel, true);
             Flow.SwitchPanel(GameFlowController.RoomPanel, true);
-            CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel, GameFlowController.RoomListPanel }, HistoryNames());
+            CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel, GameFlowController.RoomListPanel },
+                                      HistoryNames());
             Assert.IsTrue(Flow.IsRoomPanelCurrent());
             Assert.IsFalse(home.Instance.active, "a kept panel is hidden");
             Flow.SwitchPanel(GameFlowController.FourthPanel, false);
@@ -230,7 +246,8 @@ namespace Morvask.Flow.Tests
             Assert.IsTrue(home.Instance.active, "going back shows the panel again");
             Assert.IsFalse(Flow.BackButton.active);
             PlayerProbe.RunFrames(1, kFrame);
-            Assert.IsNull(Flow.PanelsByName[GameFlowController.RoomListPanel].Prefab, "a closed panel forgets its prefab");
+            Assert.IsNull(Flow.PanelsByName[GameFlowController.RoomListPanel].Prefab,
+                          "a closed panel forgets its prefab");
         }
 
         static Dictionary<GameObject, bool> States(GameObject root)
@@ -280,7 +297,8 @@ namespace Morvask.Flow.Tests
             Flow.SwitchPanel(GameFlowController.RoomListPanel, true);
             Flow.Back();
             Assert.AreEqual(GameFlowController.LeaveOnlinePanelName, Flow.Current.Name);
-            CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel }, HistoryNames(), "the question takes the lobby's place");
+            CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel }, HistoryNames(),
+                                      "the question takes the lobby's place");
             var question = (LeaveOnlinePanel)Flow.Current.Instance.GetComponent(typeof(LeaveOnlinePanel));
             Assert.IsNotNull(question, "the packed panel holds the question");
             PlayerProbe.RunFrames(1, kFrame);
@@ -312,13 +330,15 @@ namespace Morvask.Flow.Tests
             Flow.Back();
             Assert.IsNull(lobby.Instance, "the replaced lobby is gone");
             Assert.IsNull(lobby.Prefab, "and forgot its prefab");
-            StringAssert.DoesNotContain(LobbyDisconnects, string.Join("\n", PlayerProbe.TakeLog()), "the question keeps the connection");
+            StringAssert.DoesNotContain(LobbyDisconnects, string.Join("\n", PlayerProbe.TakeLog()),
+                                        "the question keeps the connection");
             ((LeaveOnlinePanel)Flow.Current.Instance.GetComponent(typeof(LeaveOnlinePanel))).OnCancelButton();
             PlayerProbe.RunFrames(2, kFrame);
             Assert.IsTrue(Flow.IsRoomListPanelCurrent(), "the cancel brings a new lobby");
             PlayerProbe.TakeLog();
             Flow.SwitchPanel(GameFlowController.FourthPanel, false);
-            StringAssert.Contains(LobbyDisconnects, string.Join("\n", PlayerProbe.TakeLog()), "replaced by another panel, the lobby closes");
+            StringAssert.Contains(LobbyDisconnects, string.Join("\n", PlayerProbe.TakeLog()),
+                                  "replaced by another panel, the lobby closes");
             Flow.GoBack();
             Assert.IsTrue(Flow.IsMainPanelCurrent());
         }
@@ -345,7 +365,8 @@ namespace Morvask.Flow.Tests
         public void TheRankRewardPopupClosesByATapOnIt(string where)
         {
             ReachTheMenuWithTheWarrior();
-            var made = (GameObject)Object.Instantiate(Resources.Load(RankingScreen.RewardPopupPath, typeof(GameObject)));
+            var made =
+                (GameObject)Object.Instantiate(Resources.Load(RankingScreen.RewardPopupPath, typeof(GameObject)));
             var popup = (RankRewardPopup)made.GetComponent(typeof(RankRewardPopup));
             PlayerProbe.RunFrames(1, kFrame);
             popup.Show(false, 3, 0, 40);
@@ -356,7 +377,8 @@ namespace Morvask.Flow.Tests
                 Assert.IsTrue(popup == null, where + " closed the popup");
                 ModalDialogController confirmation = ShownDialog();
                 Assert.IsNotNull(confirmation, "the confirmation shows");
-                Assert.AreEqual(GameState.GetText("rank_reward_title") + "\n" + string.Format(GameState.GetText("shop_price_gems"), 40),
+                Assert.AreEqual(GameState.GetText("rank_reward_title") + "\n" +
+                                    string.Format(GameState.GetText("shop_price_gems"), 40),
                                 confirmation.messageText.Text, "the confirmation names the amount paid");
                 TapOn(confirmation.firstButton);
                 Assert.IsNull(ShownDialog(), "its OK closes the confirmation");
@@ -383,7 +405,8 @@ namespace Morvask.Flow.Tests
             PlayerProbe.RunFrames(2, kFrame);
             ChatOpener opener = null;
             RunUntil(() => Flow.IsMainPanelCurrent() && Flow.Current.Instance != null && Flow.Current.Instance.active &&
-                           (opener = (ChatOpener)Flow.Current.Instance.GetComponentInChildren(typeof(ChatOpener))) != null &&
+                           (opener = (ChatOpener)Flow.Current.Instance.GetComponentInChildren(typeof(ChatOpener))) !=
+                               null &&
                            opener.Chat != null,
                      "home shows with its chat button");
             TapOn(opener.chatButton);
@@ -453,7 +476,8 @@ namespace Morvask.Flow.Tests
                 {
                     var screen = new Vector3(x * Camera.GetScreenWidth(), y * Camera.GetScreenHeight(), 0);
                     bool empty = true;
-                    foreach (RaycastHit hit in Physics.RaycastAll(camera.ScreenPointToRay(screen), 1000f, camera.cullingMask))
+                    foreach (RaycastHit hit in Physics.RaycastAll(camera.ScreenPointToRay(screen), 1000f,
+                                                                  camera.cullingMask))
                         empty &= hit.collider.transform == panel;
                     if (empty)
                         return new Vector2(screen.x, Camera.GetScreenHeight() - screen.y);
@@ -473,7 +497,8 @@ namespace Morvask.Flow.Tests
             if (!Flow.IsMainPanelCurrent())
                 Flow.SwitchPanel(GameFlowController.MainPanel, false);
             overlay.Shown = false;
-            foreach (string name in new[] { GameFlowController.MainPanel, GameFlowController.FourthPanel, GameFlowController.RoomListPanel })
+            foreach (string name in new[] { GameFlowController.MainPanel, GameFlowController.FourthPanel,
+                                            GameFlowController.RoomListPanel })
             {
                 if (name != GameFlowController.MainPanel)
                     Flow.SwitchPanel(name, true);
@@ -483,7 +508,8 @@ namespace Morvask.Flow.Tests
                 {
                     ModalDialogController notice = ShownDialog();
                     Assert.IsNotNull(notice, "the tower without its server tells it");
-                    Assert.AreEqual(GameState.GetText("net_disconnected"), notice.messageText.Text, "the tower without its server");
+                    Assert.AreEqual(GameState.GetText("net_disconnected"), notice.messageText.Text,
+                                    "the tower without its server");
                     notice.Close();
                     PlayerProbe.RunFrames(1, kFrame);
                 }
@@ -529,7 +555,8 @@ namespace Morvask.Flow.Tests
             Assert.AreEqual(new[] { 4, 4 }, new[] { room.firstTeamSeats.Length, room.secondTeamSeats.Length },
                             "as many seats as the server lets a team have");
             foreach (RoomScreen.PlayerSlot seat in room.firstTeamSeats.Concat(room.secondTeamSeats))
-                Assert.IsTrue(seat.nameLabel != null && seat.readyMark != null && seat.numberLabel != null && seat.recordLabel != null);
+                Assert.IsTrue(seat.nameLabel != null && seat.readyMark != null && seat.numberLabel != null &&
+                              seat.recordLabel != null);
             Assert.AreEqual("OnStartButton", room.startButton.notifyMethod);
             PlayerProbe.RunFrames(2, kFrame);
             Assert.IsTrue(screens.IsMatchPanelCurrent, "offline, the room closes at its start");
@@ -602,8 +629,9 @@ namespace Morvask.Flow.Tests
             var root = (UIRootController)Object.FindObjectOfType(typeof(UIRootController));
             Assert.IsNotNull(root);
             Assert.AreSame(root, DataLinks.UiRoot, "the game data finds the menu's root");
-            DroppedItem drop = ItemManager.Instance.SpawnPickup(TolvarItemDef.ItemCategory.Gold, (TolvarItemDef.ItemType)900003,
-                                                                new Vector3(3, 1, 0), Quaternion.identity, 0);
+            DroppedItem drop =
+                ItemManager.Instance.SpawnPickup(TolvarItemDef.ItemCategory.Gold, (TolvarItemDef.ItemType)900003,
+                                                 new Vector3(3, 1, 0), Quaternion.identity, 0);
             var picker = new GameObject("Picker");
             try
             {
@@ -614,7 +642,8 @@ namespace Morvask.Flow.Tests
                 Assert.IsNotNull(slot, "a label stands over the landed coins");
                 Assert.AreEqual(6, root.itemLabels.Count, "the labels are made six at a time");
                 Transform label = slot.label;
-                Assert.AreEqual(((GoldDrop)drop).Amount + " G", ((SpriteText)label.GetComponent(typeof(SpriteText))).Text);
+                Assert.AreEqual(((GoldDrop)drop).Amount + " G",
+                                ((SpriteText)label.GetComponent(typeof(SpriteText))).Text);
                 Assert.AreEqual(2.1f, label.position.y, 1e-4, "two units over the coins");
                 picker.transform.position = new Vector3(10, 0, 0);
                 ((SphereCollider)picker.AddComponent(typeof(SphereCollider))).radius = 0.5f;
@@ -694,21 +723,26 @@ namespace Morvask.Flow.Tests
             Assert.IsTrue(marker.gameObject.active, "the loading marker shows on the way");
             RunUntil(() => Application.loadedLevelName == GameFlowController.LoadingScene, "the loading scene loaded");
             RunUntil(() => Object.FindObjectOfType(typeof(LoadingScreen)) != null, "the loading screen shows");
-            StringAssert.StartsWith(GameState.GetText("Loading"), ((LoadingScreen)Object.FindObjectOfType(typeof(LoadingScreen))).messageText.Text);
-            RunUntil(() => GameObject.Find(BattleSceneSetup.StageRootName) != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
+            StringAssert.StartsWith(GameState.GetText("Loading"),
+                                    ((LoadingScreen)Object.FindObjectOfType(typeof(LoadingScreen))).messageText.Text);
+            RunUntil(() => GameObject.Find(BattleSceneSetup.StageRootName) != null &&
+                           Object.FindObjectOfType(typeof(LoadingScreen)) == null,
                      "the stage loaded and the loading screen went");
             // The loading scene's cameras and UI manager went as the stage woke: the stage's own lead.
             foreach (string gone in new[] { "Loading Camera", "Loading UI Camera", "Loading UI Manager" })
                 Assert.IsNull(GameObject.Find(gone), gone + " is gone");
-            Assert.IsNotNull(Camera.main.GetComponent(typeof(CameraFollow)), "the main camera is the stage's battle camera");
-            Assert.AreSame(Camera.main.GetComponent(typeof(CameraFollow)), BattleSceneSetup.Instance.cameraRig, "as the set-up found it");
+            Assert.IsNotNull(Camera.main.GetComponent(typeof(CameraFollow)),
+                             "the main camera is the stage's battle camera");
+            Assert.AreSame(Camera.main.GetComponent(typeof(CameraFollow)), BattleSceneSetup.Instance.cameraRig,
+                           "as the set-up found it");
             Assert.AreEqual("UI Camera", UIManager.Instance.FirstUICamera.name, "the stage's UI manager is in charge");
             StringAssert.DoesNotContain("A second UIManager woke", string.Join("\n", PlayerProbe.TakeLog()),
                                         "the loading scene's went before the stage's woke");
             // A player with a character comes back to the panel asked for, over the main panel.
             GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Ada");
             GameFlowController.LoadLevel(HomeScreen.StagePanel);
-            RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+            RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null &&
+                           Flow.Current != null,
                      "the menu came back");
             Assert.AreEqual(HomeScreen.StagePanel, Flow.Current.Name);
             CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel }, HistoryNames());
@@ -716,7 +750,8 @@ namespace Morvask.Flow.Tests
             Assert.IsTrue(back == null || !back.gameObject.active, "the menu back shows no loading marker");
             // Neither the battle's rate nor a cap of a menu with a character: as on every later start of
             // an installation that has fought.
-            Assert.AreEqual(menuRate, Application.targetFrameRate, "the menu after a battle runs at the rate it had before it");
+            Assert.AreEqual(menuRate, Application.targetFrameRate,
+                            "the menu after a battle runs at the rate it had before it");
         }
 
         // A finger down at a point of the screen, counted from its top, or lifted.
@@ -754,7 +789,8 @@ namespace Morvask.Flow.Tests
         void Fight(PlayerCharacterController warrior, Func<bool> done, float seconds, string what)
         {
             const float reach = 1.2f;
-            Vector3 button = GameObject.Find("UI Camera").camera.WorldToScreenPoint(GameObject.Find("SkillButton1").transform.position);
+            Vector3 button = GameObject.Find("UI Camera")
+                                 .camera.WorldToScreenPoint(GameObject.Find("SkillButton1").transform.position);
             for (float t = 0f; t < seconds && !done();)
             {
                 TolvarMobAIController nearest = null;
@@ -767,8 +803,10 @@ namespace Morvask.Flow.Tests
                     Vector3 at = Camera.main.WorldToScreenPoint(nearest.transform.position);
                     Press(at);
                     Lift(at);
-                    for (float walk = 0f; walk < 2f && nearest.hp > 0f &&
-                         Vector3.Distance(nearest.transform.position, warrior.transform.position) > reach; walk += kFrame, t += kFrame)
+                    for (float walk = 0f;
+                         walk < 2f && nearest.hp > 0f &&
+                         Vector3.Distance(nearest.transform.position, warrior.transform.position) > reach;
+                         walk += kFrame, t += kFrame)
                         PlayerProbe.RunFrames(1, kFrame);
                 }
                 Press(button);
@@ -779,8 +817,8 @@ namespace Morvask.Flow.Tests
                     PlayerProbe.RunFrames(1, kFrame);
                 t += 2 * kFrame;
             }
-            Assert.IsTrue(done(), what + " within " + seconds + " s (the character " + warrior.state + " at " + warrior.transform.position +
-                                  ", " + LiveMonsters().Count + " monsters standing)");
+            Assert.IsTrue(done(), what + " within " + seconds + " s (the character " + warrior.state + " at " +
+                                      warrior.transform.position + ", " + LiveMonsters().Count + " monsters standing)");
         }
 
         // Story stage 1's groups as wave, group and goblins: the first wave's two groups, then the
@@ -799,7 +837,8 @@ namespace Morvask.Flow.Tests
             Transform local = FlowLinks.Characters.LocalCharacter;
             Assert.IsNotNull(local, "the menu made the player's character");
             Assert.AreSame(local, FlowLinks.Characters.Find((uint)CharacterRegistry.Instance.LocalId));
-            Assert.IsFalse(local.GetComponent<PlayerCharacterController>().enabled, "its controller waits for the battle");
+            Assert.IsFalse(local.GetComponent<PlayerCharacterController>().enabled,
+                           "its controller waits for the battle");
             EnterStoryStageOne();
             try
             {
@@ -807,17 +846,20 @@ namespace Morvask.Flow.Tests
                 PlayerCharacterController warrior = StageScene.LocalPlayer;
                 Assert.IsNotNull(warrior, "the player's character came along to the stage");
                 Assert.IsTrue(warrior.enabled, "the battle's set-up started its controller");
-                Assert.AreEqual(GameObject.Find(BattleSceneSetup.PlayerSpawnName).transform.position, warrior.transform.position,
-                                "at the player's spawn");
-                Assert.AreSame(Camera.main.GetComponent(typeof(CameraFollow)), warrior.cameraFollow, "its camera is the stage's battle camera");
+                Assert.AreEqual(GameObject.Find(BattleSceneSetup.PlayerSpawnName).transform.position,
+                                warrior.transform.position, "at the player's spawn");
+                Assert.AreSame(Camera.main.GetComponent(typeof(CameraFollow)), warrior.cameraFollow,
+                               "its camera is the stage's battle camera");
                 Assert.AreSame(warrior.transform, warrior.cameraFollow.target, "which follows it");
                 UIRootController stageRoot = UIRootController.FindForGameData();
                 Assert.AreEqual("UI Root", stageRoot.name, "the stage's own UI root");
                 Assert.IsNotEmpty(stageRoot.damageNumbers, "its damage numbers pooled as the battle camera started");
                 Assert.IsNotEmpty(stageRoot.hpBars, "and its HP bars");
                 Vector3 looking = Camera.main.transform.forward;
-                foreach (Transform label in new[] { stageRoot.damageNumbers[0].label, stageRoot.freePopupLabels[0], stageRoot.hpBars[0].bar })
-                    Assert.Greater(Vector3.Dot(label.forward, looking), 0.99f, label.name + " faces the way the battle camera looks, not mirrored");
+                foreach (Transform label in new[] { stageRoot.damageNumbers[0].label, stageRoot.freePopupLabels[0],
+                                                    stageRoot.hpBars[0].bar })
+                    Assert.Greater(Vector3.Dot(label.forward, looking), 0.99f,
+                                   label.name + " faces the way the battle camera looks, not mirrored");
                 MonsterWave[] waves = BattleSceneSetup.Instance.activeStage.waves;
                 Assert.AreEqual(2, waves.Length);
                 for (int k = 0; k < StoryGroups.GetLength(0); k++)
@@ -827,7 +869,8 @@ namespace Morvask.Flow.Tests
                     string what = "wave " + (StoryGroups[k, 0] + 1) + " group " + (group + 1);
                     RunUntil(() => LiveMonsters().Count == count, what + "'s goblins came");
                     Assert.AreEqual(group, wave.currentGroup);
-                    Fight(warrior, () => wave.currentGroup == group + 1, Mathf.Max(40f, count * 10f), what + " cleared by the player's touches");
+                    Fight(warrior, () => wave.currentGroup == group + 1, Mathf.Max(40f, count * 10f),
+                          what + " cleared by the player's touches");
                 }
                 StageEndHandler end = waves[1].endHandler;
                 Assert.IsTrue(end.finished && end.success, "the stage ends as cleared");
@@ -838,18 +881,21 @@ namespace Morvask.Flow.Tests
                 Assert.IsTrue(stageUi.resultPanel.active, "the stage's result shows");
                 // The lines a play script waits on, one an event.
                 string log = string.Join("\n", PlayerProbe.TakeLog());
-                foreach (string line in new[] { "The battle of stage 101 starts", "Stage 101: wave 1 cleared group 1 of 2",
-                                                "Stage 101: wave 1 cleared group 2 of 2", "Stage 101: wave 2 cleared group 1 of 1",
-                                                "Stage 101 cleared",
+                foreach (string line in new[] { "The battle of stage 101 starts",
+                                                "Stage 101: wave 1 cleared group 1 of 2",
+                                                "Stage 101: wave 1 cleared group 2 of 2",
+                                                "Stage 101: wave 2 cleared group 1 of 1", "Stage 101 cleared",
                                                 "The stage's result shows its victory" })
                     StringAssert.Contains(line, log);
-                StringAssert.DoesNotContain("without the player's character", log, "the menu's character stands in the battle");
+                StringAssert.DoesNotContain("without the player's character", log,
+                                            "the menu's character stands in the battle");
             }
             finally
             {
                 // Back to the menu whatever the fight came to, for the tests after this one.
                 GameFlowController.LoadLevel(GameFlowController.MainPanel);
-                RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+                RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null &&
+                               Flow.Current != null,
                          "the menu came back");
             }
             Assert.IsTrue(Flow.IsMainPanelCurrent());
@@ -874,18 +920,22 @@ namespace Morvask.Flow.Tests
                 PlayerCharacterController made = StageScene.LocalPlayer;
                 Assert.IsTrue(made != null && made != fallen, "the character made anew");
                 Assert.IsFalse(made.enabled, "its controller waits for the battle, not the loading scene");
-                RunUntil(() => StageScene.LocalPlayer != null && StageScene.LocalPlayer != fallen && BattleSceneSetup.Instance != null &&
-                               Object.FindObjectOfType(typeof(LoadingScreen)) == null && StageScene.LocalPlayer.ready, "the stage again");
+                RunUntil(() => StageScene.LocalPlayer != null && StageScene.LocalPlayer != fallen &&
+                               BattleSceneSetup.Instance != null &&
+                               Object.FindObjectOfType(typeof(LoadingScreen)) == null && StageScene.LocalPlayer.ready,
+                         "the stage again");
                 PlayerCharacterController again = StageScene.LocalPlayer;
                 Assert.IsTrue(again.enabled, "the battle's set-up started the new character");
                 Assert.IsFalse(again.IsDead());
                 Assert.Contains(again.transform, MobAIManager.Instance.targets, "the stage's monsters may strike it");
-                Assert.IsFalse(BattleHudController.Instance.continueScreen.gameObject.active, "and the new stage's screen waits");
+                Assert.IsFalse(BattleHudController.Instance.continueScreen.gameObject.active,
+                               "and the new stage's screen waits");
             }
             finally
             {
                 GameFlowController.LoadLevel(GameFlowController.MainPanel);
-                RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+                RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null &&
+                               Flow.Current != null,
                          "the menu came back");
             }
         }
@@ -921,10 +971,7 @@ namespace Morvask.Flow.Tests
         const int Gold = 40;
         const uint Blade = 100000;
 
-        static int Blades()
-        {
-            return GameState.GetCurrentCharacter().Items.FindAll(i => i.ItemType == Blade).Count;
-        }
+        static int Blades() { return GameState.GetCurrentCharacter().Items.FindAll(i => i.ItemType == Blade).Count; }
 
         // Story stage 1 from the menu won by blows no goblin survives: its result screen, placed in
         // the stage's result panel, shows what the run earned, the save holds it, and its continue
@@ -955,7 +1002,8 @@ namespace Morvask.Flow.Tests
                     string what = "wave " + (StoryGroups[k, 0] + 1) + " group " + (group + 1);
                     RunUntil(() => LiveMonsters().Count == count, what + "'s goblins came");
                     foreach (TolvarMobAIController mob in LiveMonsters())
-                        mob.ReceiveHit(player.transform, 0, 0, 0, 100000, new HitInfo(), false, false, mob.transform.position, 0f);
+                        mob.ReceiveHit(player.transform, 0, 0, 0, 100000, new HitInfo(), false, false,
+                                       mob.transform.position, 0f);
                     RunUntil(() => wave.currentGroup == group + 1, what + " fell");
                 }
                 // What the player picks up on the way: gold, and a blade that waits in the run's loot.
@@ -979,12 +1027,14 @@ namespace Morvask.Flow.Tests
                 Assert.AreEqual(1, screen.itemSlotParent.childCount, "the blade's slot");
                 var slot = (UIButton)screen.itemSlotParent.GetChild(0).GetComponent(typeof(UIButton));
                 StringAssert.Contains(GameState.GetText("item_" + Blade), slot.Text);
-                Assert.AreEqual(0f, screen.starSprite.renderer.material.mainTextureOffset.x, "the strip's three-star frame");
+                Assert.AreEqual(0f, screen.starSprite.renderer.material.mainTextureOffset.x,
+                                "the strip's three-star frame");
                 Camera ui = GameObject.Find("UI Camera").camera;
                 foreach (int stars in new[] { 0, 1, 2, 3 })
                 {
                     screen.ShowStars(stars);
-                    Assert.AreEqual(stars, StarsDrawn(ui, screen.starSprite), "the strip's frame of " + stars + " stars");
+                    Assert.AreEqual(stars, StarsDrawn(ui, screen.starSprite),
+                                    "the strip's frame of " + stars + " stars");
                 }
                 foreach (Component text in screen.GetComponentsInChildren(typeof(SpriteText), true))
                     if (text.gameObject.active)
@@ -1000,10 +1050,12 @@ namespace Morvask.Flow.Tests
 
                 Vector3 next = ui.WorldToScreenPoint(screen.continueButton.transform.position);
                 Tap(next.x, Camera.GetScreenHeight() - next.y);
-                RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+                RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null &&
+                               Flow.Current != null,
                          "the continue button brought the menu back");
                 Assert.AreEqual(HomeScreen.StagePanel, Flow.Current.Name, "on the stage panel");
-                CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel }, HistoryNames(), "over the home panel");
+                CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel }, HistoryNames(),
+                                          "over the home panel");
                 PlayerProbe.RunFrames(2, kFrame);
                 Vector3 back = KitUIManagerLink.FirstUICamera.WorldToScreenPoint(Flow.BackButton.transform.position);
                 Tap(back.x, Camera.GetScreenHeight() - back.y);
@@ -1022,7 +1074,8 @@ namespace Morvask.Flow.Tests
                 if (Application.loadedLevelName != GameFlowController.MenuScene)
                 {
                     GameFlowController.LoadLevel(GameFlowController.MainPanel);
-                    RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+                    RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null &&
+                                   Flow.Current != null,
                              "the menu came back");
                 }
             }
@@ -1048,7 +1101,10 @@ namespace Morvask.Flow.Tests
                     int group = StoryGroups[k, 1], count = StoryGroups[k, 2];
                     string what = "wave " + (StoryGroups[k, 0] + 1) + " group " + (group + 1);
                     RunUntil(() => LiveMonsters().Count == count, what + "'s goblins came");
-                    PausePopup menu = k == 1 ? (PausePopup)BattleHudController.Instance.transform.Find(PausePopup.ObjectName).GetComponent(typeof(PausePopup)) : null;
+                    PausePopup menu =
+                        k == 1 ? (PausePopup)BattleHudController.Instance.transform.Find(PausePopup.ObjectName)
+                                     .GetComponent(typeof(PausePopup))
+                               : null;
                     if (k == 1)
                     {
                         Assert.IsNotNull(menu, "the battle HUD holds its pause menu");
@@ -1067,7 +1123,8 @@ namespace Morvask.Flow.Tests
                     PlayerCharacterController player = StageScene.LocalPlayer;
                     Assert.IsNotNull(player, "the character stands after the pause");
                     foreach (TolvarMobAIController mob in LiveMonsters())
-                        mob.ReceiveHit(player.transform, 0, 0, 0, 100000, new HitInfo(), false, false, mob.transform.position, 0f);
+                        mob.ReceiveHit(player.transform, 0, 0, 0, 100000, new HitInfo(), false, false,
+                                       mob.transform.position, 0f);
                     RunUntil(() => wave.currentGroup == group + 1, what + " fell");
                 }
                 var stageUi = (StageUiRoot)StageScene.Ui;
@@ -1076,7 +1133,8 @@ namespace Morvask.Flow.Tests
                 Assert.IsTrue(stageUi.resultPanel.active, "the result shows after the pauses");
 
                 GameFlowController.LoadLevel(GameFlowController.MainPanel);
-                RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+                RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null &&
+                               Flow.Current != null,
                          "the menu came back");
                 GameFlowController.SpawnLocalCharacter((int)GameState.GetCharacterKind());
                 EnterStoryStageOne();
@@ -1089,7 +1147,8 @@ namespace Morvask.Flow.Tests
                 MonsterWave first = BattleSceneSetup.Instance.activeStage.waves[0];
                 RunUntil(() => LiveMonsters().Count == StoryGroups[0, 2], "the next battle's goblins came");
                 foreach (TolvarMobAIController mob in LiveMonsters())
-                    mob.ReceiveHit(again.transform, 0, 0, 0, 100000, new HitInfo(), false, false, mob.transform.position, 0f);
+                    mob.ReceiveHit(again.transform, 0, 0, 0, 100000, new HitInfo(), false, false,
+                                   mob.transform.position, 0f);
                 RunUntil(() => first.currentGroup == 1, "the next battle's first group fell");
                 RunUntil(() => LiveMonsters().Count == StoryGroups[1, 2], "and its second group came");
             }
@@ -1097,7 +1156,8 @@ namespace Morvask.Flow.Tests
             {
                 Time.timeScale = 1f;
                 GameFlowController.LoadLevel(GameFlowController.MainPanel);
-                RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+                RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null &&
+                               Flow.Current != null,
                          "the menu came back");
             }
         }
@@ -1126,7 +1186,8 @@ namespace Morvask.Flow.Tests
             uint plays = GameState.GetStatBlock().PlayStartCount;
             Flow.SwitchPanel(HomeScreen.StagePanel, true);
             StageSelectScreen stages = null;
-            RunUntil(() => (stages = Object.FindObjectOfType(typeof(StageSelectScreen)) as StageSelectScreen) != null && stages.selectedButton != null,
+            RunUntil(() => (stages = Object.FindObjectOfType(typeof(StageSelectScreen)) as StageSelectScreen) != null &&
+                           stages.selectedButton != null,
                      "the stage panel selected a stage");
             Assert.AreEqual(StageSelectScreen.ButtonPrefix + "1", stages.selectedButton.name, "the stage reached");
             GameDataManager data = GameDataManager.Instance;
@@ -1135,11 +1196,13 @@ namespace Morvask.Flow.Tests
             Vector3 start = KitUIManagerLink.FirstUICamera.WorldToScreenPoint(stages.startButton.transform.position);
             Tap(start.x, Camera.GetScreenHeight() - start.y);
             Assert.AreEqual("Stage01", data.TargetSceneName, "story stage 1's scene");
-            RunUntil(() => GameObject.Find(BattleSceneSetup.StageRootName) != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
+            RunUntil(() => GameObject.Find(BattleSceneSetup.StageRootName) != null &&
+                           Object.FindObjectOfType(typeof(LoadingScreen)) == null,
                      "the start button loaded story stage 1");
             Assert.AreEqual(plays + 1, GameState.GetStatBlock().PlayStartCount, "the play is counted");
             GameFlowController.LoadLevel(GameFlowController.MainPanel);
-            RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+            RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null &&
+                           Flow.Current != null,
                      "the menu came back");
         }
 
@@ -1151,7 +1214,8 @@ namespace Morvask.Flow.Tests
         [TestCase("UI/Panels/Tower", typeof(TowerScreen), false, "")]
         [TestCase("UI/BuyTowerKeyDialog", typeof(BuyTowerKeyDialog), false, "")]
         [TestCase("UI/FloorResultPanel", typeof(FloorResultPanel), false, "")]
-        public void TheProgressPrefabsComeFromTheResourcesWithTheirPartsWired(string path, Type screen, bool hidden, string unwired)
+        public void TheProgressPrefabsComeFromTheResourcesWithTheirPartsWired(string path, Type screen, bool hidden,
+                                                                              string unwired)
         {
             var prefab = Resources.Load(path, typeof(GameObject)) as GameObject;
             Assert.IsNotNull(prefab, path);
@@ -1168,7 +1232,8 @@ namespace Morvask.Flow.Tests
                     object value = field.GetValue(component);
                     if (typeof(Object).IsAssignableFrom(field.FieldType))
                         Assert.IsTrue((Object)value != null, field.Name + " is wired");
-                    else if (field.FieldType.IsArray && typeof(Object).IsAssignableFrom(field.FieldType.GetElementType()))
+                    else if (field.FieldType.IsArray &&
+                             typeof(Object).IsAssignableFrom(field.FieldType.GetElementType()))
                         foreach (Object element in (Array)value)
                             Assert.IsTrue(element != null, field.Name + " has every element wired");
                 }
@@ -1211,7 +1276,8 @@ namespace Morvask.Flow.Tests
             {
                 PlayerProbe.TakeLog();
                 Application.LoadLevel(GameFlowController.LoadingScene);
-                RunUntil(() => GameObject.Find(BattleSceneSetup.StageRootName) != null && Object.FindObjectOfType(typeof(StageSceneLoader)) == null,
+                RunUntil(() => GameObject.Find(BattleSceneSetup.StageRootName) != null &&
+                               Object.FindObjectOfType(typeof(StageSceneLoader)) == null,
                          "the stage loaded and the loader went");
                 Assert.IsNull(Object.FindObjectOfType(typeof(LoadingScreen)));
                 StringAssert.DoesNotContain("NullReferenceException", string.Join("\n", PlayerProbe.TakeLog()));
@@ -1227,8 +1293,10 @@ namespace Morvask.Flow.Tests
         // Stage, the scene its row names (none: no row) → whether the menu starts it. An unknown stage
         // reaches the loading scene only when that scene is loaded by itself; a known one whose scene
         // the installation lacks gets there from the menu. Both end on the dialog back to the title.
-        [TestCase(999, null, false, TestName = "a stage the scene table does not know ends on a dialog back to the title")]
-        [TestCase(998, "Stage99", true, TestName = "a stage whose scene the installation lacks ends on a dialog back to the title")]
+        [TestCase(999, null, false,
+                  TestName = "a stage the scene table does not know ends on a dialog back to the title")]
+        [TestCase(998, "Stage99", true,
+                  TestName = "a stage whose scene the installation lacks ends on a dialog back to the title")]
         public void AStageThatCannotLoadEndsOnADialogBackToTheTitle(int stage, string scene, bool started)
         {
             ReachTheMenu();
@@ -1249,11 +1317,13 @@ namespace Morvask.Flow.Tests
                 SpriteText confirm = dialog.confirmButton.Label;
                 Assert.IsNotNull(confirm, "the loading scene's UI manager makes the button's label");
                 Assert.AreEqual(GameState.GetText("btn_ok"), confirm.Text);
-                Assert.IsNull(Object.FindObjectOfType(typeof(LoadingScreen)), "no loading screen waits for a load that never began");
+                Assert.IsNull(Object.FindObjectOfType(typeof(LoadingScreen)),
+                              "no loading screen waits for a load that never began");
                 string log = string.Join("\n", PlayerProbe.TakeLog());
                 StringAssert.Contains("The stage load error shows for stage " + stage, log);
                 StringAssert.DoesNotContain("NullReferenceException", log);
-                Vector3 button = KitUIManagerLink.FirstUICamera.WorldToScreenPoint(dialog.confirmButton.transform.position);
+                Vector3 button =
+                    KitUIManagerLink.FirstUICamera.WorldToScreenPoint(dialog.confirmButton.transform.position);
                 Tap(button.x, Camera.GetScreenHeight() - button.y);
                 RunUntil(() => Armed, "the title came back");
             }
@@ -1266,9 +1336,12 @@ namespace Morvask.Flow.Tests
 
         // Panel asked for → whether the room the session is in survives the way back, and the panel
         // shown: without a login on the game server the network panels wait for the connect panel's.
-        [TestCase(GameFlowController.RoomPanel, true, GameFlowController.ConnectPanel, TestName = "back to the room panel keeps the connection")]
-        [TestCase(GameFlowController.RoomListPanel, true, GameFlowController.ConnectPanel, TestName = "back to the room list keeps the connection")]
-        [TestCase(GameFlowController.MainPanel, false, GameFlowController.MainPanel, TestName = "back to any other panel disconnects")]
+        [TestCase(GameFlowController.RoomPanel, true, GameFlowController.ConnectPanel,
+                  TestName = "back to the room panel keeps the connection")]
+        [TestCase(GameFlowController.RoomListPanel, true, GameFlowController.ConnectPanel,
+                  TestName = "back to the room list keeps the connection")]
+        [TestCase(GameFlowController.MainPanel, false, GameFlowController.MainPanel,
+                  TestName = "back to any other panel disconnects")]
         public void OnlyTheNetworkPanelsKeepTheServerConnection(string panel, bool kept, string shown)
         {
             ReachTheMenu();
@@ -1287,7 +1360,8 @@ namespace Morvask.Flow.Tests
                 DemoPlayer.Run(2);
                 Assert.AreEqual(shown, Flow.Current.Name);
                 string log = string.Join("\n", PlayerProbe.TakeLog());
-                StringAssert.DoesNotContain("The room closes: no game server connection", log, "no room opens without a login");
+                StringAssert.DoesNotContain("The room closes: no game server connection", log,
+                                            "no room opens without a login");
             }
             finally
             {

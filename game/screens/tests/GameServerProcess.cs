@@ -10,7 +10,8 @@ namespace Morvask.Screens.RootTests
     public sealed class GameServerProcess : IDisposable
     {
         readonly Process process;
-        public readonly string Folder = Path.Combine(Path.GetTempPath(), "morvask-server-" + Guid.NewGuid().ToString("N"));
+        public readonly string Folder =
+            Path.Combine(Path.GetTempPath(), "morvask-server-" + Guid.NewGuid().ToString("N"));
         public readonly ushort LoginPort;
         public readonly ushort AccountPort;
 
@@ -18,7 +19,12 @@ namespace Morvask.Screens.RootTests
                                                      "../../gameserver/gameserver.py");
 
         // The catalogue the server sells from unless a test gives its own.
-        public static string Catalogue { get { return File.ReadAllText(Path.Combine(Path.GetDirectoryName(Script), "catalogue.json")); } }
+        public static string Catalogue
+        {
+            get {
+                return File.ReadAllText(Path.Combine(Path.GetDirectoryName(Script), "catalogue.json"));
+            }
+        }
 
         // A given state (an older server's state file's text, which the server reads into its store)
         // is where the server starts from; a given catalogue's text is what it sells.
@@ -34,10 +40,13 @@ namespace Morvask.Screens.RootTests
                 catalogueOption = string.Format(" --catalogue \"{0}\"", Path.Combine(Folder, "catalogue.json"));
             }
             string server = Script;
-            var start = new ProcessStartInfo("/usr/bin/python3", string.Format(
-                "\"{0}\" --state \"{1}\" --login-port 0 --game-port 0 --account-port 0{2}", server, StatePath, catalogueOption))
-            {
-                UseShellExecute = false, RedirectStandardInput = true, RedirectStandardOutput = true,
+            var start = new ProcessStartInfo(
+                "/usr/bin/python3",
+                string.Format("\"{0}\" --state \"{1}\" --login-port 0 --game-port 0 --account-port 0{2}", server,
+                              StatePath, catalogueOption)) {
+                UseShellExecute = false,
+                RedirectStandardInput = true,
+                RedirectStandardOutput = true,
             };
             process = Process.Start(start);
             string[] ports = process.StandardOutput.ReadLine().Split(' ');
@@ -46,27 +55,39 @@ namespace Morvask.Screens.RootTests
             AccountPort = ushort.Parse(ports[3]);
         }
 
-        public string StatePath { get { return Path.Combine(Folder, "state.db"); } }
+        public string StatePath
+        {
+            get {
+                return Path.Combine(Folder, "state.db");
+            }
+        }
 
         // A state that knows one device, with those balances, no characters and no gifts.
         public static string DeviceState(string deviceId, uint second, uint third)
         {
-            return string.Format("{{\"accounts\": {{}}, \"rankings\": {{}}, \"next_connection\": 1, \"devices\": {{\"{0}\": "
-                                     + "{{\"second_currency\": {1}, \"third_currency\": {2}, \"currency\": 0, \"characters\": {{}}, "
-                                     + "\"acked_sequence\": 0, \"gifts\": [], \"next_gift\": 1, \"public_id\": 1}}}}}}",
-                                 deviceId, second, third);
+            return string.Format(
+                "{{\"accounts\": {{}}, \"rankings\": {{}}, \"next_connection\": 1, \"devices\": {{\"{0}\": " +
+                    "{{\"second_currency\": {1}, \"third_currency\": {2}, \"currency\": 0, \"characters\": {{}}, " +
+                    "\"acked_sequence\": 0, \"gifts\": [], \"next_gift\": 1, \"public_id\": 1}}}}}}",
+                deviceId, second, third);
         }
 
-        public string State { get { return Dump(StatePath); } }
+        public string State
+        {
+            get {
+                return Dump(StatePath);
+            }
+        }
 
         // The store as the server prints it (JSON), read while the server runs; empty when there is none.
         public static string Dump(string store)
         {
             if (!File.Exists(store))
                 return "";
-            var start = new ProcessStartInfo("/usr/bin/python3", string.Format("\"{0}\" --state \"{1}\" --dump", Script, store))
-            {
-                UseShellExecute = false, RedirectStandardOutput = true,
+            var start = new ProcessStartInfo("/usr/bin/python3",
+                                             string.Format("\"{0}\" --state \"{1}\" --dump", Script, store)) {
+                UseShellExecute = false,
+                RedirectStandardOutput = true,
             };
             using (Process dump = Process.Start(start))
             {

@@ -23,22 +23,31 @@ namespace Morvask.Screens.RootTests
             var help = (HelpPopup)holder.AddComponent(typeof(HelpPopup));
             Transform t = holder.transform;
             GameObject one = Page("One", t), two = Page("Two", t), three = Page("Three", t);
-            help.pageOne = new HelpPageOne
-            {
-                root = one, label1 = MakeText("1", one.transform), label2 = MakeText("2", one.transform),
-                label3 = MakeText("3", one.transform), label4 = MakeText("4", one.transform),
-                label5 = MakeText("5", one.transform), label6 = MakeText("6", one.transform), label7 = MakeText("7", one.transform),
+            help.pageOne = new HelpPageOne {
+                root = one,
+                label1 = MakeText("1", one.transform),
+                label2 = MakeText("2", one.transform),
+                label3 = MakeText("3", one.transform),
+                label4 = MakeText("4", one.transform),
+                label5 = MakeText("5", one.transform),
+                label6 = MakeText("6", one.transform),
+                label7 = MakeText("7", one.transform),
             };
-            help.pageTwo = new HelpPageTwo
-            {
-                root = two, label1 = MakeText("1", two.transform), label2 = MakeText("2", two.transform),
-                label3 = MakeText("3", two.transform), label4 = MakeText("4", two.transform),
-                label5 = MakeText("5", two.transform), label6 = MakeText("6", two.transform),
+            help.pageTwo = new HelpPageTwo {
+                root = two,
+                label1 = MakeText("1", two.transform),
+                label2 = MakeText("2", two.transform),
+                label3 = MakeText("3", two.transform),
+                label4 = MakeText("4", two.transform),
+                label5 = MakeText("5", two.transform),
+                label6 = MakeText("6", two.transform),
             };
-            help.pageThree = new HelpPageThree
-            {
-                root = three, label1 = MakeText("1", three.transform), label2 = MakeText("2", three.transform),
-                label3 = MakeText("3", three.transform), label4 = MakeText("4", three.transform),
+            help.pageThree = new HelpPageThree {
+                root = three,
+                label1 = MakeText("1", three.transform),
+                label2 = MakeText("2", three.transform),
+                label3 = MakeText("3", three.transform),
+                label4 = MakeText("4", three.transform),
             };
             help.nextLabel = MakeText("Next", t);
             var link = Keep(new GameObject("Link"));
@@ -50,7 +59,8 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(GameState.GetText("help_page_link"), help.linkButton.Text, "the link's caption");
             string step = GameState.GetText("tower_floor");
             CollectionAssert.AreEqual(new[] { string.Format(step, 1), string.Format(step, 2), string.Format(step, 3) },
-                                      new[] { help.pageTwo.label2.Text, help.pageTwo.label3.Text, help.pageTwo.label4.Text });
+                                      new[] { help.pageTwo.label2.Text, help.pageTwo.label3.Text,
+                                              help.pageTwo.label4.Text });
             help.OnNextButton();
             Assert.IsTrue(!one.active && two.active);
             help.OnNextButton();

@@ -9,18 +9,28 @@ namespace Morvask.Screens.RootTests
     public class StandCharacters : IFlowCharacters
     {
         public Transform Local;
-        public Transform LocalCharacter { get { return Local; } }
+        public Transform LocalCharacter
+        {
+            get {
+                return Local;
+            }
+        }
         public Transform CreateLocal(int kind) { return Local; }
-        public void RemoveLocal() { }
-        public void RemoveAllButLocal() { }
-        public void StopLocalController() { }
-        public void SetEquipmentDisplay(Transform character, bool shown) { }
-        public int CharacterLayers { get { return 0; } }
-        public void ApplyEquipment(qirn.Game.ItemInfo item, GameObject target) { }
+        public void RemoveLocal() {}
+        public void RemoveAllButLocal() {}
+        public void StopLocalController() {}
+        public void SetEquipmentDisplay(Transform character, bool shown) {}
+        public int CharacterLayers
+        {
+            get {
+                return 0;
+            }
+        }
+        public void ApplyEquipment(qirn.Game.ItemInfo item, GameObject target) {}
         public string NameOf(uint actorId) { return null; }
         public int SideOf(uint actorId) { return 0; }
         public Transform Find(uint actorId) { return null; }
-        public void EndBattleControl() { }
+        public void EndBattleControl() {}
     }
 
     // The home screen's mode buttons, its character check and the stand's turning.
@@ -55,14 +65,17 @@ namespace Morvask.Screens.RootTests
             GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Arin");
             GameDataManager data = GameDataManager.Instance;
             m_Home.OnOnlineMatchButton();
-            Assert.AreEqual(new object[] { 2, 301, true, false }, new object[] { data.PlayMode, data.StageId, data.BattleEntryFlag, m_Net.LocalPlay });
+            Assert.AreEqual(new object[] { 2, 301, true, false },
+                            new object[] { data.PlayMode, data.StageId, data.BattleEntryFlag, m_Net.LocalPlay });
             m_Home.OnOfflineMatchButton();
-            Assert.AreEqual(new object[] { 1, 901, false, true }, new object[] { data.PlayMode, data.StageId, data.BattleEntryFlag, m_Net.LocalPlay });
+            Assert.AreEqual(new object[] { 1, 901, false, true },
+                            new object[] { data.PlayMode, data.StageId, data.BattleEntryFlag, m_Net.LocalPlay });
             data.PlayMode = 4;
             data.StageId = 123;
             m_Net.LocalPlay = false;
             m_Home.OnStageModeButton();
-            Assert.AreEqual(new object[] { 4, 123, true }, new object[] { data.PlayMode, data.StageId, m_Net.LocalPlay });
+            Assert.AreEqual(new object[] { 4, 123, true },
+                            new object[] { data.PlayMode, data.StageId, m_Net.LocalPlay });
         }
 
         [Test]
@@ -73,7 +86,8 @@ namespace Morvask.Screens.RootTests
             GameState.SelectCharacter(1);
             m_Home.gameObject.active = false;
             m_Home.gameObject.active = true;
-            Assert.AreEqual("Arin " + LanguageManager.MissingText("label_level") + " " + GameState.GetLevel(), m_Home.infoLabel.Text);
+            Assert.AreEqual("Arin " + LanguageManager.MissingText("label_level") + " " + GameState.GetLevel(),
+                            m_Home.infoLabel.Text);
         }
 
         [Test]
@@ -120,8 +134,9 @@ namespace Morvask.Screens.RootTests
             GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Arin");
             GameState.SelectCharacter(1);
             GameState.SetLevel(level);
-            ActionDataManager.Instance.raceActions = new[] { new RaceActions {
-                race = TolvarRaceContext.eRaceID.R_Warrior, actions = new[] { new ActionData(), new ActionData() } } };
+            ActionDataManager.Instance.raceActions =
+                new[] { new RaceActions { race = TolvarRaceContext.eRaceID.R_Warrior,
+                                          actions = new[] { new ActionData(), new ActionData() } } };
             GameState.SetSkillNotice(true);
             m_Home.gameObject.active = false;
             m_Home.gameObject.active = true;

@@ -25,12 +25,10 @@ namespace Morvask.Screens.RootTests
         }
 
         [TearDown]
-        public void RemoveTheCharacter()
-        {
-            GameState.DeleteCharacter(1);
-        }
+        public void RemoveTheCharacter() { GameState.DeleteCharacter(1); }
 
-        T Row<T>() where T : ItemRowView
+        T Row<T>()
+            where T : ItemRowView
         {
             GameObject row = Keep(new GameObject("Row"));
             var view = (T)row.AddComponent(typeof(T));
@@ -77,7 +75,9 @@ namespace Morvask.Screens.RootTests
             Assert.IsTrue(slot.countText.gameObject.active);
             Assert.IsFalse(slot.statText.gameObject.active);
             Assert.IsFalse(slot.equippedMark.gameObject.active);
-            Assert.AreEqual(uint.MaxValue, InventorySlotView.SellValue(ItemDataTable.GetItemData((TolvarItemDef.ItemType)Material), uint.MaxValue),
+            Assert.AreEqual(uint.MaxValue,
+                            InventorySlotView.SellValue(ItemDataTable.GetItemData((TolvarItemDef.ItemType)Material),
+                                                        uint.MaxValue),
                             "a huge stack's worth saturates");
         }
 
@@ -85,9 +85,11 @@ namespace Morvask.Screens.RootTests
         public void EquipmentIsComparedWithWhatTheCharacterWears()
         {
             uint attack = (uint)((GameState.GetWeaponAttackMin() + GameState.GetWeaponAttackMax()) / 2);
-            Assert.AreEqual("D" + attack, Slot(Entry(Sword, 1, attack, attack)).statText.Text, "as good as the worn one is not better");
+            Assert.AreEqual("D" + attack, Slot(Entry(Sword, 1, attack, attack)).statText.Text,
+                            "as good as the worn one is not better");
             Assert.AreEqual("U" + (attack + 1), Slot(Entry(Sword, 1, attack + 1, attack + 1)).statText.Text);
-            Assert.AreEqual("U" + (attack + 2), Slot(Entry(Sword, 1, attack + 1, attack + 2)).statText.Text, "half rounds up");
+            Assert.AreEqual("U" + (attack + 2), Slot(Entry(Sword, 1, attack + 1, attack + 2)).statText.Text,
+                            "half rounds up");
 
             uint breastplate = GameState.GetArmorDefense2(), helmet = GameState.GetArmorDefense1();
             InventorySlotView armour = Slot(Entry(Breastplate, 1, breastplate + 1));
@@ -157,7 +159,8 @@ namespace Morvask.Screens.RootTests
 
         static ProductInfo Product(uint price, uint second, uint third, params uint[] goods)
         {
-            var product = new ProductInfo { ProductId = 1, Name = "product", Price = price, SecondPrice = second, ThirdPrice = third };
+            var product = new ProductInfo { ProductId = 1, Name = "product", Price = price, SecondPrice = second,
+                                            ThirdPrice = third };
             foreach (uint kind in goods)
                 product.Goods.Add(new GoodsInfo { Kind = kind, Amount = 2 });
             return product;

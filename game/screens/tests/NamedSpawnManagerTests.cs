@@ -27,10 +27,7 @@ namespace Morvask.Screens.Tests
         }
 
         [TestFixtureTearDown]
-        public void ShutThePlayerDown()
-        {
-            Assert.IsTrue(PlayerProbe.Shutdown());
-        }
+        public void ShutThePlayerDown() { Assert.IsTrue(PlayerProbe.Shutdown()); }
 
         [TearDown]
         public void ClearTheScene()
@@ -58,7 +55,8 @@ namespace Morvask.Screens.Tests
 
         TextChannel Channel(string name, TextOrder order = TextOrder.Append)
         {
-            return new TextChannel { name = name, template = Template(name), order = order, holdTime = 3, fadeTime = 1 };
+            return new TextChannel { name = name, template = Template(name), order = order, holdTime = 3,
+                                     fadeTime = 1 };
         }
 
         // The manager wakes with its channels set.
@@ -91,8 +89,8 @@ namespace Morvask.Screens.Tests
             Assert.AreEqual("A\nB\nAB", append.template.Text, "appended, no separator at the end");
             Assert.AreEqual("AB\nB\nA", prepend.template.Text, "the newest first, the last separator trimmed");
             Assert.AreEqual(Shadowed(1, "A") + "\n" + Shadowed(1, "B") + "\n" + Shadowed(1, "AB"), append.shadow.Text);
-            Assert.AreEqual(Shadowed(1, "AB") + "\n" + Shadowed(1, "B") + "\n" + Shadowed(1, "A") + "\n", prepend.shadow.Text,
-                            "the shadow keeps its separators");
+            Assert.AreEqual(Shadowed(1, "AB") + "\n" + Shadowed(1, "B") + "\n" + Shadowed(1, "A") + "\n",
+                            prepend.shadow.Text, "the shadow keeps its separators");
             Assert.AreEqual("Log shadow", append.shadow.gameObject.name);
             Assert.AreEqual(append.template.transform.position + append.shadowOffset, append.shadow.transform.position);
             Assert.AreEqual(Color.black, append.shadow.Color);
@@ -150,7 +148,8 @@ namespace Morvask.Screens.Tests
             NamedSpawnManager manager = Manager(first, wrong, later);
             m_Made.Add(first.shadow.gameObject);
             string[] log = PlayerProbe.TakeLog();
-            Assert.IsTrue(System.Array.Exists(log, e => e.Contains("'Pool'") && e.Contains("shadow")), string.Join("; ", log));
+            Assert.IsTrue(System.Array.Exists(log, e => e.Contains("'Pool'") && e.Contains("shadow")),
+                          string.Join("; ", log));
             Assert.IsNull(wrong.pooledTexts);
             Assert.IsNull(later.lines, "the channel after it is not set up");
             manager.Spawn("Late", "A");

@@ -21,7 +21,8 @@ namespace Morvask.Testing
             Home = Path.Combine(Path.GetTempPath(), "morvask-" + name + "-" + Guid.NewGuid().ToString("N"));
             Directory.CreateDirectory(Home);
             Environment.SetEnvironmentVariable("XDG_DATA_HOME", Home);
-            Environment.SetEnvironmentVariable(GameServerPorts.Variable, ports.Take() + "," + ports.Take() + "," + ports.Take());
+            Environment.SetEnvironmentVariable(GameServerPorts.Variable,
+                                               ports.Take() + "," + ports.Take() + "," + ports.Take());
             string application = Path.Combine(Path.GetDirectoryName(testClass.Assembly.Location), "../..");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
         }
@@ -54,7 +55,9 @@ namespace Morvask.Testing
 
         static TitleScreen Title
         {
-            get { return Object.FindObjectOfType(typeof(TitleScreen)) as TitleScreen; }
+            get {
+                return Object.FindObjectOfType(typeof(TitleScreen)) as TitleScreen;
+            }
         }
     }
 }

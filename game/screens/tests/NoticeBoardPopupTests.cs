@@ -46,7 +46,8 @@ namespace Morvask.Screens.RootTests
                 Assert.IsTrue(NoticeBoardPopup.Shown, "shown after the login");
                 // The server names its notices by their text keys: the player reads their texts.
                 Assert.AreEqual("1. Welcome to Morvask! A gift waits for you every day you play.\n" +
-                                "2. Online battles rest while the servers are being serviced.\n", popup.bodyLabel.Text);
+                                    "2. Online battles rest while the servers are being serviced.\n",
+                                popup.bodyLabel.Text);
                 Assert.IsTrue(UIRootController.blocker.active && popup.content.gameObject.active);
 
                 popup.OnObjectTapped(m_Dialog.transform);

@@ -59,10 +59,7 @@ namespace Morvask.Screens.RootTests
         }
 
         [TearDown]
-        public void PutTheLanguageBack()
-        {
-            LanguageManager.SetLanguage(m_Language);
-        }
+        public void PutTheLanguageBack() { LanguageManager.SetLanguage(m_Language); }
 
         static float Frame(Component control) { return control.renderer.material.mainTextureOffset.x; }
 
@@ -149,7 +146,8 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual("On", m_Screen.musicStateText.Text, "the texts change language at once");
             Assert.AreEqual(new[] { Color.white, OptionsScreen.LanguageOn, Color.white },
                             System.Array.ConvertAll(m_Screen.languageButtons, b => b.button.Tint));
-            Assert.AreEqual(new[] { 0f, 0f, 0f }, System.Array.ConvertAll(m_Screen.languageButtons, b => Frame(b.button)),
+            Assert.AreEqual(new[] { 0f, 0f, 0f },
+                            System.Array.ConvertAll(m_Screen.languageButtons, b => Frame(b.button)),
                             "each keeps its atlas cell: another frame of the atlas is another picture");
         }
     }

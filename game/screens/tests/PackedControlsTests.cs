@@ -24,14 +24,12 @@ namespace Morvask.PackedControls.Tests
         public void Boot()
         {
             installation = new NewInstallation("packed-controls", typeof(PackedControlsTests));
-            NewInstallation.RunUntil(() => UIManager.Exists && UIManager.Instance.FirstUICamera != null, "the title has its UI camera");
+            NewInstallation.RunUntil(() => UIManager.Exists && UIManager.Instance.FirstUICamera != null,
+                                     "the title has its UI camera");
         }
 
         [TestFixtureTearDown]
-        public void ShutDown()
-        {
-            installation.Dispose();
-        }
+        public void ShutDown() { installation.Dispose(); }
 
         // The screens' resource names, read from the descriptions the packer builds them from.
         static IEnumerable<string> PackedScreens()
@@ -110,19 +108,24 @@ namespace Morvask.PackedControls.Tests
                     faults.Add(screen + " is not packed");
                     continue;
                 }
-                var shown = (GameObject)Object.Instantiate(prefab, camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+                var shown =
+                    (GameObject)Object.Instantiate(prefab, camera.transform.position + camera.transform.forward * 10f,
+                                                   camera.transform.rotation);
                 PlayerProbe.RunFrames(2, kFrame);
-                foreach (SpriteControlBase button in shown.GetComponentsInChildren(typeof(SpriteControlBase)).Cast<SpriteControlBase>()
-                         .Where(c => c is UIButton || c is UIGroupToggle))
+                foreach (SpriteControlBase button in shown.GetComponentsInChildren(typeof(SpriteControlBase))
+                             .Cast<SpriteControlBase>()
+                             .Where(c => c is UIButton || c is UIGroupToggle))
                 {
-                    if (!button.gameObject.active || button.IsHidden || button.renderer == null || !button.renderer.enabled)
+                    if (!button.gameObject.active || button.IsHidden || button.renderer == null ||
+                        !button.renderer.enabled)
                         continue;
                     Bounds drawn = button.renderer.bounds;
                     Vector3 centre = camera.WorldToScreenPoint(drawn.center);
                     if (centre.x < 0 || centre.y < 0 || centre.x > camera.pixelWidth || centre.y > camera.pixelHeight)
                         continue;
                     tried++;
-                    string where = screen + "/" + button.name;
+                    string
+                        where = screen + "/" + button.name;
                     // The title's own controls behind the screen are not the screen's, nor are the
                     // screen's other groups, which its script shows one at a time (a shop's sides).
                     Transform group = Group(button.transform, shown.transform);
@@ -130,14 +133,16 @@ namespace Morvask.PackedControls.Tests
                     {
                         Ray ray = camera.ScreenPointToRay(camera.WorldToScreenPoint(point.Value));
                         RaycastHit[] hits = Physics.RaycastAll(ray, 1000f, camera.cullingMask)
-                            .Where(h => h.collider.transform.IsChildOf(group)).OrderBy(h => h.distance).ToArray();
+                                                .Where(h => h.collider.transform.IsChildOf(group))
+                                                .OrderBy(h => h.distance)
+                                                .ToArray();
                         if (hits.Length == 0)
                             faults.Add(where + " takes no tap at its " + point.Key);
                         else if (hits[0].collider.transform != button.transform && !DrawnInFront(hits[0], button, hits))
                             faults.Add(where + "'s " + point.Key + " lands on " + hits[0].collider.name);
                     }
-                    if (button.label != null && button.label.gameObject.active && button.label.renderer.enabled && button.Text != "" &&
-                        !Fits(drawn, button.label))
+                    if (button.label != null && button.label.gameObject.active && button.label.renderer.enabled &&
+                        button.Text != "" && !Fits(drawn, button.label))
                         faults.Add(where + "'s caption \"" + button.Text + "\" spills out of it (" + button.label.renderer.bounds.size + " in " + drawn.size + ")");
                 }
                 Object.DestroyImmediate(shown);
@@ -155,7 +160,9 @@ namespace Morvask.PackedControls.Tests
             Camera camera = UIManager.Instance.FirstUICamera;
             var prefab = Resources.Load("UI/Panels/Skill") as GameObject;
             Assert.IsNotNull(prefab, "the skill screen is packed");
-            var shown = (GameObject)Object.Instantiate(prefab, camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+            var shown =
+                (GameObject)Object.Instantiate(prefab, camera.transform.position + camera.transform.forward * 10f,
+                                               camera.transform.rotation);
             PlayerProbe.RunFrames(2, kFrame);
             var screen = (SkillScreen)shown.GetComponentInChildren(typeof(SkillScreen));
             screen.activeGrid.SetActiveRecursively(true);
@@ -179,11 +186,13 @@ namespace Morvask.PackedControls.Tests
                 Bounds marker = control.Key.transform.Find(SkillScreen.MarkerName).renderer.bounds;
                 if (marker.min.x < own.min.x - 0.5f || marker.max.x > own.max.x + 0.5f ||
                     marker.min.y < own.min.y - 0.5f || marker.max.y > own.max.y + 0.5f)
-                    faults.Add(control.Key.name + "'s marker at " + marker.min + "-" + marker.max + " outside " + own.min + "-" + own.max);
+                    faults.Add(control.Key.name + "'s marker at " + marker.min + "-" + marker.max + " outside " +
+                               own.min + "-" + own.max);
             }
             Object.DestroyImmediate(shown);
             PlayerProbe.RunFrames(1, kFrame);
-            Assert.Greater(marked.Count(c => !c.Value), screen.passiveRows.Length, "the passive rows and the slot options are packed");
+            Assert.Greater(marked.Count(c => !c.Value), screen.passiveRows.Length,
+                           "the passive rows and the slot options are packed");
             Assert.Greater(marked.Count(c => c.Value), 0, "the active icons are packed");
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
@@ -200,9 +209,12 @@ namespace Morvask.PackedControls.Tests
                 var prefab = Resources.Load(screen) as GameObject;
                 if (prefab == null)
                     continue;
-                var shown = (GameObject)Object.Instantiate(prefab, camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+                var shown =
+                    (GameObject)Object.Instantiate(prefab, camera.transform.position + camera.transform.forward * 10f,
+                                                   camera.transform.rotation);
                 PlayerProbe.RunFrames(2, kFrame);
-                foreach (UITextField field in shown.GetComponentsInChildren(typeof(UITextField), true).Cast<UITextField>())
+                foreach (UITextField field in shown.GetComponentsInChildren(typeof(UITextField), true)
+                             .Cast<UITextField>())
                 {
                     field.Text = "Brig";
                     SpriteText label = field.Label;
@@ -212,11 +224,16 @@ namespace Morvask.PackedControls.Tests
                         continue;
                     }
                     fields++;
-                    float top = field.transform.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedTopLeft)).y;
-                    float bottom = field.transform.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedBottomRight)).y;
+                    float top =
+                        field.transform.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedTopLeft)).y;
+                    float bottom =
+                        field.transform
+                            .InverseTransformPoint(label.transform.TransformPoint(label.UnclippedBottomRight))
+                            .y;
                     float middle = (top + bottom) * 0.5f;
                     if (Mathf.Abs(middle) > field.height * 0.1f)
-                        faults.Add(screen + "/" + field.name + "'s text stands " + middle + " off the middle of its " + field.height + " height");
+                        faults.Add(screen + "/" + field.name + "'s text stands " + middle + " off the middle of its " +
+                                   field.height + " height");
                 }
                 Object.DestroyImmediate(shown);
                 PlayerProbe.RunFrames(1, kFrame);
@@ -244,13 +261,17 @@ namespace Morvask.PackedControls.Tests
         {
             Camera camera = UIManager.Instance.FirstUICamera;
             var faults = new List<string>();
-            foreach (int flags in new[] { ModalDialogController.FirstButtonFlag, ModalDialogController.FirstButtonFlag | ModalDialogController.SecondButtonFlag })
+            foreach (int flags in new[] { ModalDialogController.FirstButtonFlag,
+                                          ModalDialogController.FirstButtonFlag |
+                                              ModalDialogController.SecondButtonFlag })
                 for (int second = 0; second < (flags == ModalDialogController.FirstButtonFlag ? 1 : 2); second++)
-                    foreach (Vector2 at in new[] { Vector2.zero, new Vector2(-0.45f, 0), new Vector2(0.45f, 0), new Vector2(0, -0.4f),
-                                                   new Vector2(0, 0.4f), new Vector2(-0.45f, -0.4f), new Vector2(0.45f, 0.4f) })
+                    foreach (Vector2 at in new[] { Vector2.zero, new Vector2(-0.45f, 0), new Vector2(0.45f, 0),
+                                                   new Vector2(0, -0.4f), new Vector2(0, 0.4f),
+                                                   new Vector2(-0.45f, -0.4f), new Vector2(0.45f, 0.4f) })
                     {
                         ModalDialogController dialog = UIRootController.ShowOverlay(camera.transform, 2.0f);
-                        dialog.SetTexts("Notice", "A message", "OK", flags == ModalDialogController.FirstButtonFlag ? null : "Cancel");
+                        dialog.SetTexts("Notice", "A message", "OK",
+                                        flags == ModalDialogController.FirstButtonFlag ? null : "Cancel");
                         string heard = "";
                         dialog.onFirstButton = d => heard += "first";
                         dialog.onSecondButton = d => heard += "second";
@@ -299,15 +320,19 @@ namespace Morvask.PackedControls.Tests
             GameState.AddCharacter(3, TolvarRaceContext.eRaceID.R_Warrior, "Bag");
             GameState.SelectCharacter(3);
             var shown = (GameObject)Object.Instantiate(Resources.Load("UI/Panels/Character"),
-                                                       camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+                                                       camera.transform.position + camera.transform.forward * 10f,
+                                                       camera.transform.rotation);
             PlayerProbe.RunFrames(3, kFrame);
             var shop = (ShopScreen)shown.GetComponent(typeof(ShopScreen));
-            foreach (GameObject template in new[] { shop.inventoryRowPrefab, shop.inventorySlotPrefab, shop.productRowPrefab })
+            foreach (GameObject template in new[] { shop.inventoryRowPrefab, shop.inventorySlotPrefab,
+                                                    shop.productRowPrefab })
                 Assert.IsFalse(template.active, template.name + " out of view");
             float windowTop = shop.inventoryList.ClipRect.PtTopLeft.y;
             foreach (string above in new[] { "Bag Side/Bag Count", "Bag Side/Expand Button" })
-                Assert.Greater(shown.transform.Find(above).renderer.bounds.min.y, windowTop, above + " above the bag's window");
-            Assert.Less(shown.transform.Find("Bag Side/Bag Count").position.z, shown.transform.Find("Bag Side/Bag Back").position.z,
+                Assert.Greater(shown.transform.Find(above).renderer.bounds.min.y, windowTop,
+                               above + " above the bag's window");
+            Assert.Less(shown.transform.Find("Bag Side/Bag Count").position.z,
+                        shown.transform.Find("Bag Side/Bag Back").position.z,
                         "the count in front of the bag's back, not drawn under it");
             Object.DestroyImmediate(shown);
             GameState.DeleteCharacter(3);
@@ -323,11 +348,13 @@ namespace Morvask.PackedControls.Tests
             GameState.AddCharacter(3, TolvarRaceContext.eRaceID.R_Warrior, "Bag");
             GameState.SelectCharacter(3);
             foreach (uint type in new uint[] { 102031, 110000, 900001, 900002, 900020 })
-                GameState.AddItem(new qirn.Game.ItemInfo { ItemType = type, Count = 1, Field9 = 10, Field11 = 12 }, true);
+                GameState.AddItem(new qirn.Game.ItemInfo { ItemType = type, Count = 1, Field9 = 10, Field11 = 12 },
+                                  true);
             int entries = GameState.GetCurrentCharacter().Items.Count;
             Assert.Greater(entries, 6, "more entries than the bag shows at once");
             var shown = (GameObject)Object.Instantiate(Resources.Load("UI/Panels/Character"),
-                                                       camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+                                                       camera.transform.position + camera.transform.forward * 10f,
+                                                       camera.transform.rotation);
             PlayerProbe.RunFrames(3, kFrame);
             var shop = (ShopScreen)shown.GetComponent(typeof(ShopScreen));
             UIScrollingList list = shop.inventoryList;
@@ -338,7 +365,8 @@ namespace Morvask.PackedControls.Tests
             foreach (GameObject slot in shop.inventorySlots)
             {
                 Bounds card = slot.renderer.bounds;
-                Assert.IsTrue(card.min.x >= panel.min.x && card.max.x <= panel.max.x, slot.name + " within the panel's sides");
+                Assert.IsTrue(card.min.x >= panel.min.x && card.max.x <= panel.max.x,
+                              slot.name + " within the panel's sides");
             }
             Vector3 middle = list.transform.position;
             float start = list.ScrollPosition;
@@ -362,8 +390,11 @@ namespace Morvask.PackedControls.Tests
 
         static string[] MarkedCards(ShopScreen shop)
         {
-            return shop.inventorySlots.Where(slot => slot.transform.Find(InventorySlotView.SlotMarkerName).gameObject.active)
-                       .Select(slot => ((InventorySlotView)slot.GetComponent(typeof(InventorySlotView))).item.ItemType.ToString()).ToArray();
+            return shop.inventorySlots
+                .Where(slot => slot.transform.Find(InventorySlotView.SlotMarkerName).gameObject.active)
+                .Select(slot =>
+                            ((InventorySlotView)slot.GetComponent(typeof(InventorySlotView))).item.ItemType.ToString())
+                .ToArray();
         }
 
         // Opened on either side, the bag shows no card's marker, though a card shown shows every
@@ -377,12 +408,14 @@ namespace Morvask.PackedControls.Tests
             GameState.AddCharacter(3, TolvarRaceContext.eRaceID.R_Warrior, "Bag");
             GameState.SelectCharacter(3);
             foreach (uint type in new uint[] { 102031, 110000, 900001 })
-                GameState.AddItem(new qirn.Game.ItemInfo { ItemType = type, Count = 1, Field9 = 10, Field11 = 12 }, true);
+                GameState.AddItem(new qirn.Game.ItemInfo { ItemType = type, Count = 1, Field9 = 10, Field11 = 12 },
+                                  true);
             GameDataManager data = GameDataManager.Instance;
             string target = data.TargetPanelName;
             data.TargetPanelName = shopSide ? ShopScreen.ShopTarget : "";
             var shown = (GameObject)Object.Instantiate(Resources.Load("UI/Panels/Character"),
-                                                       camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+                                                       camera.transform.position + camera.transform.forward * 10f,
+                                                       camera.transform.rotation);
             try
             {
                 PlayerProbe.RunFrames(3, kFrame);
@@ -396,10 +429,12 @@ namespace Morvask.PackedControls.Tests
                     shop.OnInventoryTab();
                     PlayerProbe.RunFrames(3, kFrame);
                 }
-                CollectionAssert.AreEqual(new[] { bought.ItemType.ToString() }, MarkedCards(shop), "the flash marks the bought card alone");
+                CollectionAssert.AreEqual(new[] { bought.ItemType.ToString() }, MarkedCards(shop),
+                                          "the flash marks the bought card alone");
                 shop.RelayoutInventory();
                 PlayerProbe.RunFrames(3, kFrame);
-                CollectionAssert.AreEqual(new[] { bought.ItemType.ToString() }, MarkedCards(shop), "and it keeps the mark, laid out again");
+                CollectionAssert.AreEqual(new[] { bought.ItemType.ToString() }, MarkedCards(shop),
+                                          "and it keeps the mark, laid out again");
             }
             finally
             {
@@ -418,7 +453,8 @@ namespace Morvask.PackedControls.Tests
             Camera camera = UIManager.Instance.FirstUICamera;
             int language = LanguageManager.GetLanguage();
             var keys = new List<string>();
-            foreach (TolvarItemDef.ItemData.OptionName kind in Enum.GetValues(typeof(TolvarItemDef.ItemData.OptionName)))
+            foreach (TolvarItemDef.ItemData.OptionName kind in Enum.GetValues(
+                         typeof(TolvarItemDef.ItemData.OptionName)))
             {
                 keys.Add("option_" + (int)kind);
                 if (kind >= TolvarItemDef.ItemData.OptionName.Element1)
@@ -432,8 +468,10 @@ namespace Morvask.PackedControls.Tests
                 for (int code = 1; code <= 5; code++)
                 {
                     LanguageManager.SetLanguage(code);
-                    var shown = (GameObject)Object.Instantiate(Resources.Load("UI/Panels/Character"),
-                                                               camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+                    var shown =
+                        (GameObject)Object.Instantiate(Resources.Load("UI/Panels/Character"),
+                                                       camera.transform.position + camera.transform.forward * 10f,
+                                                       camera.transform.rotation);
                     try
                     {
                         PlayerProbe.RunFrames(3, kFrame);
@@ -451,15 +489,18 @@ namespace Morvask.PackedControls.Tests
                             else
                                 shop.ShowStatNames(names);
                             PlayerProbe.RunFrames(1, kFrame);
-                            string what = "language " + code + ", " + (names == null ? "the panel's rows"
-                                                                       : names.Length == 0 ? "the panel's rows with their changes"
-                                                                                           : "\"" + names[0] + "\"");
-                            Bounds name = shop.statNamesLabel.renderer.bounds, value = shop.statValuesLabel.renderer.bounds;
+                            string what = "language " + code + ", " +
+                                          (names == null       ? "the panel's rows"
+                                           : names.Length == 0 ? "the panel's rows with their changes"
+                                                               : "\"" + names[0] + "\"");
+                            Bounds name = shop.statNamesLabel.renderer.bounds,
+                                   value = shop.statValuesLabel.renderer.bounds;
                             Assert.Greater(name.size.x, 0f, what + " is drawn");
                             if (name.max.x >= value.min.x)
                                 faults.Add(what + " ends at " + name.max.x + ", its value starts at " + value.min.x);
                             if (value.max.x > panel.max.x)
-                                faults.Add(what + ": the values end at " + value.max.x + ", past the panel's " + panel.max.x);
+                                faults.Add(what + ": the values end at " + value.max.x + ", past the panel's " +
+                                           panel.max.x);
                         }
                     }
                     finally
@@ -486,7 +527,8 @@ namespace Morvask.PackedControls.Tests
             shop.previewItems[ItemDataTable.GetItemData((TolvarItemDef.ItemType)102031)] = blade;
             shop.RefreshStatPanel();
             shop.previewItems.Clear();
-            StringAssert.Contains(ShopScreen.FormatDeltaTenths(-99.9f), shop.statValuesLabel.Text, "the rates' changes are shown");
+            StringAssert.Contains(ShopScreen.FormatDeltaTenths(-99.9f), shop.statValuesLabel.Text,
+                                  "the rates' changes are shown");
         }
 
         // The enchant screen opened on a blade: no two of its texts are drawn over each other, nor
@@ -500,13 +542,17 @@ namespace Morvask.PackedControls.Tests
             var blade = new qirn.Game.ItemInfo { ItemType = 102031, Count = 1, Field9 = 113, Field11 = 128 };
             GameState.AddItem(blade, true);
             var shown = (GameObject)Object.Instantiate(Resources.Load("UI/ItemEnchantScreen"),
-                                                       camera.transform.position + camera.transform.forward * 10f, camera.transform.rotation);
+                                                       camera.transform.position + camera.transform.forward * 10f,
+                                                       camera.transform.rotation);
             var screen = (ItemEnchantScreen)shown.GetComponent(typeof(ItemEnchantScreen));
             TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((TolvarItemDef.ItemType)102031);
             screen.Open(definition, blade, ShopScreen.CreateItemIcon(definition, 1.0f));
             PlayerProbe.RunFrames(2, kFrame);
-            SpriteText[] texts = shown.GetComponentsInChildren(typeof(SpriteText)).Cast<SpriteText>()
-                .Where(t => t.gameObject.active && t.renderer != null && t.renderer.enabled && t.Text.Trim() != "").ToArray();
+            SpriteText[] texts =
+                shown.GetComponentsInChildren(typeof(SpriteText))
+                    .Cast<SpriteText>()
+                    .Where(t => t.gameObject.active && t.renderer != null && t.renderer.enabled && t.Text.Trim() != "")
+                    .ToArray();
             Assert.Greater(texts.Length, 5, "the screen shows its texts");
             var drawn = texts.Select(t => new { What = "\"" + t.Text + "\"", Bounds = t.renderer.bounds }).ToList();
             foreach (GameObject icon in new[] { screen.itemIcon, screen.secondIcon })
@@ -521,8 +567,8 @@ namespace Morvask.PackedControls.Tests
                 {
                     Bounds a = drawn[i].Bounds, b = drawn[j].Bounds;
                     // A pixel's touch is no overlap.
-                    if (a.min.x + 1f < b.max.x && b.min.x + 1f < a.max.x && a.min.y + 1f < b.max.y && b.min.y + 1f < a.max.y &&
-                        drawn[i].What != drawn[j].What)
+                    if (a.min.x + 1f < b.max.x && b.min.x + 1f < a.max.x && a.min.y + 1f < b.max.y &&
+                        b.min.y + 1f < a.max.y && drawn[i].What != drawn[j].What)
                         faults.Add(drawn[i].What + " over " + drawn[j].What);
                 }
             Object.DestroyImmediate(shown);

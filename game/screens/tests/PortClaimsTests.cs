@@ -17,8 +17,7 @@ namespace Morvask.Testing.Tests
         [Test]
         public void ClaimsHeldSideBySideNeverShareAPort()
         {
-            using (var first = new PortClaims())
-            using (var second = new PortClaims())
+            using (var first = new PortClaims()) using (var second = new PortClaims())
             {
                 var mine = new HashSet<int>();
                 for (int i = 0; i < Picks; i++)

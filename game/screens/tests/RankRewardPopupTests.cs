@@ -32,19 +32,18 @@ namespace Morvask.Screens.RootTests
         }
 
         [TearDown]
-        public void LetTheCharacterGo()
-        {
-            GameState.DeleteCharacter(1);
-        }
+        public void LetTheCharacterGo() { GameState.DeleteCharacter(1); }
 
         [TestCase(false, 3u, 0u, 40u, 10u, 50u, 1, "40", TestName = "a second-currency reward")]
         [TestCase(true, 1u, 100u, 50u, 110u, 10u, 2, "100", TestName = "a third-currency reward is the only one paid")]
-        [TestCase(false, 12u, 0u, 0u, 10u, 10u, PriceLabel.PlainKind, "prefab", TestName = "no reward pays nothing and keeps the label")]
-        public void ShowingPaysOneCurrencyAndSaves(bool tower, uint rank, uint third, uint second, uint thirdAfter, uint secondAfter,
-                                                   int kind, string shown)
+        [TestCase(false, 12u, 0u, 0u, 10u, 10u, PriceLabel.PlainKind, "prefab",
+                  TestName = "no reward pays nothing and keeps the label")]
+        public void ShowingPaysOneCurrencyAndSaves(bool tower, uint rank, uint third, uint second, uint thirdAfter,
+                                                   uint secondAfter, int kind, string shown)
         {
             m_Popup.Show(tower, rank, third, second);
-            Assert.AreEqual(new[] { thirdAfter, secondAfter }, new[] { GameState.GetThirdCurrency(), GameState.GetSecondCurrency() });
+            Assert.AreEqual(new[] { thirdAfter, secondAfter },
+                            new[] { GameState.GetThirdCurrency(), GameState.GetSecondCurrency() });
             Assert.AreEqual(kind, m_Popup.rewardLabel.GetKind());
             Assert.AreEqual(shown, m_Popup.rewardLabel.amountText.Text);
             Assert.IsFalse(GameState.IsDirty(), "saved");

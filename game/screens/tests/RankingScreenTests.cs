@@ -64,12 +64,15 @@ namespace Morvask.Screens.RootTests
         // reward of the period that ended: rank 2, 60 of the second currency.
         static string State()
         {
-            string online = string.Join(", ", Enumerable.Range(0, 12).Select(n => string.Format("\"{0}+Player{1:00}+2+0\": {2}", n + 10, n, 1000 - 10 * n)));
-            return "{\"accounts\": {}, \"next_connection\": 1, \"rankings\": {\"1\": {" + online + ", \"1+Arin+2+0\": 995}, "
-                 + "\"2\": {\"1+Arin+2+0\": " + ((3UL << 32) | (uint.MaxValue - 4)) + ", \"11+Player01+2+0\": " + ((7UL << 32) | uint.MaxValue) + "}}, "
-                 + "\"devices\": {\"" + GameState.GetDeviceId() + "\": {\"second_currency\": 0, \"third_currency\": 0, \"currency\": 0, "
-                 + "\"characters\": {}, \"acked_sequence\": 0, \"gifts\": [], \"next_gift\": 1, \"public_id\": 1, "
-                 + "\"rank_rewards\": {\"1\": {\"Value1\": 2, \"Value2\": 0, \"Value3\": 60}}}}}";
+            string online =
+                string.Join(", ", Enumerable.Range(0, 12).Select(
+                                      n => string.Format("\"{0}+Player{1:00}+2+0\": {2}", n + 10, n, 1000 - 10 * n)));
+            return "{\"accounts\": {}, \"next_connection\": 1, \"rankings\": {\"1\": {" + online +
+                   ", \"1+Arin+2+0\": 995}, " + "\"2\": {\"1+Arin+2+0\": " + ((3UL << 32) | (uint.MaxValue - 4)) +
+                   ", \"11+Player01+2+0\": " + ((7UL << 32) | uint.MaxValue) + "}}, " + "\"devices\": {\"" +
+                   GameState.GetDeviceId() + "\": {\"second_currency\": 0, \"third_currency\": 0, \"currency\": 0, " +
+                   "\"characters\": {}, \"acked_sequence\": 0, \"gifts\": [], \"next_gift\": 1, \"public_id\": 1, " +
+                   "\"rank_rewards\": {\"1\": {\"Value1\": 2, \"Value2\": 0, \"Value3\": 60}}}}}";
         }
 
         void LogIn(GameServerProcess server)
@@ -92,15 +95,19 @@ namespace Morvask.Screens.RootTests
             {
                 LogIn(server);
                 m_Ranking.gameObject.active = true;
-                RunUntil(() => !m_Ranking.waitingIndicator.active && m_Ranking.pageEntries.Count == 5, "page 1 and its records");
+                RunUntil(() => !m_Ranking.waitingIndicator.active && m_Ranking.pageEntries.Count == 5,
+                         "page 1 and its records");
                 Assert.AreEqual("1 / 3", m_Ranking.pageText.Text, "13 entries, 5 a page");
                 CollectionAssert.AreEqual(new[] { "1", "2", "3", "4", "5" }, Cells(m_Ranking.rankColumn));
-                CollectionAssert.AreEqual(new[] { "Player00", "Arin", "Player01", "Player02", "Player03" }, Cells(m_Ranking.nameColumn),
-                                          "the display names, never the identity part");
+                CollectionAssert.AreEqual(new[] { "Player00", "Arin", "Player01", "Player02", "Player03" },
+                                          Cells(m_Ranking.nameColumn), "the display names, never the identity part");
                 CollectionAssert.AreEqual(new[] { "", "3 / 4", "7 / 0", "", "" }, Cells(m_Ranking.recordColumn));
-                Assert.AreEqual(new[] { "2", "995", "3 / 4" }, new[] { m_Ranking.ownRankText.Text, m_Ranking.ownScoreText.Text, m_Ranking.ownRecordText.Text });
+                Assert.AreEqual(new[] { "2", "995", "3 / 4" },
+                                new[] { m_Ranking.ownRankText.Text, m_Ranking.ownScoreText.Text,
+                                        m_Ranking.ownRecordText.Text });
                 Assert.AreEqual(65, GameState.GetSecondCurrency(), "the reward of rank 2 is paid");
-                RankRewardPopup popup = UnityObjects<RankRewardPopup>().Single(p => p.gameObject != RankingScreen.rewardPopupPrefab);
+                RankRewardPopup popup =
+                    UnityObjects<RankRewardPopup>().Single(p => p.gameObject != RankingScreen.rewardPopupPrefab);
                 Keep(popup.gameObject);
                 StringAssert.EndsWith(" 2", popup.rankText.Text);
 
@@ -109,7 +116,8 @@ namespace Morvask.Screens.RootTests
                 Assert.AreEqual("2 / 3", m_Ranking.pageText.Text);
                 m_Ranking.OnNextPage();
                 RunUntil(() => !m_Ranking.waitingIndicator.active && m_Ranking.rankColumn[0].Text == "11", "page 3");
-                CollectionAssert.AreEqual(new[] { "11", "12", "13", "", "" }, Cells(m_Ranking.rankColumn), "the last page's empty rows");
+                CollectionAssert.AreEqual(new[] { "11", "12", "13", "", "" }, Cells(m_Ranking.rankColumn),
+                                          "the last page's empty rows");
                 m_Ranking.OnNextPage();
                 Assert.AreEqual(3, m_Ranking.page, "no page after the last");
                 m_Ranking.OnPrevPage();
@@ -123,10 +131,8 @@ namespace Morvask.Screens.RootTests
             }
         }
 
-        static System.Collections.Generic.IEnumerable<T> UnityObjects<T>() where T : VarurIzorov.Object
-        {
-            return VarurIzorov.Object.FindObjectsOfType(typeof(T)).Cast<T>();
-        }
+        static System.Collections.Generic.IEnumerable<T> UnityObjects<T>()
+            where T : VarurIzorov.Object { return VarurIzorov.Object.FindObjectsOfType(typeof(T)).Cast<T>(); }
 
         [TestCase(5u, 4294967292u, true, "5 / 3")]
         [TestCase(2u, 4294967295u, true, "2 / 0")]

@@ -17,16 +17,19 @@ namespace Morvask.UIKit.Tests.RoomGuest
         [Test]
         public void JoinsTheHostsRoomReadiesAndStartsWithIt()
         {
-            GameDataManager data = GameDataManager.Instance ?? (GameDataManager)new GameObject("Game Data").AddComponent(typeof(GameDataManager));
+            GameDataManager data = GameDataManager.Instance ??
+                                   (GameDataManager) new GameObject("Game Data").AddComponent(typeof(GameDataManager));
             data.PlaySuspended = false;
             GameState.AddCharacter(1, eRaceID.R_Ranger, "Bora");
             GameState.SelectCharacter(1);
-            using (var guest = new RoomMember(ushort.Parse(Environment.GetEnvironmentVariable("MORVASK_TEST_LOGIN_PORT"))))
+            using (var guest =
+                       new RoomMember(ushort.Parse(Environment.GetEnvironmentVariable("MORVASK_TEST_LOGIN_PORT"))))
             {
                 guest.Lobby.OnEnterRoom();
                 RoomMember.RunUntil(() => guest.Room != null, "the quick entry found the host's room");
                 RoomScreen room = guest.Room;
-                RoomMember.RunUntil(() => room.CountFirstTeam() == 1 && room.CountSecondTeam() == 1, "both players seated");
+                RoomMember.RunUntil(() => room.CountFirstTeam() == 1 && room.CountSecondTeam() == 1,
+                                    "both players seated");
                 Assert.IsFalse(room.IsHost(), "the guest does not host");
                 Assert.AreEqual("Bora", guest.Seam.Name, "the guest's character takes its room name");
                 RoomMember.RunUntil(() => guest.Panels.StartAnswers.Count == 1, "the match started");
@@ -35,7 +38,8 @@ namespace Morvask.UIKit.Tests.RoomGuest
                 RoomMember.RunUntil(() => guest.Seam.Spawned.Count == 3, "the server's wave");
                 Console.WriteLine("guest's wave: " + string.Join(",", guest.Seam.Spawned));
                 RoomMember.RunUntil(() => guest.Battle.Results.Count == 1, "the battle's result");
-                Assert.AreEqual(Kind135.Value0, guest.Battle.Results[0].Outcome, "the host's kills won it for the first team, not the guest's");
+                Assert.AreEqual(Kind135.Value0, guest.Battle.Results[0].Outcome,
+                                "the host's kills won it for the first team, not the guest's");
             }
         }
     }

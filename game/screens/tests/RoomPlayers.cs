@@ -19,12 +19,22 @@ namespace Morvask.Screens.RoomPlayers
         public string Name;
         public readonly Dictionary<uint, int> Sides = new Dictionary<uint, int>();
         public readonly List<uint> Spawned = new List<uint>();
-        public uint LocalId { get { return Id; } }
-        public bool LocalStarted { get { return true; } }
+        public uint LocalId
+        {
+            get {
+                return Id;
+            }
+        }
+        public bool LocalStarted
+        {
+            get {
+                return true;
+            }
+        }
         public bool Exists(uint actorId) { return Sides.ContainsKey(actorId) || actorId == Id; }
         public List<uint> ActorIds() { return new List<uint> { Id }; }
         public Vector3 GetPosition(uint actorId) { return Vector3.zero; }
-        public void Place(uint actorId, Vector3 position, float heading) { }
+        public void Place(uint actorId, Vector3 position, float heading) {}
         public bool CreateRemoteCharacter(PlayerInfo player) { return false; }
         public uint SpawnMonster(uint kind, uint actorId, Vector3 position, float heading, uint health, uint secondStat)
         {
@@ -34,21 +44,21 @@ namespace Morvask.Screens.RoomPlayers
         public bool RemoveCharacter(uint actorId) { return false; }
         public void ChangeLocalId(uint oldId, uint newId) { Id = newId; }
         public void SetLocalName(string name) { Name = name; }
-        public void PlaceLocal(PlayerInfo player, Vector3 position, float heading, int side) { }
+        public void PlaceLocal(PlayerInfo player, Vector3 position, float heading, int side) {}
         public void SetSide(uint actorId, int side) { Sides[actorId] = side; }
-        public void LeaveScene() { }
+        public void LeaveScene() {}
     }
 
     // The battle panel as the network manager reaches it: the results it is told.
     public class BattleStandIn : IBattlePanel
     {
         public readonly List<BattleResult> Results = new List<BattleResult>();
-        public void SetStatus(BattleStatus status) { }
-        public void ApplyScore(BattleScoreNotify score) { }
+        public void SetStatus(BattleStatus status) {}
+        public void ApplyScore(BattleScoreNotify score) {}
         public void Finish(BattleResult result) { Results.Add(result); }
-        public void SetTimeLeft(float seconds) { }
-        public void AddPlayerLine(uint actorId, bool joined) { }
-        public void AddPickupLine(uint actorId, TolvarItemDef.ItemData item) { }
+        public void SetTimeLeft(float seconds) {}
+        public void AddPlayerLine(uint actorId, bool joined) {}
+        public void AddPickupLine(uint actorId, TolvarItemDef.ItemData item) {}
     }
 
     // The menu's panels as the room handlers reach them, standing in for the flow controller: the
@@ -60,15 +70,35 @@ namespace Morvask.Screens.RoomPlayers
         public RoomScreen Room;
         public readonly List<bool> StartAnswers = new List<bool>();
 
-        public bool HasFlowController { get { return true; } }
-        public bool IsRoomPanelCurrent { get { return Room != null; } }
-        public bool IsMatchPanelCurrent { get { return Room == null; } }
-        public bool IsFlowReady { get { return false; } }
+        public bool HasFlowController
+        {
+            get {
+                return true;
+            }
+        }
+        public bool IsRoomPanelCurrent
+        {
+            get {
+                return Room != null;
+            }
+        }
+        public bool IsMatchPanelCurrent
+        {
+            get {
+                return Room == null;
+            }
+        }
+        public bool IsFlowReady
+        {
+            get {
+                return false;
+            }
+        }
         public void SwitchToRoomPanel() { Room = MakeRoom(); }
-        public void LoadTitle() { }
-        public void ShowDialog(string title, string message, string button, Action confirm) { }
-        public void QueueNotice(string text, float seconds) { }
-        public void ShowNamedNotice(string name, string text) { }
+        public void LoadTitle() {}
+        public void ShowDialog(string title, string message, string button, Action confirm) {}
+        public void QueueNotice(string text, float seconds) {}
+        public void ShowNamedNotice(string name, string text) {}
         public bool ShowNoRoomDialog()
         {
             if (RankingScreen.Instance == null)
@@ -80,7 +110,12 @@ namespace Morvask.Screens.RoomPlayers
         public bool SetPlayerReady(uint actorId, bool ready) { return Call(r => r.OnReadyChanged(actorId, ready)); }
         public bool SetPlayerTeam(uint actorId, bool team) { return Call(r => r.OnTeamChanged(actorId, team)); }
         public bool BeginStart() { return Call(r => r.OnCountdownStarted()); }
-        public bool HasRoomScreen { get { return Room != null; } }
+        public bool HasRoomScreen
+        {
+            get {
+                return Room != null;
+            }
+        }
         public bool OnStartAnswer(bool accepted)
         {
             StartAnswers.Add(accepted);
@@ -92,8 +127,18 @@ namespace Morvask.Screens.RoomPlayers
         public bool AddChatLine(string sender, string text, bool textOnly) { return false; }
         public bool SetHudTimeLeft(float seconds) { return false; }
         public bool DeliverGifts(GiftListAns gifts) { return false; }
-        public int[] StageAreas { get { return null; } }
-        public bool HasStage { get { return false; } }
+        public int[] StageAreas
+        {
+            get {
+                return null;
+            }
+        }
+        public bool HasStage
+        {
+            get {
+                return false;
+            }
+        }
         public bool FireStageTrigger(string objectName) { return false; }
         public bool ResetStage() { return false; }
         public bool BeginStageEnd() { return false; }
@@ -112,7 +157,8 @@ namespace Morvask.Screens.RoomPlayers
             gameObject.layer = UIKitPlayer.kUILayer;
             gameObject.transform.parent = parent;
             gameObject.active = false;
-            ((Renderer)gameObject.AddComponent("MeshRenderer")).sharedMaterial = UIKitPlayer.Manager.DefaultFontMaterial;
+            ((Renderer)gameObject.AddComponent("MeshRenderer")).sharedMaterial =
+                UIKitPlayer.Manager.DefaultFontMaterial;
             var text = (SpriteText)gameObject.AddComponent(typeof(SpriteText));
             text.fontAsset = UIKitPlayer.Manager.DefaultFont;
             text.fontLanguageMode = SpriteText.FontLanguageMode.None;
@@ -124,10 +170,11 @@ namespace Morvask.Screens.RoomPlayers
         {
             var mark = new GameObject(name + " Ready");
             mark.transform.parent = parent;
-            return new RoomScreen.PlayerSlot
-            {
-                nameLabel = Text(name + " Name", parent), numberLabel = Text(name + " Number", parent),
-                recordLabel = Text(name + " Record", parent), readyMark = mark.transform,
+            return new RoomScreen.PlayerSlot {
+                nameLabel = Text(name + " Name", parent),
+                numberLabel = Text(name + " Number", parent),
+                recordLabel = Text(name + " Record", parent),
+                readyMark = mark.transform,
             };
         }
 
@@ -204,7 +251,12 @@ namespace Morvask.Screens.RoomPlayers
             Assert.IsTrue(condition(), what);
         }
 
-        public RoomScreen Room { get { return Panels.Room; } }
+        public RoomScreen Room
+        {
+            get {
+                return Panels.Room;
+            }
+        }
 
         public void Dispose()
         {

@@ -52,17 +52,18 @@ namespace Morvask.Screens.RootTests
         {
             var mark = Keep(new GameObject(name + " Ready"));
             mark.transform.parent = parent;
-            return new RoomScreen.PlayerSlot
-            {
-                nameLabel = MakeText(name + " Name", parent), numberLabel = MakeText(name + " Number", parent),
-                recordLabel = MakeText(name + " Record", parent), readyMark = mark.transform,
+            return new RoomScreen.PlayerSlot {
+                nameLabel = MakeText(name + " Name", parent),
+                numberLabel = MakeText(name + " Number", parent),
+                recordLabel = MakeText(name + " Record", parent),
+                readyMark = mark.transform,
             };
         }
 
         PlayerInfo Join(uint id, bool firstTeam, bool ready = false)
         {
-            var player = new PlayerInfo { User = new UserInfo { Name = "P" + id, Field4 = 20 + id }, Actor = new ActorInfo { Field3 = id },
-                                          TeamFlag = firstTeam, Ready = ready };
+            var player = new PlayerInfo { User = new UserInfo { Name = "P" + id, Field4 = 20 + id },
+                                          Actor = new ActorInfo { Field3 = id }, TeamFlag = firstTeam, Ready = ready };
             m_Net.Room.Players.Add(player);
             m_Net.Room.ResultEntries.Add(new ResultEntry { EntryId = id, ValueA = id });
             return player;
@@ -88,7 +89,8 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual("Lv. 21", m_Room.firstTeamSeats[0].numberLabel.Text);
             Assert.AreEqual("P1", m_Seam.Name, "the local character takes its room name");
             Assert.AreEqual(2, m_Seam.Sides[1], "and its team's side");
-            Assert.AreEqual(m_Room.firstTeamSeats[0].nameLabel.transform.position + new Vector3(-126, 8, 0), m_Room.hostMarker.transform.position);
+            Assert.AreEqual(m_Room.firstTeamSeats[0].nameLabel.transform.position + new Vector3(-126, 8, 0),
+                            m_Room.hostMarker.transform.position);
             Assert.IsTrue(m_Room.firstTeamSeats[0].readyMark.gameObject.active, "the host counts as ready");
             Assert.IsFalse(m_Room.secondTeamSeats[0].readyMark.gameObject.active);
         }
@@ -100,7 +102,8 @@ namespace Morvask.Screens.RootTests
             Join(1, true);
             m_Net.Room.ResultEntries[0].ValueA = count;
             m_Room.RefreshSlots();
-            Assert.AreEqual(shown.Replace("label_score", GameState.GetText("label_score")), m_Room.firstTeamSeats[0].recordLabel.Text);
+            Assert.AreEqual(shown.Replace("label_score", GameState.GetText("label_score")),
+                            m_Room.firstTeamSeats[0].recordLabel.Text);
         }
 
         // The entries come by actor id and keep those who left; the seats come in the room's order.
@@ -115,12 +118,15 @@ namespace Morvask.Screens.RootTests
             m_Net.Room.ResultEntries.Sort((a, b) => a.EntryId.CompareTo(b.EntryId));
             m_Room.RefreshSlots();
             string score = GameState.GetText("label_score");
-            CollectionAssert.AreEqual(new[] { "1 " + score, "3 " + score + "s" }, m_Room.firstTeamSeats.Select(s => s.recordLabel.Text).ToArray());
+            CollectionAssert.AreEqual(new[] { "1 " + score, "3 " + score + "s" },
+                                      m_Room.firstTeamSeats.Select(s => s.recordLabel.Text).ToArray());
             Assert.AreEqual("4 " + score + "s", m_Room.secondTeamSeats[0].recordLabel.Text);
             m_Net.Room.RemovePlayer(4);
-            m_Net.Room.Players.Add(new PlayerInfo { User = new UserInfo { Name = "P5" }, Actor = new ActorInfo { Field3 = 5 }, TeamFlag = false });
+            m_Net.Room.Players.Add(new PlayerInfo { User = new UserInfo { Name = "P5" },
+                                                    Actor = new ActorInfo { Field3 = 5 }, TeamFlag = false });
             m_Room.RefreshSlots();
-            Assert.AreEqual("", m_Room.secondTeamSeats[0].recordLabel.Text, "a member without an entry shows none of another's");
+            Assert.AreEqual("", m_Room.secondTeamSeats[0].recordLabel.Text,
+                            "a member without an entry shows none of another's");
         }
 
         [Test]
@@ -142,7 +148,8 @@ namespace Morvask.Screens.RootTests
             m_Net.Room.RemovePlayer(3);
             m_Room.OnPlayersChanged();
             Assert.AreEqual(3, m_Room.startButton.CurrentState, "a departure that empties a team disables the start");
-            Assert.IsFalse(m_Room.secondTeamSeats[0].readyMark.gameObject.active, "the seat it left shows no ready mark");
+            Assert.IsFalse(m_Room.secondTeamSeats[0].readyMark.gameObject.active,
+                           "the seat it left shows no ready mark");
         }
 
         // Back from a match the room opens again, over a live connection, with its members ready, and
@@ -218,7 +225,8 @@ namespace Morvask.Screens.RootTests
             m_Room.RefreshSlots();
             m_Room.OnTeamChanged(1, false);
             CollectionAssert.AreEqual(new[] { "P3", "-" }, Names(m_Room.firstTeamSeats));
-            CollectionAssert.AreEqual(new[] { "P1", "P2" }, Names(m_Room.secondTeamSeats), "the seats refill in list order");
+            CollectionAssert.AreEqual(new[] { "P1", "P2" }, Names(m_Room.secondTeamSeats),
+                                      "the seats refill in list order");
             Assert.AreEqual(0, m_Room.startButton.CurrentState, "both teams still have players");
             Assert.AreEqual(3, m_Seam.Sides[1]);
             m_Room.OnTeamChanged(42, true);
@@ -238,7 +246,8 @@ namespace Morvask.Screens.RootTests
             PlayerProbe.RunFrames(50, 0.05f);
             Assert.AreEqual(string.Format(GameState.GetText("room_countdown"), 3), m_Room.statusLabel.Text);
             m_Room.OnCountdownStarted();
-            Assert.AreEqual(string.Format(GameState.GetText("room_countdown"), 5), m_Room.statusLabel.Text, "from the start again");
+            Assert.AreEqual(string.Format(GameState.GetText("room_countdown"), 5), m_Room.statusLabel.Text,
+                            "from the start again");
             var counted = System.Diagnostics.Stopwatch.StartNew();
             PlayerProbe.RunFrames(150, 0.05f);
             Assert.AreEqual("", m_Room.statusLabel.Text);
@@ -246,7 +255,8 @@ namespace Morvask.Screens.RootTests
             while (m_Room.startButton.CurrentState != 0 && counted.Elapsed.TotalSeconds < 15)
                 PlayerProbe.RunFrames(1, 0.05f);
             Assert.AreEqual(0, m_Room.startButton.CurrentState, "the host's button comes back after the countdown");
-            StringAssert.Contains("The room's match did not start within its countdown", string.Join("\n", UIKitPlayer.TakeErrors().ToArray()),
+            StringAssert.Contains("The room's match did not start within its countdown",
+                                  string.Join("\n", UIKitPlayer.TakeErrors().ToArray()),
                                   "no server started the match: the countdown says so");
         }
 

@@ -16,7 +16,8 @@ namespace Morvask.Screens.RootTests
         public void MakeTheList()
         {
             var net = (NetManager)Keep(new GameObject("Network")).AddComponent(typeof(NetManager));
-            net.ReadServerList("1,server_asia,127.0.0.1\r\n2,server_america,127.0.0.1\r\n3,server_europe,127.0.0.1\r\n");
+            net.ReadServerList(
+                "1,server_asia,127.0.0.1\r\n2,server_america,127.0.0.1\r\n3,server_europe,127.0.0.1\r\n");
             GameState.SetSavedSelection(ServerSelectPanel.NoSelection);
         }
 

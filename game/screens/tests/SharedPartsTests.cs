@@ -31,7 +31,8 @@ namespace Morvask.Flow.Tests
             DemoPlayer.Run(1);
         }
 
-        T Make<T>(string name) where T : Component
+        T Make<T>(string name)
+            where T : Component
         {
             var o = new GameObject(name);
             made.Add(o);
@@ -61,8 +62,10 @@ namespace Morvask.Flow.Tests
             DemoPlayer.Run(2);
             Assert.IsTrue(dialog.IsShown && dialog.gameObject.active);
             Assert.AreEqual(new[] { "Notice", "Ready?", "Yes", "No" },
-                            new[] { dialog.titleControl.Text, dialog.messageText.Text, dialog.firstButton.Text, dialog.secondButton.Text });
-            Assert.IsTrue(UIRootController.blocker != null && UIRootController.blocker.active, "the blocker is raised under it");
+                            new[] { dialog.titleControl.Text, dialog.messageText.Text, dialog.firstButton.Text,
+                                    dialog.secondButton.Text });
+            Assert.IsTrue(UIRootController.blocker != null && UIRootController.blocker.active,
+                          "the blocker is raised under it");
             Assert.AreSame(dialog.transform, UIRootController.blocker.transform.parent);
 
             Camera camera = KitUIManagerLink.FirstUICamera;
@@ -87,13 +90,15 @@ namespace Morvask.Flow.Tests
             Assert.IsTrue(notices.IsShowing);
             Assert.AreEqual(2, notices.Waiting, "the others wait their turn");
             var seen = new List<string> { "first" };
-            DemoPlayer.RunUntil(() =>
-            {
-                string now = Shown();
-                if (now != null && now != seen[seen.Count - 1])
-                    seen.Add(now);
-                return seen.Count == 3 && !notices.IsShowing;
-            }, "the three notices were shown");
+            DemoPlayer.RunUntil(
+                () =>
+                {
+                    string now = Shown();
+                    if (now != null && now != seen[seen.Count - 1])
+                        seen.Add(now);
+                    return seen.Count == 3 && !notices.IsShowing;
+                },
+                "the three notices were shown");
             CollectionAssert.AreEqual(new[] { "first", "second", "third" }, seen);
         }
 
@@ -286,7 +291,11 @@ namespace Morvask.Flow.Tests
         {
             public bool Succeeds = true;
             public int Operations, Shortages;
-            public bool RunItemOperation(TolvarItemDef.ItemData item, uint count) { Operations++; return Succeeds; }
+            public bool RunItemOperation(TolvarItemDef.ItemData item, uint count)
+            {
+                Operations++;
+                return Succeeds;
+            }
             public void HandleCurrencyShortage(int kind) { Shortages++; }
         }
 
@@ -294,7 +303,8 @@ namespace Morvask.Flow.Tests
         [TestCase(100u, true, 0u, 1, 0, TestName = "exactly the fee")]
         [TestCase(99u, true, 99u, 0, 1, TestName = "one short of the fee")]
         [TestCase(500u, false, 500u, 1, 0, TestName = "a failed operation charges nothing")]
-        public void TheFeeIsChargedOnlyForADoneOperation(uint currency, bool succeeds, uint after, int operations, int shortages)
+        public void TheFeeIsChargedOnlyForADoneOperation(uint currency, bool succeeds, uint after, int operations,
+                                                         int shortages)
         {
             GameState.SetCurrency(currency);
             var shop = new Shop { Succeeds = succeeds };
@@ -374,7 +384,8 @@ namespace Morvask.Flow.Tests
 
         static string LastLine(TextChannel channel)
         {
-            return channel.lines == null || channel.lines.Count == 0 ? null : channel.lines[channel.lines.Count - 1].text;
+            return channel.lines == null || channel.lines.Count == 0 ? null
+                                                                     : channel.lines[channel.lines.Count - 1].text;
         }
 
         [Test]
@@ -389,12 +400,14 @@ namespace Morvask.Flow.Tests
             string longLine = new string('x', 100);
             field.Text = longLine;
             chat.OnCommit(field);
-            Assert.AreEqual((GameState.GetName() + ": " + longLine).Substring(0, 80), LastLine(list), "the listing is cut to 80 characters");
+            Assert.AreEqual((GameState.GetName() + ": " + longLine).Substring(0, 80), LastLine(list),
+                            "the listing is cut to 80 characters");
             Assert.AreEqual("", field.Text, "a sent line leaves the field");
             DemoPlayer.Run(40);
             field.Text = "again";
             chat.OnCommit(field);
-            Assert.AreEqual(GameState.GetText("chat_too_fast"), LastLine(list), "two seconds later the line is refused");
+            Assert.AreEqual(GameState.GetText("chat_too_fast"), LastLine(list),
+                            "two seconds later the line is refused");
             Assert.AreEqual("", field.Text, "a refused line leaves the field");
             DemoPlayer.Run(80);
             field.Text = "three";
@@ -443,7 +456,8 @@ namespace Morvask.Flow.Tests
             view.secondScoreLabel = Make<SpriteText>("Second Score");
             view.statusLabel = Make<SpriteText>("Status");
             DemoPlayer.Run(1);
-            panel.SetStatus(new BattleStatus { FirstTeam = new BattleTeam { Score = 3 }, SecondTeam = new BattleTeam { Score = 5 }, StatusNumber = 7 });
+            panel.SetStatus(new BattleStatus { FirstTeam = new BattleTeam { Score = 3 },
+                                               SecondTeam = new BattleTeam { Score = 5 }, StatusNumber = 7 });
             Assert.AreEqual("3", view.firstScoreLabel.Text);
             Assert.AreEqual("5", view.secondScoreLabel.Text);
             Assert.AreEqual("7", view.statusLabel.Text);
@@ -457,9 +471,11 @@ namespace Morvask.Flow.Tests
             weapon.Options.Add(won);
             GameState.GetCurrentCharacter().Items.Add(weapon);
             view.AdvanceQuest(false);
-            Assert.AreEqual(new uint[] { 1, 0 }, new[] { fought.QuestProgress, won.QuestProgress }, "the outcome kind 3 reports kind 2");
+            Assert.AreEqual(new uint[] { 1, 0 }, new[] { fought.QuestProgress, won.QuestProgress },
+                            "the outcome kind 3 reports kind 2");
             view.AdvanceQuest(true);
-            Assert.AreEqual(new uint[] { 1, 1 }, new[] { fought.QuestProgress, won.QuestProgress }, "a won battle reports kind 3");
+            Assert.AreEqual(new uint[] { 1, 1 }, new[] { fought.QuestProgress, won.QuestProgress },
+                            "a won battle reports kind 3");
         }
 
         // The result screen is laid out for the menu's camera; before a stage's, which sees 240
@@ -530,12 +546,15 @@ namespace Morvask.Flow.Tests
             {
                 // The label finds an icon left unwired among its children when it first draws.
                 Transform child = TransformSearch.FindChild(label.transform, PriceLabel.IconName);
-                UIButton icon = ((PriceLabel)label).icon ?? (child == null ? null : child.GetComponent(typeof(UIButton)) as UIButton);
+                UIButton icon = ((PriceLabel)label).icon ??
+                                (child == null ? null : child.GetComponent(typeof(UIButton)) as UIButton);
                 Assert.IsNotNull(icon, label.name + " of " + path);
                 var frames = new HashSet<string>();
                 for (int state = 0; state < 3; state++)
                     frames.Add(string.Join(",", icon.States[state].frameTextureIds));
-                Assert.AreEqual(3, frames.Count, label.name + " of " + path + " draws " + string.Join(" ", new List<string>(frames).ToArray()));
+                Assert.AreEqual(3, frames.Count,
+                                label.name + " of " + path + " draws " +
+                                    string.Join(" ", new List<string>(frames).ToArray()));
             }
         }
 
@@ -594,7 +613,7 @@ namespace Morvask.Flow.Tests
             Transform stand = screens.transform;
             var screen = new GameObject("Screen");
             screen.transform.parent = stand;
-            var button = (UIButton)new GameObject("Chat Button").AddComponent(typeof(UIButton));
+            var button = (UIButton) new GameObject("Chat Button").AddComponent(typeof(UIButton));
             button.transform.parent = screen.transform;
             var opener = (ChatOpener)screen.AddComponent(typeof(ChatOpener));
             opener.chatButton = button;
@@ -622,7 +641,7 @@ namespace Morvask.Flow.Tests
             made.Add(screens);
             var screen = new GameObject("Screen");
             screen.transform.parent = screens.transform;
-            var button = (UIButton)new GameObject("Chat Button").AddComponent(typeof(UIButton));
+            var button = (UIButton) new GameObject("Chat Button").AddComponent(typeof(UIButton));
             button.transform.parent = screen.transform;
             var opener = (ChatOpener)screen.AddComponent(typeof(ChatOpener));
             opener.chatButton = button;
@@ -651,8 +670,10 @@ namespace Morvask.Flow.Tests
                     screen.SetActiveRecursively(true);
                     Assert.AreEqual(GameState.GetText("chat_title"), button.Text, "the button in language " + language);
                     opener.OnChatButton();
-                    Assert.AreEqual(GameState.GetText("btn_close"), chat.closeButton.Text, "close in language " + language);
-                    Assert.AreEqual(GameState.GetText("chat_send"), chat.sendButton.Text, "send in language " + language);
+                    Assert.AreEqual(GameState.GetText("btn_close"), chat.closeButton.Text,
+                                    "close in language " + language);
+                    Assert.AreEqual(GameState.GetText("chat_send"), chat.sendButton.Text,
+                                    "send in language " + language);
                     chat.Close();
                 }
             }
@@ -700,7 +721,7 @@ namespace Morvask.Flow.Tests
             var screen = new GameObject("Screen");
             screen.transform.parent = screens.transform;
             screen.transform.localPosition = new Vector3(10, 0, 0);
-            var button = (UIButton)new GameObject("Chat Button").AddComponent(typeof(UIButton));
+            var button = (UIButton) new GameObject("Chat Button").AddComponent(typeof(UIButton));
             button.transform.parent = screen.transform;
             var spot = new GameObject("Balloon Spot").transform;
             spot.parent = screen.transform;
@@ -712,7 +733,8 @@ namespace Morvask.Flow.Tests
             ChatPanel chat = opener.Chat;
             ChatBalloon balloon = chat.balloon;
             Assert.IsNotNull(balloon, "made from " + ChatOpener.BalloonPath);
-            Assert.AreSame(screens.transform, balloon.transform.parent, "beside the screen, which shows again without it");
+            Assert.AreSame(screens.transform, balloon.transform.parent,
+                           "beside the screen, which shows again without it");
             Assert.AreEqual(new Vector3(-340, -195, -1), balloon.transform.position, "at the spot");
             Assert.IsFalse(balloon.gameObject.active, "hidden until a line comes");
             var text = (SpriteControlBase)balloon.GetComponent(typeof(SpriteControlBase));
@@ -746,8 +768,9 @@ namespace Morvask.Flow.Tests
         public void GoldDropsFromItsModelResourceFallsLandsAndIsCollectedOnce()
         {
             var landing = new Vector3(10, 5, 0);
-            DroppedItem drop = ItemManager.Instance.SpawnPickup(TolvarItemDef.ItemCategory.Gold, (TolvarItemDef.ItemType)900003,
-                                                                landing + Vector3.up, Quaternion.identity, 0);
+            DroppedItem drop =
+                ItemManager.Instance.SpawnPickup(TolvarItemDef.ItemCategory.Gold, (TolvarItemDef.ItemType)900003,
+                                                 landing + Vector3.up, Quaternion.identity, 0);
             Assert.IsInstanceOf<GoldDrop>(drop, "the model resource carries the gold drop");
             made.Add(drop.gameObject);
             drop.landingPoint = landing;
@@ -756,7 +779,8 @@ namespace Morvask.Flow.Tests
             Assert.IsFalse(drop.collider.enabled);
             DemoPlayer.RunUntil(() => drop.collider.enabled, "it landed and can be touched");
             Assert.IsFalse(drop.spinning);
-            Assert.AreEqual(landing.y + 0.1f, drop.transform.position.y, 1e-4, "without ground below it lands over its landing point");
+            Assert.AreEqual(landing.y + 0.1f, drop.transform.position.y, 1e-4,
+                            "without ground below it lands over its landing point");
             var gold = (GoldDrop)drop;
             Assert.That(gold.Amount, Is.InRange(5, 11));
             Transform collector = new GameObject("Collector").transform;
@@ -771,17 +795,37 @@ namespace Morvask.Flow.Tests
         class SoundRecorder : IDropWorld
         {
             public readonly List<KeyValuePair<AudioClip, float>> Played = new List<KeyValuePair<AudioClip, float>>();
-            public IDropCollector LocalPlayer { get { return null; } }
-            public bool Offline { get { return true; } }
-            public void SendPickUp(int dropId, uint itemType) { }
-            public void SendUseItem(int category, uint itemType) { }
+            public IDropCollector LocalPlayer
+            {
+                get {
+                    return null;
+                }
+            }
+            public bool Offline
+            {
+                get {
+                    return true;
+                }
+            }
+            public void SendPickUp(int dropId, uint itemType) {}
+            public void SendUseItem(int category, uint itemType) {}
             public void PlayClip(AudioClip clip, Vector3 position, float volume, float pitch)
             {
                 Assert.That(pitch, Is.InRange(0.98f, 1.02f));
                 Played.Add(new KeyValuePair<AudioClip, float>(clip, volume));
             }
-            public int GroundLayers { get { return 0; } }
-            public float StageGoldFactor { get { return 1; } }
+            public int GroundLayers
+            {
+                get {
+                    return 0;
+                }
+            }
+            public float StageGoldFactor
+            {
+                get {
+                    return 1;
+                }
+            }
             public IDropPool GetPool(TolvarItemDef.ItemType type) { return null; }
             public bool ShowArmour(Transform collector, TolvarItemDef.ItemData item) { return false; }
         }
@@ -794,8 +838,9 @@ namespace Morvask.Flow.Tests
             DataLinks.Drops = world;
             try
             {
-                DroppedItem drop = ItemManager.Instance.SpawnPickup(TolvarItemDef.ItemCategory.Gold, (TolvarItemDef.ItemType)900003,
-                                                                    Vector3.up, Quaternion.identity, 0);
+                DroppedItem drop =
+                    ItemManager.Instance.SpawnPickup(TolvarItemDef.ItemCategory.Gold, (TolvarItemDef.ItemType)900003,
+                                                     Vector3.up, Quaternion.identity, 0);
                 made.Add(drop.gameObject);
                 AudioClip fall = drop.settings.DropSound, land = drop.settings.LandSound;
                 Assert.IsNotNull(fall, "the prefab names its fall");

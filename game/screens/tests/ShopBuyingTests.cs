@@ -17,7 +17,8 @@ namespace Morvask.Screens.RootTests
     [TestFixture]
     public class ShopBuyingTests : RootFixture
     {
-        const uint SilverBox = 2001, GoldBox = 2002, Potion = 3001, GuardHelmet = 3201, GoldPile = 4001, Helmet = 110000;
+        const uint SilverBox = 2001, GoldBox = 2002, Potion = 3001, GuardHelmet = 3201, GoldPile = 4001,
+                   Helmet = 110000;
 
         ShopScreen m_Shop;
         ServerSession m_Session;
@@ -73,10 +74,7 @@ namespace Morvask.Screens.RootTests
             return session;
         }
 
-        ProductInfo Product(uint id)
-        {
-            return m_Shop.Catalogue.Products.Single(p => p.ProductId == id);
-        }
+        ProductInfo Product(uint id) { return m_Shop.Catalogue.Products.Single(p => p.ProductId == id); }
 
         // What the bag holds: a stack by its count, a piece of equipment as one.
         static uint BagTotal()
@@ -92,10 +90,8 @@ namespace Morvask.Screens.RootTests
             return UnityObjects<ModalDialogController>().Where(d => d.IsShown).ToArray();
         }
 
-        static T[] UnityObjects<T>() where T : Object
-        {
-            return Object.FindObjectsOfType(typeof(T)).Cast<T>().ToArray();
-        }
+        static T[] UnityObjects<T>()
+            where T : Object { return Object.FindObjectsOfType(typeof(T)).Cast<T>().ToArray(); }
 
         static int ServerBalance(GameServerProcess server, string currency)
         {
@@ -109,8 +105,8 @@ namespace Morvask.Screens.RootTests
         [TestCase(GoldBox, 0u, 7u, 1, 0u, 2u, TestName = "the third currency pays a box")]
         [TestCase(SilverBox, 19u, 0u, 3, 19u, 0u, TestName = "too little second currency")]
         [TestCase(GoldBox, 0u, 4u, 8, 0u, 4u, TestName = "too little third currency")]
-        public void AServerPurchaseLeavesTheSaveAndTheServerAgreeing(uint productId, uint second, uint third, int result,
-                                                                     uint secondAfter, uint thirdAfter)
+        public void AServerPurchaseLeavesTheSaveAndTheServerAgreeing(uint productId, uint second, uint third,
+                                                                     int result, uint secondAfter, uint thirdAfter)
         {
             using (var server = new GameServerProcess(State(second, third)))
             {
@@ -146,9 +142,12 @@ namespace Morvask.Screens.RootTests
         // once all the answer changed is applied, but what a box gave waits for its popup to reveal
         // it (its price shows at once); one save a purchase answered, none for an answer the
         // connection took. The silver box here holds 700 of the first currency.
-        [TestCase(GoldPile, 0u, 2u, false, "1000 0 0", "1000 0 0", 1, TestName = "a plain product shows its goods at the answer")]
-        [TestCase(SilverBox, 30u, 0u, false, "0 10 0", "700 10 0", 1, TestName = "a box's contents show with its popup")]
-        [TestCase(SilverBox, 19u, 0u, false, "0 19 0", "0 19 0", 1, TestName = "a box refused for want of the second currency")]
+        [TestCase(GoldPile, 0u, 2u, false, "1000 0 0", "1000 0 0", 1,
+                  TestName = "a plain product shows its goods at the answer")]
+        [TestCase(SilverBox, 30u, 0u, false, "0 10 0", "700 10 0", 1,
+                  TestName = "a box's contents show with its popup")]
+        [TestCase(SilverBox, 19u, 0u, false, "0 19 0", "0 19 0", 1,
+                  TestName = "a box refused for want of the second currency")]
         [TestCase(GuardHelmet, 5u, 0u, true, "0 5 0", "0 5 0", 0, TestName = "an answer the connection took")]
         public void APurchasesAnswerReachesTheLabelsAndTheSave(uint productId, uint second, uint third, bool lost,
                                                                string afterAnswer, string afterPopup, int saves)
@@ -163,7 +162,8 @@ namespace Morvask.Screens.RootTests
                 labels.secondLabel = MakeText("Second", labels.transform);
                 labels.thirdLabel = MakeText("Third", labels.transform);
                 labels.gameObject.SetActiveRecursively(true);
-                Func<string> shown = () => labels.firstLabel.Text + " " + labels.secondLabel.Text + " " + labels.thirdLabel.Text;
+                Func<string> shown = () =>
+                    labels.firstLabel.Text + " " + labels.secondLabel.Text + " " + labels.thirdLabel.Text;
                 ServerSession session = Connect(server);
                 PlayerProbe.TakeLog();
                 m_Shop.pendingProduct = Product(productId);
@@ -197,7 +197,8 @@ namespace Morvask.Screens.RootTests
                 m_Shop.BuyPendingProduct();
                 RunUntil(() => !m_Shop.AwaitingAnswer, "the purchase answer");
                 ItemInfo helmet = GameState.GetCurrentCharacter().Items.Last(i => i.ItemType == Helmet);
-                Assert.AreEqual(helmets + 1, GameState.GetCurrentCharacter().Items.Count(i => i.ItemType == Helmet), "the helmet is in the bag");
+                Assert.AreEqual(helmets + 1, GameState.GetCurrentCharacter().Items.Count(i => i.ItemType == Helmet),
+                                "the helmet is in the bag");
                 Assert.AreEqual(0, ServerBalance(server, "second_currency"));
                 ModalDialogController[] offers = Dialogs();
                 Assert.AreEqual(1, offers.Length, "the equip-now offer");
@@ -265,7 +266,8 @@ namespace Morvask.Screens.RootTests
                 uint startCurrency = GameState.GetCurrency();
                 RunUntil(() => !m_Shop.AwaitingAnswer, "the box");
                 uint bag = BagTotal();
-                var resend = new ProductBuyAns { ProductId = SilverBox, Result = BuyResult.Value1, SecondCurrency = 30 };
+                var resend =
+                    new ProductBuyAns { ProductId = SilverBox, Result = BuyResult.Value1, SecondCurrency = 30 };
                 resend.Goods.Add(new GoodsInfo { Kind = ShopCatalogue.FirstCurrencyGoods, Amount = 500 });
                 Resend(resend);
                 Assert.AreEqual(startCurrency, GameState.GetCurrency(), "no request was waiting for it");
@@ -333,16 +335,18 @@ namespace Morvask.Screens.RootTests
             PlayerProbe.TakeLog();
             Assert.IsTrue(session.SendCharacterReport());
             Match listed = null;
-            RunUntil(() =>
-            {
-                foreach (string line in PlayerProbe.TakeLog())
+            RunUntil(
+                () =>
                 {
-                    Match found = Regex.Match(line, "Gift list of ([0-9]+) gifts");
-                    if (listed == null && found.Success)
-                        listed = found;
-                }
-                return listed != null;
-            }, "the gift list");
+                    foreach (string line in PlayerProbe.TakeLog())
+                    {
+                        Match found = Regex.Match(line, "Gift list of ([0-9]+) gifts");
+                        if (listed == null && found.Success)
+                            listed = found;
+                    }
+                    return listed != null;
+                },
+                "the gift list");
             return int.Parse(listed.Groups[1].Value);
         }
 
@@ -382,7 +386,7 @@ namespace Morvask.Screens.RootTests
             Assert.IsFalse(m_Shop.BuyLocally(potion));
             Assert.AreEqual(149u, GameState.GetCurrency(), "nothing is paid");
             Assert.AreEqual(1, Dialogs().Length);
-            Dialogs()[0].OnFirstButton();
+            Dialogs() [0].OnFirstButton();
 
             GameState.SetCurrency(200);
             uint spent = GameState.GetStatBlock().ShopSpendCategory7;
@@ -421,7 +425,7 @@ namespace Morvask.Screens.RootTests
             GameState.SetCurrency(99);
             GameState.SetSecondCurrency(10);
             Assert.IsFalse(m_Shop.CanBuy(product), "the first currency is short");
-            Dialogs()[0].OnFirstButton();
+            Dialogs() [0].OnFirstButton();
             GameState.SetCurrency(100);
             Assert.IsTrue(m_Shop.BuyLocally(product));
             Assert.AreEqual(100u, GameState.GetCurrency());
@@ -442,7 +446,7 @@ namespace Morvask.Screens.RootTests
             m_Shop.shopMode = true;
             m_Shop.OnBuyButton();
             Assert.AreEqual(1, Dialogs().Length, "the question");
-            Dialogs()[0].OnFirstButton();
+            Dialogs() [0].OnFirstButton();
             Assert.AreEqual(400u, GameState.GetCurrency(), "not at once");
             UIKitPlayer.Run(10);
             Assert.AreEqual(250u, GameState.GetCurrency());
@@ -463,7 +467,7 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(LanguageManager.MissingText("shop_stack_full"), Dialogs().Single().messageText.Text,
                             "the stack-full notice, not the connection's");
             Assert.AreEqual(5u, GameState.FindItem(900001).Count);
-            Dialogs()[0].OnFirstButton();
+            Dialogs() [0].OnFirstButton();
         }
 
         [TestCase(10, 7260u, "2:01")]
@@ -493,11 +497,13 @@ namespace Morvask.Screens.RootTests
                 if (items.Count == count)
                 {
                     Assert.AreEqual(0, i % 2, "the gold box always gives equipment");
-                    Assert.That(gained >= 1000 && gained <= 4900 && gained % 100 == 0, "currency in steps of 100: " + gained);
+                    Assert.That(gained >= 1000 && gained <= 4900 && gained % 100 == 0,
+                                "currency in steps of 100: " + gained);
                     continue;
                 }
                 Assert.AreEqual(0u, gained);
-                TolvarItemDef.ItemData item = ItemDataTable.GetItemData((TolvarItemDef.ItemType)items[items.Count - 1].ItemType);
+                TolvarItemDef.ItemData item =
+                    ItemDataTable.GetItemData((TolvarItemDef.ItemType)items[items.Count - 1].ItemType);
                 Assert.IsTrue(item.IsEquipment());
                 Assert.AreEqual(kind, item.Requirement.CharacterKind);
             }

@@ -25,7 +25,9 @@ namespace Morvask.Screens.RootTests
         public void TheCatalogueKeepsTheFirstOfAnIdAndFixesThePotionsPrices()
         {
             var catalogue = new ShopCatalogue();
-            catalogue.AddProducts(new[] { Product(1, 90, HealthPotion), Product(2, 90, EnergyPotion), Product(1, 5, Sword) }, false);
+            catalogue.AddProducts(new[] { Product(1, 90, HealthPotion), Product(2, 90, EnergyPotion),
+                                          Product(1, 5, Sword) },
+                                  false);
             CollectionAssert.AreEqual(new uint[] { 1, 2 }, catalogue.Products.Select(p => p.ProductId));
             Assert.AreEqual(150u, catalogue.Products[0].Price);
             Assert.AreEqual(200u, catalogue.Products[1].Price);
@@ -40,7 +42,9 @@ namespace Morvask.Screens.RootTests
             serverOnly.BuyOnServer = true;
             ProductInfo secondOnly = Product(4, 0, Sword);
             secondOnly.SecondPrice = 5;
-            catalogue.AddProducts(new[] { serverOnly, secondOnly, Product(5, 10), Product(6, 10, 123456), Product(7, 0, Sword) }, true);
+            catalogue.AddProducts(new[] { serverOnly, secondOnly, Product(5, 10), Product(6, 10, 123456),
+                                          Product(7, 0, Sword) },
+                                  true);
             Assert.IsEmpty(catalogue.Products, "game-currency only, no goods, an unknown item, no price");
             UIKitPlayer.TakeErrors();
             catalogue.AddProducts(new[] { serverOnly, secondOnly, Product(7, 0, Sword) }, false);
@@ -78,14 +82,16 @@ namespace Morvask.Screens.RootTests
             // The first tab: potions by category, the box before the material in spite of its number,
             // the smaller amount first, bundles last.
             CollectionAssert.AreEqual(new uint[] { 10, 11, 12, 13, 14, 20 },
-                                      Sorted(Product(20, 10, HealthPotion, EnergyPotion), Product(14, 10, Material), manyPotions,
-                                             Product(13, 10, SilverBox), Product(12, 10, EnergyPotion), fewPotions));
+                                      Sorted(Product(20, 10, HealthPotion, EnergyPotion), Product(14, 10, Material),
+                                             manyPotions, Product(13, 10, SilverBox), Product(12, 10, EnergyPotion),
+                                             fewPotions));
             CollectionAssert.AreEqual(new uint[] { 30, 31 }, Sorted(Product(31, 10, BigSword), Product(30, 10, Sword)),
                                       "weapons by their mean attack");
             CollectionAssert.AreEqual(new uint[] { 41, 40 }, Sorted(Product(41, 10, SilverBox), Product(40, 10, Sword)),
                                       "a box before a weapon");
-            CollectionAssert.AreEqual(new uint[] { 50, 51, 52 }, Sorted(Product(52, 10, Helmet, Helmet), Product(51, 10, Ring),
-                                                                        Product(50, 10, Helmet)));
+            CollectionAssert.AreEqual(new uint[] { 50, 51, 52 },
+                                      Sorted(Product(52, 10, Helmet, Helmet), Product(51, 10, Ring),
+                                             Product(50, 10, Helmet)));
         }
 
         [Test]
@@ -102,8 +108,9 @@ namespace Morvask.Screens.RootTests
             shop.buyButton = MakeButton("Buy", Vector3.zero);
             shop.shopMode = true;
             UIKitPlayer.Run(1);
-            shop.Catalogue.AddProducts(new[] { Product(1, 10, Material), Product(2, 10, SilverBox), Product(3, 10, Sword),
-                                               Product(4, 10, HealthPotion) }, false);
+            shop.Catalogue.AddProducts(new[] { Product(1, 10, Material), Product(2, 10, SilverBox),
+                                               Product(3, 10, Sword), Product(4, 10, HealthPotion) },
+                                       false);
 
             shop.OnCategoryTabA();
             CollectionAssert.AreEqual(new uint[] { 4, 2, 1 }, shop.ShownProducts.Select(p => p.ProductId));

@@ -62,7 +62,10 @@ namespace Morvask.Screens.RootTests
 
         static ModalDialogController[] Dialogs()
         {
-            return Object.FindObjectsOfType(typeof(ModalDialogController)).Cast<ModalDialogController>().Where(d => d.IsShown).ToArray();
+            return Object.FindObjectsOfType(typeof(ModalDialogController))
+                .Cast<ModalDialogController>()
+                .Where(d => d.IsShown)
+                .ToArray();
         }
 
         void Connect(GameServerProcess server)
@@ -117,7 +120,8 @@ namespace Morvask.Screens.RootTests
             m_Shop.OnCategoryTabB();
             var row = (ProductRowView)m_Shop.productList.GetItem(0).gameObject.GetComponent(typeof(ProductRowView));
             row.button.HandlePointer(new POINTER_INFO { EventKind = PointerEventKind.Click });
-            Assert.AreEqual(ItemDataTable.GetItemData((TolvarItemDef.ItemType)TrainingBlade).Key, m_Model.Weapon, "tried on when selected");
+            Assert.AreEqual(ItemDataTable.GetItemData((TolvarItemDef.ItemType)TrainingBlade).Key, m_Model.Weapon,
+                            "tried on when selected");
             m_Shop.OnBuyButton();
             Dialogs().Single().OnFirstButton();
             UIKitPlayer.Run(10);
@@ -148,19 +152,22 @@ namespace Morvask.Screens.RootTests
             using (var server = new GameServerProcess())
             {
                 Connect(server);
-                Assert.AreEqual(second, GameState.GetSecondCurrency(), "the server's balance of a new device is a new save's");
+                Assert.AreEqual(second, GameState.GetSecondCurrency(),
+                                "the server's balance of a new device is a new save's");
                 Assert.AreEqual(second, ServerSecondCurrency(server));
 
                 m_Shop.OnCategoryTabB();
-                int index = m_Shop.ShownProducts.ToList().FindIndex(p => p.Price > 0 && p.Price <= first && !p.BuyOnServer
-                    && ShopScreen.CanWear(ShopCatalogue.Definition(p.Goods[0].Kind)));
+                int index = m_Shop.ShownProducts.ToList().FindIndex(
+                    p => p.Price > 0 && p.Price <= first && !p.BuyOnServer &&
+                         ShopScreen.CanWear(ShopCatalogue.Definition(p.Goods[0].Kind)));
                 Assert.GreaterOrEqual(index, 0, "a weapon a new character can pay for and wear");
                 ProductInfo product = m_Shop.ShownProducts[index];
                 uint weapon = product.Goods[0].Kind;
                 // A row below the list's view takes no touch until the list shows it.
                 m_Shop.productList.GlideTo(index, 0.0f);
                 UIKitPlayer.Run(2);
-                var row = (ProductRowView)m_Shop.productList.GetItem(index).gameObject.GetComponent(typeof(ProductRowView));
+                var row =
+                    (ProductRowView)m_Shop.productList.GetItem(index).gameObject.GetComponent(typeof(ProductRowView));
                 row.button.HandlePointer(new POINTER_INFO { EventKind = PointerEventKind.Click });
                 Assert.AreSame(row.button, m_Shop.SelectedProductButton);
                 m_Shop.OnBuyButton();
@@ -236,11 +243,12 @@ namespace Morvask.Screens.RootTests
                 Assert.IsNull(GameState.FindItem(Stone), "and their used-up stack leaves the bag");
                 Assert.AreEqual(7u, GameState.GetSecondCurrency());
                 Assert.AreEqual(7u, ServerSecondCurrency(server));
-                bool composed = Regex.Matches(server.State, "\"result\": ([0-9]+)").Cast<Match>().Last().Groups[1].Value == "1";
+                bool composed =
+                    Regex.Matches(server.State, "\"result\": ([0-9]+)").Cast<Match>().Last().Groups[1].Value == "1";
                 ItemInfo fine = GameState.FindItem(FineStone);
                 Assert.AreEqual(composed ? 1u : 0u, fine == null ? 0u : fine.Count, "the server's roll decides");
-                Assert.AreEqual(GameState.GetText(composed ? "compose_success" : "compose_fail"), compose.titleControl.Text,
-                                "a composition is told as one, not as an enchantment");
+                Assert.AreEqual(GameState.GetText(composed ? "compose_success" : "compose_fail"),
+                                compose.titleControl.Text, "a composition is told as one, not as an enchantment");
             }
         }
 
@@ -274,7 +282,8 @@ namespace Morvask.Screens.RootTests
                 m_Session.Port = server.AccountPort;
                 DataLinks.ReportUserState();
                 Assert.IsTrue(ServerSession.ReportPending, "kept for the login");
-                RunUntil(() => m_Session.IsLoggedIn && !ServerSession.ReportPending, "the report sent after the login and answered");
+                RunUntil(() => m_Session.IsLoggedIn && !ServerSession.ReportPending,
+                         "the report sent after the login and answered");
             }
         }
 
@@ -296,7 +305,7 @@ namespace Morvask.Screens.RootTests
             dialog.OnReceiveAnswer(late);
             dialog.OnReceiveAnswer(late);
             Assert.AreEqual(10u, GameState.GetSecondCurrency(), "the server granted it: so does the device, once");
-            Dialogs()[0].OnFirstButton();
+            Dialogs() [0].OnFirstButton();
         }
     }
 }

@@ -16,14 +16,18 @@ namespace Morvask.Screens.RootTests
     [TestFixture]
     public class ShopInventoryTests : RootFixture
     {
-        const uint Material = 900020, Potion = 900001, Gold = 900003, Sword = 100000, Helmet = 110000, TrainingBlade = 101010, TitanBlade = 102031;
+        const uint Material = 900020, Potion = 900001, Gold = 900003, Sword = 100000, Helmet = 110000,
+                   TrainingBlade = 101010, TitanBlade = 102031;
 
         sealed class WornModel : IEquipmentViews
         {
             public readonly List<string> Worn = new List<string>();
             public bool HasView(Component character) { return true; }
             public void EquipWeapon(Component character, string modelKey, int elementKind) { Worn.Add(modelKey); }
-            public void EquipArmour(Component character, TolvarItemDef.ItemData definition) { Worn.Add(definition.Key); }
+            public void EquipArmour(Component character, TolvarItemDef.ItemData definition)
+            {
+                Worn.Add(definition.Key);
+            }
         }
 
         ShopScreen m_Shop;
@@ -84,10 +88,7 @@ namespace Morvask.Screens.RootTests
             return entry;
         }
 
-        void Open()
-        {
-            UIKitPlayer.Run(1);
-        }
+        void Open() { UIKitPlayer.Run(1); }
 
         UIGroupToggle Select(ItemInfo entry)
         {
@@ -106,7 +107,10 @@ namespace Morvask.Screens.RootTests
 
         static ModalDialogController[] Dialogs()
         {
-            return Object.FindObjectsOfType(typeof(ModalDialogController)).Cast<ModalDialogController>().Where(d => d.IsShown).ToArray();
+            return Object.FindObjectsOfType(typeof(ModalDialogController))
+                .Cast<ModalDialogController>()
+                .Where(d => d.IsShown)
+                .ToArray();
         }
 
         [Test]
@@ -121,7 +125,8 @@ namespace Morvask.Screens.RootTests
             ItemInfo titan = Add(TitanBlade, 1, 113, 128);
             Open();
             System.Func<ItemInfo, bool> marked = entry =>
-                ((InventorySlotView)m_Shop.FindSlotObject(entry).GetComponent(typeof(InventorySlotView))).equippedMark.gameObject.active;
+                ((InventorySlotView)m_Shop.FindSlotObject(entry).GetComponent(typeof(InventorySlotView)))
+                    .equippedMark.gameObject.active;
             Assert.IsTrue(marked(old));
             Assert.IsFalse(marked(titan), "shown with its slot, the mark stays off an item not worn");
             Select(titan);
@@ -134,7 +139,8 @@ namespace Morvask.Screens.RootTests
         [Test]
         public void FiveEntriesLayOutAsThreeRowsByTypeWithTheSpecialItemsCountedFromTheirBase()
         {
-            ItemInfo sword = Add(Sword), helmet = Add(Helmet), material = Add(Material, 3), gold = Add(Gold, 40), potion = Add(Potion, 2);
+            ItemInfo sword = Add(Sword), helmet = Add(Helmet), material = Add(Material, 3), gold = Add(Gold, 40),
+                     potion = Add(Potion, 2);
             Open();
             Assert.AreEqual(3, m_Shop.inventoryList.Count);
             var order = new List<ItemInfo>();
@@ -147,8 +153,10 @@ namespace Morvask.Screens.RootTests
             CollectionAssert.AreEqual(new[] { potion, gold, material, sword, helmet }, order);
             Transform last = m_Shop.inventoryList.GetItem(2).gameObject.transform;
             Assert.AreEqual(1, last.childCount, "the last row holds one slot");
-            Assert.AreEqual(new Vector3(-110, 0, -0.1f), last.GetChild(0).localPosition, "on the row's left, just in front of it");
-            Assert.AreEqual(new Vector3(110, 0, -0.1f), m_Shop.inventoryList.GetItem(0).gameObject.transform.GetChild(1).localPosition,
+            Assert.AreEqual(new Vector3(-110, 0, -0.1f), last.GetChild(0).localPosition,
+                            "on the row's left, just in front of it");
+            Assert.AreEqual(new Vector3(110, 0, -0.1f),
+                            m_Shop.inventoryList.GetItem(0).gameObject.transform.GetChild(1).localPosition,
                             "the second beside the first");
         }
 
@@ -179,7 +187,8 @@ namespace Morvask.Screens.RootTests
         [TestCase(Sword, 1u, 0, 0, 3, 3, false, TestName = "plain equipment equips and sells")]
         [TestCase(TrainingBlade, 1u, 3, 0, 0, 0, false, TestName = "equipment above the level does not equip")]
         [TestCase(TrainingBlade, 2u, 0, 0, 0, 0, false, TestName = "graded equipment enchants and exchanges")]
-        public void TheActionButtonsFollowTheSelectedEntry(uint type, uint level, int equip, int sell, int enchant, int exchange, bool compose)
+        public void TheActionButtonsFollowTheSelectedEntry(uint type, uint level, int equip, int sell, int enchant,
+                                                           int exchange, bool compose)
         {
             GameState.SetLevel(level);
             ItemInfo entry = Add(type);
@@ -294,7 +303,8 @@ namespace Morvask.Screens.RootTests
             Select(worn);
             m_Shop.OnEquipButton();
             Assert.IsTrue(worn.Equipped, "the save wears it");
-            CollectionAssert.Contains(m_Model.Worn, ItemDataTable.GetItemData((TolvarItemDef.ItemType)Sword).Key, "and so does the model");
+            CollectionAssert.Contains(m_Model.Worn, ItemDataTable.GetItemData((TolvarItemDef.ItemType)Sword).Key,
+                                      "and so does the model");
             Assert.AreEqual(3, m_Shop.equipButton.CurrentState, "worn items equip no further");
             Select(candidate);
             // The worn weapon counts as (23 / 2 + 0.5) = 12, the candidate's mean 14.5 changes it by 2.
@@ -316,8 +326,9 @@ namespace Morvask.Screens.RootTests
                 Assert.IsTrue(GameState.AddItem(bought, true));
                 return bought;
             }
-            var dialog = (GiftReceiveDialog)new GameObject("Gift").AddComponent(typeof(GiftReceiveDialog));
-            var gift = new GiftInfo { GiftId = (uint)System.Math.Abs(System.Guid.NewGuid().GetHashCode() % 1000000) + 1000 };
+            var dialog = (GiftReceiveDialog) new GameObject("Gift").AddComponent(typeof(GiftReceiveDialog));
+            var gift =
+                new GiftInfo { GiftId = (uint)System.Math.Abs(System.Guid.NewGuid().GetHashCode() % 1000000) + 1000 };
             dialog.Show(true, gift);
             var answer = new OpRecvGiftAns { Field1 = gift.GiftId, Success = true };
             answer.Goods.Add(new GoodsInfo { Kind = type, Amount = 1, Serial = 77 });
@@ -347,7 +358,8 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(weapon.Field11, GameState.GetWeaponAttackMax());
             string attackRow = m_Shop.statValuesLabel.Text.Split('\n')[2];
             float expected = GameState.GetBaseAttack() + (weapon.Field9 + weapon.Field11) / 2f;
-            Assert.AreEqual(expected.ToString("0.0", System.Globalization.CultureInfo.InvariantCulture), attackRow.Split(' ')[0], attackRow);
+            Assert.AreEqual(expected.ToString("0.0", System.Globalization.CultureInfo.InvariantCulture),
+                            attackRow.Split(' ')[0], attackRow);
         }
 
         [Test]

@@ -39,10 +39,7 @@ namespace Morvask.Screens.RootTests
         }
 
         [TearDown]
-        public void RemoveTheCharacter()
-        {
-            GameState.DeleteCharacter(1);
-        }
+        public void RemoveTheCharacter() { GameState.DeleteCharacter(1); }
 
         static ProductInfo Product(params uint[] kinds)
         {
@@ -54,7 +51,10 @@ namespace Morvask.Screens.RootTests
 
         static ModalDialogController[] Dialogs()
         {
-            return Object.FindObjectsOfType(typeof(ModalDialogController)).Cast<ModalDialogController>().Where(d => d.IsShown).ToArray();
+            return Object.FindObjectsOfType(typeof(ModalDialogController))
+                .Cast<ModalDialogController>()
+                .Where(d => d.IsShown)
+                .ToArray();
         }
 
         [TestCase(true, new[] { Sword }, true, TestName = "one piece of equipment shows the detail button")]
@@ -103,7 +103,8 @@ namespace Morvask.Screens.RootTests
             Assert.IsTrue(root.active);
             Assert.IsTrue(popup.closedGroup.active);
             Assert.IsFalse(popup.resultGroup.active);
-            Assert.AreEqual(LanguageManager.MissingText("shop_count"), popup.contentsLabel.Text, "gold shows the plain amount line");
+            Assert.AreEqual(LanguageManager.MissingText("shop_count"), popup.contentsLabel.Text,
+                            "gold shows the plain amount line");
             popup.OnOpenButton();
             UIKitPlayer.Run(30);
             Assert.IsFalse(popup.closedGroup.active);
@@ -132,7 +133,8 @@ namespace Morvask.Screens.RootTests
             TolvarItemDef.ItemData blade = ItemDataTable.GetItemData((TolvarItemDef.ItemType)TrainingBlade);
             var entry = new ItemInfo { ItemType = TrainingBlade, Field9 = 10, Field11 = 14 };
             uint gain9, gain11;
-            ItemEnchantScreen.StatGains(blade, entry, ItemEnchantTable.GetEnchantStep(blade.Type, 1), out gain9, out gain11);
+            ItemEnchantScreen.StatGains(blade, entry, ItemEnchantTable.GetEnchantStep(blade.Type, 1), out gain9,
+                                        out gain11);
             Assert.AreEqual(1u, gain9);
             Assert.AreEqual(1u, gain11);
         }
@@ -162,8 +164,8 @@ namespace Morvask.Screens.RootTests
             Assert.IsTrue(screen.Refresh(), "level 1 is next");
             Assert.AreSame(stones, screen.secondItem);
             Assert.IsTrue(screen.payFirstButton.gameObject.active, "one stone is enough for level 1");
-            var answer = new EnchantItemAns { ItemType = TrainingBlade, EnchantLevel = 1, Result = EnchantResult.Value1, ItemStat1 = 32, ItemStat2 = 36,
-                                              ItemSerial = 77 };
+            var answer = new EnchantItemAns { ItemType = TrainingBlade, EnchantLevel = 1, Result = EnchantResult.Value1,
+                                              ItemStat1 = 32,           ItemStat2 = 36,   ItemSerial = 77 };
             screen.OnEnchantAnswer(answer);
             Assert.AreEqual(0u, blade.Field7, "no request was sent: the answer is not applied");
             screen.awaitingAnswer = true;
@@ -190,7 +192,8 @@ namespace Morvask.Screens.RootTests
             screen.Open(ItemDataTable.GetItemData((TolvarItemDef.ItemType)Material), stones, null);
             Assert.IsTrue(screen.composeMode);
             screen.awaitingAnswer = true;
-            screen.OnComposeAnswer(new ComposeItemAns { ItemType = Material, Result = result, PaidWithSecondCurrency = true });
+            screen.OnComposeAnswer(
+                new ComposeItemAns { ItemType = Material, Result = result, PaidWithSecondCurrency = true });
             Assert.AreEqual(left, stones.Count);
             Assert.AreEqual(2u, GameState.GetSecondCurrency(), "one gem paid");
             ItemInfo made = GameState.FindItem(FineMaterial);
@@ -228,7 +231,8 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(1, shown.Length, "one notice");
             Assert.AreEqual(GameState.GetText("net_disconnected"), shown[0].messageText.Text);
             shown[0].OnFirstButton();
-            screen.OnComposeAnswer(new ComposeItemAns { ItemType = Material, Result = ComposeResult.Value1, PaidWithSecondCurrency = true });
+            screen.OnComposeAnswer(new ComposeItemAns { ItemType = Material, Result = ComposeResult.Value1,
+                                                        PaidWithSecondCurrency = true });
             Assert.AreEqual(5u, stones.Count);
             Assert.AreEqual(3u, GameState.GetSecondCurrency());
             Assert.IsNull(GameState.FindItem(FineMaterial));
@@ -252,7 +256,8 @@ namespace Morvask.Screens.RootTests
                 screen.Open(definition, stones, null);
             else
                 named = FineMaterial;
-            screen.OnComposeAnswer(new ComposeItemAns { ItemType = named, Result = ComposeResult.Value1, PaidWithSecondCurrency = true });
+            screen.OnComposeAnswer(
+                new ComposeItemAns { ItemType = named, Result = ComposeResult.Value1, PaidWithSecondCurrency = true });
             Assert.AreEqual(5u, stones.Count);
             Assert.AreEqual(3u, GameState.GetSecondCurrency());
             Assert.IsNull(GameState.FindItem(FineMaterial));
@@ -281,9 +286,14 @@ namespace Morvask.Screens.RootTests
             TolvarItemDef.ItemData blade = ItemDataTable.GetItemData((TolvarItemDef.ItemType)TrainingBlade);
             int highest;
             // Grade 1: four steps of 4, 4, 12 and 20 percent from 100 reach 145.367.
-            Assert.AreEqual(145u, ItemDetailPopup.MaxEnchantValue(blade, new ItemInfo { ItemType = TrainingBlade, Field11 = 100 }, out highest));
+            Assert.AreEqual(145u, ItemDetailPopup.MaxEnchantValue(
+                                      blade, new ItemInfo { ItemType = TrainingBlade, Field11 = 100 }, out highest));
             Assert.AreEqual(4, highest);
-            Assert.AreEqual(100u, ItemDetailPopup.MaxEnchantValue(blade, new ItemInfo { ItemType = TrainingBlade, Field7 = 4, Field11 = 100 }, out highest),
+            Assert.AreEqual(100u,
+                            ItemDetailPopup.MaxEnchantValue(blade,
+                                                            new ItemInfo { ItemType = TrainingBlade, Field7 = 4,
+                                                                           Field11 = 100 },
+                                                            out highest),
                             "at the highest level the value stays");
         }
 
@@ -300,7 +310,8 @@ namespace Morvask.Screens.RootTests
             view.enchantPreviewLabel = MakeText("Preview", parent);
             view.optionLabels = new[] { MakeText("Option 1", parent), MakeText("Option 2", parent) };
             view.questHeader = MakeText("Quests", parent);
-            view.questRows = new[] { new ItemQuestRow { descriptionLabel = MakeText("Quest", parent), button = MakeButton("Finish", Vector3.zero) } };
+            view.questRows = new[] { new ItemQuestRow { descriptionLabel = MakeText("Quest", parent),
+                                                        button = MakeButton("Finish", Vector3.zero) } };
             return view;
         }
 
@@ -324,7 +335,8 @@ namespace Morvask.Screens.RootTests
             popup.equippedItem = popup.candidateItem = sword;
             popup.Show(null, null);
             Assert.AreEqual("", popup.candidateView.nameLabel.Text);
-            StringAssert.EndsWith(LanguageManager.MissingText("item_empty_slot"), popup.candidateView.equippedLabel.Text);
+            StringAssert.EndsWith(LanguageManager.MissingText("item_empty_slot"),
+                                  popup.candidateView.equippedLabel.Text);
             StringAssert.Contains("5", popup.equippedView.statLabel.Text, "the left half shows the worn sword");
             Assert.AreEqual(3, popup.actionButton.CurrentState);
             popup.Close();
@@ -376,7 +388,8 @@ namespace Morvask.Screens.RootTests
             popup.Show(null, null);
             // Defence 10 and 10; health options 12 and 19.
             StringAssert.EndsWith(" 20", popup.candidateView.statLabel.Text);
-            Assert.AreEqual(TolvarItemDef.ItemData.GetOptionText(TolvarItemDef.ItemData.OptionName.MaxHealth, 31, false),
+            Assert.AreEqual(TolvarItemDef.ItemData.GetOptionText(TolvarItemDef.ItemData.OptionName.MaxHealth, 31,
+                                                                 false),
                             popup.candidateView.optionLabels[0].Text);
             Assert.AreEqual(0, popup.actionButton.CurrentState, "a product can be bought");
             string contents = popup.candidateView.questRows[0].descriptionLabel.Text;
@@ -388,7 +401,8 @@ namespace Morvask.Screens.RootTests
         {
             GameObject root = Keep(new GameObject("Gift"));
             var dialog = (GiftReceiveDialog)root.AddComponent(typeof(GiftReceiveDialog));
-            dialog.itemSlots = new[] { MakeButton("A", Vector3.zero), MakeButton("B", new Vector3(100, 0, 0)), MakeButton("C", new Vector3(200, 0, 0)) };
+            dialog.itemSlots = new[] { MakeButton("A", Vector3.zero), MakeButton("B", new Vector3(100, 0, 0)),
+                                       MakeButton("C", new Vector3(200, 0, 0)) };
             return dialog;
         }
 
@@ -397,7 +411,8 @@ namespace Morvask.Screens.RootTests
         {
             GiftReceiveDialog first = GiftDialog(), second = GiftDialog();
             int items = GameState.GetCurrentCharacter().Items.Count;
-            uint gold = GameState.GetCurrency(), gems = GameState.GetSecondCurrency(), third = GameState.GetThirdCurrency();
+            uint gold = GameState.GetCurrency(), gems = GameState.GetSecondCurrency(),
+                 third = GameState.GetThirdCurrency();
             var gift = new GiftInfo { GiftId = 41, Message = "for you" };
             first.Show(true, gift);
             second.Show(true, new GiftInfo { GiftId = 42 });
@@ -425,7 +440,7 @@ namespace Morvask.Screens.RootTests
             dialog.OnReceive();
             Assert.IsTrue(dialog.IsFinished);
             Assert.AreEqual(1, Dialogs().Length, "the failure is shown");
-            Dialogs()[0].OnFirstButton();
+            Dialogs() [0].OnFirstButton();
         }
 
         // The dialog is hidden while its claim is out, which stops its own coroutines: the timeout
@@ -453,7 +468,7 @@ namespace Morvask.Screens.RootTests
                     UIKitPlayer.Run((int)(1.0f / UIKitPlayer.kFrame));
                     Assert.IsTrue(dialog.IsFinished, "the claim has ended after 10 s");
                     Assert.AreEqual(1, Dialogs().Length, "the failure is shown");
-                    Dialogs()[0].OnFirstButton();
+                    Dialogs() [0].OnFirstButton();
                 }
             }
             finally
@@ -507,7 +522,8 @@ namespace Morvask.Screens.RootTests
         {
             var answer = new OpRecvGiftAns { Field1 = 1, Success = true };
             answer.Goods.Add(new GoodsInfo { Kind = 900005, Amount = 30 });
-            var cases = new[] { new { NewInstallation = false, Currency = 30u }, new { NewInstallation = true, Currency = 60u } };
+            var cases = new[] { new { NewInstallation = false, Currency = 30u },
+                                new { NewInstallation = true, Currency = 60u } };
             GiftDialog().OnReceiveAnswer(answer);
             foreach (var c in cases)
             {
@@ -516,7 +532,8 @@ namespace Morvask.Screens.RootTests
                 GiftReceiveDialog dialog = GiftDialog();
                 dialog.Show(true, new GiftInfo { GiftId = 1 });
                 dialog.OnReceiveAnswer(answer);
-                Assert.AreEqual(c.Currency, GameState.GetCurrency(), c.NewInstallation ? "a new installation" : "the same installation");
+                Assert.AreEqual(c.Currency, GameState.GetCurrency(),
+                                c.NewInstallation ? "a new installation" : "the same installation");
                 Assert.IsTrue(dialog.IsFinished);
             }
         }
@@ -539,7 +556,8 @@ namespace Morvask.Screens.RootTests
         [Test]
         public void AGiftOfTheAccountServersCurrencyKindsFindsTheirItemDefinitions()
         {
-            uint[] kinds = { AccountAnswers.FirstCurrencyGoods, AccountAnswers.SecondCurrencyGoods, AccountAnswers.ThirdCurrencyGoods };
+            uint[] kinds = { AccountAnswers.FirstCurrencyGoods, AccountAnswers.SecondCurrencyGoods,
+                             AccountAnswers.ThirdCurrencyGoods };
             GiftReceiveDialog dialog = GiftDialog();
             var gift = new GiftInfo { GiftId = 46 };
             for (int i = 0; i < kinds.Length; i++)

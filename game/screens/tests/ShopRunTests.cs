@@ -31,9 +31,11 @@ namespace Morvask.ShopRun.Tests
             NewInstallation.PassTheTermsToTheTitle();
             Finger.View = UIManager.Instance.FirstUICamera;
             Finger.Tap(Finger.View.transform.position + Finger.View.transform.forward * 5);
-            RunUntil(() => Find<ServerSelectPanel>() != null && Find<ServerSelectPanel>().gameObject.active, "the server select panel opens");
+            RunUntil(() => Find<ServerSelectPanel>() != null && Find<ServerSelectPanel>().gameObject.active,
+                     "the server select panel opens");
             Tap(Find<ServerSelectPanel>().confirmButton);
-            RunUntil(() => ServerSession.Instance.IsLoggedIn, "the session logs in to the game server the player started");
+            RunUntil(() => ServerSession.Instance.IsLoggedIn,
+                     "the session logs in to the game server the player started");
             // A character of the first race with the gold for a blade: the first run is tested on its own.
             GameState.AddCharacter(1, eRaceID.R_Warrior, "Arin");
             GameState.SelectCharacter(1);
@@ -45,22 +47,19 @@ namespace Morvask.ShopRun.Tests
         }
 
         [TestFixtureTearDown]
-        public void ShutDown()
-        {
-            installation.Dispose();
-        }
+        public void ShutDown() { installation.Dispose(); }
 
-        static void RunUntil(Func<bool> condition, string what)
-        {
-            NewInstallation.RunUntil(condition, what);
-        }
+        static void RunUntil(Func<bool> condition, string what) { NewInstallation.RunUntil(condition, what); }
 
-        static T Find<T>() where T : Object
-        {
-            return Object.FindObjectOfType(typeof(T)) as T;
-        }
+        static T Find<T>()
+            where T : Object { return Object.FindObjectOfType(typeof(T)) as T; }
 
-        static ShopScreen Shop { get { return ShopScreen.Instance; } }
+        static ShopScreen Shop
+        {
+            get {
+                return ShopScreen.Instance;
+            }
+        }
 
         static void Tap(Component control)
         {
@@ -72,7 +71,9 @@ namespace Morvask.ShopRun.Tests
 
         static ModalDialogController ShownDialog()
         {
-            return Object.FindObjectsOfType(typeof(ModalDialogController)).Cast<ModalDialogController>().SingleOrDefault(d => d.IsShown);
+            return Object.FindObjectsOfType(typeof(ModalDialogController))
+                .Cast<ModalDialogController>()
+                .SingleOrDefault(d => d.IsShown);
         }
 
         // The UI camera's picture, over the menu's, against the one kept in data/ (the one taken is left
@@ -81,8 +82,10 @@ namespace Morvask.ShopRun.Tests
         {
             RunUntil(() => !UIManager.Instance.InputSuspended, "the screen settles");
             Texture2D shot = ScenePicture.Take(480, 320, Camera.main, UIManager.Instance.FirstUICamera);
-            string differs = ScenePicture.Differences(shot, Path.Combine(Environment.GetEnvironmentVariable("SHOP_PICTURES"), picture),
-                                                      Path.Combine(Environment.GetEnvironmentVariable("SHOP_SHOTS"), picture));
+            string differs =
+                ScenePicture.Differences(shot,
+                                         Path.Combine(Environment.GetEnvironmentVariable("SHOP_PICTURES"), picture),
+                                         Path.Combine(Environment.GetEnvironmentVariable("SHOP_SHOTS"), picture));
             Object.DestroyImmediate(shot);
             Assert.IsNull(differs, picture + " looks as kept");
         }
@@ -113,8 +116,9 @@ namespace Morvask.ShopRun.Tests
             Assert.IsTrue(Shop.shopMode);
             Tap(Shop.categoryTabs[1]);
             ProductRowView row = Enumerable.Range(0, Shop.productList.Count)
-                                           .Select(i => (ProductRowView)Shop.productList.GetItem(i).gameObject.GetComponent(typeof(ProductRowView)))
-                                           .Single(r => r.product.Goods[0].Kind == TrainingBlade);
+                                     .Select(i => (ProductRowView)Shop.productList.GetItem(i).gameObject.GetComponent(
+                                                 typeof(ProductRowView)))
+                                     .Single(r => r.product.Goods[0].Kind == TrainingBlade);
             Tap(row.button);
             Assert.AreSame(row.button, Shop.SelectedProductButton);
             LooksAsKept("shop-weapons.png");
@@ -135,10 +139,14 @@ namespace Morvask.ShopRun.Tests
             GameObject slot = Shop.FindSlotObject(blade);
             // The list takes no touch while it moves.
             RunUntil(() => slot.active && !UIManager.Instance.InputSuspended, "the bag shows the blade's slot");
-            CollectionAssert.AreEqual(new[] { slot }, Shop.inventorySlots.Where(s => s.transform.Find(InventorySlotView.SlotMarkerName).gameObject.active).ToArray(),
-                                      "the purchase flashed the blade's marker, and no other card shows one");
+            CollectionAssert.AreEqual(
+                new[] { slot },
+                Shop.inventorySlots.Where(s => s.transform.Find(InventorySlotView.SlotMarkerName).gameObject.active)
+                    .ToArray(),
+                "the purchase flashed the blade's marker, and no other card shows one");
             Tap(slot.transform);
-            Assert.AreEqual(blade, Shop.selectedSlot == null ? null : Shop.selectedSlot.Payload, "the tap selects the blade");
+            Assert.AreEqual(blade, Shop.selectedSlot == null ? null : Shop.selectedSlot.Payload,
+                            "the tap selects the blade");
             Assert.AreEqual(0, Shop.equipButton.CurrentState, "the blade can be worn");
             RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles on the selection");
             Tap(Shop.equipButton);
@@ -152,16 +160,19 @@ namespace Morvask.ShopRun.Tests
             GameFlowController.Instance.GoBack();
             RunUntil(() => Shop == null, "the shop closes");
             GameFlowController.Instance.SwitchPanel(HomeScreen.PanelC, true);
-            RunUntil(() => Shop != null && Shop.inventorySlots.Count == entries, "the shop opens again with every entry");
+            RunUntil(() => Shop != null && Shop.inventorySlots.Count == entries,
+                     "the shop opens again with every entry");
             Assert.AreSame(blade, GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon));
 
             // Enchanting the blade a level: a stone and 109 gold (100 + 1 x 60 / 100 x 4 x 4) on the
             // server's roll, which the first step always passes.
             Tap(Shop.equipSlots[0].Find("EquipIcon"));
-            RunUntil(() => Shop.selectedSlot != null && !UIManager.Instance.InputSuspended, "the icon selects the blade's slot");
+            RunUntil(() => Shop.selectedSlot != null && !UIManager.Instance.InputSuspended,
+                     "the icon selects the blade's slot");
             Assert.AreSame(blade, Shop.selectedSlot.Payload);
             Tap(Shop.enchantButton);
-            RunUntil(() => Shop.enchantScreen != null && Shop.enchantScreen.gameObject.active, "the enchant screen opens");
+            RunUntil(() => Shop.enchantScreen != null && Shop.enchantScreen.gameObject.active,
+                     "the enchant screen opens");
             ItemEnchantScreen screen = Shop.enchantScreen;
             // The first open comes before the screen's Start: the slots stay where the screen
             // places them, here and after the result moved them.
@@ -183,7 +194,8 @@ namespace Morvask.ShopRun.Tests
             ItemInfo stones = GameState.FindItem(Stone);
             GameObject stoneSlot = Shop.FindSlotObject(stones);
             RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
-            Shop.inventoryList.GlideTo((IUIListObject)stoneSlot.transform.parent.GetComponent(typeof(UIListEntryGroup)), 0.0f);
+            Shop.inventoryList.GlideTo((IUIListObject)stoneSlot.transform.parent.GetComponent(typeof(UIListEntryGroup)),
+                                       0.0f);
             RunUntil(() => stoneSlot.active && !UIManager.Instance.InputSuspended, "the stones' slot shows");
             Tap(stoneSlot.transform);
             Assert.AreSame(stones, Shop.selectedSlot.Payload);
@@ -203,7 +215,8 @@ namespace Morvask.ShopRun.Tests
             Tap(screen.payFirstButton);
             RunUntil(() => screen.resultGroup.gameObject.active, "the server's answer shows");
             // The result stands alone in the middle, its count under it.
-            Assert.AreEqual(screen.secondSlot.transform.position.x, screen.countLabel.transform.position.x, 0.5f, "the result's count under its slot");
+            Assert.AreEqual(screen.secondSlot.transform.position.x, screen.countLabel.transform.position.x, 0.5f,
+                            "the result's count under its slot");
             Assert.IsTrue(screen.countLabel.gameObject.active, "the result's count shows");
             Assert.AreEqual(191u, GameState.GetCurrency());
             Assert.IsNull(GameState.FindItem(Stone), "the three stones went in");
@@ -239,7 +252,8 @@ namespace Morvask.ShopRun.Tests
                 Assert.IsTrue(label.gameObject.active, label.name + " shows");
                 Assert.AreEqual(balances[i].ToString(), label.amountText.Text, label.name);
                 Vector3 at = camera.WorldToScreenPoint(label.icon.renderer.bounds.center);
-                colours[i] = shot.GetPixel((int)(at.x * 480 / camera.pixelWidth), (int)(at.y * 320 / camera.pixelHeight));
+                colours[i] =
+                    shot.GetPixel((int)(at.x * 480 / camera.pixelWidth), (int)(at.y * 320 / camera.pixelHeight));
             }
             Object.DestroyImmediate(shot);
             Assert.That(colours[0].r, Is.GreaterThan(0.8f), "a gold coin: " + colours[0]);
@@ -247,8 +261,10 @@ namespace Morvask.ShopRun.Tests
             for (int i = 0; i < 3; i++)
                 for (int j = i + 1; j < 3; j++)
                 {
-                    float apart = Mathf.Abs(colours[i].r - colours[j].r) + Mathf.Abs(colours[i].g - colours[j].g) + Mathf.Abs(colours[i].b - colours[j].b);
-                    Assert.That(apart, Is.GreaterThan(0.4f), "currencies " + i + " and " + j + ": " + colours[i] + ", " + colours[j]);
+                    float apart = Mathf.Abs(colours[i].r - colours[j].r) + Mathf.Abs(colours[i].g - colours[j].g) +
+                                  Mathf.Abs(colours[i].b - colours[j].b);
+                    Assert.That(apart, Is.GreaterThan(0.4f),
+                                "currencies " + i + " and " + j + ": " + colours[i] + ", " + colours[j]);
                 }
         }
 
@@ -269,18 +285,26 @@ namespace Morvask.ShopRun.Tests
                 Finger.Tap(card.transform.Find("IconHolder").position);
                 RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles on the selection");
                 Assert.AreSame(((UIGroupToggle)card.GetComponent(typeof(UIGroupToggle))).Payload,
-                               Shop.selectedSlot == null ? null : Shop.selectedSlot.Payload, card.name + " is picked by its picture");
+                               Shop.selectedSlot == null ? null : Shop.selectedSlot.Payload,
+                               card.name + " is picked by its picture");
             }
             // The second card is selected now: its frame, below its picture, against the first's.
             Texture2D shot = ScenePicture.Take(480, 320, Camera.main, camera);
-            Color[] frames = shown.Select(card =>
-            {
-                Vector3 at = camera.WorldToScreenPoint(card.renderer.bounds.center + Vector3.down * (card.renderer.bounds.extents.y - 2f));
-                return shot.GetPixel((int)(at.x * 480 / camera.pixelWidth), (int)(at.y * 320 / camera.pixelHeight));
-            }).ToArray();
+            Color[] frames =
+                shown
+                    .Select(card =>
+                            {
+                                Vector3 at = camera.WorldToScreenPoint(
+                                    card.renderer.bounds.center + Vector3.down * (card.renderer.bounds.extents.y - 2f));
+                                return shot.GetPixel((int)(at.x * 480 / camera.pixelWidth),
+                                                     (int)(at.y * 320 / camera.pixelHeight));
+                            })
+                    .ToArray();
             Object.DestroyImmediate(shot);
-            float apart = Mathf.Abs(frames[0].r - frames[1].r) + Mathf.Abs(frames[0].g - frames[1].g) + Mathf.Abs(frames[0].b - frames[1].b);
-            Assert.That(apart, Is.GreaterThan(0.2f), "the selected card's frame " + frames[1] + " against " + frames[0]);
+            float apart = Mathf.Abs(frames[0].r - frames[1].r) + Mathf.Abs(frames[0].g - frames[1].g) +
+                          Mathf.Abs(frames[0].b - frames[1].b);
+            Assert.That(apart, Is.GreaterThan(0.2f),
+                        "the selected card's frame " + frames[1] + " against " + frames[0]);
         }
 
         // The bag's side, holding more things than its window shows, settled.
@@ -325,8 +349,10 @@ namespace Morvask.ShopRun.Tests
             RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
             GameObject worn = Shop.FindSlotObject(GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon));
             Assert.IsNotNull(worn, "the worn blade has its card");
-            Shop.inventoryList.GlideTo((IUIListObject)worn.transform.parent.GetComponent(typeof(UIListEntryGroup)), 0.0f);
-            RunUntil(() => worn.active && !Shop.inventoryList.Gliding && !UIManager.Instance.InputSuspended, "the worn blade's card shows");
+            Shop.inventoryList.GlideTo((IUIListObject)worn.transform.parent.GetComponent(typeof(UIListEntryGroup)),
+                                       0.0f);
+            RunUntil(() => worn.active && !Shop.inventoryList.Gliding && !UIManager.Instance.InputSuspended,
+                     "the worn blade's card shows");
             int cards = 0;
             foreach (GameObject slot in Shop.inventorySlots.Where(s => s.active))
             {
@@ -334,16 +360,19 @@ namespace Morvask.ShopRun.Tests
                 if (!view.equippedMark.gameObject.active || !view.gradeText.gameObject.active)
                     continue;
                 ++cards;
-                SpriteText[] texts = new[] { view.nameText, view.statText, view.gradeText, view.enchantText, view.requiredLevelText }
-                                         .Where(t => t != null && t.gameObject.active && !string.IsNullOrEmpty(t.Text)).ToArray();
+                SpriteText[] texts =
+                    new[] { view.nameText, view.statText, view.gradeText, view.enchantText, view.requiredLevelText }
+                        .Where(t => t != null && t.gameObject.active && !string.IsNullOrEmpty(t.Text))
+                        .ToArray();
                 for (int i = 0; i < texts.Length; ++i)
                     for (int j = i + 1; j < texts.Length; ++j)
                         Assert.IsFalse(Meet(texts[i].renderer.bounds, texts[j].renderer.bounds),
                                        "\"" + texts[i].Text + "\" and \"" + texts[j].Text + "\" on " + slot.name);
                 Bounds badge = view.equippedMark.renderer.bounds, caption = view.equippedMark.label.renderer.bounds;
                 Assert.IsTrue(caption.min.x >= badge.min.x - 1f && caption.max.x <= badge.max.x + 1f &&
-                              caption.min.y >= badge.min.y - 1f && caption.max.y <= badge.max.y + 1f,
-                              "\"" + view.equippedMark.Text + "\" (" + caption.size + ") in its badge (" + badge.size + ")");
+                                  caption.min.y >= badge.min.y - 1f && caption.max.y <= badge.max.y + 1f,
+                              "\"" + view.equippedMark.Text + "\" (" + caption.size + ") in its badge (" + badge.size +
+                                  ")");
             }
             Assert.That(cards, Is.GreaterThan(0), "the worn blade's card shows");
         }
@@ -381,11 +410,15 @@ namespace Morvask.ShopRun.Tests
                     // In the card's own frame: the list's window clips the drawn card at its edges.
                     Vector3 mark = slot.transform.InverseTransformPoint(view.newMark.transform.position);
                     Vector3 name = slot.transform.InverseTransformPoint(view.nameText.transform.position);
-                    string which = ItemDataTable.GetItemData((TolvarItemDef.ItemType)view.item.ItemType).Key + " scrolled to " + scrolled;
-                    Assert.IsTrue(Mathf.Abs(mark.x) < view.slotButton.width / 2 && mark.x < name.x && Mathf.Abs(mark.y) < view.slotButton.height / 2,
-                                  "the mark " + mark + " on its card of " + view.slotButton.width + " x " + view.slotButton.height + ", left of its name: " + which);
+                    string which = ItemDataTable.GetItemData((TolvarItemDef.ItemType)view.item.ItemType).Key +
+                                   " scrolled to " + scrolled;
+                    Assert.IsTrue(Mathf.Abs(mark.x) < view.slotButton.width / 2 && mark.x < name.x &&
+                                      Mathf.Abs(mark.y) < view.slotButton.height / 2,
+                                  "the mark " + mark + " on its card of " + view.slotButton.width + " x " +
+                                      view.slotButton.height + ", left of its name: " + which);
                     Assert.AreEqual(name.y, mark.y, 0.5f, "at the name's height: " + which);
-                    Assert.That(Finger.View.WorldToScreenPoint(view.newMark.transform.position).z, Is.LessThan(Finger.View.WorldToScreenPoint(slot.transform.position).z),
+                    Assert.That(Finger.View.WorldToScreenPoint(view.newMark.transform.position).z,
+                                Is.LessThan(Finger.View.WorldToScreenPoint(slot.transform.position).z),
                                 "in front of its card: " + which);
                     columns.Add(Mathf.RoundToInt(slot.transform.localPosition.x));
                 }
@@ -408,7 +441,8 @@ namespace Morvask.ShopRun.Tests
                     var view = (InventorySlotView)slot.GetComponent(typeof(InventorySlotView));
                     var item = (ItemInfo)((UIGroupToggle)slot.GetComponent(typeof(UIGroupToggle))).Payload;
                     Assert.AreEqual(item.Equipped, view.equippedMark.gameObject.active,
-                                    ItemDataTable.GetItemData((TolvarItemDef.ItemType)item.ItemType).Key + " scrolled to " + scrolled);
+                                    ItemDataTable.GetItemData((TolvarItemDef.ItemType)item.ItemType).Key +
+                                        " scrolled to " + scrolled);
                 }
             }
         }
@@ -423,8 +457,9 @@ namespace Morvask.ShopRun.Tests
             Tap(Shop.categoryTabs[0]);
             RunUntil(() => !UIManager.Instance.InputSuspended, "the shop side settles");
             ProductRowView row = Enumerable.Range(0, Shop.productList.Count)
-                                           .Select(i => (ProductRowView)Shop.productList.GetItem(i).gameObject.GetComponent(typeof(ProductRowView)))
-                                           .Single(r => r.product.ProductId == 2002);
+                                     .Select(i => (ProductRowView)Shop.productList.GetItem(i).gameObject.GetComponent(
+                                                 typeof(ProductRowView)))
+                                     .Single(r => r.product.ProductId == 2002);
             Tap(row.button);
             RunUntil(() => !UIManager.Instance.InputSuspended, "the row is selected");
             Camera camera = UIManager.Instance.FirstUICamera;
@@ -486,8 +521,10 @@ namespace Morvask.ShopRun.Tests
                 Finger.View = UIManager.Instance.FirstUICamera;
                 Finger.Tap(tab.renderer.bounds.center);
                 row = Enumerable.Range(0, Shop.productList.Count)
-                                .Select(i => (ProductRowView)Shop.productList.GetItem(i).gameObject.GetComponent(typeof(ProductRowView)))
-                                .FirstOrDefault(r => r.product.Goods.Count == 1 && r.product.Goods[0].Kind == HealthPotion && !r.product.BuyOnServer);
+                          .Select(i => (ProductRowView)Shop.productList.GetItem(i).gameObject.GetComponent(
+                                      typeof(ProductRowView)))
+                          .FirstOrDefault(r => r.product.Goods.Count == 1 && r.product.Goods[0].Kind == HealthPotion &&
+                                               !r.product.BuyOnServer);
                 if (row != null)
                     break;
             }
@@ -500,7 +537,8 @@ namespace Morvask.ShopRun.Tests
             Tap(Shop.buyButton);
             Tap(ShownDialog().firstButton);
             RunUntil(() => GameState.FindItem(HealthPotion) != null, "the potions are bought");
-            StringAssert.EndsWith(" " + GameState.FindItem(HealthPotion).Count + "/5", row.ownedText.Text, "the row tells the potions bought");
+            StringAssert.EndsWith(" " + GameState.FindItem(HealthPotion).Count + "/5", row.ownedText.Text,
+                                  "the row tells the potions bought");
             RunUntil(() => ShownDialog() != null, "the offer to buy again");
             Tap(ShownDialog().secondButton);
             GameState.SetCurrency(currency);
@@ -520,9 +558,10 @@ namespace Morvask.ShopRun.Tests
                 Assert.That(tab.Text, Is.Not.Empty, tab.name);
                 // A line break only between words: "Accessori" over "es" is a word cut in two.
                 int words = tab.Text.Split(new[] { ' ' }, StringSplitOptions.RemoveEmptyEntries).Length;
-                Assert.That(tab.label.CountLines(), Is.LessThanOrEqualTo(words), "\"" + tab.Text + "\" is cut inside a word");
+                Assert.That(tab.label.CountLines(), Is.LessThanOrEqualTo(words),
+                            "\"" + tab.Text + "\" is cut inside a word");
                 Assert.IsTrue(caption.min.x >= drawn.min.x - 1f && caption.max.x <= drawn.max.x + 1f &&
-                              caption.min.y >= drawn.min.y - 1f && caption.max.y <= drawn.max.y + 1f,
+                                  caption.min.y >= drawn.min.y - 1f && caption.max.y <= drawn.max.y + 1f,
                               "\"" + tab.Text + "\" (" + caption.size + ") in " + tab.name + " (" + drawn.size + ")");
             }
             Tap(Shop.inventoryTab);
@@ -549,20 +588,24 @@ namespace Morvask.ShopRun.Tests
         {
             Camera camera = UIManager.Instance.FirstUICamera;
             Rect3D window = list.ClipRect;
-            Vector3 right = (window.PtTopRight - window.PtTopLeft).normalized, down = (window.PtBottomLeft - window.PtTopLeft).normalized;
+            Vector3 right = (window.PtTopRight - window.PtTopLeft).normalized,
+                    down = (window.PtBottomLeft - window.PtTopLeft).normalized;
             var faults = new System.Collections.Generic.List<string>();
             // Points 3 units outside each edge, along its whole length.
-            var edges = new[] { new { From = window.PtTopLeft, To = window.PtBottomLeft, Out = -right, Name = "left" },
-                                new { From = window.PtTopRight, To = window.PtBottomRight, Out = right, Name = "right" },
-                                new { From = window.PtTopLeft, To = window.PtTopRight, Out = -down, Name = "top" },
-                                new { From = window.PtBottomLeft, To = window.PtBottomRight, Out = down, Name = "bottom" } };
+            var edges =
+                new[] { new { From = window.PtTopLeft, To = window.PtBottomLeft, Out = -right, Name = "left" },
+                        new { From = window.PtTopRight, To = window.PtBottomRight, Out = right, Name = "right" },
+                        new { From = window.PtTopLeft, To = window.PtTopRight, Out = -down, Name = "top" },
+                        new { From = window.PtBottomLeft, To = window.PtBottomRight, Out = down, Name = "bottom" } };
             foreach (var edge in edges)
                 for (float t = 0f; t <= 1.001f; t += 0.05f)
                 {
                     Vector3 point = Vector3.Lerp(edge.From, edge.To, t) + edge.Out * 3f;
-                    foreach (RaycastHit hit in Physics.RaycastAll(camera.ScreenPointToRay(camera.WorldToScreenPoint(point)), 1000f, camera.cullingMask))
+                    foreach (RaycastHit hit in Physics.RaycastAll(
+                                 camera.ScreenPointToRay(camera.WorldToScreenPoint(point)), 1000f, camera.cullingMask))
                         if (hit.collider.transform.IsChildOf(list.transform))
-                            faults.Add(hit.collider.name + " beyond the " + edge.Name + " edge at " + t.ToString("0.00"));
+                            faults.Add(hit.collider.name + " beyond the " + edge.Name + " edge at " +
+                                       t.ToString("0.00"));
                 }
             return string.Join("\n", faults.Distinct().ToArray());
         }
@@ -570,7 +613,8 @@ namespace Morvask.ShopRun.Tests
         // Where the shop's description puts the enchant screen's two slots.
         static void AssertSlotsAtHome(ItemEnchantScreen screen)
         {
-            foreach (var slot in new[] { new { control = screen.itemSlot, x = -150f }, new { control = screen.secondSlot, x = 150f } })
+            foreach (var slot in new[] { new { control = screen.itemSlot, x = -150f },
+                                         new { control = screen.secondSlot, x = 150f } })
             {
                 Vector3 at = slot.control.transform.localPosition;
                 Assert.AreEqual(slot.x, at.x, 0.01f, slot.control.name);

@@ -54,13 +54,16 @@ namespace Morvask.Screens.RootTests
             }
             UIKitPlayer.Run(1);
             Assert.IsTrue(shop.categoryTabs[0].Value, "the first tab is selected");
-            Assert.AreEqual(LanguageManager.MissingText("shop_tab_special") + " / " + LanguageManager.MissingText("item_900003"),
+            Assert.AreEqual(LanguageManager.MissingText("shop_tab_special") + " / " +
+                                LanguageManager.MissingText("item_900003"),
                             shop.categoryTabs[3].Text, "English joins them widely");
         }
 
         static int ShownDialogs()
         {
-            return Object.FindObjectsOfType(typeof(ModalDialogController)).Cast<ModalDialogController>().Count(d => d.IsShown);
+            return Object.FindObjectsOfType(typeof(ModalDialogController))
+                .Cast<ModalDialogController>()
+                .Count(d => d.IsShown);
         }
 
         [TestCase(ShopScreen.ShopTarget, true)]

@@ -64,8 +64,10 @@ namespace Morvask.Screens.RootTests
             Text("Count", "6", new Vector3(0, -40, 0));
             Text("Expand", "+", new Vector3(3, -40, 0));
             CollectionAssert.AreEquivalent(
-                new[] { "The shot bag-open shows two texts over each other: \"Gold 120\" on LayoutPanel/Gold and \"Level 3\" on LayoutPanel/Level",
-                        "The shot bag-open shows two texts over each other: \"Level 3\" on LayoutPanel/Level and \"Gold 120\" on LayoutPanel/Shadow" },
+                new[] {
+                    "The shot bag-open shows two texts over each other: \"Gold 120\" on LayoutPanel/Gold and \"Level 3\" on LayoutPanel/Level",
+                    "The shot bag-open shows two texts over each other: \"Level 3\" on LayoutPanel/Level and \"Gold 120\" on LayoutPanel/Shadow"
+                },
                 Told());
         }
 
@@ -78,8 +80,10 @@ namespace Morvask.Screens.RootTests
             Text("Name", "Morvask12345", new Vector3(0, 0, 0));
             Frame("Window", new Vector3(-40, 0, -1)).Resize(80, 30);
             Text("Close", "Close", new Vector3(captionX, 0, -2));
-            string[] expected = told ? new[] { "The shot bag-open shows two texts over each other: \"Close\" on LayoutPanel/Close and \"Morvask12345\" on LayoutPanel/Name" }
-                                     : new string[0];
+            string[] expected =
+                told ? new
+                    [] { "The shot bag-open shows two texts over each other: \"Close\" on LayoutPanel/Close and \"Morvask12345\" on LayoutPanel/Name" }
+                     : new string[0];
             CollectionAssert.AreEqual(expected, Told().Where(line => line.Contains("two texts")).ToArray());
         }
 
@@ -94,8 +98,10 @@ namespace Morvask.Screens.RootTests
             box.gameObject.AddComponent(typeof(TimedNotice));
             TimedNotice.Instance.Show("Gift received.", 1);
             box.transform.position = new Vector3(0, noticeY, -3);
-            string[] expected = noticeY > 0 ? new[] { "The shot bag-open shows the timed notice \"Gift received.\" over a text: \"Select Character\" on LayoutPanel/Heading" }
-                                            : new string[0];
+            string[] expected =
+                noticeY > 0 ? new
+                    [] { "The shot bag-open shows the timed notice \"Gift received.\" over a text: \"Select Character\" on LayoutPanel/Heading" }
+                            : new string[0];
             CollectionAssert.AreEqual(expected, Told().Where(line => line.Contains("timed notice")).ToArray());
         }
 
@@ -127,19 +133,24 @@ namespace Morvask.Screens.RootTests
         // heading of a column with none.
         [TestCase("350\n30", -40f, 62f, new string[0], TestName = "a table whole with its caption above it")]
         [TestCase("350\n", -40f, 62f, new[] { "Energy" }, TestName = "a table with a name without its value")]
-        [TestCase("350\n30", 110f, 32f, new[] { "Attack" }, TestName = "a caption on a table's first row past its values")]
+        [TestCase("350\n30", 110f, 32f, new[] { "Attack" },
+                  TestName = "a caption on a table's first row past its values")]
         public void AHeadingWithNoValueIsTold(string values, float captionX, float captionY, string[] headings)
         {
             UIButton stats = Frame("Stats", new Vector3(40, 20, 0));
             stats.Resize(240, 160);
-            foreach (var column in new[] { new { name = "Names", text = "Health\nEnergy", x = -60f }, new { name = "Values", text = values, x = 20f } })
+            foreach (var column in new[] { new { name = "Names", text = "Health\nEnergy", x = -60f },
+                                           new { name = "Values", text = values, x = 20f } })
             {
                 SpriteText label = Text(column.name, column.text, new Vector3(column.x, 40, -0.1f), stats.transform);
                 label.anchor = SpriteText.AnchorPosition.UpperLeft;
             }
             Text("Caption", "Attack", new Vector3(captionX, captionY, -0.1f), stats.transform);
-            CollectionAssert.AreEqual(headings.Select(h => "The shot bag-open shows a heading with no value: \"" + h + "\" on LayoutPanel/Stats/" +
-                                                           (h == "Attack" ? "Caption" : "Names")).ToArray(),
+            CollectionAssert.AreEqual(headings
+                                          .Select(h => "The shot bag-open shows a heading with no value: \"" + h +
+                                                       "\" on LayoutPanel/Stats/" +
+                                                       (h == "Attack" ? "Caption" : "Names"))
+                                          .ToArray(),
                                       Told().Where(line => line.Contains("heading")).ToArray());
         }
 
@@ -152,7 +163,9 @@ namespace Morvask.Screens.RootTests
         {
             Badge("Arrow", new Vector3(x, y, 0), m_Panel.transform).Resize(32, 32);
             Frame("Box", new Vector3(-x, -y, 0));
-            string[] expected = told ? new[] { "The shot bag-open shows a sprite cut by the screen's edge: LayoutPanel/Arrow" } : new string[0];
+            string[] expected =
+                told ? new[] { "The shot bag-open shows a sprite cut by the screen's edge: LayoutPanel/Arrow" }
+                     : new string[0];
             CollectionAssert.AreEqual(expected, Told());
         }
 
@@ -161,7 +174,8 @@ namespace Morvask.Screens.RootTests
         {
             Text("Edge", Long, new Vector3(150, 0, 0));
             Text("Inside", Long, new Vector3(0, 100, 0));
-            CollectionAssert.AreEqual(new[] { "The shot bag-open shows a text cut by the screen's edge: \"" + Long + "\" on LayoutPanel/Edge" },
+            CollectionAssert.AreEqual(new[] { "The shot bag-open shows a text cut by the screen's edge: \"" + Long +
+                                              "\" on LayoutPanel/Edge" },
                                       Told());
         }
 
@@ -192,7 +206,8 @@ namespace Morvask.Screens.RootTests
             label.gameObject.layer = UIKitPlayer.kUILayer;
             label.RenderCamera = UIKitPlayer.UICamera;
             UIKitPlayer.Run(1);
-            string[] expected = told ? new[] { "The shot bag-open shows a text cut by the screen's edge: \"" + line + "\" on LayoutPanel/Field/" + label.name }
+            string[] expected = told ? new[] { "The shot bag-open shows a text cut by the screen's edge: \"" + line +
+                                               "\" on LayoutPanel/Field/" + label.name }
                                      : new string[0];
             CollectionAssert.AreEqual(expected, Told());
         }
@@ -205,8 +220,10 @@ namespace Morvask.Screens.RootTests
         {
             UIButton box = Frame("Third Currency", new Vector3(x, 60, 0));
             Text("Amount", "10", new Vector3(x, 60, -0.1f), box.transform);
-            string[] expected = told ? new[] { "The shot bag-open shows a text's frame cut by the screen's edge: \"10\" on LayoutPanel/Third Currency/Amount, in LayoutPanel/Third Currency" }
-                                     : new string[0];
+            string[] expected =
+                told ? new
+                    [] { "The shot bag-open shows a text's frame cut by the screen's edge: \"10\" on LayoutPanel/Third Currency/Amount, in LayoutPanel/Third Currency" }
+                     : new string[0];
             CollectionAssert.AreEqual(expected, Told());
         }
 
@@ -220,9 +237,9 @@ namespace Morvask.Screens.RootTests
             // A label beside its icon starts outside it: the icon is not what it is written on.
             UIButton icon = Frame("Icon", new Vector3(60, -60, 0));
             Text("Beside", "Owned 0", new Vector3(120, -60, 0), icon.transform);
-            CollectionAssert.AreEqual(
-                new[] { "The shot bag-open shows a text cut by its frame: \"" + Long + "\" on LayoutPanel/Cut Button/Caption, past LayoutPanel/Cut Button" },
-                Told());
+            CollectionAssert.AreEqual(new[] { "The shot bag-open shows a text cut by its frame: \"" + Long +
+                                              "\" on LayoutPanel/Cut Button/Caption, past LayoutPanel/Cut Button" },
+                                      Told());
         }
 
         // A tab's caption wrapped to two lines crosses the tab's border, though not its rectangle.
@@ -232,8 +249,10 @@ namespace Morvask.Screens.RootTests
         {
             UIButton tab = Frame("Special Tab", new Vector3(0, -60, 0));
             tab.label = Text("Label", caption, new Vector3(0, -60, -0.1f), tab.transform);
-            string[] expected = told ? new[] { "The shot bag-open shows a text cut by its frame: \"A\nB\" on LayoutPanel/Special Tab/Label, past LayoutPanel/Special Tab" }
-                                     : new string[0];
+            string[] expected =
+                told ? new
+                    [] { "The shot bag-open shows a text cut by its frame: \"A\nB\" on LayoutPanel/Special Tab/Label, past LayoutPanel/Special Tab" }
+                     : new string[0];
             CollectionAssert.AreEqual(expected, Told());
         }
 
@@ -242,7 +261,8 @@ namespace Morvask.Screens.RootTests
         {
             SpriteText clipped = Text("Clipped", Long, new Vector3(0, 0, 0));
             clipped.ClippingRect = new Rect3D(new Rect(-20, -20, 40, 40));
-            CollectionAssert.AreEqual(new[] { "The shot bag-open shows a text cut by its clipping: \"" + Long + "\" on LayoutPanel/Clipped" },
+            CollectionAssert.AreEqual(new[] { "The shot bag-open shows a text cut by its clipping: \"" + Long +
+                                              "\" on LayoutPanel/Clipped" },
                                       Told());
         }
 
@@ -267,7 +287,8 @@ namespace Morvask.Screens.RootTests
             Frame("Bottom Row", new Vector3(10, 5, -2));
             Frame("Home", new Vector3(-10, 0, 2));
             UIRootController.SetModalBlocker(dialog.transform, true);
-            CollectionAssert.AreEqual(new[] { "The shot bag-open shows the dialog LayoutDialog under LayoutPanel/Bottom Row" }, Told());
+            CollectionAssert.AreEqual(
+                new[] { "The shot bag-open shows the dialog LayoutDialog under LayoutPanel/Bottom Row" }, Told());
             UIRootController.SetModalBlocker(dialog.transform, false);
         }
 
@@ -289,7 +310,10 @@ namespace Morvask.Screens.RootTests
                 dialog.SetActiveRecursively(false);
             string[] told = Told().Where(line => line.Contains("without its blocker")).ToArray();
             UIRootController.SetModalBlocker(dialog.transform, false);
-            CollectionAssert.AreEqual(stillUp ? new[] { "The shot bag-open shows the dialog LayoutWindow up without its blocker" } : new string[0], told);
+            CollectionAssert.AreEqual(
+                stillUp ? new[] { "The shot bag-open shows the dialog LayoutWindow up without its blocker" }
+                        : new string[0],
+                told);
             // Hidden through the blocker it is let go: shown again on its own, it is a panel, no dialog.
             dialog.SetActiveRecursively(true);
             CollectionAssert.IsEmpty(Told().Where(line => line.Contains("without its blocker")));
@@ -312,7 +336,8 @@ namespace Morvask.Screens.RootTests
             string[] under = Told().Where(line => line.Contains(" under ")).ToArray();
             lost.Close();
             question.Close();
-            CollectionAssert.AreEqual(new[] { "The shot bag-open shows the dialog LayoutLost under LayoutPanel/Bottom Row" }, under);
+            CollectionAssert.AreEqual(
+                new[] { "The shot bag-open shows the dialog LayoutLost under LayoutPanel/Bottom Row" }, under);
         }
 
         // A panel made modal by itself (as the server select is) and a notice, both opened at one
@@ -356,7 +381,10 @@ namespace Morvask.Screens.RootTests
             dialog.layer = UIKitPlayer.kUILayer;
             Frame("Notice", new Vector3(0, y, 0), dialog.transform);
             UIRootController.SetModalBlocker(dialog.transform, true);
-            string[] expected = told ? new[] { "The shot bag-open shows the dialog LayoutDialog cut by the screen's edge: LayoutDialog/Notice" } : new string[0];
+            string[] expected =
+                told ? new
+                    [] { "The shot bag-open shows the dialog LayoutDialog cut by the screen's edge: LayoutDialog/Notice" }
+                     : new string[0];
             CollectionAssert.AreEqual(expected, Told());
             UIRootController.SetModalBlocker(dialog.transform, false);
         }
@@ -379,7 +407,8 @@ namespace Morvask.Screens.RootTests
                 box.transform.localScale = new Vector3(20, 40, 20);
             }
             UIRootController.SetModalBlocker(dialog.transform, true);
-            CollectionAssert.AreEqual(new[] { "The shot bag-open shows the dialog LayoutDialog under LayoutPanel/Figure" }, Told());
+            CollectionAssert.AreEqual(
+                new[] { "The shot bag-open shows the dialog LayoutDialog under LayoutPanel/Figure" }, Told());
             UIRootController.SetModalBlocker(dialog.transform, false);
         }
 
@@ -407,7 +436,8 @@ namespace Morvask.Screens.RootTests
                 notice.localRotation = Quaternion.identity;
                 // A banner's plate across the notice, wider than it: the world's box of the far one
                 // reaches nearer the camera than the blocker.
-                foreach (var plate in new[] { new { name = "Near Plate", z = 10f }, new { name = "Far Plate", z = 40f } })
+                foreach (var plate in new[] { new { name = "Near Plate", z = 10f },
+                                              new { name = "Far Plate", z = 40f } })
                 {
                     GameObject box = Keep(GameObject.CreatePrimitive(PrimitiveType.Cube));
                     box.name = plate.name;
@@ -418,7 +448,8 @@ namespace Morvask.Screens.RootTests
                     box.transform.localScale = new Vector3(120, 10, 0.1f);
                 }
                 UIRootController.SetModalBlocker(dialog.transform, true);
-                CollectionAssert.AreEqual(new[] { "The shot bag-open shows the dialog LayoutDialog under LayoutPanel/Near Plate" }, Told());
+                CollectionAssert.AreEqual(
+                    new[] { "The shot bag-open shows the dialog LayoutDialog under LayoutPanel/Near Plate" }, Told());
                 UIRootController.SetModalBlocker(dialog.transform, false);
             }
             finally
@@ -432,7 +463,8 @@ namespace Morvask.Screens.RootTests
         [TestCase(0f, -0.2f, "")]
         [TestCase(0f, -0.1f, "")]
         [TestCase(25f, -0.2f, "?")]
-        public void ATextUnderASpriteOfItsOwnFrameIsToldButNotOneUnderAnotherScreensCard(float barX, float barZ, string caption)
+        public void ATextUnderASpriteOfItsOwnFrameIsToldButNotOneUnderAnotherScreensCard(float barX, float barZ,
+                                                                                         string caption)
         {
             UIButton back = Frame("Back", new Vector3(0, 40, 0));
             Text("Rate", "90%", new Vector3(0, 40, -0.1f), back.transform);
@@ -446,7 +478,9 @@ namespace Morvask.Screens.RootTests
             Text("Row", "0", new Vector3(0, -40, -0.1f), list.transform);
             Frame("Card", new Vector3(0, -40, -1));
             CollectionAssert.AreEqual(
-                new[] { "The shot bag-open shows a text with a sprite beside it drawn over it: \"90%\" on LayoutPanel/Back/Rate, under LayoutPanel/Back/Bar" },
+                new[] {
+                    "The shot bag-open shows a text with a sprite beside it drawn over it: \"90%\" on LayoutPanel/Back/Rate, under LayoutPanel/Back/Bar"
+                },
                 Told());
         }
 
@@ -480,8 +514,10 @@ namespace Morvask.Screens.RootTests
             UIButton card = Frame("Card", new Vector3(0, 40, 0));
             Text("Name", "Worn", new Vector3(0, 40, -0.1f), card.transform);
             Badge("Marker", new Vector3(badgeX, 40, badgeZ), card.transform);
-            string[] expected = told ? new[] { "The shot bag-open shows a text with a sprite beside it drawn over it: \"Worn\" on LayoutPanel/Card/Name, under LayoutPanel/Card/Marker" }
-                                     : new string[0];
+            string[] expected =
+                told ? new
+                    [] { "The shot bag-open shows a text with a sprite beside it drawn over it: \"Worn\" on LayoutPanel/Card/Name, under LayoutPanel/Card/Marker" }
+                     : new string[0];
             CollectionAssert.AreEqual(expected, Told());
         }
 
@@ -504,8 +540,10 @@ namespace Morvask.Screens.RootTests
             }
             if (whole)
                 icon.ShowUVRect(new Rect(0, 0, 1, 1));
-            string[] expected = told ? new[] { "The shot bag-open shows a sprite of one flat colour where its picture should be: LayoutPanel/Skill Icon, 1 x 1 texels of Skill Ready" }
-                                     : new string[0];
+            string[] expected =
+                told ? new
+                    [] { "The shot bag-open shows a sprite of one flat colour where its picture should be: LayoutPanel/Skill Icon, 1 x 1 texels of Skill Ready" }
+                     : new string[0];
             CollectionAssert.AreEqual(expected, Told());
         }
     }

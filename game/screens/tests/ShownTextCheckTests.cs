@@ -45,13 +45,17 @@ namespace Morvask.Screens.RootTests
             // Texts other fixtures left behind may be told too, and the layout check tells this
             // fixture's texts over each other: only the texts' own faults of this fixture are read.
             string[] told = UIKitPlayer.TakeErrors()
-                                .Where(l => l.Contains(" on ShownText") && !l.Contains("over each other") && !l.Contains(" cut by "))
+                                .Where(l => l.Contains(" on ShownText") && !l.Contains("over each other") &&
+                                            !l.Contains(" cut by "))
                                 .ToArray();
             string all = string.Join("\n", told);
             Assert.AreEqual(2, told.Length, all);
-            StringAssert.Contains("] The shot shop-open shows a missing text: Buy: [NO TEXT]no_such_text on ShownTextPanel/Missing|", all);
-            StringAssert.Contains("] The shot shop-open shows a text sized for a camera that does not draw it: " + GameState.GetText("btn_ok") +
-                                  " on ShownTextPanel/Speck|", all);
+            StringAssert.Contains(
+                "] The shot shop-open shows a missing text: Buy: [NO TEXT]no_such_text on ShownTextPanel/Missing|",
+                all);
+            StringAssert.Contains("] The shot shop-open shows a text sized for a camera that does not draw it: " +
+                                      GameState.GetText("btn_ok") + " on ShownTextPanel/Speck|",
+                                  all);
         }
     }
 }

@@ -23,9 +23,9 @@ namespace Morvask.Screens.RootTests
             GameState.SetLevel(5);
             GameState.SetCurrency(1000);
             GameState.SetSecondCurrency(50);
-            ActionDataManager.Instance.raceActions = new[]
-            {
-                new RaceActions { race = eRaceID.R_Warrior, actions = Enumerable.Range(0, 6).Select(i => new ActionData()).ToArray() },
+            ActionDataManager.Instance.raceActions = new[] {
+                new RaceActions { race = eRaceID.R_Warrior,
+                                  actions = Enumerable.Range(0, 6).Select(i => new ActionData()).ToArray() },
             };
             m_Locked = Keep(new Material(UIKitPlayer.Atlas));
             m_Learned = Keep(new Material(UIKitPlayer.Atlas));
@@ -108,7 +108,10 @@ namespace Morvask.Screens.RootTests
             UIKitPlayer.Run(1);
         }
 
-        UIButton Icon(string name) { return m_Skills.activeGrid.transform.Find(name).GetComponent(typeof(UIButton)) as UIButton; }
+        UIButton Icon(string name)
+        {
+            return m_Skills.activeGrid.transform.Find(name).GetComponent(typeof(UIButton)) as UIButton;
+        }
 
         static bool Marked(Component control)
         {
@@ -130,13 +133,16 @@ namespace Morvask.Screens.RootTests
         {
             Assert.AreEqual(1u, GameState.FindSkill(0).Level, "a new character knows skill 0");
             Open();
-            Assert.AreEqual(new[] { false, false, true, false }, new[] { "000000001", "000000002", "000000021", "000000041" }.Select(n => Marked(Icon(n))).ToArray(),
-                            "skill 0's level 2 needs level 7, skill 2's first level is within level 5, skill 4's needs level 10");
+            Assert.AreEqual(
+                new[] { false, false, true, false },
+                new[] { "000000001", "000000002", "000000021", "000000041" }.Select(n => Marked(Icon(n))).ToArray(),
+                "skill 0's level 2 needs level 7, skill 2's first level is within level 5, skill 4's needs level 10");
             Assert.AreSame(m_Learned, Icon("000000001").renderer.sharedMaterial);
             Assert.AreSame(m_Learned, Icon("000000021").renderer.sharedMaterial, "a learnable level looks learned");
             Assert.AreSame(m_Locked, Icon("000000041").renderer.sharedMaterial);
             Assert.AreSame(m_Locked, Icon("000000002").renderer.sharedMaterial);
-            Assert.IsTrue(Marked(m_Skills.activeTabButton) && Marked(m_Skills.passiveTabButton), "both kinds have something to learn");
+            Assert.IsTrue(Marked(m_Skills.activeTabButton) && Marked(m_Skills.passiveTabButton),
+                          "both kinds have something to learn");
             Assert.IsFalse(Marked(m_Skills.slotTabButton));
             Assert.IsTrue(GameState.GetSkillNotice());
         }
@@ -148,7 +154,8 @@ namespace Morvask.Screens.RootTests
         {
             m_Skills.markerPrefab.transform.parent = m_Skills.transform;
             Open();
-            foreach (System.Action tab in new System.Action[] { m_Skills.ShowPassiveTab, m_Skills.ShowSlotTab, m_Skills.ShowActiveTab })
+            foreach (System.Action tab in new System.Action[] { m_Skills.ShowPassiveTab, m_Skills.ShowSlotTab,
+                                                                m_Skills.ShowActiveTab })
             {
                 m_Skills.markerPrefab.SetActiveRecursively(true);
                 tab();
@@ -162,7 +169,8 @@ namespace Morvask.Screens.RootTests
         {
             Open();
             Tap(Icon("000000002"), false);
-            Assert.AreEqual(new[] { 3, 0 }, new[] { m_Skills.learnButton.CurrentState, m_Skills.learnSecondButton.CurrentState });
+            Assert.AreEqual(new[] { 3, 0 },
+                            new[] { m_Skills.learnButton.CurrentState, m_Skills.learnSecondButton.CurrentState });
             StringAssert.EndsWith("7", m_Skills.requirementText.Text, "the level the first currency waits for");
             int records = GameState.GetRecordList().Count;
             m_Skills.OnLearnWithCurrency();
@@ -213,7 +221,9 @@ namespace Morvask.Screens.RootTests
             GameState.SetCurrency(1000);
             uint spent = GameState.GetStatBlock().SkillSpend;
             m_Skills.OnLearnWithCurrency();
-            Assert.AreEqual(new[] { 2u, 800u, spent + 200 }, new[] { GameState.FindSkill(0).Level, GameState.GetCurrency(), GameState.GetStatBlock().SkillSpend });
+            Assert.AreEqual(new[] { 2u, 800u, spent + 200 },
+                            new[] { GameState.FindSkill(0).Level, GameState.GetCurrency(),
+                                    GameState.GetStatBlock().SkillSpend });
         }
 
         [Test]
@@ -237,7 +247,8 @@ namespace Morvask.Screens.RootTests
         {
             Open();
             UIButton row = m_Skills.passiveRows[0].button;
-            foreach (System.Action tab in new System.Action[] { m_Skills.ShowPassiveTab, m_Skills.ShowSlotTab, m_Skills.ShowActiveTab, m_Skills.ShowPassiveTab })
+            foreach (System.Action tab in new System.Action[] { m_Skills.ShowPassiveTab, m_Skills.ShowSlotTab,
+                                                                m_Skills.ShowActiveTab, m_Skills.ShowPassiveTab })
             {
                 tab();
                 UIKitPlayer.Run(1);
@@ -259,14 +270,17 @@ namespace Morvask.Screens.RootTests
             Assert.IsTrue(row.transform.Find(SkillScreen.MarkerName) != null, "a passive row's marker is made hidden");
             Tap(row, true);
             StringAssert.Contains(GameState.GetText("skill_next_level"), m_Skills.descriptionText.Text);
-            Assert.AreEqual(new[] { 3, 0 }, new[] { m_Skills.learnButton.CurrentState, m_Skills.learnSecondButton.CurrentState },
+            Assert.AreEqual(new[] { 3, 0 },
+                            new[] { m_Skills.learnButton.CurrentState, m_Skills.learnSecondButton.CurrentState },
                             "level 10 has no first-currency price");
             m_Skills.OnLearnWithSecondCurrency();
             UIKitPlayer.Run(1);
             Assert.AreEqual(10u, GameState.FindSkill(1008).Level);
             Assert.IsNull(row.Payload, "nothing follows the last level");
-            Assert.AreEqual(new[] { 3, 3 }, new[] { m_Skills.learnButton.CurrentState, m_Skills.learnSecondButton.CurrentState });
-            Assert.IsFalse(m_Skills.learnPriceLabel.gameObject.active || m_Skills.learnSecondPriceLabel.gameObject.active);
+            Assert.AreEqual(new[] { 3, 3 },
+                            new[] { m_Skills.learnButton.CurrentState, m_Skills.learnSecondButton.CurrentState });
+            Assert.IsFalse(m_Skills.learnPriceLabel.gameObject.active ||
+                           m_Skills.learnSecondPriceLabel.gameObject.active);
             Assert.IsNull(row.transform.Find(SkillScreen.MarkerName), "the marker is gone");
         }
 

@@ -19,9 +19,9 @@ namespace Morvask.Screens.RootTests
         {
             GameState.AddCharacter(1, eRaceID.R_Warrior, "Arin");
             GameState.SelectCharacter(1);
-            ActionDataManager.Instance.raceActions = new[]
-            {
-                new RaceActions { race = eRaceID.R_Warrior, actions = Enumerable.Range(0, 6).Select(i => new ActionData()).ToArray() },
+            ActionDataManager.Instance.raceActions = new[] {
+                new RaceActions { race = eRaceID.R_Warrior,
+                                  actions = Enumerable.Range(0, 6).Select(i => new ActionData()).ToArray() },
             };
             var screenObject = Keep(new GameObject("Skill Screen"));
             screenObject.active = false;
@@ -59,11 +59,12 @@ namespace Morvask.Screens.RootTests
 
         SkillSlotGroup Group(Transform parent, params int[] skills)
         {
-            return new SkillSlotGroup
-            {
+            return new SkillSlotGroup {
                 slotIcon = Button("Slot " + skills[0], parent),
-                options = skills.Select(id => new SkillSlotOption { button = Button("Option " + id, parent), skillId = id })
-                                .Concat(new[] { new SkillSlotOption { button = Button("Empty", parent), skillId = -1 } }).ToArray(),
+                options =
+                    skills.Select(id => new SkillSlotOption { button = Button("Option " + id, parent), skillId = id })
+                        .Concat(new[] { new SkillSlotOption { button = Button("Empty", parent), skillId = -1 } })
+                        .ToArray(),
             };
         }
 
@@ -115,7 +116,8 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(0, m_Panel.equipButton.CurrentState);
             StringAssert.StartsWith(GameState.GetText("skill_4"), m_Panel.nameText.Text);
             m_Panel.OnEquip();
-            Assert.AreEqual(new[] { false, true }, new[] { GameState.FindSkill(2).Field3, GameState.FindSkill(4).Field3 });
+            Assert.AreEqual(new[] { false, true },
+                            new[] { GameState.FindSkill(2).Field3, GameState.FindSkill(4).Field3 });
             UIButton icon = m_Panel.groups[0].slotIcon;
             Assert.AreSame(Option(0, 1), icon.Payload);
             Assert.AreSame(Option(0, 1).button.renderer.sharedMaterial, icon.renderer.sharedMaterial);

@@ -68,10 +68,13 @@ namespace Morvask.Screens.RootTests
             // As a stage's UI camera, which sees fewer units than the menu's, scales the screen.
             m_Result.transform.localScale = new Vector3(0.5f, 0.5f, 0.5f);
             Finish(0, 4, true, 0, 0, Potion, 900021);
-            var slots = m_Result.itemSlotParent.GetComponentsInChildren(typeof(UIButton), true).Cast<UIButton>()
-                                .Where(b => b.gameObject.name.StartsWith("Slot")).ToArray();
+            var slots = m_Result.itemSlotParent.GetComponentsInChildren(typeof(UIButton), true)
+                            .Cast<UIButton>()
+                            .Where(b => b.gameObject.name.StartsWith("Slot"))
+                            .ToArray();
             Assert.AreEqual(2, slots.Length);
-            Assert.AreEqual(new Vector3(50, 0, -0.15f), slots[1].transform.localPosition, "a slot's width and 10 apart");
+            Assert.AreEqual(new Vector3(50, 0, -0.15f), slots[1].transform.localPosition,
+                            "a slot's width and 10 apart");
             Assert.AreEqual(Vector3.one, slots[1].transform.localScale, "at its own scale in the screen's space");
             StringAssert.Contains(GameState.GetText("item_900020"), slots[0].Text);
             foreach (UIButton slot in slots)
@@ -166,7 +169,8 @@ namespace Morvask.Screens.RootTests
         [TestCase(7, 1u, 14, 900020u, TestName = "7 gold pays 1, stage 14 gives the first reward")]
         [TestCase(0, 0u, 15, 900021u, TestName = "0 gold pays 0, stage 15 gives the second")]
         [TestCase(13, 3u, 30, 900022u, TestName = "13 gold pays 3, stage 30 gives the third")]
-        public void PlayModeThreePaysAFifthMoreGoldAndARewardItemAndKeepsItsOwnRating(int gold, uint bonus, int stage, uint reward)
+        public void PlayModeThreePaysAFifthMoreGoldAndARewardItemAndKeepsItsOwnRating(int gold, uint bonus, int stage,
+                                                                                      uint reward)
         {
             GameState.SetUnlockedStage((uint)stage);
             Finish(3, stage, true, 0, gold);
@@ -227,8 +231,9 @@ namespace Morvask.Screens.RootTests
                 Keep(slot.gameObject);
             UIKitPlayer.Run(2);
             Texture2D shot = ScenePicture.Take(UIKitPlayer.UICamera, Width, Height);
-            string differences = ScenePicture.Differences(shot, Environment.GetEnvironmentVariable("STAGE_RESULT_REFERENCE"),
-                                                          Environment.GetEnvironmentVariable("STAGE_RESULT_SHOT"));
+            string differences =
+                ScenePicture.Differences(shot, Environment.GetEnvironmentVariable("STAGE_RESULT_REFERENCE"),
+                                         Environment.GetEnvironmentVariable("STAGE_RESULT_SHOT"));
             Object.DestroyImmediate(shot);
             Assert.IsNull(differences);
         }
@@ -241,7 +246,8 @@ namespace Morvask.Screens.RootTests
             gameObject.transform.parent = parent;
             gameObject.transform.localPosition = new Vector3(x, y, 0);
             gameObject.AddComponent(typeof(MeshFilter));
-            ((Renderer)gameObject.AddComponent(StandaloneQuad.MeshRendererClass)).sharedMaterial = UIKitPlayer.Manager.fallbackFontMaterial;
+            ((Renderer)gameObject.AddComponent(StandaloneQuad.MeshRendererClass)).sharedMaterial =
+                UIKitPlayer.Manager.fallbackFontMaterial;
             var text = (SpriteText)gameObject.AddComponent(typeof(SpriteText));
             text.fontAsset = UIKitPlayer.Manager.fallbackFontDefinition;
             text.fontLanguageMode = SpriteText.FontLanguageMode.None;
@@ -297,7 +303,8 @@ namespace Morvask.Screens.RootTests
                                 button.name + " shows on the screen, at " + place);
                 }
                 float unitsPerPixel = 2 * cameraSize / camera.pixelHeight;
-                foreach (UIButton control in new[] { question.titleControl, question.firstButton, question.secondButton })
+                foreach (UIButton control in new[] { question.titleControl, question.firstButton,
+                                                     question.secondButton })
                 {
                     SpriteText label = control.label;
                     Assert.IsNotNull(label, control.name + " has its caption");
@@ -306,10 +313,13 @@ namespace Morvask.Screens.RootTests
                 }
                 Finger.View = camera;
                 Ray tap = camera.ScreenPointToRay(camera.WorldToScreenPoint(question.secondButton.transform.position));
-                string[] under = Physics.RaycastAll(tap, camera.farClipPlane).Select(hit => hit.collider.gameObject)
-                                        .Where(touched => touched.transform.IsChildOf(question.transform))
-                                        .Select(touched => touched.name).ToArray();
-                CollectionAssert.AreEqual(new[] { question.secondButton.name }, under, "only the cancel lies under the tap");
+                string[] under = Physics.RaycastAll(tap, camera.farClipPlane)
+                                     .Select(hit => hit.collider.gameObject)
+                                     .Where(touched => touched.transform.IsChildOf(question.transform))
+                                     .Select(touched => touched.name)
+                                     .ToArray();
+                CollectionAssert.AreEqual(new[] { question.secondButton.name }, under,
+                                          "only the cancel lies under the tap");
                 Finger.Tap(question.secondButton.transform.position);
                 UIKitPlayer.Run(2);
                 Assert.IsTrue(question == null, "the answer closes the question");

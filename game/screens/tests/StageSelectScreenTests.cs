@@ -67,10 +67,7 @@ namespace Morvask.Screens.RootTests
         }
 
         [TearDown]
-        public void LetTheCharacterGo()
-        {
-            GameState.DeleteCharacter(1);
-        }
+        public void LetTheCharacterGo() { GameState.DeleteCharacter(1); }
 
         void Open()
         {
@@ -95,15 +92,20 @@ namespace Morvask.Screens.RootTests
             Rate(3, 2, 1);
             Rate(4, 0, 3);
             Open();
-            Assert.AreEqual(new[] { 0f, 0.33333f, 0.66666f, 0.66666f }, Enumerable.Range(1, 4).Select(n => Frame(m_Stages[n])).ToArray());
+            Assert.AreEqual(new[] { 0f, 0.33333f, 0.66666f, 0.66666f },
+                            Enumerable.Range(1, 4).Select(n => Frame(m_Stages[n])).ToArray());
             Assert.AreSame(m_Stages[5], m_Select.selectedButton, "the highest stage reached is selected");
             Assert.IsTrue(m_Select.selectionMarker.gameObject.active);
-            Assert.AreEqual(m_Stages[5].transform.localPosition - Vector3.forward, m_Select.selectionMarker.transform.localPosition);
+            Assert.AreEqual(m_Stages[5].transform.localPosition - Vector3.forward,
+                            m_Select.selectionMarker.transform.localPosition);
             Assert.AreEqual(0f, Frame(m_Stages[6]));
-            Assert.AreEqual(new object[] { 105, 5, 0 }, new object[] { GameDataManager.Instance.StageId, GameDataManager.Instance.StageNumber, GameDataManager.Instance.PlayMode });
+            Assert.AreEqual(new object[] { 105, 5, 0 },
+                            new object[] { GameDataManager.Instance.StageId, GameDataManager.Instance.StageNumber,
+                                           GameDataManager.Instance.PlayMode });
             Assert.IsFalse(m_Odd.gameObject.active, "a button without a number is hidden");
             Assert.AreEqual(Enumerable.Range(1, Buttons).Select(n => n.ToString()).ToArray(),
-                            Enumerable.Range(1, Buttons).Select(n => m_Stages[n].Text).ToArray(), "each square reads its stage's number");
+                            Enumerable.Range(1, Buttons).Select(n => m_Stages[n].Text).ToArray(),
+                            "each square reads its stage's number");
         }
 
         [Test]
@@ -170,7 +172,8 @@ namespace Morvask.Screens.RootTests
             {
                 choose();
                 Assert.IsNotEmpty(m_Select.modeText.Text);
-                CollectionAssert.DoesNotContain(new[] { m_Select.normalTab.Text, m_Select.hardTab.Text }, m_Select.modeText.Text);
+                CollectionAssert.DoesNotContain(new[] { m_Select.normalTab.Text, m_Select.hardTab.Text },
+                                                m_Select.modeText.Text);
             }
         }
 

@@ -43,10 +43,7 @@ namespace Morvask.Screens.RootTests
         }
 
         [TearDown]
-        public void LetTheCharacterGo()
-        {
-            GameState.DeleteCharacter(1);
-        }
+        public void LetTheCharacterGo() { GameState.DeleteCharacter(1); }
 
         SpriteText[] Column(string name, Transform parent)
         {
@@ -58,32 +55,40 @@ namespace Morvask.Screens.RootTests
         // Eight climbers and this device's Arin third, and the ended period's reward of 100.
         static string State()
         {
-            string tower = string.Join(", ", Enumerable.Range(0, 8).Select(n => string.Format("\"{0}+Climber{0}+2+0\": {1}", n + 10, (20 - n) * 1000 + n)));
-            return "{\"accounts\": {}, \"next_connection\": 1, \"rankings\": {\"0\": {" + tower + ", \"1+Arin+2+0\": 18500}}, "
-                 + "\"devices\": {\"" + GameState.GetDeviceId() + "\": {\"second_currency\": 0, \"third_currency\": 0, \"currency\": 0, "
-                 + "\"characters\": {}, \"acked_sequence\": 0, \"gifts\": [], \"next_gift\": 1, \"public_id\": 1, "
-                 + "\"rank_rewards\": {\"0\": {\"Value1\": 3, \"Value2\": 100, \"Value3\": 50}}}}}";
+            string tower =
+                string.Join(", ", Enumerable.Range(0, 8).Select(
+                                      n => string.Format("\"{0}+Climber{0}+2+0\": {1}", n + 10, (20 - n) * 1000 + n)));
+            return "{\"accounts\": {}, \"next_connection\": 1, \"rankings\": {\"0\": {" + tower +
+                   ", \"1+Arin+2+0\": 18500}}, " + "\"devices\": {\"" + GameState.GetDeviceId() +
+                   "\": {\"second_currency\": 0, \"third_currency\": 0, \"currency\": 0, " +
+                   "\"characters\": {}, \"acked_sequence\": 0, \"gifts\": [], \"next_gift\": 1, \"public_id\": 1, " +
+                   "\"rank_rewards\": {\"0\": {\"Value1\": 3, \"Value2\": 100, \"Value3\": 50}}}}}";
         }
 
         [Test]
         public void PagesOfSixShowFloorsAndScoresTheOwnRankKeepsTheBestAndTheEndedPeriodPaysItsThirdCurrency()
         {
-            using (var server = new GameServerProcess(State()))
-            using (new RoomMember(server.LoginPort, false))
+            using (var server = new GameServerProcess(State())) using (new RoomMember(server.LoginPort, false))
             {
                 m_Tower.gameObject.active = true;
-                RoomMember.RunUntil(() => m_Tower.pageEntries.Count == 6 && !m_Tower.waitingIndicator.active, "the first page");
+                RoomMember.RunUntil(() => m_Tower.pageEntries.Count == 6 && !m_Tower.waitingIndicator.active,
+                                    "the first page");
                 Assert.AreEqual("1 / 2", m_Tower.pageText.Text, "nine entries, six a page");
-                CollectionAssert.AreEqual(new[] { "Climber10", "Climber11", "Arin", "Climber12", "Climber13", "Climber14" }, Cells(m_Tower.nameColumn));
+                CollectionAssert.AreEqual(new[] { "Climber10", "Climber11", "Arin", "Climber12", "Climber13",
+                                                  "Climber14" },
+                                          Cells(m_Tower.nameColumn));
                 CollectionAssert.AreEqual(new[] { "20", "19", "18", "18", "17", "16" }, Cells(m_Tower.scoreColumn));
                 Assert.AreEqual("18500", m_Tower.rawScoreColumn[2].Text);
                 StringAssert.EndsWith(" 3 / 18", m_Tower.ownRankText.Text);
                 Assert.AreEqual(100, GameState.GetThirdCurrency(), "only the third currency is paid");
                 Assert.AreEqual(20, GameState.GetSecondCurrency());
-                Keep(VarurIzorov.Object.FindObjectsOfType(typeof(RankRewardPopup)).Cast<RankRewardPopup>()
-                                       .Single(p => p.gameObject != TowerScreen.rewardPopupPrefab).gameObject);
+                Keep(VarurIzorov.Object.FindObjectsOfType(typeof(RankRewardPopup))
+                         .Cast<RankRewardPopup>()
+                         .Single(p => p.gameObject != TowerScreen.rewardPopupPrefab)
+                         .gameObject);
                 m_Tower.OnNextPage();
-                RoomMember.RunUntil(() => m_Tower.rankColumn[0].Text == "7" && !m_Tower.waitingIndicator.active, "the second page");
+                RoomMember.RunUntil(() => m_Tower.rankColumn[0].Text == "7" && !m_Tower.waitingIndicator.active,
+                                    "the second page");
                 CollectionAssert.AreEqual(new[] { "7", "8", "9", "", "", "" }, Cells(m_Tower.rankColumn));
                 m_Tower.OnPrevPage();
                 Assert.AreEqual("1", m_Tower.rankColumn[0].Text, "the first page again from the cache");
@@ -139,10 +144,12 @@ namespace Morvask.Screens.RootTests
             TowerScreen.keyDialogPrefab = dialogPrefab;
             GameState.SetTowerKeys(1);
             m_Tower.OnEnter();
-            Assert.AreEqual(new object[] { 0u, 1u, 1, true }, new object[] { GameState.GetTowerKeys(), GameState.GetStatBlock().TowerEntryCount,
-                                                                          GameDataManager.Instance.PlayMode, m_Tower.entering });
+            Assert.AreEqual(new object[] { 0u, 1u, 1, true },
+                            new object[] { GameState.GetTowerKeys(), GameState.GetStatBlock().TowerEntryCount,
+                                           GameDataManager.Instance.PlayMode, m_Tower.entering });
             m_Tower.OnEnter();
-            BuyTowerKeyDialog offered = m_Tower.GetComponentsInChildren(typeof(BuyTowerKeyDialog), true).Cast<BuyTowerKeyDialog>().Single();
+            BuyTowerKeyDialog offered =
+                m_Tower.GetComponentsInChildren(typeof(BuyTowerKeyDialog), true).Cast<BuyTowerKeyDialog>().Single();
             Assert.AreEqual(new Vector3(0, 0, -1), offered.transform.localPosition);
             Assert.AreEqual(1u, GameState.GetStatBlock().TowerEntryCount, "nothing more was counted");
         }
@@ -213,7 +220,8 @@ namespace Morvask.Screens.RootTests
             {
                 m_Tower.gameObject.active = true;
                 m_Tower.OnBuyKeyAnswer(new BuyTowerKeyAns { Result = BuyTowerKeyResult.Value1 });
-                Assert.AreEqual(new[] { balance, result }, new[] { GameState.GetCurrency(), GameState.GetSecondCurrency() });
+                Assert.AreEqual(new[] { balance, result },
+                                new[] { GameState.GetCurrency(), GameState.GetSecondCurrency() });
             }
             else
             {
@@ -221,7 +229,8 @@ namespace Morvask.Screens.RootTests
                 panel.active = false;
                 panel.AddComponent(typeof(FloorResultPanel));
                 panel.active = true;
-                Assert.AreEqual(new[] { result, balance }, new[] { GameState.GetCurrency(), GameState.GetSecondCurrency() });
+                Assert.AreEqual(new[] { result, balance },
+                                new[] { GameState.GetCurrency(), GameState.GetSecondCurrency() });
             }
         }
 

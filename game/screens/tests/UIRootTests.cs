@@ -83,7 +83,8 @@ namespace Morvask.Screens.RootTests
             gameObject.transform.parent = parent;
             gameObject.transform.localPosition = Vector3.zero;
             gameObject.active = false;
-            ((Renderer)gameObject.AddComponent("MeshRenderer")).sharedMaterial = UIKitPlayer.Manager.DefaultFontMaterial;
+            ((Renderer)gameObject.AddComponent("MeshRenderer")).sharedMaterial =
+                UIKitPlayer.Manager.DefaultFontMaterial;
             var text = (SpriteText)gameObject.AddComponent(typeof(SpriteText));
             text.fontAsset = UIKitPlayer.Manager.DefaultFont;
             text.fontLanguageMode = SpriteText.FontLanguageMode.None;
@@ -165,13 +166,15 @@ namespace Morvask.Screens.RootTests
             // Fitted to the test camera's 240 units, the dialog keeps its blocker half a unit behind it.
             Transform shield = UIRootController.blocker.transform;
             Assert.AreEqual(Vector3.zero, new Vector3(shield.localPosition.x, shield.localPosition.y, 0));
-            Assert.AreEqual(0.5f, Vector3.Dot(shield.position - dialog.transform.position, dialog.transform.forward), 1e-4f);
+            Assert.AreEqual(0.5f, Vector3.Dot(shield.position - dialog.transform.position, dialog.transform.forward),
+                            1e-4f);
 
             dialog.Close();
             Assert.IsFalse(dialog.gameObject.active || UIRootController.blocker.active);
             dialog.buttonFlags = ModalDialogController.SecondButtonFlag;
             dialog.SetModal(true);
-            Assert.AreEqual(new Vector3(-60, -40, 0), dialog.firstButton.transform.localPosition, "flag 2 alone gives two buttons");
+            Assert.AreEqual(new Vector3(-60, -40, 0), dialog.firstButton.transform.localPosition,
+                            "flag 2 alone gives two buttons");
             Assert.AreEqual(new Vector3(60, -40, 0), dialog.secondButton.transform.localPosition);
             Assert.IsTrue(dialog.secondButton.gameObject.active);
             Assert.AreEqual(0, dialog.firstButton.CurrentState);
@@ -272,14 +275,16 @@ namespace Morvask.Screens.RootTests
             UIKitPlayer.Run(1);
             Transform camera = UIKitPlayer.UICamera.transform;
             Assert.Less(Vector3.Dot(upper.transform.position - camera.position, camera.forward),
-                        Vector3.Dot(lower.transform.position - camera.position, camera.forward) - 0.2f, "the later stands in front");
+                        Vector3.Dot(lower.transform.position - camera.position, camera.forward) - 0.2f,
+                        "the later stands in front");
             Finger.Tap((topFirst ? upper : lower).firstButton.transform.position);
             ModalDialogController left = topFirst ? lower : upper;
             Assert.AreEqual(new[] { topFirst ? "Upper" : "Lower" }, heard.ToArray());
             Assert.IsTrue(left.IsShown && left.gameObject.active && left.firstButton.gameObject.active);
             Assert.IsFalse(left.secondButton.gameObject.active, "laid out again as one button");
             Assert.IsTrue(UIRootController.blocker.active);
-            Assert.AreSame(left.transform, UIRootController.blocker.transform.parent, "the blocker goes under the one left");
+            Assert.AreSame(left.transform, UIRootController.blocker.transform.parent,
+                           "the blocker goes under the one left");
             UIKitPlayer.Run(1);
             Finger.Tap(left.firstButton.transform.position);
             Assert.AreEqual(2, heard.Count, "the one left closes by its own button");
@@ -324,8 +329,7 @@ namespace Morvask.Screens.RootTests
 
         // (queued durations, seconds left of the one on show or null for none, duration, refuse,
         // text, expected).
-        public static readonly object[] kQueues =
-        {
+        public static readonly object[] kQueues = {
             new object[] { new float[0], null, 3.0f, false, "new", 3.0f },
             new object[] { new[] { 3.0f, 3.0f }, 1.2f, 2.0f, false, "new", 9.2f },
             new object[] { new float[0], -0.5f, 2.0f, false, "new", 2.0f },
@@ -336,7 +340,7 @@ namespace Morvask.Screens.RootTests
 
         [TestCaseSource("kQueues")]
         public void QueueingReturnsTheSecondsUntilTheNewNoticeHasShown(float[] queued, object left, float duration,
-                                                                      bool refuse, string text, float expected)
+                                                                       bool refuse, string text, float expected)
         {
             if (left != null)
             {
@@ -348,7 +352,8 @@ namespace Morvask.Screens.RootTests
                 m_Root.QueueNotice("queued " + i, queued[i], false);
             int before = m_Root.QueuedNoticeCount();
             Assert.AreEqual(expected, m_Root.QueueNotice(text, duration, refuse), 1e-5);
-            Assert.AreEqual(before + (expected > 0 ? 1 : 0), m_Root.QueuedNoticeCount(), "a refused notice is not queued");
+            Assert.AreEqual(before + (expected > 0 ? 1 : 0), m_Root.QueuedNoticeCount(),
+                            "a refused notice is not queued");
         }
 
         [Test]
@@ -416,7 +421,8 @@ namespace Morvask.Screens.RootTests
             UIKitPlayer.Run(1);
             Assert.AreSame(labels, CurrencyLabels.Current);
             CollectionAssert.AreEqual(new[] { "0", "4000000000", "7" },
-                                      new[] { labels.firstLabel.Text, labels.secondLabel.Text, labels.thirdLabel.Text });
+                                      new[] { labels.firstLabel.Text, labels.secondLabel.Text,
+                                              labels.thirdLabel.Text });
             GameState.SetThirdCurrency(12);
             GameState.ShowBalances();
             Assert.AreEqual("12", labels.thirdLabel.Text);

@@ -12,7 +12,8 @@ namespace Morvask.Tests
     [TestFixture]
     public class MonsterStatTableTests
     {
-        static readonly int[] KeysInFillOrder = { 70, 20, 30, 10, 40, 50, 60, 80, 90, 100, 120, 91, 101, 81, 121, 21, 130 };
+        static readonly int[] KeysInFillOrder = { 70,  20,  30, 10,  40, 50,  60, 80, 90,
+                                                  100, 120, 91, 101, 81, 121, 21, 130 };
         static readonly int[] FirstElevenKeys = KeysInFillOrder.Take(11).ToArray();
 
         GameObject holder;
@@ -26,32 +27,25 @@ namespace Morvask.Tests
         }
 
         [TearDown]
-        public void CleanUp()
-        {
-            Object.DestroyImmediate(holder);
-        }
+        public void CleanUp() { Object.DestroyImmediate(holder); }
 
         static float[] Fields(MonsterStatRow r)
         {
-            return new float[] { r.level, r.attack, r.hp, r.expReward, r.attackSpeedScale, r.moveSpeed, r.criticalChance,
-                                 r.normalChance, r.reserve0, r.specialChance, r.recoveryScale, r.decisionInterval,
-                                 r.accuracy, r.defence, r.reserve2, r.evadeChance };
+            return new float[] { r.level,         r.attack,           r.hp,           r.expReward, r.attackSpeedScale,
+                                 r.moveSpeed,     r.criticalChance,   r.normalChance, r.reserve0,  r.specialChance,
+                                 r.recoveryScale, r.decisionInterval, r.accuracy,     r.defence,   r.reserve2,
+                                 r.evadeChance };
         }
 
-        static readonly string[] FieldNames = { "level", "attack", "hp", "expReward", "attackSpeedScale", "moveSpeed",
-                                                "criticalChance", "normalChance", "reserve0", "specialChance",
-                                                "recoveryScale", "decisionInterval", "accuracy", "defence", "reserve2",
-                                                "evadeChance" };
+        static readonly string[] FieldNames = {
+            "level",          "attack",       "hp",       "expReward",     "attackSpeedScale", "moveSpeed",
+            "criticalChance", "normalChance", "reserve0", "specialChance", "recoveryScale",    "decisionInterval",
+            "accuracy",       "defence",      "reserve2", "evadeChance"
+        };
 
-        MonsterStatRow[] Rows(int key)
-        {
-            return table.statsByRace[key];
-        }
+        MonsterStatRow[] Rows(int key) { return table.statsByRace[key]; }
 
-        int[] Column(int key, Func<MonsterStatRow, int> field)
-        {
-            return Rows(key).Select(field).ToArray();
-        }
+        int[] Column(int key, Func<MonsterStatRow, int> field) { return Rows(key).Select(field).ToArray(); }
 
         [Test]
         public void WakingFillsSeventeenTablesOfFortyRowsInOrder()
@@ -61,7 +55,8 @@ namespace Morvask.Tests
             foreach (int key in KeysInFillOrder)
             {
                 Assert.AreEqual(40, table.GetRowCount(key), "rows of " + key);
-                CollectionAssert.AreEqual(Enumerable.Range(1, 40).ToArray(), Column(key, r => r.level), "levels of " + key);
+                CollectionAssert.AreEqual(Enumerable.Range(1, 40).ToArray(), Column(key, r => r.level),
+                                          "levels of " + key);
             }
             CollectionAssert.AreEqual(Rows(130), table.rowBuffer, "the buffer keeps the last table's rows");
             Assert.AreNotSame(Rows(121), Rows(21));
@@ -71,7 +66,8 @@ namespace Morvask.Tests
         [Test]
         public void TablesTwelveToSeventeenEqualTheirRowByRowTranscription()
         {
-            string path = Path.Combine(Environment.GetEnvironmentVariable("ZIRUZ_TABLES_SOURCE"), "tests/data/monster-rows-12-17.tsv");
+            string path = Path.Combine(Environment.GetEnvironmentVariable("ZIRUZ_TABLES_SOURCE"),
+                                       "tests/data/monster-rows-12-17.tsv");
             var faults = new List<string>();
             int lines = 0;
             foreach (string line in File.ReadAllLines(path))
@@ -85,8 +81,10 @@ namespace Morvask.Tests
                 for (int f = 0; f < FieldNames.Length; f++)
                 {
                     float expected = float.Parse(cells[2 + f], CultureInfo.InvariantCulture);
-                    if (BitConverter.ToInt32(BitConverter.GetBytes(expected), 0) != BitConverter.ToInt32(BitConverter.GetBytes(actual[f]), 0))
-                        faults.Add(string.Format("key {0} level {1} {2}: {3:R}, not {4:R}", key, level, FieldNames[f], actual[f], expected));
+                    if (BitConverter.ToInt32(BitConverter.GetBytes(expected), 0) !=
+                        BitConverter.ToInt32(BitConverter.GetBytes(actual[f]), 0))
+                        faults.Add(string.Format("key {0} level {1} {2}: {3:R}, not {4:R}", key, level, FieldNames[f],
+                                                 actual[f], expected));
                 }
                 lines++;
             }
@@ -124,7 +122,8 @@ namespace Morvask.Tests
                     var got = new[] { r.attack, r.hp, r.expReward };
                     var want = new[] { Samples[t, 3 * s], Samples[t, 3 * s + 1], Samples[t, 3 * s + 2] };
                     if (!got.SequenceEqual(want))
-                        faults.Add(string.Format("key {0} level {1}: {2}, not {3}", key, sampleLevels[s], string.Join(",", got), string.Join(",", want)));
+                        faults.Add(string.Format("key {0} level {1}: {2}, not {3}", key, sampleLevels[s],
+                                                 string.Join(",", got), string.Join(",", want)));
                 }
                 for (int i = 1; i < 40; i++)
                 {
@@ -135,7 +134,8 @@ namespace Morvask.Tests
                 }
                 foreach (MonsterStatRow r in rows)
                     if (r.criticalChance != 0.01f || r.reserve2 != 0f || r.accuracy != 0f)
-                        faults.Add(string.Format("key {0} level {1}: critical, accuracy or reserve not 0.01, 0, 0", key, r.level));
+                        faults.Add(string.Format("key {0} level {1}: critical, accuracy or reserve not 0.01, 0, 0", key,
+                                                 r.level));
             }
             Assert.AreEqual(24200, Rows(70)[14].hp);
             Assert.AreEqual(24000, Rows(70)[15].hp);
@@ -145,9 +145,13 @@ namespace Morvask.Tests
         [Test]
         public void WholeRowsFixTheColumnOrder()
         {
-            CollectionAssert.AreEqual(new[] { 1, 80, 4000, 397, 1, 3.5f, 0.01f, 0.8f, 0, 0.1f, 1, 1.8f, 0, 1, 0, 0 }, Fields(Rows(70)[0]));
-            CollectionAssert.AreEqual(new[] { 40, 6057, 100926, 4613, 1, 3.5f, 0.01f, 0.8f, 0, 0.3f, 1, 1.8f, 0, 20, 0, 0 }, Fields(Rows(70)[39]));
-            CollectionAssert.AreEqual(new[] { 30, 1822, 21068, 2354, 1, 1.84f, 0.01f, 0.9f, 0, 0.4f, 0.8f, 1.2f, 2.5f, 10, 0, 0.15f },
+            CollectionAssert.AreEqual(new[] { 1, 80, 4000, 397, 1, 3.5f, 0.01f, 0.8f, 0, 0.1f, 1, 1.8f, 0, 1, 0, 0 },
+                                      Fields(Rows(70)[0]));
+            CollectionAssert.AreEqual(new[] { 40, 6057, 100926, 4613, 1, 3.5f, 0.01f, 0.8f, 0, 0.3f, 1, 1.8f, 0, 20, 0,
+                                              0 },
+                                      Fields(Rows(70)[39]));
+            CollectionAssert.AreEqual(new[] { 30, 1822, 21068, 2354, 1, 1.84f, 0.01f, 0.9f, 0, 0.4f, 0.8f, 1.2f, 2.5f,
+                                              10, 0, 0.15f },
                                       Fields(Rows(121)[29]));
         }
 
@@ -155,18 +159,22 @@ namespace Morvask.Tests
         public void TablesKeepTheirRelations()
         {
             foreach (int key in new[] { 30, 80, 120 })
-                CollectionAssert.AreEqual(Column(130, r => r.expReward), Column(key, r => r.expReward), "experience of " + key);
+                CollectionAssert.AreEqual(Column(130, r => r.expReward), Column(key, r => r.expReward),
+                                          "experience of " + key);
             CollectionAssert.AreEqual(Column(50, r => r.expReward), Column(70, r => r.expReward), "experience of 70");
             CollectionAssert.AreEqual(Column(60, r => r.expReward), Column(10, r => r.expReward), "experience of 10");
             CollectionAssert.AreEqual(Column(81, r => r.expReward), Column(121, r => r.expReward), "experience of 121");
-            CollectionAssert.AreEqual(Rows(20).Select(r => r.defence), Rows(21).Select(r => r.defence), "defence of 21");
-            CollectionAssert.AreEqual(Rows(10).Select(r => r.normalChance), Rows(21).Select(r => r.normalChance), "normal chance of 21");
+            CollectionAssert.AreEqual(Rows(20).Select(r => r.defence), Rows(21).Select(r => r.defence),
+                                      "defence of 21");
+            CollectionAssert.AreEqual(Rows(10).Select(r => r.normalChance), Rows(21).Select(r => r.normalChance),
+                                      "normal chance of 21");
             foreach (var pair in new[] { new[] { 121, 120 }, new[] { 21, 20 } })
                 for (int i = 0; i < 40; i++)
                 {
                     int twice = 2 * Rows(pair[1])[i].expReward, exp = Rows(pair[0])[i].expReward;
                     Assert.That(exp >= twice - 2 && exp <= twice + 1,
-                                string.Format("key {0} level {1}: {2} beside twice {3}", pair[0], i + 1, exp, twice / 2));
+                                string.Format("key {0} level {1}: {2} beside twice {3}", pair[0], i + 1, exp,
+                                              twice / 2));
                 }
         }
 
@@ -193,8 +201,8 @@ namespace Morvask.Tests
         [Test]
         public void RowCountsAndSharedRowObjects()
         {
-            Assert.AreEqual(new[] { 0, 0, 0, 40 }, new[] { table.GetRowCount(11), table.GetRowCount(0), table.GetRowCount(int.MinValue),
-                                                           table.GetRowCount(81) });
+            Assert.AreEqual(new[] { 0, 0, 0, 40 }, new[] { table.GetRowCount(11), table.GetRowCount(0),
+                                                           table.GetRowCount(int.MinValue), table.GetRowCount(81) });
             Assert.AreSame(table.GetStats(101, 45), table.GetStats(101, 40));
             Assert.AreSame(table.GetStats(101, 26), table.GetStats(101, 26));
         }

@@ -35,10 +35,7 @@ namespace Morvask.Tests
         readonly List<GameObject> made = new List<GameObject>();
 
         [SetUp]
-        public void MakeFolder()
-        {
-            folder = new DataFolder();
-        }
+        public void MakeFolder() { folder = new DataFolder(); }
 
         [TearDown]
         public void CleanUp()
@@ -57,10 +54,7 @@ namespace Morvask.Tests
             return o.AddComponent<LanguageManager>();
         }
 
-        static string Key(int position)
-        {
-            return TextTable.Keys[position - 1];
-        }
+        static string Key(int position) { return TextTable.Keys[position - 1]; }
 
         static List<int> Positions(string group)
         {
@@ -80,7 +74,10 @@ namespace Morvask.Tests
         static string[][] Source()
         {
             string path = Path.Combine(Environment.GetEnvironmentVariable("ZIRUZ_TABLES_SOURCE"), "texts.tsv");
-            return File.ReadAllLines(path, Encoding.UTF8).Where(l => !l.StartsWith("#")).Select(l => l.Split('\t')).ToArray();
+            return File.ReadAllLines(path, Encoding.UTF8)
+                .Where(l => !l.StartsWith("#"))
+                .Select(l => l.Split('\t'))
+                .ToArray();
         }
 
         static Dictionary<string, string> Filled(int language)
@@ -150,7 +147,8 @@ namespace Morvask.Tests
                     int used = Placeholder.Matches(text).Cast<Match>().Select(m => m.Value).Distinct().Count();
                     try
                     {
-                        string.Format(CultureInfo.InvariantCulture, text, Enumerable.Range(0, used).Cast<object>().ToArray());
+                        string.Format(CultureInfo.InvariantCulture, text,
+                                      Enumerable.Range(0, used).Cast<object>().ToArray());
                     }
                     catch (FormatException)
                     {
@@ -175,7 +173,8 @@ namespace Morvask.Tests
 
         static string PlacesOf(string text)
         {
-            return string.Join(",", Placeholder.Matches(text).Cast<Match>().Select(m => m.Value).Distinct().OrderBy(v => v));
+            return string.Join(",",
+                               Placeholder.Matches(text).Cast<Match>().Select(m => m.Value).Distinct().OrderBy(v => v));
         }
 
         // The shop's sale and the bag's expansion pay and spend the first currency: their questions
@@ -208,7 +207,8 @@ namespace Morvask.Tests
             {
                 int name = 305 + 5 * rank.SkillId;
                 Assert.AreEqual(Key(name), rank.NameKey, "name of skill " + rank.SkillId);
-                Assert.AreEqual(Key(name + rank.Level), rank.DescriptionKey, "rank " + rank.Level + " of skill " + rank.SkillId);
+                Assert.AreEqual(Key(name + rank.Level), rank.DescriptionKey,
+                                "rank " + rank.Level + " of skill " + rank.SkillId);
             }
             var passives = SkillTable.PassiveLevels.Select(r => r.SkillId).Distinct().OrderBy(id => id).ToList();
             Assert.AreEqual(12, passives.Count);
@@ -232,12 +232,14 @@ namespace Morvask.Tests
             Func<string, int> positionOf = shown =>
             {
                 for (int p = 1; p <= Count; p++)
-                    if (english[Key(p)].Length > 0 && shown.StartsWith(english[Key(p)] + " +", StringComparison.Ordinal))
+                    if (english[Key(p)].Length > 0 &&
+                        shown.StartsWith(english[Key(p)] + " +", StringComparison.Ordinal))
                         return p;
                 return 0;
             };
             var options = new HashSet<int>();
-            foreach (TolvarItemDef.ItemData.OptionName kind in Enum.GetValues(typeof(TolvarItemDef.ItemData.OptionName)))
+            foreach (TolvarItemDef.ItemData.OptionName kind in Enum.GetValues(
+                         typeof(TolvarItemDef.ItemData.OptionName)))
                 foreach (bool weapon in new[] { false, true })
                     options.Add(positionOf(TolvarItemDef.ItemData.GetOptionText(kind, 12, weapon)));
             CollectionAssert.AreEquivalent(Enumerable.Range(111, 16), options);
@@ -247,7 +249,8 @@ namespace Morvask.Tests
             {
                 TolvarItemDef.ItemQuestData quest = ItemQuestTable.GetQuest(id);
                 int found = Enumerable.Range(145, 13).FirstOrDefault(
-                    p => string.Format(CultureInfo.InvariantCulture, manager.GetText(Key(p), true), quest.Count) == quest.Description);
+                    p => string.Format(CultureInfo.InvariantCulture, manager.GetText(Key(p), true), quest.Count) ==
+                         quest.Description);
                 Assert.AreNotEqual(0, found, "quest " + id + ": " + quest.Description);
                 quests.Add(found);
             }
@@ -292,7 +295,8 @@ namespace Morvask.Tests
                 LanguageManager.SetLanguage(code);
                 Dictionary<string, string> texts = Filled(code - 1);
                 for (int p = 1; p <= Count; p++)
-                    Assert.AreEqual(texts[Key(p)].Replace("\\n", "\n"), manager.GetText(Key(p), true), Where(p, code - 1));
+                    Assert.AreEqual(texts[Key(p)].Replace("\\n", "\n"), manager.GetText(Key(p), true),
+                                    Where(p, code - 1));
                 Assert.AreEqual(texts[sword.Key], sword.GetName());
                 Assert.AreEqual(texts[rank.DescriptionKey], manager.GetText(rank.DescriptionKey, true));
             }

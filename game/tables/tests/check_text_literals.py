@@ -32,7 +32,7 @@ def decode(literal):
         raise ValueError("an odd number of bytes")
     if data[:2] == codecs.BOM_UTF16_LE:
         raise ValueError("starts with a byte order mark")
-    units = [int.from_bytes(data[i:i + 2], "little") for i in range(0, len(data), 2)]
+    units = [int.from_bytes(data[i : i + 2], "little") for i in range(0, len(data), 2)]
     i = 0
     while i < len(units):
         if 0xD800 <= units[i] <= 0xDBFF and i + 1 < len(units) and 0xDC00 <= units[i + 1] <= 0xDFFF:

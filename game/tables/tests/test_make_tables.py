@@ -108,9 +108,11 @@ class TextSourceTests(unittest.TestCase):
                 self.assertIn(message, str(caught.exception))
 
 
-SKILLS = ("active 0 2 7 200 1 1 0 0 0 0 100 1.05 no\n"
-          "tier 0 100 200 400 600 1100 1 3 4 6 11 5 6 7 8 9\n"
-          "passive 1008 2 0 20 40 60 80 100 120 140 160 180 200\n")
+SKILLS = (
+    "active 0 2 7 200 1 1 0 0 0 0 100 1.05 no\n"
+    "tier 0 100 200 400 600 1100 1 3 4 6 11 5 6 7 8 9\n"
+    "passive 1008 2 0 20 40 60 80 100 120 140 160 180 200\n"
+)
 
 
 class SkillSourceTests(unittest.TestCase):

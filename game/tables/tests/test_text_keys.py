@@ -24,7 +24,9 @@ STRING = r'"((?:[^"\\]|\\.)*)"'
 LOOKUP = re.compile(r"\b(?:GetText\(\s*" + STRING + r"|\bText\(\s*" + STRING + r"\s*\))")
 LOOKUP_CALL = re.compile(r"\b(?:GetText|Text)\(")
 CONSTANT = re.compile(r"\b(?:const|static\s+readonly)\s+string\s+(\w*Keys?)\s*=\s*" + STRING + r"\s*;")
-CONSTANT_ARRAY = re.compile(r"\b(?:const|static\s+readonly)\s+string\s*\[\]\s+(\w*Keys)\s*=\s*(?:new\s+string\s*\[\s*\]\s*)?\{([^}]*)\}")
+CONSTANT_ARRAY = re.compile(
+    r"\b(?:const|static\s+readonly)\s+string\s*\[\]\s+(\w*Keys)\s*=\s*(?:new\s+string\s*\[\s*\]\s*)?\{([^}]*)\}"
+)
 # Stores and input that take a name as their first argument: such a name is no text.
 NOT_TEXT_USE = r"\b(?:KeyValueStore|PlayerPrefs|Input)\.\w+\(\s*%s\b"
 FIELD = re.compile(r"^[a-z]\w*Keys?$")
@@ -154,6 +156,7 @@ class Folder:
 
     def __exit__(self, *exc):
         import shutil
+
         shutil.rmtree(self.root)
 
 
@@ -164,32 +167,70 @@ class ScannerTests(unittest.TestCase):
     def missing(self, files):
         files = dict(files, **{"game/tables/texts.tsv": TABLE})
         with Folder(files) as root:
-            return sorted(re.search(r"the key (\S+)", f).group(1) for f in faults(root, os.path.join(root, "game/tables/texts.tsv")))
+            return sorted(
+                re.search(r"the key (\S+)", f).group(1)
+                for f in faults(root, os.path.join(root, "game/tables/texts.tsv"))
+            )
 
     def test_keys_of_code_and_descriptions_are_found(self):
         cases = [
             ("a literal lookup", {"game/a/A.cs": 'x = GameState.GetText("no_such");'}, ["no_such"]),
             ("a literal lookup with its flag", {"game/a/A.cs": 'x = manager.GetText("no_flag", true);'}, ["no_flag"]),
             ("a scene's lookup", {"game/a/A.cs": 'x = StageScene.Text("no_scene");'}, ["no_scene"]),
-            ("a constant handed on", {"game/a/A.cs": 'const string TitleKey = "title_key";\n'
-                                      'const string MessageKey = "no_message";\nShow(TitleKey, MessageKey); GetText(k);'},
-             ["no_message"]),
-            ("a table of keys", {"game/a/A.cs": 'static readonly string[] GradeKeys = { "", "btn_ok", "no_grade" };\n'
-                                 'GetText(GradeKeys[g]);'}, ["no_grade"]),
-            ("a stored setting", {"game/a/A.cs": 'const string MusicKey = "MusicOn";\n'
-                                  'KeyValueStore.GetBool(MusicKey, true); GetText(k);'}, []),
+            (
+                "a constant handed on",
+                {
+                    "game/a/A.cs": 'const string TitleKey = "title_key";\n'
+                    'const string MessageKey = "no_message";\nShow(TitleKey, MessageKey); GetText(k);'
+                },
+                ["no_message"],
+            ),
+            (
+                "a table of keys",
+                {
+                    "game/a/A.cs": 'static readonly string[] GradeKeys = { "", "btn_ok", "no_grade" };\n'
+                    "GetText(GradeKeys[g]);"
+                },
+                ["no_grade"],
+            ),
+            (
+                "a stored setting",
+                {
+                    "game/a/A.cs": 'const string MusicKey = "MusicOn";\n'
+                    "KeyValueStore.GetBool(MusicKey, true); GetText(k);"
+                },
+                [],
+            ),
             ("a file without lookups", {"game/a/A.cs": 'const string kCellSizeKey = "cellSize";'}, []),
             ("a finder of children", {"game/a/A.cs": 'x = Text("Name", prefab.transform);'}, []),
-            ("a constant of another class", {"game/a/A.cs": 'class Home { public const string StagePanel = "no_panel"; }',
-                                             "game/a/B.cs": 'x = GameState.GetText(Home.StagePanel) + n;'}, ["no_panel"]),
-            ("a constant of its own class", {"game/a/A.cs": 'const string Caption = "no_caption";\nx = Text(Caption);'},
-             ["no_caption"]),
-            ("a child found by a constant", {"game/a/A.cs": 'const string Child = "Label";\nx = Text(Child, t); GetText(k);'},
-             []),
+            (
+                "a constant of another class",
+                {
+                    "game/a/A.cs": 'class Home { public const string StagePanel = "no_panel"; }',
+                    "game/a/B.cs": "x = GameState.GetText(Home.StagePanel) + n;",
+                },
+                ["no_panel"],
+            ),
+            (
+                "a constant of its own class",
+                {"game/a/A.cs": 'const string Caption = "no_caption";\nx = Text(Caption);'},
+                ["no_caption"],
+            ),
+            (
+                "a child found by a constant",
+                {"game/a/A.cs": 'const string Child = "Label";\nx = Text(Child, t); GetText(k);'},
+                [],
+            ),
             ("test code", {"game/a/tests/A.cs": 'x = GameState.GetText("no_test");'}, []),
-            ("a description's field", {"game/a/content/a.json": json.dumps(
-                [{"fields": {"textKey": "no_field", "titleKeys": ["btn_ok", "no_list"], "name": "no_name"}}])},
-             ["no_field", "no_list"]),
+            (
+                "a description's field",
+                {
+                    "game/a/content/a.json": json.dumps(
+                        [{"fields": {"textKey": "no_field", "titleKeys": ["btn_ok", "no_list"], "name": "no_name"}}]
+                    )
+                },
+                ["no_field", "no_list"],
+            ),
             ("a description outside content", {"game/a/b.json": json.dumps({"textKey": "no_outside"})}, []),
         ]
         for name, files, missing in cases:
@@ -197,12 +238,19 @@ class ScannerTests(unittest.TestCase):
                 self.assertEqual(sorted(missing), self.missing(files))
 
     def test_a_fault_names_the_key_and_where_it_is_used(self):
-        files = {"game/tables/texts.tsv": TABLE + "short_key\tㅇ\tOK\n",
-                 "game/a/A.cs": 'x = 1;\nx = GameState.GetText("short_key");\nGetText("gone_key");'}
+        files = {
+            "game/tables/texts.tsv": TABLE + "short_key\tㅇ\tOK\n",
+            "game/a/A.cs": 'x = 1;\nx = GameState.GetText("short_key");\nGetText("gone_key");',
+        }
         with Folder(files) as root:
             found = faults(root, os.path.join(root, "game/tables/texts.tsv"))
-        self.assertEqual([os.path.join("game", "a", "A.cs") + ":2 (a lookup): the key short_key has 2 texts, not 5",
-                          os.path.join("game", "a", "A.cs") + ":3 (a lookup): the key gone_key has no text"], found)
+        self.assertEqual(
+            [
+                os.path.join("game", "a", "A.cs") + ":2 (a lookup): the key short_key has 2 texts, not 5",
+                os.path.join("game", "a", "A.cs") + ":3 (a lookup): the key gone_key has no text",
+            ],
+            found,
+        )
 
 
 def answer_result_names(root):
@@ -210,7 +258,7 @@ def answer_result_names(root):
     (GameState.GetEnumText): each is a text key."""
     with open(os.path.join(root, "game", "net", "messages", "records", "Enumerations.cs"), encoding="utf-8") as f:
         code = f.read()
-    shop = code[code.index("namespace qirn.Shop"):]
+    shop = code[code.index("namespace qirn.Shop") :]
     return sorted(set(re.findall(r"\b(Value\d+)\s*=", shop)))
 
 
@@ -237,7 +285,9 @@ class GameTextsTests(unittest.TestCase):
                     self.assertIn(hold, texts[key][language])
 
 
-ROOT = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+ROOT = os.path.abspath(
+    sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "..")
+)
 
 if __name__ == "__main__":
     unittest.main()

@@ -42,10 +42,7 @@ namespace Morvask.Tween.Bench
             return gameObject;
         }
 
-        static Vector3 Goal(int i)
-        {
-            return new Vector3(i % 100, 10f, i / 100);
-        }
+        static Vector3 Goal(int i) { return new Vector3(i % 100, 10f, i / 100); }
 
         // Travels that last the whole measurement.
         public static void AddTravels(int count)
@@ -105,10 +102,7 @@ namespace Morvask.Tween.Bench
             return names;
         }
 
-        public static bool HasDirectCall(int curve)
-        {
-            return System.Array.IndexOf(s_Direct, (CurveKind)curve) >= 0;
-        }
+        public static bool HasDirectCall(int curve) { return System.Array.IndexOf(s_Direct, (CurveKind)curve) >= 0; }
 
         // Nanoseconds for count evaluations through the curve function a tween holds.
         public static long CurveCalls(int curve, int count)
@@ -133,7 +127,7 @@ namespace Morvask.Tween.Bench
                 for (int i = 0; i < count; ++i)
                 {
                     float t = i * step;
-                    sum += t < 0f ? 0f : t > 1f ? 1f : t;
+                    sum += t<0f ? 0f : t> 1f ? 1f : t;
                 }
                 break;
             case CurveKind.QuadInOut:

@@ -27,9 +27,11 @@ namespace Morvask.Tween.Tests
             TweenPlayer.Run(1);
             float dt = Time.deltaTime;
             Assert.AreEqual(10f * 2f * dt, TweenEngine.ApproachFloat(0f, 10f, 2f), 1e-6f);
-            Assert.AreEqual(new Vector2(4f * 3f * dt, -2f * 3f * dt), TweenEngine.ApproachVector2(Vector2.zero, new Vector2(4f, -2f), 3f));
+            Assert.AreEqual(new Vector2(4f * 3f * dt, -2f * 3f * dt),
+                            TweenEngine.ApproachVector2(Vector2.zero, new Vector2(4f, -2f), 3f));
             Assert.AreEqual(new Vector3(1f, 1f + 3f * 100f * dt, 1f),
-                            TweenEngine.ApproachVector3(Vector3.one, new Vector3(1f, 4f, 1f), 100f), "no clamping: it overshoots");
+                            TweenEngine.ApproachVector3(Vector3.one, new Vector3(1f, 4f, 1f), 100f),
+                            "no clamping: it overshoots");
             Rect r = TweenEngine.ApproachRect(new Rect(0f, 0f, 1f, 1f), new Rect(10f, 10f, 3f, 3f), 1f);
             Assert.AreEqual(10f * dt, r.x, 1e-6f);
             Assert.AreEqual(1f + 2f * dt, r.height, 1e-6f);
@@ -46,7 +48,8 @@ namespace Morvask.Tween.Tests
             double smoothing = (double)(duration * TweenDefaults.chaseTimeScale);
             double dt = Time.deltaTime;
             TweenEngine.ChaseTravel(chaser, target, duration);
-            var expected = new Vector3((float)DampedStep(1, 6, smoothing, dt), (float)DampedStep(0, 3, smoothing, dt), -2f);
+            var expected =
+                new Vector3((float)DampedStep(1, 6, smoothing, dt), (float)DampedStep(0, 3, smoothing, dt), -2f);
             TweenPlayer.Near(expected, chaser.transform.position, 1e-5f, "one step");
         }
 
@@ -91,8 +94,8 @@ namespace Morvask.Tween.Tests
             GameObject chaser = Make("Chaser");
             chaser.transform.eulerAngles = new Vector3(10f, 0f, 0f);
             TweenPlayer.Run(1);
-            TweenEngine.ChaseFacing(chaser, TweenEngine.ArgsFromPairs("facetarget", new Vector3(5f, 5f, 0f), "axis", "y",
-                                                                      "facetime", 0f));
+            TweenEngine.ChaseFacing(chaser, TweenEngine.ArgsFromPairs("facetarget", new Vector3(5f, 5f, 0f), "axis",
+                                                                      "y", "facetime", 0f));
             // The shortest smoothing still leaves a few thousandths of a degree.
             TweenPlayer.NearAngles(new Vector3(10f, 90f, 0f), chaser.transform.eulerAngles, 0.01f, "only y turned");
         }

@@ -11,7 +11,8 @@ namespace Morvask.Tween.Tests
         {
             GameObject host = Make("Host");
             TweenEngine.TravelGoal(host, new Vector3(5f, 0f, 0f), 2f);
-            TweenEngine.TravelOffset(host, TweenEngine.ArgsFromPairs("amount", Vector3.up, "duration", 2f, "label", "lift"));
+            TweenEngine.TravelOffset(host,
+                                     TweenEngine.ArgsFromPairs("amount", Vector3.up, "duration", 2f, "label", "lift"));
             TweenEngine.ScaleGoal(host, Vector3.one * 2f, 2f);
             return host;
         }

@@ -68,10 +68,7 @@ namespace Morvask.Tween.Tests
         [TestCase(CurveKind.Impulse)]
         [TestCase((CurveKind)33)]
         [TestCase((CurveKind)(-1))]
-        public void KindsOutsideTheTableHaveNoFunction(CurveKind kind)
-        {
-            Assert.IsNull(TweenEngine.CurveFor(kind));
-        }
+        public void KindsOutsideTheTableHaveNoFunction(CurveKind kind) { Assert.IsNull(TweenEngine.CurveFor(kind)); }
 
         [TestCase(350f, 10f, 0.5f, 360f)]
         [TestCase(10f, 350f, 0.5f, 0f)]

@@ -16,7 +16,12 @@ namespace Morvask.Tween.Tests
             public readonly List<Color> colours = new List<Color>();
             Color current;
 
-            public Color color { set { current = value; } }
+            public Color color
+            {
+                set {
+                    current = value;
+                }
+            }
 
             public void DrawLine(Vector3 from, Vector3 to)
             {
@@ -39,10 +44,7 @@ namespace Morvask.Tween.Tests
         }
 
         [TearDown]
-        public void PutTheEnginePenBack()
-        {
-            TweenEngine.gizmoPen = enginePen;
-        }
+        public void PutTheEnginePenBack() { TweenEngine.gizmoPen = enginePen; }
 
         // The game's named-path gizmo draws through the engine's gizmo lines, which the player
         // takes and does not show (the test host records them).
@@ -77,8 +79,10 @@ namespace Morvask.Tween.Tests
             Vector3[] c = TweenEngine.MakeControlPoints(kPath);
             for (int i = 0; i < 60; ++i)
             {
-                TweenPlayer.Near(TweenEngine.CurvePoint(c, (i + 1) / 60f), pen.lines[i][0], 1e-5f, "segment " + i + " from");
-                TweenPlayer.Near(TweenEngine.CurvePoint(c, i / 60f), pen.lines[i][1], 1e-5f, "segment " + i + " back to");
+                TweenPlayer.Near(TweenEngine.CurvePoint(c, (i + 1) / 60f), pen.lines[i][0], 1e-5f,
+                                 "segment " + i + " from");
+                TweenPlayer.Near(TweenEngine.CurvePoint(c, i / 60f), pen.lines[i][1], 1e-5f,
+                                 "segment " + i + " back to");
             }
             Assert.AreEqual(Color.red, pen.colours[59]);
             TweenPlayer.Near(kPath[2], pen.lines[59][0], 1e-5f, "the curve ends on the last point");

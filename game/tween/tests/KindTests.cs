@@ -22,8 +22,8 @@ namespace Morvask.Tween.Tests
         {
             GameObject box = Make("Box");
             box.transform.localScale = new Vector3(2f, 1f, 0.5f);
-            var args = TweenEngine.ArgsFromPairs(variant == "goal" ? "scale" : "amount", value, "duration", 1f,
-                                                 "curve", "ExpoOut");
+            var args = TweenEngine.ArgsFromPairs(variant == "goal" ? "scale" : "amount", value, "duration", 1f, "curve",
+                                                 "ExpoOut");
             if (variant == "goal")
                 TweenEngine.ScaleGoal(box, args);
             else if (variant == "offset")
@@ -58,8 +58,8 @@ namespace Morvask.Tween.Tests
         {
             GameObject turner = Make("Turner");
             turner.transform.eulerAngles = new Vector3(0f, 350f, 0f);
-            TweenEngine.TurnGoal(turner, TweenEngine.ArgsFromPairs("rotation", new Vector3(0f, 10f, 0f),
-                                                                   "duration", 1f));
+            TweenEngine.TurnGoal(turner,
+                                 TweenEngine.ArgsFromPairs("rotation", new Vector3(0f, 10f, 0f), "duration", 1f));
             TweenPlayer.Run(26);
             TweenPlayer.NearAngles(new Vector3(0f, 0f, 0f), turner.transform.eulerAngles, 0.5f, "across 0 halfway");
             TweenPlayer.Run(kPass);
@@ -81,10 +81,10 @@ namespace Morvask.Tween.Tests
         public void AnOffsetAndAFactorTravelBothTakeEffect()
         {
             GameObject mover = Make("Mover");
-            TweenEngine.TravelOffset(mover, TweenEngine.ArgsFromPairs("amount", new Vector3(3f, 0f, 0f),
-                                                                      "duration", 0.5f, "space", "world"));
-            TweenEngine.TravelFactor(mover, TweenEngine.ArgsFromPairs("amount", new Vector3(0f, 0f, 2f),
-                                                                      "duration", 0.5f, "space", "world"));
+            TweenEngine.TravelOffset(mover, TweenEngine.ArgsFromPairs("amount", new Vector3(3f, 0f, 0f), "duration",
+                                                                      0.5f, "space", "world"));
+            TweenEngine.TravelFactor(mover, TweenEngine.ArgsFromPairs("amount", new Vector3(0f, 0f, 2f), "duration",
+                                                                      0.5f, "space", "world"));
             TweenPlayer.Run(40);
             TweenPlayer.Near(new Vector3(3f, 0f, 2f), mover.transform.position, 1e-4f, "both moves");
         }
@@ -164,9 +164,9 @@ namespace Morvask.Tween.Tests
         {
             var start = new Vector3(1f, 0f, 0f);
             GameObject kicked = Make("Kicked", start);
-            TweenEngine.ImpulsePosition(kicked, TweenEngine.ArgsFromPairs("amount", new Vector3(2f, 0f, -1f),
-                                                                          "duration", 1f, "curve", "Linear",
-                                                                          "space", Space.World));
+            TweenEngine.ImpulsePosition(kicked,
+                                        TweenEngine.ArgsFromPairs("amount", new Vector3(2f, 0f, -1f), "duration", 1f,
+                                                                  "curve", "Linear", "space", Space.World));
             float elapsed = 0f;
             for (int i = 0; i < 30; ++i)
             {

@@ -40,8 +40,9 @@ namespace Morvask.Tween.Tests
         {
             GameObject mover = Make("Mover");
             Recorder recorder = RecorderOn(mover);
-            var caller = new Hashtable { { "Position", new Vector3(1f, 0f, 0f) }, { "Duration", 2 },
-                                         { "OnBegin", "Began" }, { "OnDone", "Done" } };
+            var caller = new Hashtable {
+                { "Position", new Vector3(1f, 0f, 0f) }, { "Duration", 2 }, { "OnBegin", "Began" }, { "OnDone", "Done" }
+            };
             TweenEngine.TravelGoal(mover, caller);
             Assert.AreEqual(2f, caller["Duration"]);
             TweenPlayer.Run(110);
@@ -61,7 +62,8 @@ namespace Morvask.Tween.Tests
         public void AGivenIdAndHostStay()
         {
             GameObject host = Make("Host"), other = Make("Other");
-            var table = TweenEngine.ArgsFromPairs("tweenid", "mine", "host", other, "kind", "travel", "variant", "goal");
+            var table =
+                TweenEngine.ArgsFromPairs("tweenid", "mine", "host", other, "kind", "travel", "variant", "goal");
             TweenEngine.Launch(host, table);
             Assert.AreEqual("mine", table["tweenid"]);
             Assert.AreSame(other, table["host"]);
@@ -115,13 +117,14 @@ namespace Morvask.Tween.Tests
             }
             else
             {
-                TweenEngine.TurnReturn(host, TweenEngine.ArgsFromPairs("rotation", new Vector3(0f, 80f, 0f),
-                                                                      "duration", 0.3f));
+                TweenEngine.TurnReturn(host, TweenEngine.ArgsFromPairs("rotation", new Vector3(0f, 80f, 0f), "duration",
+                                                                       0.3f));
                 given = new Vector3(0f, 80f, 0f);
                 read = () => host.transform.eulerAngles;
             }
-            Vector3 former = what == "travel" ? new Vector3(1f, 1f, 1f)
-                             : what == "scale" ? new Vector3(2f, 2f, 2f) : new Vector3(0f, 30f, 0f);
+            Vector3 former = what == "travel"  ? new Vector3(1f, 1f, 1f)
+                             : what == "scale" ? new Vector3(2f, 2f, 2f)
+                                               : new Vector3(0f, 30f, 0f);
             TweenPlayer.Near(given, read(), 1e-4f, "at once");
             TweenPlayer.Run(25);
             TweenPlayer.Near(former, read(), 1e-4f, "back");
@@ -157,7 +160,8 @@ namespace Morvask.Tween.Tests
         {
             GameObject host = Make("Host");
             TweenEngine.TweenFreeValue(host, TweenEngine.ArgsFromPairs("origin", 0f, "goal", 1f));
-            TweenEngine.TweenFreeValue(host, TweenEngine.ArgsFromPairs("origin", "a", "goal", "b", "onstep", "Stepped"));
+            TweenEngine.TweenFreeValue(host,
+                                       TweenEngine.ArgsFromPairs("origin", "a", "goal", "b", "onstep", "Stepped"));
             Assert.AreEqual(0, TweenEngine.CountTweensOn(host));
             Assert.AreEqual(1, TweenPlayer.Logged("needs onstep, origin and goal").Length);
             Assert.AreEqual(1, TweenPlayer.Logged("cannot tween an origin of type String").Length);

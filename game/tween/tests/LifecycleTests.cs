@@ -21,11 +21,16 @@ namespace Morvask.Tween.Tests
 
         // What a second launch does to a running travel of 1 s on the same object, 0.4 s in.
         public static readonly object[] Conflicts = {
-            new object[] { "the same arguments: the new one is dropped", (Action<GameObject>)(g => TweenEngine.TravelGoal(g, Travel())), 1, 30 },
-            new object[] { "another duration replaces it", (Action<GameObject>)(g => TweenEngine.TravelGoal(g, Travel("duration", 0.5f))), 1, 27 },
-            new object[] { "one more key replaces it", (Action<GameObject>)(g => TweenEngine.TravelGoal(g, Travel("label", "x"))), 1, 52 },
-            new object[] { "another variant leaves both", (Action<GameObject>)(g => TweenEngine.TravelOffset(g, Vector3.up, 1f)), 2, 30 },
-            new object[] { "another kind leaves both", (Action<GameObject>)(g => TweenEngine.ScaleGoal(g, Vector3.one * 2f, 1f)), 2, 30 },
+            new object[] { "the same arguments: the new one is dropped",
+                           (Action<GameObject>)(g => TweenEngine.TravelGoal(g, Travel())), 1, 30 },
+            new object[] { "another duration replaces it",
+                           (Action<GameObject>)(g => TweenEngine.TravelGoal(g, Travel("duration", 0.5f))), 1, 27 },
+            new object[] { "one more key replaces it",
+                           (Action<GameObject>)(g => TweenEngine.TravelGoal(g, Travel("label", "x"))), 1, 52 },
+            new object[] { "another variant leaves both",
+                           (Action<GameObject>)(g => TweenEngine.TravelOffset(g, Vector3.up, 1f)), 2, 30 },
+            new object[] { "another kind leaves both",
+                           (Action<GameObject>)(g => TweenEngine.ScaleGoal(g, Vector3.one * 2f, 1f)), 2, 30 },
         };
 
         [TestCaseSource(nameof(Conflicts))]
@@ -36,7 +41,7 @@ namespace Morvask.Tween.Tests
             TweenPlayer.Run(21);
             second(mover);
             TweenPlayer.Run(2);
-            Assert.AreEqual(running, TweenEngine.CountTweensOfKindOn(mover, "") , what);
+            Assert.AreEqual(running, TweenEngine.CountTweensOfKindOn(mover, ""), what);
             Assert.AreEqual(running, TweenEngine.CountAllTweens(), what + ": the registry");
             TweenPlayer.Run(framesToTheEnd - 4);
             Assert.AreNotEqual(kEnd.x, mover.transform.position.x, what + ": not yet at the end");
@@ -92,8 +97,8 @@ namespace Morvask.Tween.Tests
         {
             GameObject mover = Make("Mover");
             Recorder recorder = RecorderOn(mover);
-            TweenEngine.TravelGoal(mover, Travel("duration", 0.1f, "onbegin", "Began", "onstep", "Stepped",
-                                                 "ondone", "Done", "childcopy", true));
+            TweenEngine.TravelGoal(mover, Travel("duration", 0.1f, "onbegin", "Began", "onstep", "Stepped", "ondone",
+                                                 "Done", "childcopy", true));
             TweenPlayer.Run(10);
             Assert.AreEqual(0, recorder.calls.Count);
             Assert.AreEqual(kEnd, mover.transform.position);
@@ -104,8 +109,9 @@ namespace Morvask.Tween.Tests
         {
             GameObject host = Make("Host");
             Recorder recorder = RecorderOn(host);
-            TweenEngine.TweenFreeValue(host, TweenEngine.ArgsFromPairs("origin", 2f, "goal", 12f, "onstep", "SteppedWith",
-                                                                       "duration", 0.1f, "curve", "ExpoOut"));
+            TweenEngine.TweenFreeValue(host,
+                                       TweenEngine.ArgsFromPairs("origin", 2f, "goal", 12f, "onstep", "SteppedWith",
+                                                                 "duration", 0.1f, "curve", "ExpoOut"));
             TweenPlayer.Run(10);
             float elapsed = 0f;
             for (int i = 0; i < recorder.values.Count - 1; ++i, elapsed += TweenPlayer.kFrame)

@@ -19,8 +19,8 @@ namespace Morvask.Tween.Tests
         public void FramesFollowTheCurveAndThePassEndsOnTheEnd(CurveKind curve, float duration)
         {
             GameObject mover = Make("Mover");
-            TweenEngine.TravelGoal(mover, TweenEngine.ArgsFromPairs("position", kEnd, "duration", duration,
-                                                                    "curve", curve.ToString()));
+            TweenEngine.TravelGoal(mover, TweenEngine.ArgsFromPairs("position", kEnd, "duration", duration, "curve",
+                                                                    curve.ToString()));
             TweenEngine.CurveFunction fn = TweenEngine.CurveFor(curve);
             float elapsed = 0f;
             int frames = 0;
@@ -45,9 +45,9 @@ namespace Morvask.Tween.Tests
             var start = new Vector3(1.3f, 2.7f, -0.1f);
             GameObject mover = Make("Mover", start);
             Recorder recorder = RecorderOn(mover);
-            TweenEngine.TravelGoal(mover, TweenEngine.ArgsFromPairs("position", kEnd, "duration", 0.3f,
-                                                                    "curve", "SineInOut", "repeat", "backandforth",
-                                                                    "onbegin", "Began", "ondone", "Done"));
+            TweenEngine.TravelGoal(mover, TweenEngine.ArgsFromPairs("position", kEnd, "duration", 0.3f, "curve",
+                                                                    "SineInOut", "repeat", "backandforth", "onbegin",
+                                                                    "Began", "ondone", "Done"));
             TweenPlayer.Run(40);
             int first = recorder.calls.IndexOf("Done"), second = recorder.calls.IndexOf("Done", first + 1);
             Assert.That(second, Is.GreaterThan(first), "two passes done");
@@ -64,8 +64,9 @@ namespace Morvask.Tween.Tests
         {
             GameObject mover = Make("Mover");
             Recorder recorder = RecorderOn(mover);
-            TweenEngine.TravelGoal(mover, TweenEngine.ArgsFromPairs("position", kEnd, "duration", 0.2f, "repeat",
-                                                                    RepeatMode.Restart, "delay", 0.1f, "ondone", "Done"));
+            TweenEngine.TravelGoal(mover,
+                                   TweenEngine.ArgsFromPairs("position", kEnd, "duration", 0.2f, "repeat",
+                                                             RepeatMode.Restart, "delay", 0.1f, "ondone", "Done"));
             TweenPlayer.RunUntil(() => recorder.Count("Done") == 1, 20, "the first pass done");
             Assert.AreEqual(Vector3.zero, mover.transform.position, "back on the start");
             TweenPlayer.Run(4);
@@ -80,7 +81,8 @@ namespace Morvask.Tween.Tests
             GameObject mover = Make("Mover");
             Recorder recorder = RecorderOn(mover);
             int launched = Time.frameCount;
-            TweenEngine.TravelGoal(mover, TweenEngine.ArgsFromPairs("position", kEnd, "delay", 0.5f, "onbegin", "Began"));
+            TweenEngine.TravelGoal(mover,
+                                   TweenEngine.ArgsFromPairs("position", kEnd, "delay", 0.5f, "onbegin", "Began"));
             TweenPlayer.Run(24);
             Assert.AreEqual(0, recorder.Count("Began"));
             Assert.AreEqual(Vector3.zero, mover.transform.position);
@@ -140,8 +142,8 @@ namespace Morvask.Tween.Tests
         public void RealTimeCountsThePause()
         {
             GameObject mover = Make("Mover");
-            TweenEngine.TravelGoal(mover, TweenEngine.ArgsFromPairs("position", new Vector3(10f, 0f, 0f),
-                                                                    "duration", 4f, "realtime", true));
+            TweenEngine.TravelGoal(mover, TweenEngine.ArgsFromPairs("position", new Vector3(10f, 0f, 0f), "duration",
+                                                                    4f, "realtime", true));
             TweenPlayer.Run(26);
             TweenEngine.PauseTweensOn(mover);
             TweenPlayer.Run(50);
@@ -183,8 +185,8 @@ namespace Morvask.Tween.Tests
         {
             GameObject mover = Make("Mover");
             Recorder recorder = RecorderOn(mover);
-            TweenEngine.TravelGoal(mover, TweenEngine.ArgsFromPairs("position", kEnd, "duration", 0.1f,
-                                                                    "onbegin", "Began", "ondone", "Done"));
+            TweenEngine.TravelGoal(mover, TweenEngine.ArgsFromPairs("position", kEnd, "duration", 0.1f, "onbegin",
+                                                                    "Began", "ondone", "Done"));
             TweenPlayer.Run(10);
             Assert.AreEqual(new[] { "Began", "Done" }, recorder.calls);
             Assert.AreEqual(1, recorder.registered[0]);
@@ -196,8 +198,8 @@ namespace Morvask.Tween.Tests
         {
             GameObject mover = Make("Mover");
             Recorder recorder = RecorderOn(mover);
-            TweenEngine.TravelGoal(mover, TweenEngine.ArgsFromPairs("position", kEnd, "duration", 0.1f,
-                                                                    "repeat", "backandforth", "ondone", "Done"));
+            TweenEngine.TravelGoal(mover, TweenEngine.ArgsFromPairs("position", kEnd, "duration", 0.1f, "repeat",
+                                                                    "backandforth", "ondone", "Done"));
             TweenPlayer.RunUntil(() => recorder.Count("Done") == 1, 10, "the first pass done");
             mover.transform.position = new Vector3(50f, 50f, 50f);
             TweenPlayer.RunUntil(() => recorder.Count("Done") == 2, 10, "the second pass done");

@@ -8,8 +8,8 @@ namespace Morvask.Tween.Tests
     {
         static readonly Vector3[] kSegment = { new Vector3(0f, 0f, 0f), new Vector3(10f, 0f, 0f) };
         static readonly Vector3[] kLoop = {
-            new Vector3(0f, 0f, 0f), new Vector3(4f, 0f, 1f), new Vector3(5f, 3f, 6f), new Vector3(-2f, 1f, 4f),
-            new Vector3(0f, 0f, 0f),
+            new Vector3(0f, 0f, 0f),  new Vector3(4f, 0f, 1f), new Vector3(5f, 3f, 6f),
+            new Vector3(-2f, 1f, 4f), new Vector3(0f, 0f, 0f),
         };
 
         [Test]

@@ -18,10 +18,7 @@ namespace Morvask.Tween.Tests
             TweenPlayer.Run(1);
         }
 
-        static GUITexture PictureOf(GameObject overlay)
-        {
-            return (GUITexture)overlay.GetComponent(typeof(GUITexture));
-        }
+        static GUITexture PictureOf(GameObject overlay) { return (GUITexture)overlay.GetComponent(typeof(GUITexture)); }
 
         [Test]
         public void TheOverlayIsMadeOnceTransparentAtTheDefaultDepthOverABlackScreenPicture()

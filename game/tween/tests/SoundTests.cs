@@ -68,9 +68,9 @@ namespace Morvask.Tween.Tests
             GameObject speaker = Speaker();
             Recorder recorder = RecorderOn(speaker);
             int before = TweenPlayer.MixedSamples().Length;
-            TweenEngine.PlaySoundClip(speaker, TweenEngine.ArgsFromPairs("clip", ThreeSeconds(), "pitch", pitch,
-                                                                         "volume", 0.5f, "onbegin", "Began",
-                                                                         "ondone", "Done"));
+            TweenEngine.PlaySoundClip(speaker,
+                                      TweenEngine.ArgsFromPairs("clip", ThreeSeconds(), "pitch", pitch, "volume", 0.5f,
+                                                                "onbegin", "Began", "ondone", "Done"));
             TweenPlayer.Run(frames + 5);
             Assert.AreEqual(frames, recorder.frames[1] - recorder.frames[0], 1);
             Assert.AreEqual(0.5f, speaker.audio.volume);

@@ -9,8 +9,9 @@ namespace Morvask.Tween.Tests
     [TestFixture]
     public class TintTests : TweenFixture
     {
-        const string kShader = "Shader \"Tests/Tinted\" { Properties { _Color (\"Main\", Color) = (1, 1, 1, 1) " +
-                               "_Emission (\"Emission\", Color) = (0, 0, 0, 0) } SubShader { Pass { Color [_Color] } } }";
+        const string kShader =
+            "Shader \"Tests/Tinted\" { Properties { _Color (\"Main\", Color) = (1, 1, 1, 1) " +
+            "_Emission (\"Emission\", Color) = (0, 0, 0, 0) } SubShader { Pass { Color [_Color] } } }";
         static readonly Color kGrey = new Color(0.5f, 0.5f, 0.5f, 1f);
 
         static Material Grey()
@@ -68,7 +69,8 @@ namespace Morvask.Tween.Tests
             TweenEngine.TintGoal(renderer.gameObject, new Color(1f, 0f, 0f, 1f), 1f);
             TweenPlayer.Run(26);
             AreNear(Color.Lerp(kGrey, Color.red, 0.5f), ColourOf(renderer, 0), "material 0 halfway");
-            AreNear(Color.Lerp(new Color(0f, 1f, 0f, 1f), Color.red, 0.5f), ColourOf(renderer, 1), "material 1 halfway");
+            AreNear(Color.Lerp(new Color(0f, 1f, 0f, 1f), Color.red, 0.5f), ColourOf(renderer, 1),
+                    "material 1 halfway");
             AreNear(new Color(0.5f, 0f, 0.5f, 0.5f), ColourOf(renderer, 2), "material 2 halfway");
             TweenPlayer.Run(30);
             for (int row = 0; row < 3; ++row)
@@ -79,8 +81,8 @@ namespace Morvask.Tween.Tests
         public void TheColourSlotNamesThePropertyTinted()
         {
             Renderer renderer = Painted("Probe", 1);
-            TweenEngine.TintGoal(renderer.gameObject, TweenEngine.ArgsFromPairs("tint", Color.white, "colorslot", "_emission",
-                                                                                "duration", 0.2f));
+            TweenEngine.TintGoal(renderer.gameObject, TweenEngine.ArgsFromPairs("tint", Color.white, "colorslot",
+                                                                                "_emission", "duration", 0.2f));
             TweenPlayer.Run(15);
             Assert.AreEqual(Color.white, ColourOf(renderer, 0, "_Emission"));
             Assert.AreEqual(kGrey, ColourOf(renderer, 0), "the main colour untouched");
@@ -154,7 +156,8 @@ namespace Morvask.Tween.Tests
         {
             GameObject plain = Make("Plain");
             Recorder recorder = RecorderOn(plain);
-            TweenEngine.TintGoal(plain, TweenEngine.ArgsFromPairs("tint", Color.red, "duration", 0.2f, "ondone", "Done"));
+            TweenEngine.TintGoal(plain,
+                                 TweenEngine.ArgsFromPairs("tint", Color.red, "duration", 0.2f, "ondone", "Done"));
             TweenPlayer.Run(15);
             Assert.AreEqual(1, recorder.Count("Done"));
         }

@@ -43,10 +43,7 @@ namespace Morvask.Tween.Tests
             return samples;
         }
 
-        public static void Run(int frames)
-        {
-            PlayerProbe.RunFrames(frames, kFrame);
-        }
+        public static void Run(int frames) { PlayerProbe.RunFrames(frames, kFrame); }
 
         // Runs frames until the condition holds, at most the given number.
         public static void RunUntil(Func<bool> condition, int most, string what)
@@ -85,8 +82,9 @@ namespace Morvask.Tween.Tests
         // Compares angles on the circle.
         public static void NearAngles(Vector3 expected, Vector3 actual, float tolerance, string what)
         {
-            Vector3 difference = new Vector3(Mathf.DeltaAngle(expected.x, actual.x), Mathf.DeltaAngle(expected.y, actual.y),
-                                             Mathf.DeltaAngle(expected.z, actual.z));
+            Vector3 difference =
+                new Vector3(Mathf.DeltaAngle(expected.x, actual.x), Mathf.DeltaAngle(expected.y, actual.y),
+                            Mathf.DeltaAngle(expected.z, actual.z));
             Assert.That(difference.magnitude, Is.LessThanOrEqualTo(tolerance),
                         what + ": " + Show(actual) + " for " + Show(expected));
         }
@@ -99,10 +97,7 @@ namespace Morvask.Tween.Tests
         readonly List<GameObject> made = new List<GameObject>();
 
         [SetUp]
-        public void ClearTheLog()
-        {
-            TweenPlayer.ForgetTheLog();
-        }
+        public void ClearTheLog() { TweenPlayer.ForgetTheLog(); }
 
         [TearDown]
         public void ClearTheScene()
@@ -124,10 +119,7 @@ namespace Morvask.Tween.Tests
             return gameObject;
         }
 
-        protected GameObject Make(string name)
-        {
-            return Make(name, Vector3.zero);
-        }
+        protected GameObject Make(string name) { return Make(name, Vector3.zero); }
 
         // A parent with two children, the first of which has a child of its own.
         protected GameObject MakeFamily(out GameObject child, out GameObject grandchild)

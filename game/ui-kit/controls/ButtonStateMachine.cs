@@ -41,7 +41,12 @@ public class ButtonStateMachine
     }
 
     public int State { get; private set; }
-    public KitTransition Running { get { return running; } }
+    public KitTransition Running
+    {
+        get {
+            return running;
+        }
+    }
 
     public static int PickTransition(int next, int old)
     {
@@ -172,27 +177,23 @@ public class ButtonStateMachine
     {
         switch (ptr.EventKind)
         {
-            case PointerEventKind.Down:
-            case PointerEventKind.DragMove:
-                owner.SetButtonState(Pressed);
-                break;
-            case PointerEventKind.Up:
-            case PointerEventKind.Click:
-                bool over = ptr.pointerKind != (int)PointerKind.Finger && own != null && ptr.lastHit.collider == own;
-                owner.SetButtonState(over ? Hover : Idle);
-                break;
-            case PointerEventKind.HoverMove:
-                if (State != Hover)
-                {
-                    owner.SetButtonState(Hover);
-                    if (hoverSound != null)
-                        hoverSound.PlayOneShot(hoverSound.clip);
-                }
-                break;
-            case PointerEventKind.HoverOff:
-            case PointerEventKind.UpOff:
-                owner.SetButtonState(Idle);
-                break;
+        case PointerEventKind.Down:
+        case PointerEventKind.DragMove: owner.SetButtonState(Pressed); break;
+        case PointerEventKind.Up:
+        case PointerEventKind.Click:
+            bool over = ptr.pointerKind != (int)PointerKind.Finger && own != null && ptr.lastHit.collider == own;
+            owner.SetButtonState(over ? Hover : Idle);
+            break;
+        case PointerEventKind.HoverMove:
+            if (State != Hover)
+            {
+                owner.SetButtonState(Hover);
+                if (hoverSound != null)
+                    hoverSound.PlayOneShot(hoverSound.clip);
+            }
+            break;
+        case PointerEventKind.HoverOff:
+        case PointerEventKind.UpOff: owner.SetButtonState(Idle); break;
         }
     }
 }

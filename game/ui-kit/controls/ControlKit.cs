@@ -18,7 +18,8 @@ public static class ControlKit
     public const string ContainerTypeName = "IChildContainer";
 
     // A new object at the given place carrying a fresh T, as every control's Create makes it.
-    public static T Create<T>(string name, Vector3 position, Quaternion rotation) where T : Component
+    public static T Create<T>(string name, Vector3 position, Quaternion rotation)
+        where T : Component
     {
         var gameObject = new GameObject(name);
         gameObject.transform.position = position;
@@ -41,11 +42,11 @@ public static class ControlKit
     public static void TakeSubjects(KitTransitionList[] sets, GameObject control, SpriteText label)
     {
         ForEachTransition(sets, t =>
-        {
-            t.MainSubject = control;
-            if (label != null)
-                t.AddSubSubject(label.gameObject);
-        });
+                                {
+                                    t.MainSubject = control;
+                                    if (label != null)
+                                        t.AddSubSubject(label.gameObject);
+                                });
     }
 
     // A state's first transition, or none for a state without one.
@@ -178,8 +179,8 @@ public static class ControlKit
 
     // A control's text set from outside: a label made for it joins the transitions of a control
     // that keeps a text a state, so that the states move it with the rest.
-    public static void SetText(IStatefulControl control, ref SpriteText label, string[] stateLabels, System.Action<string> setLabelText,
-                               string text)
+    public static void SetText(IStatefulControl control, ref SpriteText label, string[] stateLabels,
+                               System.Action<string> setLabelText, string text)
     {
         bool hadLabel = label != null;
         setLabelText(text);

@@ -52,10 +52,7 @@ public class ExclusiveGroup
         return byParent && member.parent != null ? member.parent.GetHashCode() : key;
     }
 
-    public static IExclusiveMember GetActive(GameObject go)
-    {
-        return GetActive(go.transform.GetHashCode());
-    }
+    public static IExclusiveMember GetActive(GameObject go) { return GetActive(go.transform.GetHashCode()); }
 
     // The member leaves its old group, if any, for the one of the key, where being on switches the
     // others off; the group it is now in.

@@ -56,18 +56,55 @@ public class DragTracker
 
     public DragTracker() : this(null) {}
 
-    public IUIObject Host { get { return host; } }
-    public Plane DragPlane { get { return dragPlane; } }
-    public bool AnimateReturn { get { return animateReturn; } set { animateReturn = value; } }
-    public bool IsReturning { get { return isReturning; } }
-    public GameObject HoverTarget { get { return hoverTarget; } }
-    public bool DropAccepted { get { return dropAccepted; } set { dropAccepted = value; } }
+    public IUIObject Host
+    {
+        get {
+            return host;
+        }
+    }
+    public Plane DragPlane
+    {
+        get {
+            return dragPlane;
+        }
+    }
+    public bool AnimateReturn
+    {
+        get {
+            return animateReturn;
+        }
+        set {
+            animateReturn = value;
+        }
+    }
+    public bool IsReturning
+    {
+        get {
+            return isReturning;
+        }
+    }
+    public GameObject HoverTarget
+    {
+        get {
+            return hoverTarget;
+        }
+    }
+    public bool DropAccepted
+    {
+        get {
+            return dropAccepted;
+        }
+        set {
+            dropAccepted = value;
+        }
+    }
 
     public bool IsDragging
     {
-        get { return isDragging; }
-        set
-        {
+        get {
+            return isDragging;
+        }
+        set {
             if (!value && isDragging)
                 AbortDrag();
             isDragging = value;
@@ -100,7 +137,13 @@ public class DragTracker
         host.transform.position = grabOffset + ptr.pickRay.origin + ptr.pickRay.direction * (distance - Lift);
     }
 
-    float Lift { get { var control = host as IDragDropControl; return control != null ? control.DragLift : 0; } }
+    float Lift
+    {
+        get {
+            var control = host as IDragDropControl;
+            return control != null ? control.DragLift : 0;
+        }
+    }
 
     public void SetHoverTarget(GameObject value)
     {

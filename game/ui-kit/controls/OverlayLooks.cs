@@ -11,7 +11,8 @@ public class OverlayLooks
     int shown;
 
     // An empty slot is told once and skipped.
-    public OverlayLooks(SpriteRoot[] overlays, string[] lookNames, string control, int hoverLook = -1, int pressLook = -1)
+    public OverlayLooks(SpriteRoot[] overlays, string[] lookNames, string control, int hoverLook = -1,
+                        int pressLook = -1)
     {
         this.overlays = overlays;
         this.hoverLook = hoverLook;
@@ -46,10 +47,7 @@ public class OverlayLooks
     }
 
     // The first look, where only the overlays without it change whether they are hidden.
-    public void Begin(int look)
-    {
-        Apply(look, false, false);
-    }
+    public void Begin(int look) { Apply(look, false, false); }
 
     void Apply(int look, bool setHidden, bool hidden)
     {
@@ -82,24 +80,22 @@ public class OverlayLooks
     {
         switch (ptr.EventKind)
         {
-            case PointerEventKind.Down:
-            case PointerEventKind.DragMove:
-                if (pointerLooks)
-                    Change(pressLook, hidden);
-                break;
-            case PointerEventKind.Up:
-            case PointerEventKind.Click:
-                bool over = ptr.pointerKind != (int)PointerKind.Finger && own != null && ptr.lastHit.collider == own;
-                Change(over && pointerLooks ? hoverLook : stateLook, hidden);
-                break;
-            case PointerEventKind.HoverMove:
-                if (pointerLooks)
-                    Change(hoverLook, hidden);
-                break;
-            case PointerEventKind.HoverOff:
-            case PointerEventKind.UpOff:
-                Change(stateLook, hidden);
-                break;
+        case PointerEventKind.Down:
+        case PointerEventKind.DragMove:
+            if (pointerLooks)
+                Change(pressLook, hidden);
+            break;
+        case PointerEventKind.Up:
+        case PointerEventKind.Click:
+            bool over = ptr.pointerKind != (int)PointerKind.Finger && own != null && ptr.lastHit.collider == own;
+            Change(over && pointerLooks ? hoverLook : stateLook, hidden);
+            break;
+        case PointerEventKind.HoverMove:
+            if (pointerLooks)
+                Change(hoverLook, hidden);
+            break;
+        case PointerEventKind.HoverOff:
+        case PointerEventKind.UpOff: Change(stateLook, hidden); break;
         }
     }
 

@@ -24,8 +24,7 @@ public class PixelRegionSprite : SpriteRoot
 
     Rect RegionUV
     {
-        get
-        {
+        get {
             Vector2 at = PixelPointToUV(pixelCorner), size = PixelsToUVDistance(pixelExtent);
             return new Rect(at.x, at.y, size.x, size.y);
         }

@@ -3,7 +3,11 @@ using VarurIzorov;
 // The base of the controls without a sprite of their own: the label, payload, container, handler
 // chains and drag-and-drop of the sprite controls, for objects whose look is their label, their
 // transitions and their children.
-public abstract class PlainControlBase : MonoBehaviour, IPointerGate, IStatefulControl, IDragDropControl, ISpriteTextOwner
+public abstract class PlainControlBase : MonoBehaviour,
+                                         IPointerGate,
+                                         IStatefulControl,
+                                         IDragDropControl,
+                                         ISpriteTextOwner
 {
     public string labelText;
     public SpriteText label;
@@ -42,22 +46,20 @@ public abstract class PlainControlBase : MonoBehaviour, IPointerGate, IStatefulC
 
     public virtual void OnEnable() {}
 
-    public virtual void OnDisable()
-    {
-        ControlKit.ReleaseOnDisable(this, releasePointersOnDisable);
-    }
+    public virtual void OnDisable() { ControlKit.ReleaseOnDisable(this, releasePointersOnDisable); }
 
-    public virtual void OnDestroy()
-    {
-        shuttingDown = true;
-    }
+    public virtual void OnDestroy() { shuttingDown = true; }
 
     // The label.
 
     public virtual string Text
     {
-        get { return labelText; }
-        set { ControlKit.SetText(this, ref label, StateLabels, SetLabelText, value); }
+        get {
+            return labelText;
+        }
+        set {
+            ControlKit.SetText(this, ref label, StateLabels, SetLabelText, value);
+        }
     }
 
     protected void SetLabelText(string value)
@@ -77,15 +79,21 @@ public abstract class PlainControlBase : MonoBehaviour, IPointerGate, IStatefulC
 
     public virtual bool LabelInCollider
     {
-        get { return labelInCollider; }
-        set
-        {
+        get {
+            return labelInCollider;
+        }
+        set {
             labelInCollider = value;
             FitCollider();
         }
     }
 
-    public bool IsHidden { get { return false; } }
+    public bool IsHidden
+    {
+        get {
+            return false;
+        }
+    }
 
     public void OnTextRebuilt(SpriteText text)
     {
@@ -126,16 +134,33 @@ public abstract class PlainControlBase : MonoBehaviour, IPointerGate, IStatefulC
 
     // The control interface.
 
-    public virtual bool IsEnabled { get { return isEnabled; } set { isEnabled = value; } }
-    public virtual bool ReleasePointers { get { return releasePointersOnDisable; } set { releasePointersOnDisable = value; } }
+    public virtual bool IsEnabled
+    {
+        get {
+            return isEnabled;
+        }
+        set {
+            isEnabled = value;
+        }
+    }
+    public virtual bool ReleasePointers
+    {
+        get {
+            return releasePointersOnDisable;
+        }
+        set {
+            releasePointersOnDisable = value;
+        }
+    }
     public IUIObject Acknowledge(ref POINTER_INFO ptr) { return this; }
 
     // Only the label is handed to a container.
     public virtual IChildContainer ParentContainer
     {
-        get { return container; }
-        set
-        {
+        get {
+            return container;
+        }
+        set {
             if (container != null && label != null && UIManager.IsAlive(container))
                 container.DetachChild(label.gameObject);
             if (value != null && label != null)
@@ -160,19 +185,23 @@ public abstract class PlainControlBase : MonoBehaviour, IPointerGate, IStatefulC
     public virtual void AddChangeHandler(ChangeHandler handler) { changeHandlers += handler; }
     public virtual void RemoveChangeHandler(ChangeHandler handler) { changeHandlers -= handler; }
 
-    public virtual void HandlePointer(POINTER_INFO ptr)
-    {
-        ReactToPointer(ref ptr);
-    }
+    public virtual void HandlePointer(POINTER_INFO ptr) { ReactToPointer(ref ptr); }
 
-    public virtual void ReactToPointer(ref POINTER_INFO ptr)
-    {
-        ControlKit.PassPointerUp(this, ref ptr);
-    }
+    public virtual void ReactToPointer(ref POINTER_INFO ptr) { ControlKit.PassPointerUp(this, ref ptr); }
 
-    public bool IsGone { get { return shuttingDown; } }
+    public bool IsGone
+    {
+        get {
+            return shuttingDown;
+        }
+    }
     // Only the enabled flag counts: a plain control has no hidden state.
-    public bool PassesPointersOn { get { return !isEnabled; } }
+    public bool PassesPointersOn
+    {
+        get {
+            return !isEnabled;
+        }
+    }
 
     protected bool RunPointerHandlers(ref POINTER_INFO ptr)
     {
@@ -195,22 +224,40 @@ public abstract class PlainControlBase : MonoBehaviour, IPointerGate, IStatefulC
     public abstract KitTransitionList[] TransitionSets { get; set; }
     // The label text of each state, for a control that keeps them (its label, made after start,
     // then joins every state's transitions), and the state it shows.
-    protected virtual string[] StateLabels { get { return null; } }
-    protected virtual int ShownState { get { return -1; } }
+    protected virtual string[] StateLabels
+    {
+        get {
+            return null;
+        }
+    }
+    protected virtual int ShownState
+    {
+        get {
+            return -1;
+        }
+    }
     public virtual string GetLabelForState(int state) { return StateLabels != null ? StateLabels[state] : null; }
-    public virtual void SetLabelForState(int state, string text) { ControlKit.SetStateLabel(this, StateLabels, ShownState, state, text); }
+    public virtual void SetLabelForState(int state, string text)
+    {
+        ControlKit.SetStateLabel(this, StateLabels, ShownState, state, text);
+    }
 
     public virtual ControlStateInfo GetStateInfo(int state)
     {
         return new ControlStateInfo { transitions = GetTransitionSet(state), label = GetLabelForState(state) };
     }
 
-    public object Payload { get { return payload; } set { payload = value; } }
-
-    public void Copy(IUIObject source)
+    public object Payload
     {
-        Copy(source, (int)CopyParts.Everything);
+        get {
+            return payload;
+        }
+        set {
+            payload = value;
+        }
     }
+
+    public void Copy(IUIObject source) { Copy(source, (int)CopyParts.Everything); }
 
     public virtual void Copy(IUIObject source, int flags)
     {
@@ -247,21 +294,67 @@ public abstract class PlainControlBase : MonoBehaviour, IPointerGate, IStatefulC
         }
     }
 
-    protected virtual bool RebuildsTransitionsOnCopy { get { return false; } }
+    protected virtual bool RebuildsTransitionsOnCopy
+    {
+        get {
+            return false;
+        }
+    }
 
     // Drag-and-drop, through the tracker.
 
-    public bool DragEnabled { get { return dragEnabled; } set { dragEnabled = value; } }
-    public LayerMask DropLayers { get { return dropLayers; } set { dropLayers = value; } }
-    public bool DragActive { get { return dragTracker.IsDragging; } set { dragTracker.IsDragging = value; } }
-    public GameObject HoverTarget { get { return dragTracker.HoverTarget; } set { dragTracker.SetHoverTarget(value); } }
-    public bool DropAccepted { get { return dragTracker.DropAccepted; } set { dragTracker.DropAccepted = value; } }
+    public bool DragEnabled
+    {
+        get {
+            return dragEnabled;
+        }
+        set {
+            dragEnabled = value;
+        }
+    }
+    public LayerMask DropLayers
+    {
+        get {
+            return dropLayers;
+        }
+        set {
+            dropLayers = value;
+        }
+    }
+    public bool DragActive
+    {
+        get {
+            return dragTracker.IsDragging;
+        }
+        set {
+            dragTracker.IsDragging = value;
+        }
+    }
+    public GameObject HoverTarget
+    {
+        get {
+            return dragTracker.HoverTarget;
+        }
+        set {
+            dragTracker.SetHoverTarget(value);
+        }
+    }
+    public bool DropAccepted
+    {
+        get {
+            return dragTracker.DropAccepted;
+        }
+        set {
+            dragTracker.DropAccepted = value;
+        }
+    }
 
     public float DragLift
     {
-        get { return dragLift; }
-        set
-        {
+        get {
+            return dragLift;
+        }
+        set {
             dragLift = value;
             POINTER_INFO ptr;
             if (dragTracker.IsDragging && UIManager.Exists && UIManager.Instance.FindPointerCapturing(this, out ptr))
@@ -269,8 +362,24 @@ public abstract class PlainControlBase : MonoBehaviour, IPointerGate, IStatefulC
         }
     }
 
-    public int ReturnEasing { get { return returnEasing; } set { returnEasing = value; } }
-    public float ReturnDuration { get { return returnDuration; } set { returnDuration = value; } }
+    public int ReturnEasing
+    {
+        get {
+            return returnEasing;
+        }
+        set {
+            returnEasing = value;
+        }
+    }
+    public float ReturnDuration
+    {
+        get {
+            return returnDuration;
+        }
+        set {
+            returnDuration = value;
+        }
+    }
     public void FollowPointer(POINTER_INFO ptr) { dragTracker.FollowPointer(ptr); }
     public void AbortDrag() { dragTracker.AbortDrag(); }
     public void DeliverDragEvent(KitDragDropParams parms) { dragTracker.DeliverDragEvent(parms); }

@@ -48,8 +48,12 @@ public struct POINTER_INFO
 
     public PointerEventKind EventKind
     {
-        get { return (PointerEventKind)eventKind; }
-        set { eventKind = (int)value; }
+        get {
+            return (PointerEventKind)eventKind;
+        }
+        set {
+            eventKind = (int)value;
+        }
     }
 
     public void Copy(POINTER_INFO other)

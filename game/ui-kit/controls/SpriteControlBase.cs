@@ -3,7 +3,11 @@ using VarurIzorov;
 // What every sprite-drawn control shares: a label made on demand, layer sprites that follow the
 // control's look, a box collider fitted for picking, a container, the pointer and change handler
 // chains, and drag-and-drop.
-public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatefulControl, IDragDropControl, ISpriteTextOwner
+public abstract class SpriteControlBase : StateSpriteBase,
+                                          IPointerGate,
+                                          IStatefulControl,
+                                          IDragDropControl,
+                                          ISpriteTextOwner
 {
     public string labelText;
     public SpriteText label;
@@ -101,9 +105,10 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
 
     public override bool ClipOn
     {
-        get { return base.ClipOn; }
-        set
-        {
+        get {
+            return base.ClipOn;
+        }
+        set {
             if (noClipping)
                 return;
             base.ClipOn = value;
@@ -118,9 +123,10 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
 
     public override Rect3D ClipArea
     {
-        get { return base.ClipArea; }
-        set
-        {
+        get {
+            return base.ClipArea;
+        }
+        set {
             if (noClipping)
                 return;
             base.ClipArea = value;
@@ -149,11 +155,31 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
     // After the control and its parts took a new clip.
     protected virtual void ClipChanged() {}
 
-    public override void Uncut() { base.Uncut(); ForEachLayer(s => s.Uncut()); }
-    public override void CutTop(float keep) { base.CutTop(keep); ForEachLayer(s => s.CutTop(keep)); }
-    public override void CutBottom(float keep) { base.CutBottom(keep); ForEachLayer(s => s.CutBottom(keep)); }
-    public override void CutLeft(float keep) { base.CutLeft(keep); ForEachLayer(s => s.CutLeft(keep)); }
-    public override void CutRight(float keep) { base.CutRight(keep); ForEachLayer(s => s.CutRight(keep)); }
+    public override void Uncut()
+    {
+        base.Uncut();
+        ForEachLayer(s => s.Uncut());
+    }
+    public override void CutTop(float keep)
+    {
+        base.CutTop(keep);
+        ForEachLayer(s => s.CutTop(keep));
+    }
+    public override void CutBottom(float keep)
+    {
+        base.CutBottom(keep);
+        ForEachLayer(s => s.CutBottom(keep));
+    }
+    public override void CutLeft(float keep)
+    {
+        base.CutLeft(keep);
+        ForEachLayer(s => s.CutLeft(keep));
+    }
+    public override void CutRight(float keep)
+    {
+        base.CutRight(keep);
+        ForEachLayer(s => s.CutRight(keep));
+    }
 
     protected void ForEachLayer(System.Action<SpriteRoot> act)
     {
@@ -205,17 +231,18 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
         ForEachCompanion(s => s.SetHidden(hide));
     }
 
-    public override void CopyFrom(SpriteRoot s)
-    {
-        Copy(s, (int)CopyParts.Everything);
-    }
+    public override void CopyFrom(SpriteRoot s) { Copy(s, (int)CopyParts.Everything); }
 
     // The label.
 
     public virtual string Text
     {
-        get { return labelText; }
-        set { ControlKit.SetText(this, ref label, StateLabels, SetLabelText, value); }
+        get {
+            return labelText;
+        }
+        set {
+            ControlKit.SetText(this, ref label, StateLabels, SetLabelText, value);
+        }
     }
 
     protected void SetLabelText(string value)
@@ -245,15 +272,21 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
 
     public virtual bool LabelInCollider
     {
-        get { return labelInCollider; }
-        set
-        {
+        get {
+            return labelInCollider;
+        }
+        set {
             labelInCollider = value;
             FitCollider();
         }
     }
 
-    public bool IsHidden { get { return hidden; } }
+    public bool IsHidden
+    {
+        get {
+            return hidden;
+        }
+    }
 
     public void OnTextRebuilt(SpriteText text)
     {
@@ -323,10 +356,7 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
         box.enabled = true;
     }
 
-    public void ForwardResize(float w, float h, SpriteRoot sprite)
-    {
-        FitCollider();
-    }
+    public void ForwardResize(float w, float h, SpriteRoot sprite) { FitCollider(); }
 
     public virtual void MeasureOuterEdges()
     {
@@ -342,11 +372,11 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
                  transform.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedBottomRight)));
         }
         ForEachLayer(s =>
-        {
-            if (!s.Hidden && s.gameObject.active)
-                Fold(transform.InverseTransformPoint(s.transform.TransformPoint(s.RawTopLeft)),
-                     transform.InverseTransformPoint(s.transform.TransformPoint(s.RawBottomRight)));
-        });
+                     {
+                         if (!s.Hidden && s.gameObject.active)
+                             Fold(transform.InverseTransformPoint(s.transform.TransformPoint(s.RawTopLeft)),
+                                  transform.InverseTransformPoint(s.transform.TransformPoint(s.RawBottomRight)));
+                     });
     }
 
     void Fold(Vector3 topLeft, Vector3 bottomRight)
@@ -357,29 +387,53 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
         outerBottomRight.y = Mathf.Min(outerBottomRight.y, bottomRight.y);
     }
 
-    public virtual Vector2 OuterTopLeft { get { return outerTopLeft; } }
-    public virtual Vector2 OuterBottomRight { get { return outerBottomRight; } }
-    public SpriteText Label { get { return label; } }
+    public virtual Vector2 OuterTopLeft
+    {
+        get {
+            return outerTopLeft;
+        }
+    }
+    public virtual Vector2 OuterBottomRight
+    {
+        get {
+            return outerBottomRight;
+        }
+    }
+    public SpriteText Label
+    {
+        get {
+            return label;
+        }
+    }
 
     // The control interface.
 
     public virtual bool IsEnabled
     {
-        get { return isEnabled; }
-        set { isEnabled = value; }
+        get {
+            return isEnabled;
+        }
+        set {
+            isEnabled = value;
+        }
     }
 
     public virtual bool ReleasePointers
     {
-        get { return releasePointersOnDisable; }
-        set { releasePointersOnDisable = value; }
+        get {
+            return releasePointersOnDisable;
+        }
+        set {
+            releasePointersOnDisable = value;
+        }
     }
 
     public virtual IChildContainer ParentContainer
     {
-        get { return container; }
-        set
-        {
+        get {
+            return container;
+        }
+        set {
             IChildContainer old = container;
             if (value != old)
             {
@@ -423,19 +477,23 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
     public virtual void AddChangeHandler(ChangeHandler handler) { changeHandlers += handler; }
     public virtual void RemoveChangeHandler(ChangeHandler handler) { changeHandlers -= handler; }
 
-    public virtual void HandlePointer(POINTER_INFO ptr)
-    {
-        ReactToPointer(ref ptr);
-    }
+    public virtual void HandlePointer(POINTER_INFO ptr) { ReactToPointer(ref ptr); }
 
     // Subclasses react first, then pass the sample up to the container.
-    public virtual void ReactToPointer(ref POINTER_INFO ptr)
-    {
-        ControlKit.PassPointerUp(this, ref ptr);
-    }
+    public virtual void ReactToPointer(ref POINTER_INFO ptr) { ControlKit.PassPointerUp(this, ref ptr); }
 
-    public bool IsGone { get { return wasDestroyed; } }
-    public bool PassesPointersOn { get { return !IsEnabled || hidden; } }
+    public bool IsGone
+    {
+        get {
+            return wasDestroyed;
+        }
+    }
+    public bool PassesPointersOn
+    {
+        get {
+            return !IsEnabled || hidden;
+        }
+    }
 
     protected bool RunPointerHandlers(ref POINTER_INFO ptr)
     {
@@ -490,10 +548,23 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
     public abstract KitTransitionList[] TransitionSets { get; set; }
     // The label text of each state, for a control that keeps them (its label, made after start,
     // then joins every state's transitions), and the state it shows.
-    protected virtual string[] StateLabels { get { return null; } }
-    protected virtual int ShownState { get { return -1; } }
+    protected virtual string[] StateLabels
+    {
+        get {
+            return null;
+        }
+    }
+    protected virtual int ShownState
+    {
+        get {
+            return -1;
+        }
+    }
     public virtual string GetLabelForState(int state) { return StateLabels != null ? StateLabels[state] : null; }
-    public virtual void SetLabelForState(int state, string text) { ControlKit.SetStateLabel(this, StateLabels, ShownState, state, text); }
+    public virtual void SetLabelForState(int state, string text)
+    {
+        ControlKit.SetStateLabel(this, StateLabels, ShownState, state, text);
+    }
 
     public virtual ControlStateInfo GetStateInfo(int state)
     {
@@ -506,7 +577,15 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
         return info;
     }
 
-    public object Payload { get { return payload; } set { payload = value; } }
+    public object Payload
+    {
+        get {
+            return payload;
+        }
+        set {
+            payload = value;
+        }
+    }
 
     void IStatefulControl.Copy(IUIObject source)
     {
@@ -592,7 +671,12 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
     }
 
     // A source whose copies take new transition sets of their own, even while playing.
-    protected virtual bool RebuildsTransitionsOnCopy { get { return false; } }
+    protected virtual bool RebuildsTransitionsOnCopy
+    {
+        get {
+            return false;
+        }
+    }
 
     void CopyCollider(SpriteControlBase control)
     {
@@ -632,17 +716,58 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
 
     // Drag-and-drop, through the tracker.
 
-    public bool DragEnabled { get { return dragEnabled; } set { dragEnabled = value; } }
-    public LayerMask DropLayers { get { return dropLayers; } set { dropLayers = value; } }
-    public bool DragActive { get { return dragTracker.IsDragging; } set { dragTracker.IsDragging = value; } }
-    public GameObject HoverTarget { get { return dragTracker.HoverTarget; } set { dragTracker.SetHoverTarget(value); } }
-    public bool DropAccepted { get { return dragTracker.DropAccepted; } set { dragTracker.DropAccepted = value; } }
+    public bool DragEnabled
+    {
+        get {
+            return dragEnabled;
+        }
+        set {
+            dragEnabled = value;
+        }
+    }
+    public LayerMask DropLayers
+    {
+        get {
+            return dropLayers;
+        }
+        set {
+            dropLayers = value;
+        }
+    }
+    public bool DragActive
+    {
+        get {
+            return dragTracker.IsDragging;
+        }
+        set {
+            dragTracker.IsDragging = value;
+        }
+    }
+    public GameObject HoverTarget
+    {
+        get {
+            return dragTracker.HoverTarget;
+        }
+        set {
+            dragTracker.SetHoverTarget(value);
+        }
+    }
+    public bool DropAccepted
+    {
+        get {
+            return dragTracker.DropAccepted;
+        }
+        set {
+            dragTracker.DropAccepted = value;
+        }
+    }
 
     public float DragLift
     {
-        get { return dragLift; }
-        set
-        {
+        get {
+            return dragLift;
+        }
+        set {
             dragLift = value;
             POINTER_INFO ptr;
             if (dragTracker.IsDragging && UIManager.Exists && UIManager.Instance.FindPointerCapturing(this, out ptr))
@@ -650,8 +775,24 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
         }
     }
 
-    public int ReturnEasing { get { return returnEasing; } set { returnEasing = value; } }
-    public float ReturnDuration { get { return returnDuration; } set { returnDuration = value; } }
+    public int ReturnEasing
+    {
+        get {
+            return returnEasing;
+        }
+        set {
+            returnEasing = value;
+        }
+    }
+    public float ReturnDuration
+    {
+        get {
+            return returnDuration;
+        }
+        set {
+            returnDuration = value;
+        }
+    }
     public void FollowPointer(POINTER_INFO ptr) { dragTracker.FollowPointer(ptr); }
     public void AbortDrag() { dragTracker.AbortDrag(); }
     public void DeliverDragEvent(KitDragDropParams parms) { dragTracker.DeliverDragEvent(parms); }
@@ -666,7 +807,15 @@ public abstract class SpriteControlBase : StateSpriteBase, IPointerGate, IStatef
     // Conveniences over the tracker.
     public void DragUpdatePosition(POINTER_INFO ptr) { dragTracker.DefaultFollowPointer(ptr); }
     public void SetDragPosUpdater(PositionUpdater updater) { dragTracker.SetPositionUpdater(updater); }
-    public bool AnimateReturn { get { return dragTracker.AnimateReturn; } set { dragTracker.AnimateReturn = value; } }
+    public bool AnimateReturn
+    {
+        get {
+            return dragTracker.AnimateReturn;
+        }
+        set {
+            dragTracker.AnimateReturn = value;
+        }
+    }
     public void StopReturning() { dragTracker.StopReturning(); }
     public void StartReturn() { dragTracker.StartReturn(); }
 }

@@ -19,8 +19,18 @@ public class SpriteSheetAnimator : MonoBehaviour
     public Vector2 uvOffset;
     protected bool playing;
 
-    public bool IsPlaying { get { return playing; } }
-    public float Duration { set { duration = value; } }
+    public bool IsPlaying
+    {
+        get {
+            return playing;
+        }
+    }
+    public float Duration
+    {
+        set {
+            duration = value;
+        }
+    }
 
     public virtual void Start()
     {
@@ -49,10 +59,7 @@ public class SpriteSheetAnimator : MonoBehaviour
         playing = false;
     }
 
-    public virtual void OnDisable()
-    {
-        Stop();
-    }
+    public virtual void OnDisable() { Stop(); }
 
     IEnumerator FlipCells()
     {

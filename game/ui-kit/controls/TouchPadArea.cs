@@ -11,8 +11,18 @@ public class TouchPadArea : MonoBehaviour
     public Vector2 baseHalfSize;
     public Vector2 knobHalfSize;
 
-    public Vector2 BaseHalfSize { get { return baseHalfSize; } }
-    public Vector2 KnobHalfSize { get { return knobHalfSize; } }
+    public Vector2 BaseHalfSize
+    {
+        get {
+            return baseHalfSize;
+        }
+    }
+    public Vector2 KnobHalfSize
+    {
+        get {
+            return knobHalfSize;
+        }
+    }
 
     // Measuring first, then the pad hides until the actor shows it.
     public virtual void Awake()

@@ -14,19 +14,22 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
 
     public static readonly string[] StateNames = { "Idle", "Hover", "Pressed", "Inactive" };
     // The animation names an overlay sprite marks its look of each state with.
-    public static readonly string[] OverlayNames = { "Idle overlay", "Hover overlay", "Pressed overlay", "Inactive overlay" };
+    public static readonly string[] OverlayNames = { "Idle overlay", "Hover overlay", "Pressed overlay",
+                                                     "Inactive overlay" };
     // The fields a copy takes with its sounds and with its options.
     public static readonly string[] SoundFields = { "hoverSound", "fireSound" };
     public static readonly string[] OptionFields = { "fireWhileHeld" };
 
     public Vector2[] stateTextureOffsets;
-    public StateAnimation[] states =
-    {
-        new StateAnimation(StateNames[0]), new StateAnimation(StateNames[1]), new StateAnimation(StateNames[2]),
+    public StateAnimation[] states = {
+        new StateAnimation(StateNames[0]),
+        new StateAnimation(StateNames[1]),
+        new StateAnimation(StateNames[2]),
         new StateAnimation(StateNames[3]),
     };
     public KitTransitionList[] stateTransitions = MakeStateTransitions();
-    public string[] labelPerState = { ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel };
+    public string[] labelPerState = { ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel,
+                                      ControlKit.KeepLabel };
     public SpriteRoot[] overlaySprites = new SpriteRoot[0];
     public MonoBehaviour notifyTarget;
     public string notifyMethod = "";
@@ -42,8 +45,7 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
     // The four states' transition sets, each transition named after the state it leads from.
     public static KitTransitionList[] MakeStateTransitions()
     {
-        return new[]
-        {
+        return new[] {
             Transitions(ButtonState.Hover, ButtonState.Pressed, ButtonState.Inactive),
             Transitions(ButtonState.Idle, ButtonState.Pressed),
             Transitions(ButtonState.Idle, ButtonState.Hover),
@@ -59,30 +61,69 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
         return new KitTransitionList(list);
     }
 
-    public static UIButton Create(string name, Vector3 position)
-    {
-        return Create(name, position, Quaternion.identity);
-    }
+    public static UIButton Create(string name, Vector3 position) { return Create(name, position, Quaternion.identity); }
 
     public static UIButton Create(string name, Vector3 position, Quaternion rotation)
     {
         return ControlKit.Create<UIButton>(name, position, rotation);
     }
 
-    public override StateAnimation[] States { get { return states; } set { states = value; } }
-    protected ButtonStateMachine Machine { get { return machine ?? (machine = new ButtonStateMachine(this, true)); } }
-    public int CurrentState { get { return Machine.State; } }
-    public KitTransition RunningTransition { get { return Machine.Running; } }
-    public bool FinishesPressTransition { get { return finishPressTransition; } }
+    public override StateAnimation[] States
+    {
+        get {
+            return states;
+        }
+        set {
+            states = value;
+        }
+    }
+    protected ButtonStateMachine Machine
+    {
+        get {
+            return machine ?? (machine = new ButtonStateMachine(this, true));
+        }
+    }
+    public int CurrentState
+    {
+        get {
+            return Machine.State;
+        }
+    }
+    public KitTransition RunningTransition
+    {
+        get {
+            return Machine.Running;
+        }
+    }
+    public bool FinishesPressTransition
+    {
+        get {
+            return finishPressTransition;
+        }
+    }
 
     public override KitTransitionList[] TransitionSets
     {
-        get { return stateTransitions; }
-        set { stateTransitions = value; }
+        get {
+            return stateTransitions;
+        }
+        set {
+            stateTransitions = value;
+        }
     }
 
-    protected override string[] StateLabels { get { return labelPerState; } }
-    protected override int ShownState { get { return CurrentState; } }
+    protected override string[] StateLabels
+    {
+        get {
+            return labelPerState;
+        }
+    }
+    protected override int ShownState
+    {
+        get {
+            return CurrentState;
+        }
+    }
 
     public void SetNotify(MonoBehaviour target, string method)
     {
@@ -137,9 +178,10 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
 
     public override bool IsEnabled
     {
-        get { return isEnabled; }
-        set
-        {
+        get {
+            return isEnabled;
+        }
+        set {
             bool was = isEnabled;
             isEnabled = value;
             if (!value)
@@ -170,15 +212,9 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
             changeHandlers(this);
     }
 
-    public void SetButtonState(int s)
-    {
-        SetButtonState(s, false);
-    }
+    public void SetButtonState(int s) { SetButtonState(s, false); }
 
-    public virtual void SetButtonState(int s, bool instant)
-    {
-        Machine.Change(s, instant);
-    }
+    public virtual void SetButtonState(int s, bool instant) { Machine.Change(s, instant); }
 
     public void ShowButtonState(int s)
     {

@@ -18,45 +18,41 @@ public class UIListActionEntry : UIListEntry
     {
         switch (ptr.EventKind)
         {
-            case PointerEventKind.Steady:
-                if (ownerList != null && ptr.isDown)
-                    ownerList.DragBy(ptr);
-                break;
-            case PointerEventKind.Down:
-                SetButtonState((int)ButtonState.Pressed);
-                break;
-            case PointerEventKind.Up:
-            case PointerEventKind.Click:
-            case PointerEventKind.UpOff:
-                if (ownerList != null)
-                {
-                    if (ptr.EventKind == PointerEventKind.Click)
-                        ownerList.ReportActivation(this);
-                    ownerList.OnPointerUp();
-                }
-                if (ptr.pointerKind != (int)PointerKind.Finger && collider != null && ptr.lastHit.collider == collider)
-                    SetButtonState((int)ButtonState.Hover);
-                else
-                    SetButtonState((int)ButtonState.Idle);
-                break;
-            case PointerEventKind.HoverMove:
-                if (CurrentState != (int)ButtonState.Hover && hoverSound != null)
-                    hoverSound.PlayOneShot(hoverSound.clip);
+        case PointerEventKind.Steady:
+            if (ownerList != null && ptr.isDown)
+                ownerList.DragBy(ptr);
+            break;
+        case PointerEventKind.Down: SetButtonState((int)ButtonState.Pressed); break;
+        case PointerEventKind.Up:
+        case PointerEventKind.Click:
+        case PointerEventKind.UpOff:
+            if (ownerList != null)
+            {
+                if (ptr.EventKind == PointerEventKind.Click)
+                    ownerList.ReportActivation(this);
+                ownerList.OnPointerUp();
+            }
+            if (ptr.pointerKind != (int)PointerKind.Finger && collider != null && ptr.lastHit.collider == collider)
                 SetButtonState((int)ButtonState.Hover);
-                break;
-            case PointerEventKind.HoverOff:
+            else
                 SetButtonState((int)ButtonState.Idle);
-                break;
-            case PointerEventKind.DragMove:
-                if (ptr.tapCandidate)
-                    SetButtonState((int)ButtonState.Pressed);
-                else
-                {
-                    SetButtonState((int)ButtonState.Idle);
-                    if (ownerList != null)
-                        ownerList.DragBy(ptr);
-                }
-                break;
+            break;
+        case PointerEventKind.HoverMove:
+            if (CurrentState != (int)ButtonState.Hover && hoverSound != null)
+                hoverSound.PlayOneShot(hoverSound.clip);
+            SetButtonState((int)ButtonState.Hover);
+            break;
+        case PointerEventKind.HoverOff: SetButtonState((int)ButtonState.Idle); break;
+        case PointerEventKind.DragMove:
+            if (ptr.tapCandidate)
+                SetButtonState((int)ButtonState.Pressed);
+            else
+            {
+                SetButtonState((int)ButtonState.Idle);
+                if (ownerList != null)
+                    ownerList.DragBy(ptr);
+            }
+            break;
         }
     }
 }

@@ -22,20 +22,49 @@ public class UIListEntry : UIButton, IUIListObject
         return ControlKit.Create<UIListEntry>(name, position, rotation);
     }
 
-    public bool HoldsControls { get { return false; } }
-    public override Vector2 OuterTopLeft { get { return entryTopLeft; } }
-    public override Vector2 OuterBottomRight { get { return entryBottomRight; } }
+    public bool HoldsControls
+    {
+        get {
+            return false;
+        }
+    }
+    public override Vector2 OuterTopLeft
+    {
+        get {
+            return entryTopLeft;
+        }
+    }
+    public override Vector2 OuterBottomRight
+    {
+        get {
+            return entryBottomRight;
+        }
+    }
     public void AttachToList(UIScrollingList list) { ownerList = list; }
-    public UIScrollingList OwnerList { get { return ownerList; } }
-    public int ListIndex { get { return listIndex; } set { listIndex = value; } }
+    public UIScrollingList OwnerList
+    {
+        get {
+            return ownerList;
+        }
+    }
+    public int ListIndex
+    {
+        get {
+            return listIndex;
+        }
+        set {
+            listIndex = value;
+        }
+    }
 
     public bool IsSelected
     {
-        get { return isSelected; }
-        set
-        {
+        get {
+            return isSelected;
+        }
+        set {
             isSelected = value;
-            SetButtonState((int)(value ? ButtonState.Pressed : ButtonState.Idle));
+            SetButtonState((int)(value? ButtonState.Pressed: ButtonState.Idle));
         }
     }
 
@@ -76,9 +105,10 @@ public class UIListEntry : UIButton, IUIListObject
 
     public override string Text
     {
-        get { return labelText; }
-        set
-        {
+        get {
+            return labelText;
+        }
+        set {
             base.Text = value;
             MeasureOuterEdges();
             if (label != null && label.maxWidth > 0 && ownerList != null)
@@ -96,8 +126,18 @@ public class UIListEntry : UIButton, IUIListObject
             label.gameObject.active = !hide;
     }
 
-    float EntryWidth { get { return entryBottomRight.x - entryTopLeft.x; } }
-    float EntryHeight { get { return entryTopLeft.y - entryBottomRight.y; } }
+    float EntryWidth
+    {
+        get {
+            return entryBottomRight.x - entryTopLeft.x;
+        }
+    }
+    float EntryHeight
+    {
+        get {
+            return entryTopLeft.y - entryBottomRight.y;
+        }
+    }
 
     // A cut moves the entry's own collider with what it still shows.
     void CutCollider(float? centerX, float? centerY, float? sizeX, float? sizeY)
@@ -202,54 +242,54 @@ public class UIListEntry : UIButton, IUIListObject
     {
         switch (ptr.EventKind)
         {
-            case PointerEventKind.Steady:
-                if (ownerList != null && ptr.isDown)
-                    ownerList.DragBy(ptr);
-                break;
-            case PointerEventKind.Down:
+        case PointerEventKind.Steady:
+            if (ownerList != null && ptr.isDown)
+                ownerList.DragBy(ptr);
+            break;
+        case PointerEventKind.Down:
+            if (!suppressPressedState)
+                SetButtonState((int)ButtonState.Pressed);
+            break;
+        case PointerEventKind.Up:
+        case PointerEventKind.UpOff:
+            if (!isSelected)
+                SetButtonState((int)ButtonState.Idle);
+            if (ownerList != null)
+                ownerList.OnPointerUp();
+            break;
+        case PointerEventKind.Click:
+            if (ownerList != null)
+            {
+                ownerList.PickItem(this);
+                ownerList.OnPointerUp();
+            }
+            break;
+        case PointerEventKind.HoverMove:
+            if (!isSelected)
+            {
+                if (CurrentState != (int)ButtonState.Hover && hoverSound != null)
+                    hoverSound.PlayOneShot(hoverSound.clip);
+                SetButtonState((int)ButtonState.Hover);
+            }
+            break;
+        case PointerEventKind.HoverOff:
+            if (!isSelected)
+                SetButtonState((int)ButtonState.Idle);
+            break;
+        case PointerEventKind.DragMove:
+            if (ptr.tapCandidate)
+            {
                 if (!suppressPressedState)
                     SetButtonState((int)ButtonState.Pressed);
-                break;
-            case PointerEventKind.Up:
-            case PointerEventKind.UpOff:
+            }
+            else
+            {
                 if (!isSelected)
                     SetButtonState((int)ButtonState.Idle);
                 if (ownerList != null)
-                    ownerList.OnPointerUp();
-                break;
-            case PointerEventKind.Click:
-                if (ownerList != null)
-                {
-                    ownerList.PickItem(this);
-                    ownerList.OnPointerUp();
-                }
-                break;
-            case PointerEventKind.HoverMove:
-                if (!isSelected)
-                {
-                    if (CurrentState != (int)ButtonState.Hover && hoverSound != null)
-                        hoverSound.PlayOneShot(hoverSound.clip);
-                    SetButtonState((int)ButtonState.Hover);
-                }
-                break;
-            case PointerEventKind.HoverOff:
-                if (!isSelected)
-                    SetButtonState((int)ButtonState.Idle);
-                break;
-            case PointerEventKind.DragMove:
-                if (ptr.tapCandidate)
-                {
-                    if (!suppressPressedState)
-                        SetButtonState((int)ButtonState.Pressed);
-                }
-                else
-                {
-                    if (!isSelected)
-                        SetButtonState((int)ButtonState.Idle);
-                    if (ownerList != null)
-                        ownerList.DragBy(ptr);
-                }
-                break;
+                    ownerList.DragBy(ptr);
+            }
+            break;
         }
     }
 

@@ -105,22 +105,23 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
 
     public static UIManager Instance
     {
-        get
-        {
+        get {
             if (!Find() && Application.isEditor)
                 Debug.LogError("There is no UIManager in the scene.");
             return instance;
         }
     }
 
-    public static bool Exists { get { return Find(); } }
+    public static bool Exists
+    {
+        get {
+            return Find();
+        }
+    }
 
     // The kit below looks for a manager waiting to wake only once one has been made: making the
     // first runs this, before that manager's own set-up.
-    static UIManager()
-    {
-        KitUIManagerLink.FindUnwoken = () => Exists ? instance : null;
-    }
+    static UIManager() { KitUIManagerLink.FindUnwoken = () => Exists ? instance : null; }
 
     // Every control asks as it starts: without a manager, a search of every loaded object each time
     // makes a screen of controls quadratic in its objects. A manager that comes later installs itself
@@ -144,19 +145,59 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
         return (object)engineObject != null ? engineObject != null : thing != null;
     }
 
-    public IUIObject KeyFocus { get { return keyFocus; } }
-    public int BeamPressState { get { return beamPressState; } set { beamPressState = value; } }
-    public int PointerSlotCount { get { return pointerSlotCount; } }
-    public bool InputSuspended { get { return inputSuspended; } }
-    public int InputSuspendDepth { get { return inputSuspendDepth; } }
+    public IUIObject KeyFocus
+    {
+        get {
+            return keyFocus;
+        }
+    }
+    public int BeamPressState
+    {
+        get {
+            return beamPressState;
+        }
+        set {
+            beamPressState = value;
+        }
+    }
+    public int PointerSlotCount
+    {
+        get {
+            return pointerSlotCount;
+        }
+    }
+    public bool InputSuspended
+    {
+        get {
+            return inputSuspended;
+        }
+    }
+    public int InputSuspendDepth
+    {
+        get {
+            return inputSuspendDepth;
+        }
+    }
 
     // What the sprite kit reads of the manager.
     public Camera FirstUICamera
     {
-        get { return cameraSlots != null && cameraSlots.Length > 0 ? cameraSlots[0].slotCamera : null; }
+        get {
+            return cameraSlots != null && cameraSlots.Length > 0? cameraSlots[0].slotCamera : null;
+        }
     }
-    public TextAsset DefaultFont { get { return fallbackFontDefinition; } }
-    public Material DefaultFontMaterial { get { return fallbackFontMaterial; } }
+    public TextAsset DefaultFont
+    {
+        get {
+            return fallbackFontDefinition;
+        }
+    }
+    public Material DefaultFontMaterial
+    {
+        get {
+            return fallbackFontMaterial;
+        }
+    }
 
     public virtual void Awake()
     {
@@ -170,10 +211,12 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
         KitUIManagerLink.Current = instance;
         // Outside the editor the fingers and the cursor are the desktop's: its pointer hovers and
         // scrolls in the cursor column, its presses arrive as fingers.
-        if (pointerSource == (int)PointerSourceMode.FingersOnly || pointerSource == (int)PointerSourceMode.FingersAndBeam ||
+        if (pointerSource == (int)PointerSourceMode.FingersOnly ||
+            pointerSource == (int)PointerSourceMode.FingersAndBeam ||
             (pointerSource == (int)PointerSourceMode.FingersAndCursor && !Application.isEditor))
             ApplyKeyboardRotation();
-        if (pointerSource == (int)PointerSourceMode.FingersOnly || pointerSource == (int)PointerSourceMode.FingersAndBeam)
+        if (pointerSource == (int)PointerSourceMode.FingersOnly ||
+            pointerSource == (int)PointerSourceMode.FingersAndBeam)
             pointerCapacity = SystemInfo.deviceModel == ElevenFingerModel ? 11 : 5;
         else if (pointerSource == (int)PointerSourceMode.FingersAndCursor)
             pointerCapacity = 12;
@@ -241,38 +284,38 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
         activePointerCount = 0;
         switch ((PointerSourceMode)pointerSource)
         {
-            case PointerSourceMode.CursorOnly:
-                pollRoutine = PollCursor;
-                SetupCursor();
-                break;
-            case PointerSourceMode.FingersOnly:
-                pollRoutine = PollFingers;
-                SetupFingers();
-                break;
-            case PointerSourceMode.FingersAndCursor:
-                pollRoutine = PollFingersWithCursor;
-                SetupFingers();
-                for (int c = 0; c < cameraSlots.Length; ++c)
-                    pointerTable[c, pointerSlotCount - 1].pointerKind = (int)PointerKind.Cursor;
-                break;
-            case PointerSourceMode.BeamOnly:
-                pollRoutine = PollBeam;
-                SetupBeam();
-                break;
-            case PointerSourceMode.CursorAndBeam:
-                pollRoutine = PollCursorAndBeam;
-                SetupCursor();
-                SetupBeam();
-                break;
-            case PointerSourceMode.FingersAndBeam:
-                pollRoutine = PollFingersAndBeam;
-                SetupFingers();
-                SetupBeam();
-                break;
-            default:
-                pollRoutine = null;
-                Debug.LogError("The UIManager's pointer source " + pointerSource + " is none it knows.");
-                break;
+        case PointerSourceMode.CursorOnly:
+            pollRoutine = PollCursor;
+            SetupCursor();
+            break;
+        case PointerSourceMode.FingersOnly:
+            pollRoutine = PollFingers;
+            SetupFingers();
+            break;
+        case PointerSourceMode.FingersAndCursor:
+            pollRoutine = PollFingersWithCursor;
+            SetupFingers();
+            for (int c = 0; c < cameraSlots.Length; ++c)
+                pointerTable[c, pointerSlotCount - 1].pointerKind = (int)PointerKind.Cursor;
+            break;
+        case PointerSourceMode.BeamOnly:
+            pollRoutine = PollBeam;
+            SetupBeam();
+            break;
+        case PointerSourceMode.CursorAndBeam:
+            pollRoutine = PollCursorAndBeam;
+            SetupCursor();
+            SetupBeam();
+            break;
+        case PointerSourceMode.FingersAndBeam:
+            pollRoutine = PollFingersAndBeam;
+            SetupFingers();
+            SetupBeam();
+            break;
+        default:
+            pollRoutine = null;
+            Debug.LogError("The UIManager's pointer source " + pointerSource + " is none it knows.");
+            break;
         }
     }
 
@@ -346,7 +389,12 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
 
     // Listeners.
 
-    public PointerListener NonUIHitListeners { set { nonUIHitListeners = value; } }
+    public PointerListener NonUIHitListeners
+    {
+        set {
+            nonUIHitListeners = value;
+        }
+    }
     public void AddNonUIHitListener(PointerListener listener) { nonUIHitListeners += listener; }
     public void RemoveNonUIHitListener(PointerListener listener) { nonUIHitListeners -= listener; }
     public void AddPointerListener(PointerListener listener) { allPointerListeners += listener; }
@@ -370,7 +418,12 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
             objectListeners.RemoveAt(last);
     }
 
-    public int ObjectListenerCount { get { return objectListeners.Count; } }
+    public int ObjectListenerCount
+    {
+        get {
+            return objectListeners.Count;
+        }
+    }
 
     // A tap hands the most recent object listener what the pick found: the transform of the object
     // under the pointer, or null when it was over nothing.
@@ -481,10 +534,7 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
             beamPointer.capturedControl = to;
     }
 
-    public void DropTarget(IUIObject control)
-    {
-        RetargetPointers(control, null);
-    }
+    public void DropTarget(IUIObject control) { RetargetPointers(control, null); }
 
     public void ReleasePointer(int pointerIndex)
     {
@@ -519,7 +569,8 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
     {
         var slots = new List<UICameraSlot>(cameraSlots);
         slots.Insert(Mathf.Clamp(index, 0, slots.Count),
-                     new UICameraSlot { slotCamera = camera, slotPickLayers = pickLayers, slotPickDistance = pickDistance });
+                     new UICameraSlot { slotCamera = camera, slotPickLayers = pickLayers,
+                                        slotPickDistance = pickDistance });
         cameraSlots = slots.ToArray();
         SetupPointers();
     }

@@ -18,8 +18,21 @@ public partial class UIManager
     public bool keyboardRotateLandscapeLeft = true;
     public bool keyboardRotateLandscapeRight = true;
 
-    public int CaretIndex { get { return caretIndex; } set { caretIndex = value; } }
-    public TouchScreenKeyboard DeviceKeyboard { get { return deviceKeyboard; } }
+    public int CaretIndex
+    {
+        get {
+            return caretIndex;
+        }
+        set {
+            caretIndex = value;
+        }
+    }
+    public TouchScreenKeyboard DeviceKeyboard
+    {
+        get {
+            return deviceKeyboard;
+        }
+    }
 
     void ApplyKeyboardRotation()
     {
@@ -56,10 +69,13 @@ public partial class UIManager
                 TouchScreenKeyboard.hideInput = keyboardSettings.hideInput;
                 // A secure entry's text never shows as the keyboard's placeholder; an empty one
                 // shows the field's hint.
-                string placeholder = keyboardSettings.secure ? "" : keyboardText.Length > 0 ? keyboardText : keyboardSettings.hint ?? "";
-                deviceKeyboard = TouchScreenKeyboard.Open(keyboardText, (TouchScreenKeyboardType)keyboardSettings.keyboardType,
-                                                          keyboardSettings.autoCorrection, keyboardSettings.multiline,
-                                                          keyboardSettings.secure, keyboardSettings.alert, placeholder);
+                string placeholder = keyboardSettings.secure   ? ""
+                                     : keyboardText.Length > 0 ? keyboardText
+                                                               : keyboardSettings.hint ?? "";
+                deviceKeyboard =
+                    TouchScreenKeyboard.Open(keyboardText, (TouchScreenKeyboardType)keyboardSettings.keyboardType,
+                                             keyboardSettings.autoCorrection, keyboardSettings.multiline,
+                                             keyboardSettings.secure, keyboardSettings.alert, placeholder);
                 deviceKeyboard.text = keyboardText;
             }
             caretIndex = keyboardSettings.insertion;

@@ -77,10 +77,7 @@ public partial class UIManager
         p.pickRay = cameraSlots[0].slotCamera.ScreenPointToRay(p.pointerPosition);
     }
 
-    void PollCursor()
-    {
-        PollCursorAt(0);
-    }
+    void PollCursor() { PollCursorAt(0); }
 
     void PollCursorAt(int idx)
     {
@@ -97,7 +94,8 @@ public partial class UIManager
                 continue;
             pointerTable[c, idx].CopyInputState(pointerTable[0, idx]);
             pointerTable[c, idx].previousPickRay = pointerTable[c, idx].pickRay;
-            pointerTable[c, idx].pickRay = cameraSlots[c].slotCamera.ScreenPointToRay(pointerTable[c, idx].pointerPosition);
+            pointerTable[c, idx].pickRay =
+                cameraSlots[c].slotCamera.ScreenPointToRay(pointerTable[c, idx].pointerPosition);
         }
     }
 
@@ -113,28 +111,28 @@ public partial class UIManager
             Vector3 position = touch.position;
             switch (touch.phase)
             {
-                case TouchPhase.Began:
-                    Press(ref pointerTable[0, idx]);
-                    pointerTable[0, idx].moveDelta = Vector3.zero;
-                    pointerTable[0, idx].downPosition = position;
-                    break;
-                case TouchPhase.Moved:
-                    pointerTable[0, idx].eventKind = (int)PointerEventKind.DragMove;
-                    pointerTable[0, idx].moveDelta = touch.deltaPosition;
-                    pointerTable[0, idx].pointerPosition = position;
-                    TapSlopTest(ref pointerTable[0, idx]);
-                    break;
-                case TouchPhase.Stationary:
-                    pointerTable[0, idx].eventKind = (int)PointerEventKind.Steady;
-                    pointerTable[0, idx].moveDelta = Vector3.zero;
-                    break;
-                default:
-                    pointerTable[0, idx].eventKind =
-                        (int)(pointerTable[0, idx].tapCandidate ? PointerEventKind.Click : PointerEventKind.Up);
-                    pointerTable[0, idx].moveDelta = touch.deltaPosition;
-                    pointerTable[0, idx].isDown = false;
-                    pointerTable[0, idx].downTime = 0;
-                    break;
+            case TouchPhase.Began:
+                Press(ref pointerTable[0, idx]);
+                pointerTable[0, idx].moveDelta = Vector3.zero;
+                pointerTable[0, idx].downPosition = position;
+                break;
+            case TouchPhase.Moved:
+                pointerTable[0, idx].eventKind = (int)PointerEventKind.DragMove;
+                pointerTable[0, idx].moveDelta = touch.deltaPosition;
+                pointerTable[0, idx].pointerPosition = position;
+                TapSlopTest(ref pointerTable[0, idx]);
+                break;
+            case TouchPhase.Stationary:
+                pointerTable[0, idx].eventKind = (int)PointerEventKind.Steady;
+                pointerTable[0, idx].moveDelta = Vector3.zero;
+                break;
+            default:
+                pointerTable[0, idx].eventKind =
+                    (int)(pointerTable[0, idx].tapCandidate ? PointerEventKind.Click : PointerEventKind.Up);
+                pointerTable[0, idx].moveDelta = touch.deltaPosition;
+                pointerTable[0, idx].isDown = false;
+                pointerTable[0, idx].downTime = 0;
+                break;
             }
             pointerTable[0, idx].pointerPosition = position;
             pointerTable[0, idx].previousPickRay = pointerTable[0, idx].pickRay;
@@ -146,7 +144,8 @@ public partial class UIManager
                 int idx = activePointerSlots[i];
                 pointerTable[c, idx].CopyInputState(pointerTable[0, idx]);
                 pointerTable[c, idx].previousPickRay = pointerTable[c, idx].pickRay;
-                pointerTable[c, idx].pickRay = cameraSlots[c].slotCamera.ScreenPointToRay(pointerTable[c, idx].pointerPosition);
+                pointerTable[c, idx].pickRay =
+                    cameraSlots[c].slotCamera.ScreenPointToRay(pointerTable[c, idx].pointerPosition);
             }
     }
 
@@ -182,7 +181,8 @@ public partial class UIManager
 
     bool BeamMoved()
     {
-        return beamTransform.forward != beamPointer.pickRay.direction || beamTransform.position != beamPointer.pickRay.origin;
+        return beamTransform.forward != beamPointer.pickRay.direction ||
+               beamTransform.position != beamPointer.pickRay.origin;
     }
 
     void PollBeam()
@@ -367,119 +367,115 @@ public partial class UIManager
         }
         switch ((PointerEventKind)ptr.eventKind)
         {
-            case PointerEventKind.Up:
-            case PointerEventKind.Click:
+        case PointerEventKind.Up:
+        case PointerEventKind.Click: {
+            HitTest(ref ptr, c, false);
+            IUIObject h = scratchHitControl;
+            bool click = ptr.eventKind == (int)PointerEventKind.Click;
+            if (h != k)
             {
-                HitTest(ref ptr, c, false);
-                IUIObject h = scratchHitControl;
-                bool click = ptr.eventKind == (int)PointerEventKind.Click;
-                if (h != k)
+                if (k != null)
+                    k = Tell(k, ref ptr, click ? PointerEventKind.Click : PointerEventKind.UpOff);
+                MarkHit(ref ptr);
+                if (!inputSuspended)
                 {
-                    if (k != null)
-                        k = Tell(k, ref ptr, click ? PointerEventKind.Click : PointerEventKind.UpOff);
-                    MarkHit(ref ptr);
-                    if (!inputSuspended)
-                    {
-                        k = h;
-                        if (h != null && !click)
-                            k = Tell(h, ref ptr);
-                    }
+                    k = h;
+                    if (h != null && !click)
+                        k = Tell(h, ref ptr);
                 }
-                else if (k != null)
-                {
-                    k = Tell(k, ref ptr);
-                    MarkHit(ref ptr);
-                }
-                if (ptr.pointerKind == (int)PointerKind.Finger)
-                    k = null;
-                break;
             }
-            case PointerEventKind.Steady:
-            case PointerEventKind.HoverMove:
+            else if (k != null)
             {
-                if (HitTest(ref ptr, c, true))
-                {
-                    IUIObject h = scratchHitControl;
-                    if (!ptr.isDown)
-                    {
-                        if (h != k && k != null && !inputSuspended)
-                            Tell(k, ref ptr, PointerEventKind.HoverOff);
-                        if (!inputSuspended)
-                        {
-                            k = h;
-                            if (h != null)
-                            {
-                                ptr.eventKind = (int)PointerEventKind.HoverMove;
-                                k = Tell(h, ref ptr);
-                            }
-                        }
-                    }
-                    else if (k != null && !inputSuspended)
-                        k = Tell(k, ref ptr);
-                }
-                else if (k != null)
-                {
-                    if (!ptr.isDown)
-                        ptr.eventKind = (int)PointerEventKind.HoverOff;
-                    k = Tell(k, ref ptr);
-                    if (!ptr.isDown)
-                        k = null;
-                }
-                break;
+                k = Tell(k, ref ptr);
+                MarkHit(ref ptr);
             }
-            case PointerEventKind.Down:
+            if (ptr.pointerKind == (int)PointerKind.Finger)
+                k = null;
+            break;
+        }
+        case PointerEventKind.Steady:
+        case PointerEventKind.HoverMove: {
+            if (HitTest(ref ptr, c, true))
             {
-                bool hit = HitTest(ref ptr, c, true);
                 IUIObject h = scratchHitControl;
-                if (hit)
+                if (!ptr.isDown)
                 {
                     if (h != k && k != null && !inputSuspended)
                         Tell(k, ref ptr, PointerEventKind.HoverOff);
                     if (!inputSuspended)
-                        k = h;
-                    else if (k != null)
                     {
-                        Tell(k, ref ptr, PointerEventKind.UpOff);
-                        k = null;
+                        k = h;
+                        if (h != null)
+                        {
+                            ptr.eventKind = (int)PointerEventKind.HoverMove;
+                            k = Tell(h, ref ptr);
+                        }
                     }
                 }
-                else
+                else if (k != null && !inputSuspended)
+                    k = Tell(k, ref ptr);
+            }
+            else if (k != null)
+            {
+                if (!ptr.isDown)
+                    ptr.eventKind = (int)PointerEventKind.HoverOff;
+                k = Tell(k, ref ptr);
+                if (!ptr.isDown)
+                    k = null;
+            }
+            break;
+        }
+        case PointerEventKind.Down: {
+            bool hit = HitTest(ref ptr, c, true);
+            IUIObject h = scratchHitControl;
+            if (hit)
+            {
+                if (h != k && k != null && !inputSuspended)
+                    Tell(k, ref ptr, PointerEventKind.HoverOff);
+                if (!inputSuspended)
+                    k = h;
+                else if (k != null)
                 {
-                    if (inputSuspended && k != null)
-                        Tell(k, ref ptr, PointerEventKind.UpOff);
+                    Tell(k, ref ptr, PointerEventKind.UpOff);
                     k = null;
                 }
-                if (k != null && !inputSuspended)
-                    k = Tell(k, ref ptr);
-                ptr.capturedControl = k;
-                FocusAtPress(k, ptr.pointerKind == (int)PointerKind.Beam);
-                break;
             }
-            case PointerEventKind.DragMove:
+            else
             {
-                if (Physics.Raycast(ptr.pickRay, out scratchHit, ptr.pickDistance, ptr.pickLayers))
-                {
-                    ptr.lastHit = scratchHit;
-                    if (k == null)
-                        QueueNonUIHit(ptr.pointerIndex, c);
-                }
-                else
-                    ptr.lastHit = default(RaycastHit);
-                if (k == null || inputSuspended)
-                    break;
-                k = Tell(k, ref ptr, PointerEventKind.DragMove);
-                if (k == null)
-                    break;
-                var drag = k as IDragDropControl;
-                if (drag != null && drag.DragEnabled && !ptr.tapCandidate && k.IsEnabled)
-                {
-                    ptr.capturedControl = k;
-                    BeginDrag(ref ptr);
-                    if (!IsAlive(k))
-                        k = null;
-                }
-                break;
+                if (inputSuspended && k != null)
+                    Tell(k, ref ptr, PointerEventKind.UpOff);
+                k = null;
             }
+            if (k != null && !inputSuspended)
+                k = Tell(k, ref ptr);
+            ptr.capturedControl = k;
+            FocusAtPress(k, ptr.pointerKind == (int)PointerKind.Beam);
+            break;
+        }
+        case PointerEventKind.DragMove: {
+            if (Physics.Raycast(ptr.pickRay, out scratchHit, ptr.pickDistance, ptr.pickLayers))
+            {
+                ptr.lastHit = scratchHit;
+                if (k == null)
+                    QueueNonUIHit(ptr.pointerIndex, c);
+            }
+            else
+                ptr.lastHit = default(RaycastHit);
+            if (k == null || inputSuspended)
+                break;
+            k = Tell(k, ref ptr, PointerEventKind.DragMove);
+            if (k == null)
+                break;
+            var drag = k as IDragDropControl;
+            if (drag != null && drag.DragEnabled && !ptr.tapCandidate && k.IsEnabled)
+            {
+                ptr.capturedControl = k;
+                BeginDrag(ref ptr);
+                if (!IsAlive(k))
+                    k = null;
+            }
+            break;
+        }
         }
         ptr.capturedControl = k;
         if (k != null)
@@ -508,7 +504,8 @@ public partial class UIManager
                 if (cameraSlots[c].slotCamera == ptr.pointerCamera || ptr.pointerIndex < 0)
                     continue;
                 POINTER_INFO other = pointerTable[c, ptr.pointerIndex];
-                RaycastHit[] found = Physics.RaycastAll(other.pickRay, other.pickDistance, other.pickLayers & dropLayers);
+                RaycastHit[] found =
+                    Physics.RaycastAll(other.pickRay, other.pickDistance, other.pickLayers & dropLayers);
                 hits = found;
                 if (!(found.Length == 0 || (found.Length == 1 && found[0].transform == own)))
                     break;

@@ -24,16 +24,37 @@ public class UIMeterBar : SpriteControlBase
         return ControlKit.Create<UIMeterBar>(name, position, rotation);
     }
 
-    public override StateAnimation[] States { get { return states; } set { states = value; } }
-    public StateSprite RemainderBar { get { return remainderBar; } }
-    public override KitTransitionList[] TransitionSets { get { return null; } set {} }
+    public override StateAnimation[] States
+    {
+        get {
+            return states;
+        }
+        set {
+            states = value;
+        }
+    }
+    public StateSprite RemainderBar
+    {
+        get {
+            return remainderBar;
+        }
+    }
+    public override KitTransitionList[] TransitionSets
+    {
+        get {
+            return null;
+        }
+        set {
+        }
+    }
 
     // Cropped again at every set, changed or not.
     public float Value
     {
-        get { return value; }
-        set
-        {
+        get {
+            return value;
+        }
+        set {
             this.value = Mathf.Clamp01(value);
             CropBars(this.value);
         }

@@ -6,7 +6,8 @@ public class UIPlainButton : PlainControlBase, IButtonStateOwner
 {
     public string[] stateNames = (string[])UIButton.StateNames.Clone();
     public KitTransitionList[] stateTransitions = UIButton.MakeStateTransitions();
-    public string[] labelPerState = { ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel };
+    public string[] labelPerState = { ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel,
+                                      ControlKit.KeepLabel };
     public MonoBehaviour notifyTarget;
     public string notifyMethod = "";
     public AudioSource hoverSound;
@@ -28,15 +29,58 @@ public class UIPlainButton : PlainControlBase, IButtonStateOwner
         return ControlKit.Create<UIPlainButton>(name, position, rotation);
     }
 
-    public override string[] StateNames { get { return stateNames; } }
-    ButtonStateMachine Machine { get { return machine ?? (machine = new ButtonStateMachine(this, false)); } }
-    public int CurrentState { get { return Machine.State; } }
-    public KitTransition RunningTransition { get { return Machine.Running; } }
-    public bool FinishesPressTransition { get { return finishPressTransition; } }
+    public override string[] StateNames
+    {
+        get {
+            return stateNames;
+        }
+    }
+    ButtonStateMachine Machine
+    {
+        get {
+            return machine ?? (machine = new ButtonStateMachine(this, false));
+        }
+    }
+    public int CurrentState
+    {
+        get {
+            return Machine.State;
+        }
+    }
+    public KitTransition RunningTransition
+    {
+        get {
+            return Machine.Running;
+        }
+    }
+    public bool FinishesPressTransition
+    {
+        get {
+            return finishPressTransition;
+        }
+    }
 
-    public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
-    protected override string[] StateLabels { get { return labelPerState; } }
-    protected override int ShownState { get { return CurrentState; } }
+    public override KitTransitionList[] TransitionSets
+    {
+        get {
+            return stateTransitions;
+        }
+        set {
+            stateTransitions = value;
+        }
+    }
+    protected override string[] StateLabels
+    {
+        get {
+            return labelPerState;
+        }
+    }
+    protected override int ShownState
+    {
+        get {
+            return CurrentState;
+        }
+    }
 
     public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)
     {
@@ -72,11 +116,12 @@ public class UIPlainButton : PlainControlBase, IButtonStateOwner
 
     public override bool IsEnabled
     {
-        get { return isEnabled; }
-        set
-        {
+        get {
+            return isEnabled;
+        }
+        set {
             isEnabled = value;
-            SetButtonState((int)(value ? UIButton.ButtonState.Idle : UIButton.ButtonState.Inactive));
+            SetButtonState((int)(value? UIButton.ButtonState.Idle: UIButton.ButtonState.Inactive));
         }
     }
 
@@ -93,15 +138,9 @@ public class UIPlainButton : PlainControlBase, IButtonStateOwner
             changeHandlers(this);
     }
 
-    public void SetButtonState(int s)
-    {
-        SetButtonState(s, false);
-    }
+    public void SetButtonState(int s) { SetButtonState(s, false); }
 
-    public virtual void SetButtonState(int s, bool instant)
-    {
-        Machine.Change(s, instant);
-    }
+    public virtual void SetButtonState(int s, bool instant) { Machine.Change(s, instant); }
 
     public void ShowButtonState(int s)
     {

@@ -131,28 +131,108 @@ public partial class UIScrollingList : UndraggedControl
         return ControlKit.Create<UIScrollingList>(name, position, rotation);
     }
 
-    bool Row { get { return axis == (int)ListAxis.Horizontal; } }
-    bool Reversed { get { return order == (int)ListOrder.Reverse; } }
-    float WindowLength { get { return Row ? viewSizeWorld.x : viewSizeWorld.y; } }
-    float EndGap { get { return gapAtEnds ? gapWorld : 0; } }
-
-    public int Count { get { return items.Count; } }
-    public float ScrollPosition { get { return scrollPosition; } set { JumpTo(value); } }
-    public float ContentLength { get { return contentLength; } }
-    public float ScrollSpan { get { return scrollSpan; } }
-    public IUIListObject GlideTarget { get { return glideTarget; } }
-    public IUIObject LastActivatedItem { get { return lastActivatedItem; } }
-    public GameObject ContentRoot { get { return contentRoot; } }
-    public Rect3D ClipRect { get { return clipRect; } }
-    public int ShownCount { get { return shownItems.Count; } }
-    public bool Gliding { get { return gliding; } }
-    public bool Coasting { get { return coasting; } }
-    public ListItemHook ItemReachedDelegate { set { itemReachedDelegate = value; } }
-
-    public IUIListObject GetItem(int index)
+    bool Row
     {
-        return index >= 0 && index < items.Count ? items[index] : null;
+        get {
+            return axis == (int)ListAxis.Horizontal;
+        }
     }
+    bool Reversed
+    {
+        get {
+            return order == (int)ListOrder.Reverse;
+        }
+    }
+    float WindowLength
+    {
+        get {
+            return Row ? viewSizeWorld.x : viewSizeWorld.y;
+        }
+    }
+    float EndGap
+    {
+        get {
+            return gapAtEnds ? gapWorld : 0;
+        }
+    }
+
+    public int Count
+    {
+        get {
+            return items.Count;
+        }
+    }
+    public float ScrollPosition
+    {
+        get {
+            return scrollPosition;
+        }
+        set {
+            JumpTo(value);
+        }
+    }
+    public float ContentLength
+    {
+        get {
+            return contentLength;
+        }
+    }
+    public float ScrollSpan
+    {
+        get {
+            return scrollSpan;
+        }
+    }
+    public IUIListObject GlideTarget
+    {
+        get {
+            return glideTarget;
+        }
+    }
+    public IUIObject LastActivatedItem
+    {
+        get {
+            return lastActivatedItem;
+        }
+    }
+    public GameObject ContentRoot
+    {
+        get {
+            return contentRoot;
+        }
+    }
+    public Rect3D ClipRect
+    {
+        get {
+            return clipRect;
+        }
+    }
+    public int ShownCount
+    {
+        get {
+            return shownItems.Count;
+        }
+    }
+    public bool Gliding
+    {
+        get {
+            return gliding;
+        }
+    }
+    public bool Coasting
+    {
+        get {
+            return coasting;
+        }
+    }
+    public ListItemHook ItemReachedDelegate
+    {
+        set {
+            itemReachedDelegate = value;
+        }
+    }
+
+    public IUIListObject GetItem(int index) { return index >= 0 && index < items.Count ? items[index] : null; }
 
     // Start-up.
 
@@ -258,7 +338,8 @@ public partial class UIScrollingList : UndraggedControl
     {
         var plane = new Plane(camera.transform.forward, camera.transform.position);
         float d = plane.GetDistanceToPoint(at);
-        return Vector3.Distance(camera.ScreenToWorldPoint(new Vector3(0, 1, d)), camera.ScreenToWorldPoint(new Vector3(0, 0, d)));
+        return Vector3.Distance(camera.ScreenToWorldPoint(new Vector3(0, 1, d)),
+                                camera.ScreenToWorldPoint(new Vector3(0, 0, d)));
     }
 
     void MeasureWorldPerPixel()
@@ -405,8 +486,14 @@ public partial class UIScrollingList : UndraggedControl
     }
 
     public IUIListObject Spawn(GameObject prefab, int position) { return Spawn(prefab, position, null, false); }
-    public IUIListObject Spawn(GameObject prefab, int position, bool easeIn) { return Spawn(prefab, position, null, easeIn); }
-    public IUIListObject Spawn(GameObject prefab, int position, string label) { return Spawn(prefab, position, label, false); }
+    public IUIListObject Spawn(GameObject prefab, int position, bool easeIn)
+    {
+        return Spawn(prefab, position, null, easeIn);
+    }
+    public IUIListObject Spawn(GameObject prefab, int position, string label)
+    {
+        return Spawn(prefab, position, label, false);
+    }
 
     public IUIListObject Spawn(GameObject prefab, int position, string label, bool easeIn)
     {
@@ -465,7 +552,8 @@ public partial class UIScrollingList : UndraggedControl
                 item.IsSelected = false;
         }
         if (lastActivatedItem != null &&
-            (lastActivatedItem == item || (lastActivatedItem.ParentContainer != null && lastActivatedItem.ParentContainer == (IUIObject)item)))
+            (lastActivatedItem == item ||
+             (lastActivatedItem.ParentContainer != null && lastActivatedItem.ParentContainer == (IUIObject)item)))
             lastActivatedItem = null;
         shownItems.Remove(item);
         pendingItems.Remove(item);
@@ -560,9 +648,9 @@ public partial class UIScrollingList : UndraggedControl
         float w = viewSizeWorld.x * 0.5f, h = viewSizeWorld.y * 0.5f;
         switch ((CrossAlignment)crossAlign)
         {
-            case CrossAlignment.NearEdge: return Row ? h - item.OuterTopLeft.y : -w - item.OuterTopLeft.x;
-            case CrossAlignment.FarEdge: return Row ? -h - item.OuterBottomRight.y : w - item.OuterBottomRight.x;
-            default: return 0;
+        case CrossAlignment.NearEdge: return Row ? h - item.OuterTopLeft.y : -w - item.OuterTopLeft.x;
+        case CrossAlignment.FarEdge: return Row ? -h - item.OuterBottomRight.y : w - item.OuterBottomRight.x;
+        default: return 0;
         }
     }
 
@@ -597,9 +685,10 @@ public partial class UIScrollingList : UndraggedControl
             Vector3 target = Place(cursor - near, CrossOffset(item));
             if (animateRelayout && !pendingItems.Contains(item))
             {
-                KitAnimation move = KitTranslation.Launch(item.gameObject, KitAnimation.ANIM_MODE.To, target,
-                                                          KitAnimation.GetInterpolator((KitAnimation.EASING_TYPE)moveEasingKind),
-                                                          moveDuration, moveDelay, null, OnMoveFinished);
+                KitAnimation move =
+                    KitTranslation.Launch(item.gameObject, KitAnimation.ANIM_MODE.To, target,
+                                          KitAnimation.GetInterpolator((KitAnimation.EASING_TYPE)moveEasingKind),
+                                          moveDuration, moveDelay, null, OnMoveFinished);
                 runningMoves.Add(move);
             }
             else
@@ -670,8 +759,8 @@ public partial class UIScrollingList : UndraggedControl
             ApplyScroll(Mathf.Clamp01(p));
         else
         {
-            reboundMove = KitTranslation.Launch(gameObject, KitAnimation.ANIM_MODE.By, Vector3.zero, ReboundStep, moveDuration,
-                                                moveDelay, null, OnMoveFinished);
+            reboundMove = KitTranslation.Launch(gameObject, KitAnimation.ANIM_MODE.By, Vector3.zero, ReboundStep,
+                                                moveDuration, moveDelay, null, OnMoveFinished);
             reboundMove.Data = new Vector2(p, 1 - p);
             runningMoves.Add(reboundMove);
         }
@@ -683,7 +772,8 @@ public partial class UIScrollingList : UndraggedControl
         if (reboundMove != null && reboundMove.Data is Vector2)
         {
             var range = (Vector2)reboundMove.Data;
-            ApplyScroll(KitAnimation.GetInterpolator((KitAnimation.EASING_TYPE)moveEasingKind)(time, range.x, range.y, duration));
+            ApplyScroll(KitAnimation.GetInterpolator((KitAnimation.EASING_TYPE)moveEasingKind)(time, range.x, range.y,
+                                                                                               duration));
             if (time >= duration)
                 reboundMove = null;
         }

@@ -5,10 +5,7 @@ using VarurIzorov;
 public partial class UIScrollingList
 {
     // A scroll delta for a distance along the axis; none while the content fits the window.
-    float PerSpan(float distance)
-    {
-        return scrollSpan > 0 ? distance / scrollSpan : 0;
-    }
+    float PerSpan(float distance) { return scrollSpan > 0 ? distance / scrollSpan : 0; }
 
     public void ApplyScroll(float p)
     {
@@ -86,7 +83,8 @@ public partial class UIScrollingList
         realDelta = now - lastRealTime;
         lastRealTime = now;
         sampleTimer += realDelta;
-        if (transform.position != lastPosition || transform.rotation != lastRotation || transform.lossyScale != lastLossyScale)
+        if (transform.position != lastPosition || transform.rotation != lastRotation ||
+            transform.lossyScale != lastLossyScale)
         {
             lastPosition = transform.position;
             lastRotation = transform.rotation;
@@ -159,8 +157,9 @@ public partial class UIScrollingList
         float now, before;
         plane.Raycast(ptr.pickRay, out now);
         plane.Raycast(ptr.previousPickRay, out before);
-        Vector3 delta = transform.InverseTransformPoint(ptr.pickRay.origin + ptr.pickRay.direction * now) -
-                        transform.InverseTransformPoint(ptr.previousPickRay.origin + ptr.previousPickRay.direction * before);
+        Vector3 delta =
+            transform.InverseTransformPoint(ptr.pickRay.origin + ptr.pickRay.direction * now) -
+            transform.InverseTransformPoint(ptr.previousPickRay.origin + ptr.previousPickRay.direction * before);
         frameDelta = Row ? -PerSpan(delta.x) : PerSpan(delta.y);
         float n = scrollPosition + frameDelta;
         if (n > 1)
@@ -180,19 +179,17 @@ public partial class UIScrollingList
     {
         switch (ptr.EventKind)
         {
-            case PointerEventKind.Steady:
-                if (ptr.isDown)
-                    DragBy(ptr);
-                break;
-            case PointerEventKind.DragMove:
-                if (!ptr.tapCandidate)
-                    DragBy(ptr);
-                break;
-            case PointerEventKind.Up:
-            case PointerEventKind.Click:
-            case PointerEventKind.UpOff:
-                OnPointerUp();
-                break;
+        case PointerEventKind.Steady:
+            if (ptr.isDown)
+                DragBy(ptr);
+            break;
+        case PointerEventKind.DragMove:
+            if (!ptr.tapCandidate)
+                DragBy(ptr);
+            break;
+        case PointerEventKind.Up:
+        case PointerEventKind.Click:
+        case PointerEventKind.UpOff: OnPointerUp(); break;
         }
     }
 
@@ -310,9 +307,10 @@ public partial class UIScrollingList
 
     public IUIListObject SelectedItem
     {
-        get { return selectedItem; }
-        set
-        {
+        get {
+            return selectedItem;
+        }
+        set {
             IUIListObject previous = selectedItem;
             if (previous != null && UIManager.IsAlive(previous))
                 previous.IsSelected = false;
@@ -405,9 +403,10 @@ public partial class UIScrollingList
 
     public override bool IsEnabled
     {
-        get { return inputEnabled; }
-        set
-        {
+        get {
+            return inputEnabled;
+        }
+        set {
             inputEnabled = value;
             foreach (IUIListObject item in items)
                 if (UIManager.IsAlive(item))
@@ -415,13 +414,22 @@ public partial class UIScrollingList
         }
     }
 
-    public override bool ReleasePointers { get { return releasePointersOnDisable; } set { releasePointersOnDisable = value; } }
+    public override bool ReleasePointers
+    {
+        get {
+            return releasePointersOnDisable;
+        }
+        set {
+            releasePointersOnDisable = value;
+        }
+    }
 
     public override IChildContainer ParentContainer
     {
-        get { return parentContainer; }
-        set
-        {
+        get {
+            return parentContainer;
+        }
+        set {
             if (value != parentContainer)
             {
                 if (parentContainer != null && UIManager.IsAlive(parentContainer))

@@ -25,11 +25,24 @@ public class UISliderKnob : UIButton
         return ControlKit.Create<UISliderKnob>(name, position, rotation);
     }
 
-    public UIValueSlider Slider { get { return slider; } set { slider = value; } }
+    public UIValueSlider Slider
+    {
+        get {
+            return slider;
+        }
+        set {
+            slider = value;
+        }
+    }
     public void SetStartPosition(Vector3 position) { startPosition = position; }
     public void SetTravel(float length) { travel = length; }
     public void SetColliderScale(Vector2 scale) { colliderScale = scale; }
-    public float EdgeMargin { get { return edgeMargin; } }
+    public float EdgeMargin
+    {
+        get {
+            return edgeMargin;
+        }
+    }
 
     public override void Awake()
     {
@@ -37,15 +50,9 @@ public class UISliderKnob : UIButton
         startPosition = transform.localPosition;
     }
 
-    public float GetValue()
-    {
-        return (transform.localPosition.x - startPosition.x) / travel;
-    }
+    public float GetValue() { return (transform.localPosition.x - startPosition.x) / travel; }
 
-    public void SetValue(float v)
-    {
-        transform.localPosition = startPosition + Vector3.right * travel * v;
-    }
+    public void SetValue(float v) { transform.localPosition = startPosition + Vector3.right * travel * v; }
 
     public Vector3 GetDragPoint(Ray r)
     {
@@ -79,7 +86,8 @@ public class UISliderKnob : UIButton
         workPosition = transform.localPosition;
         workPosition.x = Mathf.Clamp(workPosition.x + dragDelta, startPosition.x, startPosition.x + travel);
         transform.localPosition = workPosition;
-        lastDragPoint.x = Mathf.Clamp(lastDragPoint.x, startPosition.x - edgeMargin, startPosition.x + edgeMargin + travel);
+        lastDragPoint.x =
+            Mathf.Clamp(lastDragPoint.x, startPosition.x - edgeMargin, startPosition.x + edgeMargin + travel);
         if (slider != null)
             slider.OnKnobDragged(this, GetValue());
     }

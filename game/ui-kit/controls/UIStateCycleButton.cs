@@ -10,10 +10,11 @@ public class UIStateCycleButton : SpriteControlBase
     public static readonly string[] SoundFields = { "toggleSound" };
     public static readonly string[] OptionFields = { "initialState" };
 
-    public StateAnimation[] states = { new StateAnimation(DefaultStateNames[0]), new StateAnimation(DefaultStateNames[1]) };
-    public string[] labelPerState = { ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel };
-    public KitTransitionList[] stateTransitions =
-    {
+    public StateAnimation[] states = { new StateAnimation(DefaultStateNames[0]),
+                                       new StateAnimation(DefaultStateNames[1]) };
+    public string[] labelPerState = { ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel,
+                                      ControlKit.KeepLabel };
+    public KitTransitionList[] stateTransitions = {
         new KitTransitionList(new[] { new KitTransition(TransitionNames[0]) }),
         new KitTransitionList(new[] { new KitTransition(TransitionNames[1]) }),
     };
@@ -40,14 +41,55 @@ public class UIStateCycleButton : SpriteControlBase
         return ControlKit.Create<UIStateCycleButton>(name, position, rotation);
     }
 
-    public override StateAnimation[] States { get { return states; } set { states = value; } }
-    public int CurrentState { get { return currentState; } }
-    public string CurrentStateName { get { return states[currentState].name; } }
-    protected override bool RebuildsTransitionsOnCopy { get { return true; } }
+    public override StateAnimation[] States
+    {
+        get {
+            return states;
+        }
+        set {
+            states = value;
+        }
+    }
+    public int CurrentState
+    {
+        get {
+            return currentState;
+        }
+    }
+    public string CurrentStateName
+    {
+        get {
+            return states[currentState].name;
+        }
+    }
+    protected override bool RebuildsTransitionsOnCopy
+    {
+        get {
+            return true;
+        }
+    }
 
-    public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
-    protected override string[] StateLabels { get { return labelPerState; } }
-    protected override int ShownState { get { return currentState; } }
+    public override KitTransitionList[] TransitionSets
+    {
+        get {
+            return stateTransitions;
+        }
+        set {
+            stateTransitions = value;
+        }
+    }
+    protected override string[] StateLabels
+    {
+        get {
+            return labelPerState;
+        }
+    }
+    protected override int ShownState
+    {
+        get {
+            return currentState;
+        }
+    }
 
     public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)
     {
@@ -169,9 +211,10 @@ public class UIStateCycleButton : SpriteControlBase
 
     public override bool IsEnabled
     {
-        get { return isEnabled; }
-        set
-        {
+        get {
+            return isEnabled;
+        }
+        set {
             isEnabled = value;
             if (!value)
                 ShowDisabled();

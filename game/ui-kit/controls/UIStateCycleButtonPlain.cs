@@ -5,13 +5,13 @@ using VarurIzorov;
 public class UIStateCycleButtonPlain : PlainControlBase
 {
     public string[] stateNames = (string[])UIStateCycleButton.DefaultStateNames.Clone();
-    public KitTransitionList[] stateTransitions =
-    {
+    public KitTransitionList[] stateTransitions = {
         new KitTransitionList(new[] { new KitTransition(UIStateCycleButton.TransitionNames[0]) }),
         new KitTransitionList(new[] { new KitTransition(UIStateCycleButton.TransitionNames[1]) }),
     };
     protected KitTransition runningTransition;
-    public string[] labelPerState = { ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel };
+    public string[] labelPerState = { ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel,
+                                      ControlKit.KeepLabel };
     public MonoBehaviour notifyTarget;
     public string notifyMethod = "";
     public AudioSource toggleSound;
@@ -30,14 +30,52 @@ public class UIStateCycleButtonPlain : PlainControlBase
         return ControlKit.Create<UIStateCycleButtonPlain>(name, position, rotation);
     }
 
-    public override string[] StateNames { get { return stateNames; } }
-    public int CurrentState { get { return currentState; } }
-    public string CurrentStateName { get { return stateNames[currentState]; } }
-    protected override bool RebuildsTransitionsOnCopy { get { return true; } }
+    public override string[] StateNames
+    {
+        get {
+            return stateNames;
+        }
+    }
+    public int CurrentState
+    {
+        get {
+            return currentState;
+        }
+    }
+    public string CurrentStateName
+    {
+        get {
+            return stateNames[currentState];
+        }
+    }
+    protected override bool RebuildsTransitionsOnCopy
+    {
+        get {
+            return true;
+        }
+    }
 
-    public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
-    protected override string[] StateLabels { get { return labelPerState; } }
-    protected override int ShownState { get { return currentState; } }
+    public override KitTransitionList[] TransitionSets
+    {
+        get {
+            return stateTransitions;
+        }
+        set {
+            stateTransitions = value;
+        }
+    }
+    protected override string[] StateLabels
+    {
+        get {
+            return labelPerState;
+        }
+    }
+    protected override int ShownState
+    {
+        get {
+            return currentState;
+        }
+    }
 
     public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)
     {
@@ -102,9 +140,10 @@ public class UIStateCycleButtonPlain : PlainControlBase
 
     public override bool IsEnabled
     {
-        get { return isEnabled; }
-        set
-        {
+        get {
+            return isEnabled;
+        }
+        set {
             isEnabled = value;
             if (value)
             {

@@ -17,19 +17,28 @@ public class UISurfaceBridge : UndraggedControl
     public float releaseDelay;
     protected bool releasePending;
 
-    public Camera SurfaceCamera { set { surfaceCamera = value; } }
+    public Camera SurfaceCamera
+    {
+        set {
+            surfaceCamera = value;
+        }
+    }
 
     public GameObject SurfaceRoot
     {
-        set
-        {
+        set {
             surfaceRoot = value;
             if (collectOnStart)
                 CollectControls();
         }
     }
 
-    public int SurfaceControlCount { get { return surfaceControls.Count; } }
+    public int SurfaceControlCount
+    {
+        get {
+            return surfaceControls.Count;
+        }
+    }
 
     public virtual void Awake()
     {
@@ -121,10 +130,7 @@ public class UISurfaceBridge : UndraggedControl
         return found;
     }
 
-    public override IUIObject Acknowledge(ref POINTER_INFO ptr)
-    {
-        return FindSurfaceControl(ref ptr);
-    }
+    public override IUIObject Acknowledge(ref POINTER_INFO ptr) { return FindSurfaceControl(ref ptr); }
 
     // Every sample a surface control is handed is carried into the UI camera's view first.
     public void RemapPointer(ref POINTER_INFO ptr)
@@ -152,7 +158,8 @@ public class UISurfaceBridge : UndraggedControl
         ptr.pickDistance = surfaceRayLength;
         ptr.pickLayers = surfaceLayers;
         RaycastHit hit;
-        ptr.lastHit = Physics.Raycast(ptr.pickRay, out hit, surfaceRayLength, surfaceLayers) ? hit : default(RaycastHit);
+        ptr.lastHit =
+            Physics.Raycast(ptr.pickRay, out hit, surfaceRayLength, surfaceLayers) ? hit : default(RaycastHit);
         if (!cameraOnDemand)
             return;
         if (ptr.EventKind == PointerEventKind.HoverOff || ptr.EventKind == PointerEventKind.UpOff)
@@ -201,8 +208,30 @@ public class UISurfaceBridge : UndraggedControl
     // The container, and the neutral rest of the control interface: the bridge takes no input of its
     // own.
 
-    public override IChildContainer ParentContainer { get { return parentContainer; } set { parentContainer = value; } }
-    public override bool IsEnabled { get { return false; } set {} }
-    public override bool ReleasePointers { get { return false; } set {} }
+    public override IChildContainer ParentContainer
+    {
+        get {
+            return parentContainer;
+        }
+        set {
+            parentContainer = value;
+        }
+    }
+    public override bool IsEnabled
+    {
+        get {
+            return false;
+        }
+        set {
+        }
+    }
+    public override bool ReleasePointers
+    {
+        get {
+            return false;
+        }
+        set {
+        }
+    }
     public override void HandlePointer(POINTER_INFO ptr) {}
 }

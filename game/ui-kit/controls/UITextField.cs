@@ -13,8 +13,7 @@ public class UITextField : SpriteControlBase, IKeyFocusable
     const string Placeholder = "|";
 
     public StateAnimation[] states = { new StateAnimation(StateNames[0]), new StateAnimation(StateNames[1]) };
-    public KitTransitionList[] stateTransitions =
-    {
+    public KitTransitionList[] stateTransitions = {
         new KitTransitionList(new KitTransition[0]),
         new KitTransitionList(new[] { new KitTransition(CursorTransitionName) }),
     };
@@ -68,27 +67,65 @@ public class UITextField : SpriteControlBase, IKeyFocusable
         return ControlKit.Create<UITextField>(name, position, rotation);
     }
 
-    public override StateAnimation[] States { get { return states; } set { states = value; } }
+    public override StateAnimation[] States
+    {
+        get {
+            return states;
+        }
+        set {
+            states = value;
+        }
+    }
 
     public string HintText
     {
-        get { return hintText; }
-        set
-        {
+        get {
+            return hintText;
+        }
+        set {
             hintText = value ?? "";
             Text = labelText ?? "";
         }
     }
-    public bool LimitExceeded { get { return limitExceeded; } }
-    public int InsertIndex { get { return insertIndex; } }
-    public StateSprite CursorSprite { get { return cursorSprite; } }
-    public bool HasFocus { get { return hasFocus; } }
-    public Rect3D TextClip { get { return textClip; } }
+    public bool LimitExceeded
+    {
+        get {
+            return limitExceeded;
+        }
+    }
+    public int InsertIndex
+    {
+        get {
+            return insertIndex;
+        }
+    }
+    public StateSprite CursorSprite
+    {
+        get {
+            return cursorSprite;
+        }
+    }
+    public bool HasFocus
+    {
+        get {
+            return hasFocus;
+        }
+    }
+    public Rect3D TextClip
+    {
+        get {
+            return textClip;
+        }
+    }
 
     public override KitTransitionList[] TransitionSets
     {
-        get { return stateTransitions; }
-        set { stateTransitions = value; }
+        get {
+            return stateTransitions;
+        }
+        set {
+            stateTransitions = value;
+        }
     }
 
     public void SetCommitListeners(CommitListener listener) { commitListeners = listener; }
@@ -146,7 +183,12 @@ public class UITextField : SpriteControlBase, IKeyFocusable
             SetHidden(true);
     }
 
-    KitTransition CursorTransition { get { return stateTransitions[1].list[0]; } }
+    KitTransition CursorTransition
+    {
+        get {
+            return stateTransitions[1].list[0];
+        }
+    }
 
     void BuildCursor()
     {
@@ -213,9 +255,9 @@ public class UITextField : SpriteControlBase, IKeyFocusable
         float line;
         switch (label.Anchor % 3)
         {
-            case 0: line = textAreaBottomRight.x - textHome.x; break;
-            case 1: line = 2.0f * (textAreaBottomRight.x - textAreaTopLeft.x) - 2.0f * Mathf.Abs(textHome.x); break;
-            default: line = textHome.x - textAreaTopLeft.x; break;
+        case 0: line = textAreaBottomRight.x - textHome.x; break;
+        case 1: line = 2.0f * (textAreaBottomRight.x - textAreaTopLeft.x) - 2.0f * Mathf.Abs(textHome.x); break;
+        default: line = textHome.x - textAreaTopLeft.x; break;
         }
         label.maxWidth = line / label.transform.localScale.x;
     }
@@ -224,7 +266,8 @@ public class UITextField : SpriteControlBase, IKeyFocusable
     {
         if (label == null)
             return;
-        float left = textAreaTopLeft.x, right = textAreaBottomRight.x, top = textAreaTopLeft.y, bottom = textAreaBottomRight.y;
+        float left = textAreaTopLeft.x, right = textAreaBottomRight.x, top = textAreaTopLeft.y,
+              bottom = textAreaBottomRight.y;
         if (ClipOn)
         {
             Rect r = Rect3D.Transformed(ClipArea, transform.worldToLocalMatrix).ToRect();
@@ -242,16 +285,14 @@ public class UITextField : SpriteControlBase, IKeyFocusable
             cursorSprite.ClipArea = textClip;
     }
 
-    protected override void ClipChanged()
-    {
-        RecomputeTextClip();
-    }
+    protected override void ClipChanged() { RecomputeTextClip(); }
 
     public override string Text
     {
-        get { return labelText; }
-        set
-        {
+        get {
+            return labelText;
+        }
+        set {
             bool created = label == null;
             if (created && Application.isPlaying && !HasStarted)
                 Start();
@@ -264,7 +305,8 @@ public class UITextField : SpriteControlBase, IKeyFocusable
                 limitExceeded = value != null && value.Length > lengthLimit;
             if (created && label != null)
             {
-                label.transform.localPosition = new Vector3(-width * 0.5f + textInset.x, height * 0.5f - textInset.y, 0);
+                label.transform.localPosition =
+                    new Vector3(-width * 0.5f + textInset.x, height * 0.5f - textInset.y, 0);
                 label.removeUnsupportedCharacters = true;
                 label.parseColorTags = false;
                 label.multiline = allowLineBreaks;
@@ -273,7 +315,8 @@ public class UITextField : SpriteControlBase, IKeyFocusable
                 textHome = label.transform.localPosition;
                 ApplyTextInset(textInset);
             }
-            if (transform.position != lastPosition || transform.rotation != lastRotation || transform.lossyScale != lastScale)
+            if (transform.position != lastPosition || transform.rotation != lastRotation ||
+                transform.lossyScale != lastScale)
             {
                 lastPosition = transform.position;
                 lastRotation = transform.rotation;
@@ -288,7 +331,12 @@ public class UITextField : SpriteControlBase, IKeyFocusable
         }
     }
 
-    public string EditedText { get { return labelText; } }
+    public string EditedText
+    {
+        get {
+            return labelText;
+        }
+    }
 
     public string AcceptTypedText(string text, ref int insertion)
     {
@@ -424,10 +472,7 @@ public class UITextField : SpriteControlBase, IKeyFocusable
             RecomputeTextClip();
     }
 
-    public void RefreshCursor()
-    {
-        PlaceCursor(true);
-    }
+    public void RefreshCursor() { PlaceCursor(true); }
 
     void PlaceCursor(bool mayScroll)
     {
@@ -509,9 +554,10 @@ public class UITextField : SpriteControlBase, IKeyFocusable
 
     public override IChildContainer ParentContainer
     {
-        get { return container; }
-        set
-        {
+        get {
+            return container;
+        }
+        set {
             if (value != container && cursorSprite != null)
             {
                 if (container != null && UIManager.IsAlive(container))

@@ -14,14 +14,13 @@ public class UIValueSlider : SpriteControlBase
     public string notifyMethod = "";
     protected StateSprite remainderBar;
     protected UISliderKnob knobControl;
-    public StateAnimation[] states =
-    {
+    public StateAnimation[] states = {
         new StateAnimation(StateNames[0]), new StateAnimation(StateNames[1]), new StateAnimation(StateNames[2]),
         new StateAnimation(StateNames[3]), new StateAnimation(StateNames[4]),
     };
-    public KitTransitionList[] stateTransitions =
-    {
-        null, null,
+    public KitTransitionList[] stateTransitions = {
+        null,
+        null,
         KnobTransitions(UIButton.ButtonState.Hover, UIButton.ButtonState.Pressed, UIButton.ButtonState.Inactive),
         KnobTransitions(UIButton.ButtonState.Idle, UIButton.ButtonState.Pressed),
         KnobTransitions(UIButton.ButtonState.Idle, UIButton.ButtonState.Hover),
@@ -58,16 +57,48 @@ public class UIValueSlider : SpriteControlBase
         return ControlKit.Create<UIValueSlider>(name, position, rotation);
     }
 
-    public override StateAnimation[] States { get { return states; } set { states = value; } }
-    public UISliderKnob KnobControl { get { return knobControl; } }
-    public StateSprite RemainderBar { get { return remainderBar; } }
-    public float FillStart { get { return fillStart; } }
-    public float FillRange { get { return fillRange; } }
+    public override StateAnimation[] States
+    {
+        get {
+            return states;
+        }
+        set {
+            states = value;
+        }
+    }
+    public UISliderKnob KnobControl
+    {
+        get {
+            return knobControl;
+        }
+    }
+    public StateSprite RemainderBar
+    {
+        get {
+            return remainderBar;
+        }
+    }
+    public float FillStart
+    {
+        get {
+            return fillStart;
+        }
+    }
+    public float FillRange
+    {
+        get {
+            return fillRange;
+        }
+    }
 
     public override KitTransitionList[] TransitionSets
     {
-        get { return stateTransitions; }
-        set { stateTransitions = value; }
+        get {
+            return stateTransitions;
+        }
+        set {
+            stateTransitions = value;
+        }
     }
 
     public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)
@@ -77,9 +108,10 @@ public class UIValueSlider : SpriteControlBase
 
     public float Value
     {
-        get { return value; }
-        set
-        {
+        get {
+            return value;
+        }
+        set {
             float old = this.value;
             this.value = Mathf.Clamp01(value);
             if (this.value != old)
@@ -256,17 +288,17 @@ public class UIValueSlider : SpriteControlBase
         float w = width, h = height, e = knobEndInset;
         switch (anchorMode)
         {
-            case QuadAnchor.TopLeft: return new Vector3(e, -0.5f * h, 0);
-            case QuadAnchor.TopCenter: return new Vector3(-0.5f * w + e, -0.5f * h, 0);
-            case QuadAnchor.TopRight: return new Vector3(-w + e, -0.5f * h, 0);
-            case QuadAnchor.MiddleLeft: return new Vector3(e, 0, 0);
-            case QuadAnchor.MiddleCenter: return new Vector3(-0.5f * w + e, 0, 0);
-            case QuadAnchor.MiddleRight: return new Vector3(-w + e, 0, 0);
-            case QuadAnchor.BottomLeft: return new Vector3(e, 0.5f * h, 0);
-            case QuadAnchor.BottomCenter: return new Vector3(-0.5f * w + e, 0.5f * h, 0);
-            case QuadAnchor.BottomRight: return new Vector3(-w + e, 0.5f * h, 0);
-            case QuadAnchor.FrameOffsets: return new Vector3(-0.5f * w + e, 0, 0);
-            default: return Vector3.zero;
+        case QuadAnchor.TopLeft: return new Vector3(e, -0.5f * h, 0);
+        case QuadAnchor.TopCenter: return new Vector3(-0.5f * w + e, -0.5f * h, 0);
+        case QuadAnchor.TopRight: return new Vector3(-w + e, -0.5f * h, 0);
+        case QuadAnchor.MiddleLeft: return new Vector3(e, 0, 0);
+        case QuadAnchor.MiddleCenter: return new Vector3(-0.5f * w + e, 0, 0);
+        case QuadAnchor.MiddleRight: return new Vector3(-w + e, 0, 0);
+        case QuadAnchor.BottomLeft: return new Vector3(e, 0.5f * h, 0);
+        case QuadAnchor.BottomCenter: return new Vector3(-0.5f * w + e, 0.5f * h, 0);
+        case QuadAnchor.BottomRight: return new Vector3(-w + e, 0.5f * h, 0);
+        case QuadAnchor.FrameOffsets: return new Vector3(-0.5f * w + e, 0, 0);
+        default: return Vector3.zero;
         }
     }
 
@@ -342,9 +374,10 @@ public class UIValueSlider : SpriteControlBase
 
     public override bool IsEnabled
     {
-        get { return isEnabled; }
-        set
-        {
+        get {
+            return isEnabled;
+        }
+        set {
             isEnabled = value;
             if (knobControl != null)
                 knobControl.IsEnabled = value;

@@ -33,18 +33,85 @@ public abstract class UndraggedControl : MonoBehaviour, IUIObject, IDragDropCont
     public virtual void AddPointerHandler(PointerHandler handler) { pointerHandlers += handler; }
     public virtual void SetPointerHandler(PointerHandler handler) { pointerHandlers = handler; }
 
-    public object Payload { get { return null; } set {} }
-    public bool DragEnabled { get { return false; } set {} }
-    public LayerMask DropLayers { get { return -1; } set {} }
-    public bool DragActive { get { return false; } set {} }
-    public GameObject HoverTarget { get { return null; } set {} }
-    public bool DropAccepted { get { return false; } set {} }
-    public float DragLift { get { return 0; } set {} }
-    public int ReturnEasing { get { return -1; } set {} }
-    public float ReturnDuration { get { return 0; } set {} }
+    public object Payload
+    {
+        get {
+            return null;
+        }
+        set {
+        }
+    }
+    public bool DragEnabled
+    {
+        get {
+            return false;
+        }
+        set {
+        }
+    }
+    public LayerMask DropLayers
+    {
+        get {
+            return -1;
+        }
+        set {
+        }
+    }
+    public bool DragActive
+    {
+        get {
+            return false;
+        }
+        set {
+        }
+    }
+    public GameObject HoverTarget
+    {
+        get {
+            return null;
+        }
+        set {
+        }
+    }
+    public bool DropAccepted
+    {
+        get {
+            return false;
+        }
+        set {
+        }
+    }
+    public float DragLift
+    {
+        get {
+            return 0;
+        }
+        set {
+        }
+    }
+    public int ReturnEasing
+    {
+        get {
+            return -1;
+        }
+        set {
+        }
+    }
+    public float ReturnDuration
+    {
+        get {
+            return 0;
+        }
+        set {
+        }
+    }
     public void FollowPointer(POINTER_INFO ptr) {}
     public void AbortDrag() {}
-    public void DeliverDragEvent(KitDragDropParams parms) { if (dragListeners != null) dragListeners(parms); }
+    public void DeliverDragEvent(KitDragDropParams parms)
+    {
+        if (dragListeners != null)
+            dragListeners(parms);
+    }
     public void AddDragListener(DragListener listener) { dragListeners += listener; }
     public void RemoveDragListener(DragListener listener) { dragListeners -= listener; }
     public void SetDragListener(DragListener listener) { dragListeners = listener; }

@@ -14,7 +14,12 @@ public class KitDemoCamera : MonoBehaviour
 
     Camera uiCamera;
 
-    public Camera UICamera { get { return uiCamera; } }
+    public Camera UICamera
+    {
+        get {
+            return uiCamera;
+        }
+    }
 
     // Before the page and its controls start: they then measure themselves against this camera.
     public void Awake()
@@ -50,9 +55,9 @@ public class KitDemoCamera : MonoBehaviour
         float size = uiCamera.pixelHeight / 2.0f;
         if (!(size > 0) || page == null)
             return false;
-        Vector3 place = page.transform.position +
-                        new Vector3(uiCamera.pixelWidth / 2.0f - pageCorner.x - KitDemoPanel.Width / 2,
-                                    size - pageCorner.y - KitDemoPanel.Height / 2, -pageDistance);
+        Vector3 place =
+            page.transform.position + new Vector3(uiCamera.pixelWidth / 2.0f - pageCorner.x - KitDemoPanel.Width / 2,
+                                                  size - pageCorner.y - KitDemoPanel.Height / 2, -pageDistance);
         if (uiCamera.orthographicSize == size && transform.position == place)
             return false;
         uiCamera.orthographicSize = size;

@@ -19,12 +19,42 @@ public class KitDemoPanel : UIPlainPanel
     SpriteText caption;
     int presses;
 
-    public UIButton Button { get { return button; } }
-    public UIGroupToggle Toggle { get { return toggle; } }
-    public UIValueSlider Slider { get { return slider; } }
-    public UIScrollingList List { get { return list; } }
-    public int Presses { get { return presses; } }
-    public string Caption { get { return caption != null ? caption.Text : null; } }
+    public UIButton Button
+    {
+        get {
+            return button;
+        }
+    }
+    public UIGroupToggle Toggle
+    {
+        get {
+            return toggle;
+        }
+    }
+    public UIValueSlider Slider
+    {
+        get {
+            return slider;
+        }
+    }
+    public UIScrollingList List
+    {
+        get {
+            return list;
+        }
+    }
+    public int Presses
+    {
+        get {
+            return presses;
+        }
+    }
+    public string Caption
+    {
+        get {
+            return caption != null ? caption.Text : null;
+        }
+    }
 
     // The controls are made before the panel collects its children.
     public override void Start()
@@ -43,8 +73,8 @@ public class KitDemoPanel : UIPlainPanel
         button.Text = "Press";
         toggle = Make<UIGroupToggle>("Toggle", new Vector3(40, 70, 0), 26, 26, "toggle-on", "toggle-off", "inactive");
         toggle.AddChangeHandler(control => Report("Toggle " + (toggle.Value ? "on" : "off")));
-        slider = Make<UIValueSlider>("Slider", new Vector3(-40, 30, 0), 160, 14, "pressed", "track", "knob", "knob", "knob",
-                                     s => s.knobDimensions = new Vector2(10, 22));
+        slider = Make<UIValueSlider>("Slider", new Vector3(-40, 30, 0), 160, 14, "pressed", "track", "knob", "knob",
+                                     "knob", s => s.knobDimensions = new Vector2(10, 22));
         slider.AddChangeHandler(control => Report("Slider " + slider.Value.ToString("0.00")));
         MakeList();
         base.Start();
@@ -93,13 +123,12 @@ public class KitDemoPanel : UIPlainPanel
 
     // A control whose states show the given cells in order, made while its object is inactive so
     // that it wakes with them.
-    T Make<T>(string childName, Vector3 localPosition, float w, float h, params string[] cells) where T : SpriteControlBase
-    {
-        return Make<T>(childName, localPosition, w, h, cells, null);
-    }
+    T Make<T>(string childName, Vector3 localPosition, float w, float h, params string[] cells)
+        where T : SpriteControlBase { return Make<T>(childName, localPosition, w, h, cells, null); }
 
-    T Make<T>(string childName, Vector3 localPosition, float w, float h, string c0, string c1, string c2, string c3, string c4,
-              System.Action<T> configure) where T : SpriteControlBase
+    T Make<T>(string childName, Vector3 localPosition, float w, float h, string c0, string c1, string c2, string c3,
+              string c4, System.Action<T> configure)
+        where T : SpriteControlBase
     {
         return Make<T>(childName, localPosition, w, h, new[] { c0, c1, c2, c3, c4 }, configure);
     }
@@ -131,16 +160,17 @@ public class KitDemoPanel : UIPlainPanel
         holder.active = true;
         for (int i = 1; i <= RowCount; ++i)
         {
-            UIListEntry row = Make<UIListEntry>("Row " + i, Vector3.zero, 110, 18, "row", "hover", "pressed", "inactive");
+            UIListEntry row =
+                Make<UIListEntry>("Row " + i, Vector3.zero, 110, 18, "row", "hover", "pressed", "inactive");
             row.transform.parent = null;
             list.Append(row);
             row.Text = "Row " + i;
         }
         list.AddChangeHandler(control =>
-        {
-            if (list.SelectedItem != null)
-                Report("Picked " + list.SelectedItem.Text);
-        });
+                              {
+                                  if (list.SelectedItem != null)
+                                      Report("Picked " + list.SelectedItem.Text);
+                              });
     }
 
     void OnButton()

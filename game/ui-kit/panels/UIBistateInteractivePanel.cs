@@ -13,9 +13,10 @@ public class UIBistateInteractivePanel : UIPanelBase
     public delegate void PanelStateChangedDelegate(STATE state);
 
     protected PanelStateChangedDelegate stateChangedDelegates;
-    public KitTransitionList transitionSet = new KitTransitionList(new[]
-    {
-        new KitTransition(TransitionNames[0]), new KitTransition(TransitionNames[1]), new KitTransition(TransitionNames[2]),
+    public KitTransitionList transitionSet = new KitTransitionList(new[] {
+        new KitTransition(TransitionNames[0]),
+        new KitTransition(TransitionNames[1]),
+        new KitTransition(TransitionNames[2]),
         new KitTransition(TransitionNames[3]),
     });
     protected STATE state = STATE.Open;
@@ -41,32 +42,41 @@ public class UIBistateInteractivePanel : UIPanelBase
         return ControlKit.Create<UIBistateInteractivePanel>(name, position, rotation);
     }
 
-    public override KitTransitionList TransitionSet { get { return transitionSet; } }
-    public STATE State { get { return state; } set { ChangeState(value); } }
-    public bool IsOpen { get { return state == STATE.Open; } }
+    public override KitTransitionList TransitionSet
+    {
+        get {
+            return transitionSet;
+        }
+    }
+    public STATE State
+    {
+        get {
+            return state;
+        }
+        set {
+            ChangeState(value);
+        }
+    }
+    public bool IsOpen
+    {
+        get {
+            return state == STATE.Open;
+        }
+    }
 
     public void AddStateChangedDelegate(PanelStateChangedDelegate d) { stateChangedDelegates += d; }
     public void RemoveStateChangedDelegate(PanelStateChangedDelegate d) { stateChangedDelegates -= d; }
     public void SetStateChangedDelegate(PanelStateChangedDelegate d) { stateChangedDelegates = d; }
 
-    public virtual void Awake()
-    {
-        state = startState;
-    }
+    public virtual void Awake() { state = startState; }
 
     public void OpenPanel() { RunTransition((int)PanelTransitionKind.ShowForward); }
     public void ClosePanel() { RunTransition((int)PanelTransitionKind.HideForward); }
 
     // Asking for the state the panel has starts nothing.
-    public override void RunTransition(int kind)
-    {
-        ChangeState(kind == 0 || kind == 1 ? STATE.Open : STATE.Closed);
-    }
+    public override void RunTransition(int kind) { ChangeState(kind == 0 || kind == 1 ? STATE.Open : STATE.Closed); }
 
-    public void Flip()
-    {
-        ChangeState(state == STATE.Closed ? STATE.Open : STATE.Closed);
-    }
+    public void Flip() { ChangeState(state == STATE.Closed ? STATE.Open : STATE.Closed); }
 
     static bool IsBeam(int pointerKind) { return (pointerKind & ~3) != 0; }
 
@@ -128,23 +138,22 @@ public class UIBistateInteractivePanel : UIPanelBase
         lastPointerType = ptr.pointerKind;
         switch (ptr.EventKind)
         {
-            case PointerEventKind.Down:
-                if (!activateOnTapOnly)
-                    Activate(ptr);
-                break;
-            case PointerEventKind.Click:
+        case PointerEventKind.Down:
+            if (!activateOnTapOnly)
                 Activate(ptr);
+            break;
+        case PointerEventKind.Click: Activate(ptr); break;
+        case PointerEventKind.HoverOff:
+        case PointerEventKind.UpOff:
+            if (collider == null)
                 break;
-            case PointerEventKind.HoverOff:
-            case PointerEventKind.UpOff:
-                if (collider == null)
-                    break;
-                RaycastHit hit;
-                if (collider.Raycast(ptr.pickRay, out hit, ptr.pickDistance))
-                    ptr.EventKind = ptr.EventKind == PointerEventKind.HoverOff ? PointerEventKind.HoverMove : PointerEventKind.Up;
-                else if (closeOnPointerLeave && state == STATE.Open)
-                    ChangeState(STATE.Closed);
-                break;
+            RaycastHit hit;
+            if (collider.Raycast(ptr.pickRay, out hit, ptr.pickDistance))
+                ptr.EventKind =
+                    ptr.EventKind == PointerEventKind.HoverOff ? PointerEventKind.HoverMove : PointerEventKind.Up;
+            else if (closeOnPointerLeave && state == STATE.Open)
+                ChangeState(STATE.Closed);
+            break;
         }
         base.HandlePointer(ptr);
     }

@@ -28,11 +28,33 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
         return ControlKit.Create<UIListEntryGroup>(name, position, rotation);
     }
 
-    public override string[] StateNames { get { return null; } }
+    public override string[] StateNames
+    {
+        get {
+            return null;
+        }
+    }
     public override string[] ListStateNames() { return null; }
-    public override KitTransitionList[] TransitionSets { get { return null; } set {} }
-    public int ChildSpriteCount { get { return childSprites.Count; } }
-    public int ChildTextCount { get { return childTexts.Count; } }
+    public override KitTransitionList[] TransitionSets
+    {
+        get {
+            return null;
+        }
+        set {
+        }
+    }
+    public int ChildSpriteCount
+    {
+        get {
+            return childSprites.Count;
+        }
+    }
+    public int ChildTextCount
+    {
+        get {
+            return childTexts.Count;
+        }
+    }
 
     public override void Start()
     {
@@ -42,7 +64,12 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
         CollectChildren();
     }
 
-    bool OnUILayer { get { return UIManager.Exists && UIManager.Instance.gameObject.layer == gameObject.layer; } }
+    bool OnUILayer
+    {
+        get {
+            return UIManager.Exists && UIManager.Instance.gameObject.layer == gameObject.layer;
+        }
+    }
 
     void Register(GameObject obj)
     {
@@ -157,9 +184,10 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
 
     public override IChildContainer ParentContainer
     {
-        get { return container; }
-        set
-        {
+        get {
+            return container;
+        }
+        set {
             if (container != null && UIManager.IsAlive(container))
                 ForEachChildObject(container.UnregisterSubject);
             if (value != null)
@@ -180,15 +208,61 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
 
     // The list item.
 
-    public bool HoldsControls { get { return true; } }
-    public Vector2 OuterTopLeft { get { return entryTopLeft; } }
-    public Vector2 OuterBottomRight { get { return entryBottomRight; } }
-    public bool Batched { get { return false; } }
+    public bool HoldsControls
+    {
+        get {
+            return true;
+        }
+    }
+    public Vector2 OuterTopLeft
+    {
+        get {
+            return entryTopLeft;
+        }
+    }
+    public Vector2 OuterBottomRight
+    {
+        get {
+            return entryBottomRight;
+        }
+    }
+    public bool Batched
+    {
+        get {
+            return false;
+        }
+    }
     public void AttachToList(UIScrollingList list) { ownerList = list; }
-    public UIScrollingList OwnerList { get { return ownerList; } }
-    public int ListIndex { get { return listIndex; } set { listIndex = value; } }
-    public SpriteText Label { get { return label; } }
-    public bool IsSelected { get { return isSelected; } set { isSelected = value; } }
+    public UIScrollingList OwnerList
+    {
+        get {
+            return ownerList;
+        }
+    }
+    public int ListIndex
+    {
+        get {
+            return listIndex;
+        }
+        set {
+            listIndex = value;
+        }
+    }
+    public SpriteText Label
+    {
+        get {
+            return label;
+        }
+    }
+    public bool IsSelected
+    {
+        get {
+            return isSelected;
+        }
+        set {
+            isSelected = value;
+        }
+    }
 
     // The origin is always inside the entry.
     public void MeasureOuterEdges()
@@ -215,18 +289,16 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
         }
     }
 
-    void FoldText(SpriteText text)
-    {
-        Fold(text.transform, text.TopLeft, text.BottomRight);
-    }
+    void FoldText(SpriteText text) { Fold(text.transform, text.TopLeft, text.BottomRight); }
 
     void Fold(Transform from, Vector3 topLeft, Vector3 bottomRight)
     {
         Vector3 a = transform.InverseTransformPoint(from.TransformPoint(topLeft));
         Vector3 b = transform.InverseTransformPoint(from.TransformPoint(bottomRight));
-        entryTopLeft = new Vector2(Mathf.Min(entryTopLeft.x, Mathf.Min(a.x, b.x)), Mathf.Max(entryTopLeft.y, Mathf.Max(a.y, b.y)));
-        entryBottomRight =
-            new Vector2(Mathf.Max(entryBottomRight.x, Mathf.Max(a.x, b.x)), Mathf.Min(entryBottomRight.y, Mathf.Min(a.y, b.y)));
+        entryTopLeft =
+            new Vector2(Mathf.Min(entryTopLeft.x, Mathf.Min(a.x, b.x)), Mathf.Max(entryTopLeft.y, Mathf.Max(a.y, b.y)));
+        entryBottomRight = new Vector2(Mathf.Max(entryBottomRight.x, Mathf.Max(a.x, b.x)),
+                                       Mathf.Min(entryBottomRight.y, Mathf.Min(a.y, b.y)));
     }
 
     public void SetHidden(bool hide)
@@ -241,9 +313,10 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
 
     public Rect3D ClipArea
     {
-        get { return clipArea; }
-        set
-        {
+        get {
+            return clipArea;
+        }
+        set {
             clipOn = true;
             clipArea = value;
             foreach (SpriteRoot sprite in childSprites)
@@ -257,9 +330,10 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
 
     public bool ClipOn
     {
-        get { return clipOn; }
-        set
-        {
+        get {
+            return clipOn;
+        }
+        set {
             if (value)
                 ClipArea = clipArea;
             else if (clipOn)
@@ -292,9 +366,10 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
 
     public override string Text
     {
-        get { return labelText; }
-        set
-        {
+        get {
+            return labelText;
+        }
+        set {
             SetLabelText(value);
             MeasureOuterEdges();
             if (label != null && label.maxWidth > 0 && ownerList != null)
@@ -315,9 +390,10 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
 
     public Camera ViewCamera
     {
-        get { return viewCamera; }
-        set
-        {
+        get {
+            return viewCamera;
+        }
+        set {
             viewCamera = value;
             foreach (SpriteRoot sprite in childSprites)
                 sprite.ViewCamera = value;
@@ -368,7 +444,8 @@ public class UIListEntryGroup : PlainControlBase, IUIListObject, IChildContainer
     {
         if (ownerList == null)
             return;
-        if (ptr.EventKind == PointerEventKind.Click && reportClicks && ptr.viaChildControl && ptr.capturedControl != null)
+        if (ptr.EventKind == PointerEventKind.Click && reportClicks && ptr.viaChildControl &&
+            ptr.capturedControl != null)
             ownerList.ReportActivation(ptr.capturedControl);
         ownerList.ScrollByPointer(ptr);
     }

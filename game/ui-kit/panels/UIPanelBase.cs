@@ -35,9 +35,24 @@ public abstract class UIPanelBase : UndraggedControl, IChildContainer
 
     public abstract KitTransitionList TransitionSet { get; }
 
-    public bool IsRunningTransition { get { return currentTransition != null; } }
-    public KitTransition CurrentTransition { get { return currentTransition; } }
-    public int ChildControlCount { get { return childControls.Count; } }
+    public bool IsRunningTransition
+    {
+        get {
+            return currentTransition != null;
+        }
+    }
+    public KitTransition CurrentTransition
+    {
+        get {
+            return currentTransition;
+        }
+    }
+    public int ChildControlCount
+    {
+        get {
+            return childControls.Count;
+        }
+    }
 
     public string ChildNames()
     {
@@ -47,15 +62,11 @@ public abstract class UIPanelBase : UndraggedControl, IChildContainer
         return string.Join(", ", names.ToArray());
     }
 
-    public static int CompareOrder(UIPanelBase a, UIPanelBase b)
-    {
-        return a.orderIndex - b.orderIndex;
-    }
+    public static int CompareOrder(UIPanelBase a, UIPanelBase b) { return a.orderIndex - b.orderIndex; }
 
     KitTransition[] Transitions
     {
-        get
-        {
+        get {
             KitTransitionList set = TransitionSet;
             return set != null && set.list != null ? set.list : new KitTransition[0];
         }
@@ -180,16 +191,14 @@ public abstract class UIPanelBase : UndraggedControl, IChildContainer
         currentTransition.Start();
     }
 
-    bool LocksInput(int kind)
-    {
-        return kind >= 0 && kind < lockInputDuring.Length && lockInputDuring[kind];
-    }
+    bool LocksInput(int kind) { return kind >= 0 && kind < lockInputDuring.Length && lockInputDuring[kind]; }
 
     void OnTransitionEnded(KitTransition t)
     {
         currentTransition = null;
         KitTransition[] transitions = Transitions;
-        if (deactivateOnHide && ((transitions.Length > 2 && t == transitions[2]) || (transitions.Length > 3 && t == transitions[3])))
+        if (deactivateOnHide &&
+            ((transitions.Length > 2 && t == transitions[2]) || (transitions.Length > 3 && t == transitions[3])))
             gameObject.SetActiveRecursively(false);
         if (transitionDoneCallbacks != null)
         {
@@ -214,10 +223,7 @@ public abstract class UIPanelBase : UndraggedControl, IChildContainer
         return set.list[index];
     }
 
-    public KitTransition FindTransition(PanelTransitionKind kind)
-    {
-        return FindTransition((int)kind);
-    }
+    public KitTransition FindTransition(PanelTransitionKind kind) { return FindTransition((int)kind); }
 
     public KitTransition FindTransition(string transitionName)
     {
@@ -233,10 +239,7 @@ public abstract class UIPanelBase : UndraggedControl, IChildContainer
         return set != null ? set.GetNames() : null;
     }
 
-    public void AddTransitionDoneCallback(PanelTransitionDoneDelegate callback)
-    {
-        transitionDoneCallbacks += callback;
-    }
+    public void AddTransitionDoneCallback(PanelTransitionDoneDelegate callback) { transitionDoneCallbacks += callback; }
 
     // The container.
 
@@ -283,7 +286,8 @@ public abstract class UIPanelBase : UndraggedControl, IChildContainer
         UnregisterSubject(go);
     }
 
-    static bool Holds<T>(KitLinkedList<LinkedItemBox<T>> list, T item) where T : class
+    static bool Holds<T>(KitLinkedList<LinkedItemBox<T>> list, T item)
+        where T : class
     {
         for (LinkedItemBox<T> node = list.Head; node != null; node = node.NextItem)
             if (node.value == item)
@@ -291,7 +295,8 @@ public abstract class UIPanelBase : UndraggedControl, IChildContainer
         return false;
     }
 
-    static void RemoveAll<T>(KitLinkedList<LinkedItemBox<T>> list, T item) where T : class
+    static void RemoveAll<T>(KitLinkedList<LinkedItemBox<T>> list, T item)
+        where T : class
     {
         LinkedItemBox<T> node = list.Head;
         while (node != null)
@@ -336,9 +341,10 @@ public abstract class UIPanelBase : UndraggedControl, IChildContainer
 
     public override IChildContainer ParentContainer
     {
-        get { return parentContainer; }
-        set
-        {
+        get {
+            return parentContainer;
+        }
+        set {
             IChildContainer old = parentContainer;
             parentContainer = value;
             if (value != null)
@@ -350,8 +356,24 @@ public abstract class UIPanelBase : UndraggedControl, IChildContainer
         }
     }
 
-    public override bool ReleasePointers { get { return releasePointersOnDestroy; } set { releasePointersOnDestroy = value; } }
-    public override bool IsEnabled { get { return inputEnabled; } set { inputEnabled = value; } }
+    public override bool ReleasePointers
+    {
+        get {
+            return releasePointersOnDestroy;
+        }
+        set {
+            releasePointersOnDestroy = value;
+        }
+    }
+    public override bool IsEnabled
+    {
+        get {
+            return inputEnabled;
+        }
+        set {
+            inputEnabled = value;
+        }
+    }
 
     public override void HandlePointer(POINTER_INFO ptr)
     {
@@ -377,8 +399,5 @@ public abstract class UIPanelBase : UndraggedControl, IChildContainer
             UIManager.Instance.DropTarget(this);
     }
 
-    public virtual void OnDestroy()
-    {
-        Teardown();
-    }
+    public virtual void OnDestroy() { Teardown(); }
 }

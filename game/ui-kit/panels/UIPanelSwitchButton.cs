@@ -53,8 +53,7 @@ public class UIPanelSwitchButton : UIButton
 
     bool CurrentIsNamed
     {
-        get
-        {
+        get {
             UIPanelBase current = switcher.CurrentPanel;
             return current != null && string.Equals(current.name, panelName, System.StringComparison.OrdinalIgnoreCase);
         }
@@ -64,24 +63,24 @@ public class UIPanelSwitchButton : UIButton
     {
         switch (action)
         {
-            case SwitchAction.ShowNamed: switcher.ShowPanel(panelName); break;
-            case SwitchAction.ShowNamedForward: switcher.ShowPanel(panelName, (int)SwitchDirection.Onward); break;
-            case SwitchAction.ShowNamedBackward: switcher.ShowPanel(panelName, (int)SwitchDirection.Backward); break;
-            case SwitchAction.HideIfShown:
-                if (CurrentIsNamed)
-                    switcher.HideCurrent((int)SwitchDirection.Onward);
-                break;
-            case SwitchAction.HideCurrent: switcher.HideCurrent((int)SwitchDirection.Onward); break;
-            case SwitchAction.ToggleNamed:
-                if (CurrentIsNamed)
-                    switcher.HideCurrent((int)SwitchDirection.Onward);
-                else
-                    switcher.ShowPanel(panelName);
-                break;
-            case SwitchAction.StepNext: switcher.Advance(); break;
-            case SwitchAction.StepPrevious: switcher.Retreat(); break;
-            case SwitchAction.ShowNamedAtOnce: switcher.ShowPanelAtOnce(panelName); break;
-            case SwitchAction.HideCurrentAtOnce: switcher.HideCurrentAtOnce((int)SwitchDirection.Onward); break;
+        case SwitchAction.ShowNamed: switcher.ShowPanel(panelName); break;
+        case SwitchAction.ShowNamedForward: switcher.ShowPanel(panelName, (int)SwitchDirection.Onward); break;
+        case SwitchAction.ShowNamedBackward: switcher.ShowPanel(panelName, (int)SwitchDirection.Backward); break;
+        case SwitchAction.HideIfShown:
+            if (CurrentIsNamed)
+                switcher.HideCurrent((int)SwitchDirection.Onward);
+            break;
+        case SwitchAction.HideCurrent: switcher.HideCurrent((int)SwitchDirection.Onward); break;
+        case SwitchAction.ToggleNamed:
+            if (CurrentIsNamed)
+                switcher.HideCurrent((int)SwitchDirection.Onward);
+            else
+                switcher.ShowPanel(panelName);
+            break;
+        case SwitchAction.StepNext: switcher.Advance(); break;
+        case SwitchAction.StepPrevious: switcher.Retreat(); break;
+        case SwitchAction.ShowNamedAtOnce: switcher.ShowPanelAtOnce(panelName); break;
+        case SwitchAction.HideCurrentAtOnce: switcher.HideCurrentAtOnce((int)SwitchDirection.Onward); break;
         }
     }
 

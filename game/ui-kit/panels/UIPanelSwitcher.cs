@@ -28,17 +28,42 @@ public class UIPanelSwitcher : UndraggedControl, IChildContainer
     protected bool switcherStarted;
     protected bool switcherEnabled = true;
 
-    public static UIPanelSwitcher Instance { get { return instance; } }
+    public static UIPanelSwitcher Instance
+    {
+        get {
+            return instance;
+        }
+    }
 
     public static UIPanelSwitcher Create(string name, Vector3 position)
     {
         return ControlKit.Create<UIPanelSwitcher>(name, position, Quaternion.identity);
     }
 
-    public UIPanelBase CurrentPanel { get { return currentPanel; } }
-    public int PanelCount { get { return panels.Count; } }
-    public int RunningTransitionCount { get { return runningTransitionCount; } }
-    public int HistoryCount { get { return panelHistory.Count; } }
+    public UIPanelBase CurrentPanel
+    {
+        get {
+            return currentPanel;
+        }
+    }
+    public int PanelCount
+    {
+        get {
+            return panels.Count;
+        }
+    }
+    public int RunningTransitionCount
+    {
+        get {
+            return runningTransitionCount;
+        }
+    }
+    public int HistoryCount
+    {
+        get {
+            return panelHistory.Count;
+        }
+    }
 
     public virtual void Awake()
     {
@@ -119,10 +144,7 @@ public class UIPanelSwitcher : UndraggedControl, IChildContainer
         }
     }
 
-    void OnPanelTransitionDone(UIPanelBase panel, KitTransition transition)
-    {
-        --runningTransitionCount;
-    }
+    void OnPanelTransitionDone(UIPanelBase panel, KitTransition transition) { --runningTransitionCount; }
 
     void MakeReady(UIPanelBase panel)
     {
@@ -237,12 +259,14 @@ public class UIPanelSwitcher : UndraggedControl, IChildContainer
 
     static PanelTransitionKind HideKind(int direction)
     {
-        return direction == (int)SwitchDirection.Backward ? PanelTransitionKind.HideBack : PanelTransitionKind.HideForward;
+        return direction == (int)SwitchDirection.Backward ? PanelTransitionKind.HideBack
+                                                          : PanelTransitionKind.HideForward;
     }
 
     static PanelTransitionKind ShowKind(int direction)
     {
-        return direction == (int)SwitchDirection.Backward ? PanelTransitionKind.ShowBack : PanelTransitionKind.ShowForward;
+        return direction == (int)SwitchDirection.Backward ? PanelTransitionKind.ShowBack
+                                                          : PanelTransitionKind.ShowForward;
     }
 
     public void ShowPanel(UIPanelBase panel) { ShowPanel(panel, (int)SwitchDirection.ByOrder); }
@@ -372,8 +396,31 @@ public class UIPanelSwitcher : UndraggedControl, IChildContainer
 
     // The control interface.
 
-    public override bool IsEnabled { get { return switcherEnabled; } set { switcherEnabled = value; } }
-    public override bool ReleasePointers { get { return false; } set {} }
-    public override IChildContainer ParentContainer { get { return parentContainer; } set { parentContainer = value; } }
+    public override bool IsEnabled
+    {
+        get {
+            return switcherEnabled;
+        }
+        set {
+            switcherEnabled = value;
+        }
+    }
+    public override bool ReleasePointers
+    {
+        get {
+            return false;
+        }
+        set {
+        }
+    }
+    public override IChildContainer ParentContainer
+    {
+        get {
+            return parentContainer;
+        }
+        set {
+            parentContainer = value;
+        }
+    }
     public override void HandlePointer(POINTER_INFO ptr) {}
 }

@@ -39,9 +39,10 @@ public class UIPanelToggle : UIGroupToggle
 
     public override bool Value
     {
-        get { return value; }
-        set
-        {
+        get {
+            return value;
+        }
+        set {
             base.Value = value;
             if (panel == null)
                 return;

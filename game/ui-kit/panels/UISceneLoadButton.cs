@@ -25,7 +25,8 @@ public class UISceneLoadButton : UIButton
         var switcher = loadingPanel == null ? null : loadingPanel.ParentContainer as UIPanelSwitcher;
         // A loading panel its switcher already shows runs no transition to wait for: a callback
         // left on it would load the scene at some later, unrelated transition.
-        if (loadingPanel == null || (switcher != null && switcher.CurrentPanel == loadingPanel && !loadingPanel.IsRunningTransition))
+        if (loadingPanel == null ||
+            (switcher != null && switcher.CurrentPanel == loadingPanel && !loadingPanel.IsRunningTransition))
         {
             Invoke("BeginLoad", fireDelay);
             return;
@@ -37,15 +38,9 @@ public class UISceneLoadButton : UIButton
             loadingPanel.RunTransition((int)PanelTransitionKind.ShowForward);
     }
 
-    void BeginLoad()
-    {
-        StartCoroutine(LoadSceneNextFrame());
-    }
+    void BeginLoad() { StartCoroutine(LoadSceneNextFrame()); }
 
-    void OnLoadingPanelShown(UIPanelBase panel, KitTransition transition)
-    {
-        StartCoroutine(LoadSceneNextFrame());
-    }
+    void OnLoadingPanelShown(UIPanelBase panel, KitTransition transition) { StartCoroutine(LoadSceneNextFrame()); }
 
     IEnumerator LoadSceneNextFrame()
     {

@@ -28,9 +28,24 @@ public class SpriteHudShowcase : MonoBehaviour
     float phaseStart;
     bool shown;
 
-    public Camera HudCamera { get { return hudCamera; } }
-    public bool PanelShown { get { return shown; } }
-    public Vector3 PanelRestPosition { get { return restPosition; } }
+    public Camera HudCamera
+    {
+        get {
+            return hudCamera;
+        }
+    }
+    public bool PanelShown
+    {
+        get {
+            return shown;
+        }
+    }
+    public Vector3 PanelRestPosition
+    {
+        get {
+            return restPosition;
+        }
+    }
 
     // Before any sprite starts: they then take this camera when they pick theirs.
     public void Awake()
@@ -112,8 +127,8 @@ public class SpriteHudShowcase : MonoBehaviour
         // The label shows only over the panel's resting place: it is cut as the panel slides.
         clippedAt = panel.transform.localPosition;
         Vector3 topLeft = restPosition + new Vector3(-panel.width / 2, panel.height / 2, 0);
-        panelLabel.ClippingRect = new Rect3D(topLeft, topLeft + new Vector3(panel.width, 0, 0),
-                                             topLeft - new Vector3(0, panel.height, 0));
+        panelLabel.ClippingRect =
+            new Rect3D(topLeft, topLeft + new Vector3(panel.width, 0, 0), topLeft - new Vector3(0, panel.height, 0));
     }
 
     void BeginCycle()

@@ -29,25 +29,85 @@ public class BatchedQuad : IQuadGeometry, ILinkedItem<BatchedQuad>
 
     public SpriteRoot Owner
     {
-        get { return owner; }
-        set
-        {
+        get {
+            return owner;
+        }
+        set {
             owner = value;
             if (owner != null)
                 PushColor(owner.Tint);
         }
     }
 
-    public SpriteBatcher Batcher { get { return batcher; } }
-    public Texture Texture { get { return texture; } }
-    public Material Material { get { return material; } }
-    public Vector3[] Vertices { get { return vertices; } }
-    public Vector2[] UVs { get { return uvs; } }
-    public Vector2[] UV2s { get { return uvs2; } }
-    public bool UseUV2 { get { return useUV2; } set { useUV2 = value; } }
-    public bool Hidden { set { hidden = value; } }
-    public BatchedQuad PrevItem { get { return slotRefA; } set { slotRefA = value; } }
-    public BatchedQuad NextItem { get { return slotRefB; } set { slotRefB = value; } }
+    public SpriteBatcher Batcher
+    {
+        get {
+            return batcher;
+        }
+    }
+    public Texture Texture
+    {
+        get {
+            return texture;
+        }
+    }
+    public Material Material
+    {
+        get {
+            return material;
+        }
+    }
+    public Vector3[] Vertices
+    {
+        get {
+            return vertices;
+        }
+    }
+    public Vector2[] UVs
+    {
+        get {
+            return uvs;
+        }
+    }
+    public Vector2[] UV2s
+    {
+        get {
+            return uvs2;
+        }
+    }
+    public bool UseUV2
+    {
+        get {
+            return useUV2;
+        }
+        set {
+            useUV2 = value;
+        }
+    }
+    public bool Hidden
+    {
+        set {
+            hidden = value;
+        }
+    }
+    public BatchedQuad PrevItem
+    {
+        get {
+            return slotRefA;
+        }
+        set {
+            slotRefA = value;
+        }
+    }
+    public BatchedQuad NextItem
+    {
+        get {
+            return slotRefB;
+        }
+        set {
+            slotRefB = value;
+        }
+    }
 
     public void SetBatcher(SpriteBatcher b)
     {
@@ -171,8 +231,5 @@ public class BatchedQuad : IQuadGeometry, ILinkedItem<BatchedQuad>
             owner.Resize(owner.width, owner.height);
     }
 
-    public bool IsHidden()
-    {
-        return hidden;
-    }
+    public bool IsHidden() { return hidden; }
 }

@@ -15,9 +15,7 @@ public class ChainedSequence
     protected float totalLength;
     protected int stepCounter = -1;
 
-    public ChainedSequence()
-    {
-    }
+    public ChainedSequence() {}
 
     public ChainedSequence(ChainedSequence source)
     {
@@ -34,18 +32,56 @@ public class ChainedSequence
         RecomputeLength();
     }
 
-    public virtual ChainedSequence Clone()
-    {
-        return new ChainedSequence(this);
-    }
+    public virtual ChainedSequence Clone() { return new ChainedSequence(this); }
 
-    public GridFrameSequence[] Segments { get { return segments; } }
-    public float TotalLength { get { return totalLength; } }
-    public int StepCounter { get { return stepCounter; } }
-    public int PassesDone { get { return passesDone; } }
-    public int SegmentIndex { get { return segmentIndex; } set { segmentIndex = value; } }
-    public int SegmentDirection { get { return segmentDirection; } set { segmentDirection = value; } }
-    public GridFrameSequence CurrentSegment { get { return segments[segmentIndex]; } }
+    public GridFrameSequence[] Segments
+    {
+        get {
+            return segments;
+        }
+    }
+    public float TotalLength
+    {
+        get {
+            return totalLength;
+        }
+    }
+    public int StepCounter
+    {
+        get {
+            return stepCounter;
+        }
+    }
+    public int PassesDone
+    {
+        get {
+            return passesDone;
+        }
+    }
+    public int SegmentIndex
+    {
+        get {
+            return segmentIndex;
+        }
+        set {
+            segmentIndex = value;
+        }
+    }
+    public int SegmentDirection
+    {
+        get {
+            return segmentDirection;
+        }
+        set {
+            segmentDirection = value;
+        }
+    }
+    public GridFrameSequence CurrentSegment
+    {
+        get {
+            return segments[segmentIndex];
+        }
+    }
 
     // False once the chain has ended; the frame is then left as it was.
     public bool TryAdvance(ref SPRITE_FRAME frame)
@@ -96,10 +132,7 @@ public class ChainedSequence
             segments[index].StartReversed();
     }
 
-    public SPRITE_FRAME PeekFrame()
-    {
-        return segments[Math.Max(segmentIndex, 0)].PeekFrame();
-    }
+    public SPRITE_FRAME PeekFrame() { return segments[Math.Max(segmentIndex, 0)].PeekFrame(); }
 
     public void Rewind()
     {

@@ -41,8 +41,5 @@ public static class FontStore
         fonts = grown;
     }
 
-    static GlyphFont Usable(GlyphFont font)
-    {
-        return font.Refused ? null : font;
-    }
+    static GlyphFont Usable(GlyphFont font) { return font.Refused ? null : font; }
 }

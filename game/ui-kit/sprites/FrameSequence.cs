@@ -30,9 +30,7 @@ public class FrameSequence
     public int slotIndex = -1;
     public EndAction endAction;
 
-    public FrameSequence()
-    {
-    }
+    public FrameSequence() {}
 
     // Every field but the slot, which the sprite that takes the copy gives it.
     public FrameSequence(FrameSequence source)
@@ -50,21 +48,43 @@ public class FrameSequence
         RecomputePassLength();
     }
 
-    public virtual FrameSequence Clone()
+    public virtual FrameSequence Clone() { return new FrameSequence(this); }
+
+    public int FrameCount
     {
-        return new FrameSequence(this);
+        get {
+            return frameList.Length;
+        }
+    }
+    public int FrameIndex
+    {
+        get {
+            return frameIndex;
+        }
+    }
+    public int PassesDone
+    {
+        get {
+            return passesDone;
+        }
+    }
+    public float PassLength
+    {
+        get {
+            return passLength;
+        }
+    }
+    public int Direction
+    {
+        get {
+            return direction;
+        }
+        set {
+            SetDirection(value);
+        }
     }
 
-    public int FrameCount { get { return frameList.Length; } }
-    public int FrameIndex { get { return frameIndex; } }
-    public int PassesDone { get { return passesDone; } }
-    public float PassLength { get { return passLength; } }
-    public int Direction { get { return direction; } set { SetDirection(value); } }
-
-    public void RecomputePassLength()
-    {
-        passLength = frameList.Length / framesPerSecond;
-    }
+    public void RecomputePassLength() { passLength = frameList.Length / framesPerSecond; }
 
     // False once the sequence has ended; the frame is then left as it was.
     public bool TryAdvance(ref SPRITE_FRAME frame)
@@ -102,15 +122,9 @@ public class FrameSequence
         return true;
     }
 
-    public SPRITE_FRAME PeekFrame()
-    {
-        return frameList[Math.Max(frameIndex, 0)];
-    }
+    public SPRITE_FRAME PeekFrame() { return frameList[Math.Max(frameIndex, 0)]; }
 
-    public SPRITE_FRAME FrameAtIndex(int index)
-    {
-        return frameList[index];
-    }
+    public SPRITE_FRAME FrameAtIndex(int index) { return frameList[index]; }
 
     public void Rewind()
     {
@@ -141,10 +155,7 @@ public class FrameSequence
         }
     }
 
-    public void SetFrameIndex(int index)
-    {
-        frameIndex = Mathf.Clamp(index, -1, frameList.Length + 1);
-    }
+    public void SetFrameIndex(int index) { frameIndex = Mathf.Clamp(index, -1, frameList.Length + 1); }
 
     public void ReplaceFrames(SPRITE_FRAME[] frames)
     {
@@ -250,10 +261,7 @@ public class FrameSequence
         }
     }
 
-    public void SeekWithinPass(float t)
-    {
-        frameIndex = (int)((frameList.Length - 1) * t);
-    }
+    public void SeekWithinPass(float t) { frameIndex = (int)((frameList.Length - 1) * t); }
 
     // -1 for an endless sequence.
     public float TotalDuration()
@@ -287,9 +295,7 @@ public class GridFrameSequence : FrameSequence
     public int rows;
     public int cellCount;
 
-    public GridFrameSequence()
-    {
-    }
+    public GridFrameSequence() {}
 
     public GridFrameSequence(GridFrameSequence source) : base(source)
     {
@@ -300,10 +306,7 @@ public class GridFrameSequence : FrameSequence
         cellCount = source.cellCount;
     }
 
-    public override FrameSequence Clone()
-    {
-        return new GridFrameSequence(this);
-    }
+    public override FrameSequence Clone() { return new GridFrameSequence(this); }
 
     // The cells in the sprite's texture UVs; none without cells.
     public SPRITE_FRAME[] BuildFromSprite(SpriteRoot sprite)

@@ -45,22 +45,72 @@ public class GlyphFont
     string[] lines;
     int lineIndex;
 
-    public GlyphFont(TextAsset asset)
-    {
-        Load(asset);
-    }
+    public GlyphFont(TextAsset asset) { Load(asset); }
 
-    public TextAsset SourceAsset { get { return sourceAsset; } }
-    public string FaceName { get { return faceName; } }
-    public int LineHeight { get { return lineHeight; } set { lineHeight = value; } }
-    public int Baseline { get { return baseline; } }
-    public int FontSize { get { return fontSize; } }
-    public float PixelScale { get { return pixelScale; } }
-    public int TextureWidth { get { return textureWidth; } }
-    public int TextureHeight { get { return textureHeight; } }
-    public int GlyphCount { get { return glyphIndex.Count; } }
+    public TextAsset SourceAsset
+    {
+        get {
+            return sourceAsset;
+        }
+    }
+    public string FaceName
+    {
+        get {
+            return faceName;
+        }
+    }
+    public int LineHeight
+    {
+        get {
+            return lineHeight;
+        }
+        set {
+            lineHeight = value;
+        }
+    }
+    public int Baseline
+    {
+        get {
+            return baseline;
+        }
+    }
+    public int FontSize
+    {
+        get {
+            return fontSize;
+        }
+    }
+    public float PixelScale
+    {
+        get {
+            return pixelScale;
+        }
+    }
+    public int TextureWidth
+    {
+        get {
+            return textureWidth;
+        }
+    }
+    public int TextureHeight
+    {
+        get {
+            return textureHeight;
+        }
+    }
+    public int GlyphCount
+    {
+        get {
+            return glyphIndex.Count;
+        }
+    }
     // True when the font's sizes make it unusable; it then has no glyphs.
-    public bool Refused { get { return refused; } }
+    public bool Refused
+    {
+        get {
+            return refused;
+        }
+    }
 
     public void Load(TextAsset asset)
     {
@@ -122,10 +172,7 @@ public class GlyphFont
         Finish();
     }
 
-    public bool HasGlyph(char c)
-    {
-        return GetGlyph(c) != null;
-    }
+    public bool HasGlyph(char c) { return GetGlyph(c) != null; }
 
     // Inlined into the layout's loop, which asks once a glyph.
     [MethodImpl(MethodImplOptions.AggressiveInlining)]
@@ -156,10 +203,7 @@ public class GlyphFont
         return Measure(new StringChars(s), 0, s.Length - 1);
     }
 
-    public float MeasureRange(string s, int start, int end)
-    {
-        return MeasureRangeOf(new StringChars(s), start, end);
-    }
+    public float MeasureRange(string s, int start, int end) { return MeasureRangeOf(new StringChars(s), start, end); }
 
     public float MeasureRange(StringBuilder s, int start, int end)
     {
@@ -182,17 +226,15 @@ public class GlyphFont
     }
 
     // The table is read here, not through HasGlyph: a label's text passes through this once a character.
-    bool Keeps(char c)
-    {
-        return (c < TableCodes ? tableGlyphs[c] != null : HasGlyph(c)) || IsAlwaysKept(c);
-    }
+    bool Keeps(char c) { return (c < TableCodes ? tableGlyphs[c] != null : HasGlyph(c)) || IsAlwaysKept(c); }
 
     static bool IsAlwaysKept(char c)
     {
         return c == '\n' || c == '\t' || c == '#' || c == '[' || c == ']' || c == '(' || c == ')' || c == ',';
     }
 
-    float MeasureRangeOf<TChars>(TChars s, int start, int end) where TChars : struct, ICharSource
+    float MeasureRangeOf<TChars>(TChars s, int start, int end)
+        where TChars : struct, ICharSource
     {
         if (start >= s.Length || end < start)
             return 0;
@@ -200,7 +242,8 @@ public class GlyphFont
         return Measure(s, start, end);
     }
 
-    float Measure<TChars>(TChars s, int start, int end) where TChars : struct, ICharSource
+    float Measure<TChars>(TChars s, int start, int end)
+        where TChars : struct, ICharSource
     {
         float width = GetAdvance(s[start]);
         for (int i = start + 1; i <= end; ++i)
@@ -249,8 +292,8 @@ public class GlyphFont
     {
         int at = 0, pages;
         if (!ReadInt(tokens, ref at, "lineHeight", out lineHeight) || !ReadInt(tokens, ref at, "base", out baseline) ||
-            !ReadInt(tokens, ref at, "scaleW", out textureWidth) || !ReadInt(tokens, ref at, "scaleH", out textureHeight) ||
-            !ReadInt(tokens, ref at, "pages", out pages))
+            !ReadInt(tokens, ref at, "scaleW", out textureWidth) ||
+            !ReadInt(tokens, ref at, "scaleH", out textureHeight) || !ReadInt(tokens, ref at, "pages", out pages))
             return false;
         if (pages >= 2)
             Fail("its face \"" + faceName + "\" has " + pages + " texture pages; only the first is drawn");
@@ -267,10 +310,7 @@ public class GlyphFont
         return true;
     }
 
-    bool ReadKerningCount(string[] tokens)
-    {
-        return ReadCount(tokens, out kerningCount);
-    }
+    bool ReadKerningCount(string[] tokens) { return ReadCount(tokens, out kerningCount); }
 
     bool ReadCount(string[] tokens, out int count)
     {
@@ -312,10 +352,8 @@ public class GlyphFont
         float xMin = x / W + uvInset.x, yMin = 1 - y / H - h / H + uvInset.y;
         float xMax = x / W + w / W + uvSizeAdjust.x, yMax = 1 - y / H + uvSizeAdjust.y;
         glyphs[position] = new GlyphInfo {
-            code = code,
-            texCoords = new Rect(xMin, yMin, xMax - xMin, yMax - yMin),
-            offsetX = offsetX,
-            offsetY = -offsetY,
+            code = code,       texCoords = new Rect(xMin, yMin, xMax - xMin, yMax - yMin),
+            offsetX = offsetX, offsetY = -offsetY,
             advance = advance,
         };
         glyphIndex[c] = position;
@@ -377,10 +415,7 @@ public class GlyphFont
         lines = null;
     }
 
-    void Fail(string why)
-    {
-        Debug.LogError("Font \"" + sourceAsset.name + "\": " + why);
-    }
+    void Fail(string why) { Debug.LogError("Font \"" + sourceAsset.name + "\": " + why); }
 
     // Blanks and equals signs separate tokens; a quoted value ("DejaVu Sans") stays one token.
     static string[] Tokenise(string line)
@@ -450,7 +485,8 @@ public class GlyphFont
         value = 0;
         if (!ReadText(tokens, ref at, key, out text))
             return false;
-        if (float.TryParse(text, NumberStyles.Float, CultureInfo.InvariantCulture, out value) && !float.IsInfinity(value))
+        if (float.TryParse(text, NumberStyles.Float, CultureInfo.InvariantCulture, out value) &&
+            !float.IsInfinity(value))
             return true;
         ReportMissing(tokens, key);
         return false;
@@ -472,15 +508,31 @@ public class GlyphFont
     {
         readonly string s;
         public StringChars(string s) { this.s = s; }
-        public int Length { get { return s.Length; } }
-        public char this[int index] { get { return s[index]; } }
+        public int Length
+        {
+            get {
+                return s.Length;
+            }
+        }
+        public char this[int index]
+        {
+            get { return s[index]; }
+        }
     }
 
     struct BuilderChars : ICharSource
     {
         readonly StringBuilder s;
         public BuilderChars(StringBuilder s) { this.s = s; }
-        public int Length { get { return s.Length; } }
-        public char this[int index] { get { return s[index]; } }
+        public int Length
+        {
+            get {
+                return s.Length;
+            }
+        }
+        public char this[int index]
+        {
+            get { return s[index]; }
+        }
     }
 }

@@ -18,9 +18,10 @@ public class GlyphInfo
     internal Vector2 uvTopLeft, uvBottomLeft, uvBottomRight, uvTopRight;
     public Rect texCoords
     {
-        get { return new Rect(uMin, vMin, uvWidth, uvHeight); }
-        set
-        {
+        get {
+            return new Rect(uMin, vMin, uvWidth, uvHeight);
+        }
+        set {
             uMin = value.x;
             vMin = value.y;
             uvWidth = value.width;

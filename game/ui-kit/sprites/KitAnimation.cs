@@ -64,55 +64,119 @@ public abstract partial class KitAnimation : ILinkedItem<KitAnimation>
     protected float duration;
     protected float interval;
 
-    protected KitAnimation()
-    {
-    }
+    protected KitAnimation() {}
 
-    public object Data { get { return data; } set { data = value; } }
-    public CompletionDelegate CompletedDelegate { get { return onCompleted; } set { onCompleted = value; } }
-    public CompletionDelegate StartDelegate { get { return onStarted; } set { onStarted = value; } }
-    public float Duration { get { return duration; } }
-    public float Wait { get { return wait; } }
-    public ANIM_MODE Mode { get { return mode; } }
-    public ANIM_TYPE Type { get { return type; } }
-    public bool Running { get { return running; } }
-    public float TimeElapsed { get { return timeElapsed; } }
-    public float Direction { get { return direction; } }
+    public object Data
+    {
+        get {
+            return data;
+        }
+        set {
+            data = value;
+        }
+    }
+    public CompletionDelegate CompletedDelegate
+    {
+        get {
+            return onCompleted;
+        }
+        set {
+            onCompleted = value;
+        }
+    }
+    public CompletionDelegate StartDelegate
+    {
+        get {
+            return onStarted;
+        }
+        set {
+            onStarted = value;
+        }
+    }
+    public float Duration
+    {
+        get {
+            return duration;
+        }
+    }
+    public float Wait
+    {
+        get {
+            return wait;
+        }
+    }
+    public ANIM_MODE Mode
+    {
+        get {
+            return mode;
+        }
+    }
+    public ANIM_TYPE Type
+    {
+        get {
+            return type;
+        }
+    }
+    public bool Running
+    {
+        get {
+            return running;
+        }
+    }
+    public float TimeElapsed
+    {
+        get {
+            return timeElapsed;
+        }
+    }
+    public float Direction
+    {
+        get {
+            return direction;
+        }
+    }
 
     // Only a running animation can be paused.
     public bool Paused
     {
-        get { return paused; }
-        set { paused = running && value; }
+        get {
+            return paused;
+        }
+        set {
+            paused = running && value;
+        }
     }
 
-    public virtual KitAnimation PrevItem { get { return prev; } set { prev = value; } }
-    public virtual KitAnimation NextItem { get { return next; } set { next = value; } }
-
-    protected virtual void OnBegin()
+    public virtual KitAnimation PrevItem
     {
+        get {
+            return prev;
+        }
+        set {
+            prev = value;
+        }
     }
+    public virtual KitAnimation NextItem
+    {
+        get {
+            return next;
+        }
+        set {
+            next = value;
+        }
+    }
+
+    protected virtual void OnBegin() {}
 
     public abstract object GetSubject();
 
-    protected virtual void OnRepeat()
-    {
-    }
+    protected virtual void OnRepeat() {}
 
-    public virtual void End()
-    {
-        Stop();
-    }
+    public virtual void End() { Stop(); }
 
-    public virtual void Cancel()
-    {
-        KitAnimationPump.Instance.StopAnimation(this);
-    }
+    public virtual void Cancel() { KitAnimationPump.Instance.StopAnimation(this); }
 
-    public void CompleteNow()
-    {
-        KitAnimationPump.Instance.StopAnimation(this, true);
-    }
+    public void CompleteNow() { KitAnimationPump.Instance.StopAnimation(this, true); }
 
     public virtual bool Step(float deltaTime)
     {

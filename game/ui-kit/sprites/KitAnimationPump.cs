@@ -23,24 +23,37 @@ public class KitAnimationPump : MonoBehaviour
 
     public static KitAnimationPump Instance
     {
-        get
-        {
+        get {
             if (instance == null)
-                instance = (KitAnimationPump)new GameObject(ObjectName).AddComponent(typeof(KitAnimationPump));
+                instance = (KitAnimationPump) new GameObject(ObjectName).AddComponent(typeof(KitAnimationPump));
             return instance;
         }
     }
 
-    public static bool Exists { get { return instance != null; } }
+    public static bool Exists
+    {
+        get {
+            return instance != null;
+        }
+    }
 
     // Never negative; a time scale that is not a number stops the animations where they are.
     public static float TimeScale
     {
-        get { return timeScale; }
-        set { timeScale = float.IsNaN(value) ? 0 : Mathf.Max(0, value); }
+        get {
+            return timeScale;
+        }
+        set {
+            timeScale = float.IsNaN(value) ? 0 : Mathf.Max(0, value);
+        }
     }
 
-    public int AnimationCount { get { return running.Count; } }
+    public int AnimationCount
+    {
+        get {
+            return running.Count;
+        }
+    }
 
     public static void ReturnToPool(KitAnimation anim)
     {
@@ -72,28 +85,28 @@ public class KitAnimationPump : MonoBehaviour
     {
         switch (type)
         {
-            case KitAnimation.ANIM_TYPE.PlayClip: return new KitPlayClip();
-            case KitAnimation.ANIM_TYPE.FadeSprite: return new KitFadeSprite();
-            case KitAnimation.ANIM_TYPE.FadeVolume: return new KitFadeVolume();
-            case KitAnimation.ANIM_TYPE.FadePitch: return new KitFadePitch();
-            case KitAnimation.ANIM_TYPE.FadeMaterial: return new KitFadeMaterial();
-            case KitAnimation.ANIM_TYPE.FadeSpriteAlpha: return new KitFadeSpriteAlpha();
-            case KitAnimation.ANIM_TYPE.FadeText: return new KitFadeText();
-            case KitAnimation.ANIM_TYPE.FadeTextAlpha: return new KitFadeTextAlpha();
-            case KitAnimation.ANIM_TYPE.Translate: return new KitTranslation();
-            case KitAnimation.ANIM_TYPE.Scale: return new KitScaleAnimation();
-            case KitAnimation.ANIM_TYPE.TranslateScreen: return new KitTranslateScreen();
-            case KitAnimation.ANIM_TYPE.RotateEuler: return new KitRotateEuler();
-            case KitAnimation.ANIM_TYPE.Rotate: return new KitRotation();
-            case KitAnimation.ANIM_TYPE.PunchPosition: return new KitPunchPosition();
-            case KitAnimation.ANIM_TYPE.PunchScale: return new KitPunchScale();
-            case KitAnimation.ANIM_TYPE.PunchRotation: return new KitPunchRotation();
-            case KitAnimation.ANIM_TYPE.CrashPosition: return new KitCrashPosition();
-            case KitAnimation.ANIM_TYPE.ShakePosition: return new KitShakePosition();
-            case KitAnimation.ANIM_TYPE.ShakeRotation: return new KitShakeRotation();
-            case KitAnimation.ANIM_TYPE.SmoothShakePosition: return new KitSmoothShakePosition();
-            case KitAnimation.ANIM_TYPE.SmoothShakeRotation: return new KitSmoothShakeRotation();
-            default: return null;
+        case KitAnimation.ANIM_TYPE.PlayClip: return new KitPlayClip();
+        case KitAnimation.ANIM_TYPE.FadeSprite: return new KitFadeSprite();
+        case KitAnimation.ANIM_TYPE.FadeVolume: return new KitFadeVolume();
+        case KitAnimation.ANIM_TYPE.FadePitch: return new KitFadePitch();
+        case KitAnimation.ANIM_TYPE.FadeMaterial: return new KitFadeMaterial();
+        case KitAnimation.ANIM_TYPE.FadeSpriteAlpha: return new KitFadeSpriteAlpha();
+        case KitAnimation.ANIM_TYPE.FadeText: return new KitFadeText();
+        case KitAnimation.ANIM_TYPE.FadeTextAlpha: return new KitFadeTextAlpha();
+        case KitAnimation.ANIM_TYPE.Translate: return new KitTranslation();
+        case KitAnimation.ANIM_TYPE.Scale: return new KitScaleAnimation();
+        case KitAnimation.ANIM_TYPE.TranslateScreen: return new KitTranslateScreen();
+        case KitAnimation.ANIM_TYPE.RotateEuler: return new KitRotateEuler();
+        case KitAnimation.ANIM_TYPE.Rotate: return new KitRotation();
+        case KitAnimation.ANIM_TYPE.PunchPosition: return new KitPunchPosition();
+        case KitAnimation.ANIM_TYPE.PunchScale: return new KitPunchScale();
+        case KitAnimation.ANIM_TYPE.PunchRotation: return new KitPunchRotation();
+        case KitAnimation.ANIM_TYPE.CrashPosition: return new KitCrashPosition();
+        case KitAnimation.ANIM_TYPE.ShakePosition: return new KitShakePosition();
+        case KitAnimation.ANIM_TYPE.ShakeRotation: return new KitShakeRotation();
+        case KitAnimation.ANIM_TYPE.SmoothShakePosition: return new KitSmoothShakePosition();
+        case KitAnimation.ANIM_TYPE.SmoothShakeRotation: return new KitSmoothShakeRotation();
+        default: return null;
         }
     }
 
@@ -162,10 +175,7 @@ public class KitAnimationPump : MonoBehaviour
         StartCoroutine(StartPumpWhenIdle());
     }
 
-    public void StopAnimation(KitAnimation anim)
-    {
-        StopAnimation(anim, false);
-    }
+    public void StopAnimation(KitAnimation anim) { StopAnimation(anim, false); }
 
     public void StopAnimation(KitAnimation anim, bool jumpToEnd)
     {
@@ -191,15 +201,9 @@ public class KitAnimationPump : MonoBehaviour
         return scale;
     }
 
-    public void StopAnimations(object subject)
-    {
-        StopAnimations(subject, false);
-    }
+    public void StopAnimations(object subject) { StopAnimations(subject, false); }
 
-    public void EndAnimations(object subject)
-    {
-        StopAnimations(subject, true);
-    }
+    public void EndAnimations(object subject) { StopAnimations(subject, true); }
 
     public void StopAnimations(object subject, bool jumpToEnd)
     {
@@ -208,7 +212,8 @@ public class KitAnimationPump : MonoBehaviour
 
     public void StopAnimations(object subject, KitAnimation.ANIM_TYPE type, bool jumpToEnd)
     {
-        Walk(anim => anim.running && anim.Type == type && anim.GetSubject() == subject, anim => StopAnimation(anim, jumpToEnd));
+        Walk(anim => anim.running && anim.Type == type && anim.GetSubject() == subject,
+             anim => StopAnimation(anim, jumpToEnd));
     }
 
     // No delegate is called.
@@ -223,25 +228,13 @@ public class KitAnimationPump : MonoBehaviour
             Walk(anim => true, ClearOne);
     }
 
-    public void EndAll()
-    {
-        Walk(anim => anim.running, anim => anim.CompleteNow());
-    }
+    public void EndAll() { Walk(anim => anim.running, anim => anim.CompleteNow()); }
 
-    public void StopAll()
-    {
-        Walk(anim => anim.running, anim => anim.Cancel());
-    }
+    public void StopAll() { Walk(anim => anim.running, anim => anim.Cancel()); }
 
-    public void PauseAll()
-    {
-        Walk(anim => true, anim => anim.Paused = true);
-    }
+    public void PauseAll() { Walk(anim => true, anim => anim.Paused = true); }
 
-    public void UnpauseAll()
-    {
-        Walk(anim => true, anim => anim.Paused = false);
-    }
+    public void UnpauseAll() { Walk(anim => true, anim => anim.Paused = false); }
 
     static void ClearOne(KitAnimation anim)
     {

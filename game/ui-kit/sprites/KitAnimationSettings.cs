@@ -30,13 +30,18 @@ public class KitAnimationSettings
     public float floatVal;
     public float floatVal2;
 
-    public KitAnimationSettings(IKitAnimationOwner owner)
-    {
-        this.owner = owner;
-    }
+    public KitAnimationSettings(IKitAnimationOwner owner) { this.owner = owner; }
 
     // The transition the record belongs to; it hears the ends of the animations started from it.
-    public IKitAnimationOwner Owner { get { return owner; } set { owner = value; } }
+    public IKitAnimationOwner Owner
+    {
+        get {
+            return owner;
+        }
+        set {
+            owner = value;
+        }
+    }
 
     // What every animation started from the record calls when it ends: its owner's handler.
     public KitAnimation.CompletionDelegate OwnerEndHandler()

@@ -3,14 +3,12 @@ using VarurIzorov;
 // The colour kinds: the whole colour or only the alpha of a sprite, a text or a renderer's own
 // material, eased from a start by a change over the interval. An alpha kind keeps the subject's red,
 // green and blue.
-public abstract class KitColorAnimation<TSubject> : KitValueTween<TSubject, Color> where TSubject : Object
+public abstract class KitColorAnimation<TSubject> : KitValueTween<TSubject, Color>
+    where TSubject : Object
 {
     readonly bool alphaOnly;
 
-    protected KitColorAnimation(ANIM_TYPE kind, bool alphaOnly) : base(kind)
-    {
-        this.alphaOnly = alphaOnly;
-    }
+    protected KitColorAnimation(ANIM_TYPE kind, bool alphaOnly) : base(kind) { this.alphaOnly = alphaOnly; }
 
     protected override Color First(KitAnimationSettings settings) { return settings.color; }
     protected override Color Second(KitAnimationSettings settings) { return settings.color2; }
@@ -51,9 +49,7 @@ public abstract class KitColorAnimation<TSubject> : KitValueTween<TSubject, Colo
 
 public abstract class KitSpriteColorAnimation : KitColorAnimation<SpriteRoot>
 {
-    protected KitSpriteColorAnimation(ANIM_TYPE kind, bool alphaOnly) : base(kind, alphaOnly)
-    {
-    }
+    protected KitSpriteColorAnimation(ANIM_TYPE kind, bool alphaOnly) : base(kind, alphaOnly) {}
 
     protected override Color Read() { return subject.color; }
     protected override void Write(Color value) { subject.SetTint(value); }
@@ -61,9 +57,7 @@ public abstract class KitSpriteColorAnimation : KitColorAnimation<SpriteRoot>
 
 public abstract class KitTextColorAnimation : KitColorAnimation<SpriteText>
 {
-    protected KitTextColorAnimation(ANIM_TYPE kind, bool alphaOnly) : base(kind, alphaOnly)
-    {
-    }
+    protected KitTextColorAnimation(ANIM_TYPE kind, bool alphaOnly) : base(kind, alphaOnly) {}
 
     protected override Color Read() { return subject.color; }
     protected override void Write(Color value) { subject.SetColor(value); }
@@ -71,70 +65,68 @@ public abstract class KitTextColorAnimation : KitColorAnimation<SpriteText>
 
 public class KitFadeSprite : KitSpriteColorAnimation
 {
-    public KitFadeSprite() : base(ANIM_TYPE.FadeSprite, false)
+    public KitFadeSprite() : base(ANIM_TYPE.FadeSprite, false) {}
+
+    public static KitFadeSprite Launch(SpriteRoot subject, ANIM_MODE mode, Color start, Color value,
+                                       Interpolator easing, float duration, float delay, CompletionDelegate onStarted,
+                                       CompletionDelegate onCompleted)
     {
+        return Launched<KitFadeSprite>(ANIM_TYPE.FadeSprite, subject, mode, start, value, easing, duration, delay,
+                                       onStarted, onCompleted);
     }
 
-    public static KitFadeSprite Launch(SpriteRoot subject, ANIM_MODE mode, Color start, Color value, Interpolator easing,
-                                       float duration, float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
+    public static KitFadeSprite Launch(SpriteRoot subject, ANIM_MODE mode, Color value, Interpolator easing,
+                                       float duration, float delay, CompletionDelegate onStarted,
+                                       CompletionDelegate onCompleted)
     {
-        return Launched<KitFadeSprite>(ANIM_TYPE.FadeSprite, subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
-    }
-
-    public static KitFadeSprite Launch(SpriteRoot subject, ANIM_MODE mode, Color value, Interpolator easing, float duration,
-                                       float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
-    {
-        return Launched<KitFadeSprite>(ANIM_TYPE.FadeSprite, subject, mode, value, easing, duration, delay, onStarted, onCompleted);
+        return Launched<KitFadeSprite>(ANIM_TYPE.FadeSprite, subject, mode, value, easing, duration, delay, onStarted,
+                                       onCompleted);
     }
 }
 
 public class KitFadeSpriteAlpha : KitSpriteColorAnimation
 {
-    public KitFadeSpriteAlpha() : base(ANIM_TYPE.FadeSpriteAlpha, true)
-    {
-    }
+    public KitFadeSpriteAlpha() : base(ANIM_TYPE.FadeSpriteAlpha, true) {}
 
     public static KitFadeSpriteAlpha Launch(SpriteRoot subject, ANIM_MODE mode, Color start, Color value,
-                                            Interpolator easing, float duration, float delay, CompletionDelegate onStarted,
-                                            CompletionDelegate onCompleted)
+                                            Interpolator easing, float duration, float delay,
+                                            CompletionDelegate onStarted, CompletionDelegate onCompleted)
     {
-        return Launched<KitFadeSpriteAlpha>(ANIM_TYPE.FadeSpriteAlpha, subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
+        return Launched<KitFadeSpriteAlpha>(ANIM_TYPE.FadeSpriteAlpha, subject, mode, start, value, easing, duration,
+                                            delay, onStarted, onCompleted);
     }
 }
 
 public class KitFadeText : KitTextColorAnimation
 {
-    public KitFadeText() : base(ANIM_TYPE.FadeText, false)
-    {
-    }
+    public KitFadeText() : base(ANIM_TYPE.FadeText, false) {}
 
     public static KitFadeText Launch(SpriteText subject, ANIM_MODE mode, Color start, Color value, Interpolator easing,
-                                     float duration, float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
+                                     float duration, float delay, CompletionDelegate onStarted,
+                                     CompletionDelegate onCompleted)
     {
-        return Launched<KitFadeText>(ANIM_TYPE.FadeText, subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
+        return Launched<KitFadeText>(ANIM_TYPE.FadeText, subject, mode, start, value, easing, duration, delay,
+                                     onStarted, onCompleted);
     }
 }
 
 public class KitFadeTextAlpha : KitTextColorAnimation
 {
-    public KitFadeTextAlpha() : base(ANIM_TYPE.FadeTextAlpha, true)
-    {
-    }
+    public KitFadeTextAlpha() : base(ANIM_TYPE.FadeTextAlpha, true) {}
 
-    public static KitFadeTextAlpha Launch(SpriteText subject, ANIM_MODE mode, Color start, Color value, Interpolator easing,
-                                          float duration, float delay, CompletionDelegate onStarted,
-                                          CompletionDelegate onCompleted)
+    public static KitFadeTextAlpha Launch(SpriteText subject, ANIM_MODE mode, Color start, Color value,
+                                          Interpolator easing, float duration, float delay,
+                                          CompletionDelegate onStarted, CompletionDelegate onCompleted)
     {
-        return Launched<KitFadeTextAlpha>(ANIM_TYPE.FadeTextAlpha, subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
+        return Launched<KitFadeTextAlpha>(ANIM_TYPE.FadeTextAlpha, subject, mode, start, value, easing, duration, delay,
+                                          onStarted, onCompleted);
     }
 }
 
 // The colour of a renderer's own material instance (not the shared one).
 public class KitFadeMaterial : KitColorAnimation<Material>
 {
-    public KitFadeMaterial() : base(ANIM_TYPE.FadeMaterial, false)
-    {
-    }
+    public KitFadeMaterial() : base(ANIM_TYPE.FadeMaterial, false) {}
 
     protected override Color Read() { return subject.color; }
     protected override void Write(Color value) { subject.color = value; }
@@ -145,15 +137,19 @@ public class KitFadeMaterial : KitColorAnimation<Material>
         return renderer != null ? renderer.material : null;
     }
 
-    public static KitFadeMaterial Launch(Material subject, ANIM_MODE mode, Color start, Color value, Interpolator easing,
-                                         float duration, float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
+    public static KitFadeMaterial Launch(Material subject, ANIM_MODE mode, Color start, Color value,
+                                         Interpolator easing, float duration, float delay, CompletionDelegate onStarted,
+                                         CompletionDelegate onCompleted)
     {
-        return Launched<KitFadeMaterial>(ANIM_TYPE.FadeMaterial, subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
+        return Launched<KitFadeMaterial>(ANIM_TYPE.FadeMaterial, subject, mode, start, value, easing, duration, delay,
+                                         onStarted, onCompleted);
     }
 
-    public static KitFadeMaterial Launch(Material subject, ANIM_MODE mode, Color value, Interpolator easing, float duration,
-                                         float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
+    public static KitFadeMaterial Launch(Material subject, ANIM_MODE mode, Color value, Interpolator easing,
+                                         float duration, float delay, CompletionDelegate onStarted,
+                                         CompletionDelegate onCompleted)
     {
-        return Launched<KitFadeMaterial>(ANIM_TYPE.FadeMaterial, subject, mode, value, easing, duration, delay, onStarted, onCompleted);
+        return Launched<KitFadeMaterial>(ANIM_TYPE.FadeMaterial, subject, mode, value, easing, duration, delay,
+                                         onStarted, onCompleted);
     }
 }

@@ -6,16 +6,46 @@ public abstract partial class KitAnimation
     public enum EASING_TYPE
     {
         Linear = 0,
-        BackIn, BackOut, BackInOut, BackOutIn,
-        BounceIn, BounceOut, BounceInOut, BounceOutIn,
-        CircularIn, CircularOut, CircularInOut, CircularOutIn,
-        CubicIn, CubicOut, CubicInOut, CubicOutIn,
-        ElasticIn, ElasticOut, ElasticInOut, ElasticOutIn,
-        ExponentialIn, ExponentialOut, ExponentialInOut, ExponentialOutIn,
-        QuadraticIn, QuadraticOut, QuadraticInOut, QuadraticOutIn,
-        QuarticIn, QuarticOut, QuarticInOut, QuarticOutIn,
-        QuinticIn, QuinticOut, QuinticInOut, QuinticOutIn,
-        SinusoidalIn, SinusoidalOut, SinusoidalInOut, SinusoidalOutIn,
+        BackIn,
+        BackOut,
+        BackInOut,
+        BackOutIn,
+        BounceIn,
+        BounceOut,
+        BounceInOut,
+        BounceOutIn,
+        CircularIn,
+        CircularOut,
+        CircularInOut,
+        CircularOutIn,
+        CubicIn,
+        CubicOut,
+        CubicInOut,
+        CubicOutIn,
+        ElasticIn,
+        ElasticOut,
+        ElasticInOut,
+        ElasticOutIn,
+        ExponentialIn,
+        ExponentialOut,
+        ExponentialInOut,
+        ExponentialOutIn,
+        QuadraticIn,
+        QuadraticOut,
+        QuadraticInOut,
+        QuadraticOutIn,
+        QuarticIn,
+        QuarticOut,
+        QuarticInOut,
+        QuarticOutIn,
+        QuinticIn,
+        QuinticOut,
+        QuinticInOut,
+        QuinticOutIn,
+        SinusoidalIn,
+        SinusoidalOut,
+        SinusoidalInOut,
+        SinusoidalOutIn,
         Spring,
     }
 
@@ -25,18 +55,13 @@ public abstract partial class KitAnimation
 
     // One table for the kinds in their order; a value outside it eases linearly.
     static readonly Interpolator[] s_Interpolators = {
-        Linear,
-        BackIn, BackOut, BackInOut, BackOutIn,
-        BounceIn, BounceOut, BounceInOut, BounceOutIn,
-        CircularIn, CircularOut, CircularInOut, CircularOutIn,
-        CubicIn, CubicOut, CubicInOut, CubicOutIn,
-        ElasticIn, ElasticOut, ElasticInOut, ElasticOutIn,
-        ExponentialIn, ExponentialOut, ExponentialInOut, ExponentialOutIn,
-        QuadraticIn, QuadraticOut, QuadraticInOut, QuadraticOutIn,
-        QuarticIn, QuarticOut, QuarticInOut, QuarticOutIn,
-        QuinticIn, QuinticOut, QuinticInOut, QuinticOutIn,
-        SinusoidalIn, SinusoidalOut, SinusoidalInOut, SinusoidalOutIn,
-        Spring,
+        Linear,           BackIn,       BackOut,       BackInOut,       BackOutIn,       BounceIn,
+        BounceOut,        BounceInOut,  BounceOutIn,   CircularIn,      CircularOut,     CircularInOut,
+        CircularOutIn,    CubicIn,      CubicOut,      CubicInOut,      CubicOutIn,      ElasticIn,
+        ElasticOut,       ElasticInOut, ElasticOutIn,  ExponentialIn,   ExponentialOut,  ExponentialInOut,
+        ExponentialOutIn, QuadraticIn,  QuadraticOut,  QuadraticInOut,  QuadraticOutIn,  QuarticIn,
+        QuarticOut,       QuarticInOut, QuarticOutIn,  QuinticIn,       QuinticOut,      QuinticInOut,
+        QuinticOutIn,     SinusoidalIn, SinusoidalOut, SinusoidalInOut, SinusoidalOutIn, Spring,
     };
 
     public static Interpolator GetInterpolator(EASING_TYPE type)
@@ -53,8 +78,16 @@ public abstract partial class KitAnimation
 
     public static float Linear(float t, float b, float c, float d) { return c * t / d + b; }
 
-    public static float QuadraticIn(float t, float b, float c, float d) { float u = t / d; return c * u * u + b; }
-    public static float QuadraticOut(float t, float b, float c, float d) { float u = t / d; return -c * u * (u - 2) + b; }
+    public static float QuadraticIn(float t, float b, float c, float d)
+    {
+        float u = t / d;
+        return c * u * u + b;
+    }
+    public static float QuadraticOut(float t, float b, float c, float d)
+    {
+        float u = t / d;
+        return -c * u * (u - 2) + b;
+    }
     public static float QuadraticInOut(float t, float b, float c, float d)
     {
         float h = t / (d / 2);
@@ -63,10 +96,21 @@ public abstract partial class KitAnimation
         h -= 1;
         return -c / 2 * (h * (h - 2) - 1) + b;
     }
-    public static float QuadraticOutIn(float t, float b, float c, float d) { return OutIn(QuadraticOut, QuadraticIn, t, b, c, d); }
+    public static float QuadraticOutIn(float t, float b, float c, float d)
+    {
+        return OutIn(QuadraticOut, QuadraticIn, t, b, c, d);
+    }
 
-    public static float CubicIn(float t, float b, float c, float d) { float u = t / d; return c * u * u * u + b; }
-    public static float CubicOut(float t, float b, float c, float d) { float v = t / d - 1; return c * (v * v * v + 1) + b; }
+    public static float CubicIn(float t, float b, float c, float d)
+    {
+        float u = t / d;
+        return c * u * u * u + b;
+    }
+    public static float CubicOut(float t, float b, float c, float d)
+    {
+        float v = t / d - 1;
+        return c * (v * v * v + 1) + b;
+    }
     public static float CubicInOut(float t, float b, float c, float d)
     {
         float h = t / (d / 2);
@@ -77,8 +121,16 @@ public abstract partial class KitAnimation
     }
     public static float CubicOutIn(float t, float b, float c, float d) { return OutIn(CubicOut, CubicIn, t, b, c, d); }
 
-    public static float QuarticIn(float t, float b, float c, float d) { float u = t / d; return c * u * u * u * u + b; }
-    public static float QuarticOut(float t, float b, float c, float d) { float v = t / d - 1; return -c * (v * v * v * v - 1) + b; }
+    public static float QuarticIn(float t, float b, float c, float d)
+    {
+        float u = t / d;
+        return c * u * u * u * u + b;
+    }
+    public static float QuarticOut(float t, float b, float c, float d)
+    {
+        float v = t / d - 1;
+        return -c * (v * v * v * v - 1) + b;
+    }
     public static float QuarticInOut(float t, float b, float c, float d)
     {
         float h = t / (d / 2);
@@ -87,10 +139,21 @@ public abstract partial class KitAnimation
         h -= 2;
         return -c / 2 * (h * h * h * h - 2) + b;
     }
-    public static float QuarticOutIn(float t, float b, float c, float d) { return OutIn(QuarticOut, QuarticIn, t, b, c, d); }
+    public static float QuarticOutIn(float t, float b, float c, float d)
+    {
+        return OutIn(QuarticOut, QuarticIn, t, b, c, d);
+    }
 
-    public static float QuinticIn(float t, float b, float c, float d) { float u = t / d; return c * u * u * u * u * u + b; }
-    public static float QuinticOut(float t, float b, float c, float d) { float v = t / d - 1; return c * (v * v * v * v * v + 1) + b; }
+    public static float QuinticIn(float t, float b, float c, float d)
+    {
+        float u = t / d;
+        return c * u * u * u * u * u + b;
+    }
+    public static float QuinticOut(float t, float b, float c, float d)
+    {
+        float v = t / d - 1;
+        return c * (v * v * v * v * v + 1) + b;
+    }
     public static float QuinticInOut(float t, float b, float c, float d)
     {
         float h = t / (d / 2);
@@ -99,15 +162,33 @@ public abstract partial class KitAnimation
         h -= 2;
         return c / 2 * (h * h * h * h * h + 2) + b;
     }
-    public static float QuinticOutIn(float t, float b, float c, float d) { return OutIn(QuinticOut, QuinticIn, t, b, c, d); }
+    public static float QuinticOutIn(float t, float b, float c, float d)
+    {
+        return OutIn(QuinticOut, QuinticIn, t, b, c, d);
+    }
 
-    public static float SinusoidalIn(float t, float b, float c, float d) { return -c * Mathf.Cos(t / d * HalfPi) + c + b; }
+    public static float SinusoidalIn(float t, float b, float c, float d)
+    {
+        return -c * Mathf.Cos(t / d * HalfPi) + c + b;
+    }
     public static float SinusoidalOut(float t, float b, float c, float d) { return c * Mathf.Sin(t / d * HalfPi) + b; }
-    public static float SinusoidalInOut(float t, float b, float c, float d) { return -c / 2 * (Mathf.Cos(Pi * t / d) - 1) + b; }
-    public static float SinusoidalOutIn(float t, float b, float c, float d) { return OutIn(SinusoidalOut, SinusoidalIn, t, b, c, d); }
+    public static float SinusoidalInOut(float t, float b, float c, float d)
+    {
+        return -c / 2 * (Mathf.Cos(Pi * t / d) - 1) + b;
+    }
+    public static float SinusoidalOutIn(float t, float b, float c, float d)
+    {
+        return OutIn(SinusoidalOut, SinusoidalIn, t, b, c, d);
+    }
 
-    public static float ExponentialIn(float t, float b, float c, float d) { return c * Mathf.Pow(2, 10 * (t / d - 1)) + b; }
-    public static float ExponentialOut(float t, float b, float c, float d) { return c * (1 - Mathf.Pow(2, -10 * t / d)) + b; }
+    public static float ExponentialIn(float t, float b, float c, float d)
+    {
+        return c * Mathf.Pow(2, 10 * (t / d - 1)) + b;
+    }
+    public static float ExponentialOut(float t, float b, float c, float d)
+    {
+        return c * (1 - Mathf.Pow(2, -10 * t / d)) + b;
+    }
     public static float ExponentialInOut(float t, float b, float c, float d)
     {
         float h = t / (d / 2);
@@ -115,10 +196,21 @@ public abstract partial class KitAnimation
             return c / 2 * Mathf.Pow(2, 10 * (h - 1)) + b;
         return c / 2 * (2 - Mathf.Pow(2, -10 * (h - 1))) + b;
     }
-    public static float ExponentialOutIn(float t, float b, float c, float d) { return OutIn(ExponentialOut, ExponentialIn, t, b, c, d); }
+    public static float ExponentialOutIn(float t, float b, float c, float d)
+    {
+        return OutIn(ExponentialOut, ExponentialIn, t, b, c, d);
+    }
 
-    public static float CircularIn(float t, float b, float c, float d) { float u = t / d; return -c * (Mathf.Sqrt(1 - u * u) - 1) + b; }
-    public static float CircularOut(float t, float b, float c, float d) { float v = t / d - 1; return c * Mathf.Sqrt(1 - v * v) + b; }
+    public static float CircularIn(float t, float b, float c, float d)
+    {
+        float u = t / d;
+        return -c * (Mathf.Sqrt(1 - u * u) - 1) + b;
+    }
+    public static float CircularOut(float t, float b, float c, float d)
+    {
+        float v = t / d - 1;
+        return c * Mathf.Sqrt(1 - v * v) + b;
+    }
     public static float CircularInOut(float t, float b, float c, float d)
     {
         float h = t / (d / 2);
@@ -127,12 +219,21 @@ public abstract partial class KitAnimation
         h -= 2;
         return c / 2 * (Mathf.Sqrt(1 - h * h) + 1) + b;
     }
-    public static float CircularOutIn(float t, float b, float c, float d) { return OutIn(CircularOut, CircularIn, t, b, c, d); }
+    public static float CircularOutIn(float t, float b, float c, float d)
+    {
+        return OutIn(CircularOut, CircularIn, t, b, c, d);
+    }
 
     public static float ElasticIn(float t, float b, float c, float d) { return ElasticIn(t, b, c, d, 0, 0.3f * d); }
     public static float ElasticOut(float t, float b, float c, float d) { return ElasticOut(t, b, c, d, 0, 0.3f * d); }
-    public static float ElasticInOut(float t, float b, float c, float d) { return ElasticInOut(t, b, c, d, 0, 0.3f * 1.5f * d); }
-    public static float ElasticOutIn(float t, float b, float c, float d) { return ElasticOutIn(t, b, c, d, 0, 0.3f * d); }
+    public static float ElasticInOut(float t, float b, float c, float d)
+    {
+        return ElasticInOut(t, b, c, d, 0, 0.3f * 1.5f * d);
+    }
+    public static float ElasticOutIn(float t, float b, float c, float d)
+    {
+        return ElasticOutIn(t, b, c, d, 0, 0.3f * d);
+    }
 
     static float ElasticPhase(float c, ref float a, float p)
     {
@@ -241,7 +342,10 @@ public abstract partial class KitAnimation
             return BounceIn(2 * t, 0, c, d) * 0.5f + b;
         return BounceOut(2 * t - d, 0, c, d) * 0.5f + c * 0.5f + b;
     }
-    public static float BounceOutIn(float t, float b, float c, float d) { return OutIn(BounceOut, BounceIn, t, b, c, d); }
+    public static float BounceOutIn(float t, float b, float c, float d)
+    {
+        return OutIn(BounceOut, BounceIn, t, b, c, d);
+    }
 
     // Overshoots the end and settles on it at t = d.
     public static float Spring(float t, float b, float c, float d)

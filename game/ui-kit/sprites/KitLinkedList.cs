@@ -1,8 +1,8 @@
 using System.Collections.Generic;
 
 // An item that carries its own links in a KitLinkedList.
-public interface ILinkedItem<T> where T : class
-{
+public interface ILinkedItem<T>
+    where T : class {
     T PrevItem { get; set; }
     T NextItem { get; set; }
 }
@@ -14,20 +14,34 @@ public class LinkedItemBox<T> : ILinkedItem<LinkedItemBox<T>>
     LinkedItemBox<T> prevItem;
     LinkedItemBox<T> nextItem;
 
-    public LinkedItemBox(T value)
-    {
-        this.value = value;
-    }
+    public LinkedItemBox(T value) { this.value = value; }
 
-    public LinkedItemBox<T> PrevItem { get { return prevItem; } set { prevItem = value; } }
-    public LinkedItemBox<T> NextItem { get { return nextItem; } set { nextItem = value; } }
+    public LinkedItemBox<T> PrevItem
+    {
+        get {
+            return prevItem;
+        }
+        set {
+            prevItem = value;
+        }
+    }
+    public LinkedItemBox<T> NextItem
+    {
+        get {
+            return nextItem;
+        }
+        set {
+            nextItem = value;
+        }
+    }
 }
 
 // An intrusive doubly linked list: adding and removing allocate nothing. Items are added at the
 // front. Cursors are pooled per list, and removing the item a cursor stands on moves the cursor to
 // the following item, so a walk that removes where it stands does not step after the removal.
 // Main thread only.
-public class KitLinkedList<T> where T : class, ILinkedItem<T>
+public class KitLinkedList<T>
+    where T : class, ILinkedItem<T>
 {
     readonly List<LinkedListCursor<T>> cursorsInUse = new List<LinkedListCursor<T>>();
     readonly List<LinkedListCursor<T>> freeCursors = new List<LinkedListCursor<T>>();
@@ -36,10 +50,33 @@ public class KitLinkedList<T> where T : class, ILinkedItem<T>
     T lookAhead;
     int count;
 
-    public int Count { get { return count; } }
-    public T Head { get { return head; } }
-    public T Current { get { return current; } set { current = value; } }
-    public bool Empty { get { return head == null; } }
+    public int Count
+    {
+        get {
+            return count;
+        }
+    }
+    public T Head
+    {
+        get {
+            return head;
+        }
+    }
+    public T Current
+    {
+        get {
+            return current;
+        }
+        set {
+            current = value;
+        }
+    }
+    public bool Empty
+    {
+        get {
+            return head == null;
+        }
+    }
 
     public void Add(T item)
     {
@@ -164,13 +201,27 @@ public class KitLinkedList<T> where T : class, ILinkedItem<T>
 
 // A walk over a KitLinkedList that its list keeps on the following item when the item under it is
 // removed.
-public class LinkedListCursor<T> where T : class, ILinkedItem<T>
+public class LinkedListCursor<T>
+    where T : class, ILinkedItem<T>
 {
     T current;
     KitLinkedList<T> list;
 
-    public T Current { get { return current; } set { current = value; } }
-    public bool Done { get { return current == null; } }
+    public T Current
+    {
+        get {
+            return current;
+        }
+        set {
+            current = value;
+        }
+    }
+    public bool Done
+    {
+        get {
+            return current == null;
+        }
+    }
 
     // True when there is nothing to visit.
     public bool Begin(KitLinkedList<T> list)
@@ -195,8 +246,5 @@ public class LinkedListCursor<T> where T : class, ILinkedItem<T>
         return false;
     }
 
-    public void End()
-    {
-        list.ReleaseCursor(this);
-    }
+    public void End() { list.ReleaseCursor(this); }
 }

@@ -13,10 +13,7 @@ public abstract class KitReturningMotion : KitAnimation
     protected Vector3 oscillations;
     protected Vector3 applied;
 
-    protected KitReturningMotion(ANIM_TYPE kind)
-    {
-        type = kind;
-    }
+    protected KitReturningMotion(ANIM_TYPE kind) { type = kind; }
 
     protected enum Channel
     {
@@ -30,20 +27,22 @@ public abstract class KitReturningMotion : KitAnimation
     // The offset from the start at t in 0..1, per axis.
     protected abstract Vector3 Offset(float t);
 
-    protected virtual bool UsesOscillations { get { return false; } }
-
-    public override object GetSubject()
+    protected virtual bool UsesOscillations
     {
-        return subject;
+        get {
+            return false;
+        }
     }
+
+    public override object GetSubject() { return subject; }
 
     Vector3 Read()
     {
         switch (Drives)
         {
-            case Channel.Position: return subjectTransform.localPosition;
-            case Channel.Scale: return subjectTransform.localScale;
-            default: return subjectTransform.localEulerAngles;
+        case Channel.Position: return subjectTransform.localPosition;
+        case Channel.Scale: return subjectTransform.localScale;
+        default: return subjectTransform.localEulerAngles;
         }
     }
 
@@ -51,29 +50,24 @@ public abstract class KitReturningMotion : KitAnimation
     {
         switch (Drives)
         {
-            case Channel.Position: subjectTransform.localPosition = value; break;
-            case Channel.Scale: subjectTransform.localScale = value; break;
-            default: subjectTransform.localRotation = Quaternion.Euler(value); break;
+        case Channel.Position: subjectTransform.localPosition = value; break;
+        case Channel.Scale: subjectTransform.localScale = value; break;
+        default: subjectTransform.localRotation = Quaternion.Euler(value); break;
         }
     }
 
     void Notify()
     {
         string notice = Drives == Channel.Position ? KitTranslation.PositionNotice
-                      : Drives == Channel.Scale ? KitScaleAnimation.ScaleNotice : KitRotateEuler.RotationNotice;
+                        : Drives == Channel.Scale  ? KitScaleAnimation.ScaleNotice
+                                                   : KitRotateEuler.RotationNotice;
         subjectTransform.BroadcastMessage(notice, SendMessageOptions.DontRequireReceiver);
     }
 
     // A negative setting asks for a random size between 1 and its absolute value, drawn once.
-    static float Sized(float value)
-    {
-        return value < 0 ? Random.Range(1f, -value) : value;
-    }
+    static float Sized(float value) { return value < 0 ? Random.Range(1f, -value) : value; }
 
-    static Vector3 Sized(Vector3 value)
-    {
-        return new Vector3(Sized(value.x), Sized(value.y), Sized(value.z));
-    }
+    static Vector3 Sized(Vector3 value) { return new Vector3(Sized(value.x), Sized(value.y), Sized(value.z)); }
 
     public void Start(GameObject target, Vector3 from, Vector3 size, Vector3 counts, float time, float wait,
                       CompletionDelegate started, CompletionDelegate completed)
@@ -97,8 +91,8 @@ public abstract class KitReturningMotion : KitAnimation
         KitAnimationPump.Instance.Add(this);
     }
 
-    public void Start(GameObject target, Vector3 size, Vector3 counts, float time, float wait, CompletionDelegate started,
-                      CompletionDelegate completed)
+    public void Start(GameObject target, Vector3 size, Vector3 counts, float time, float wait,
+                      CompletionDelegate started, CompletionDelegate completed)
     {
         if (target == null)
             return;
@@ -118,10 +112,7 @@ public abstract class KitReturningMotion : KitAnimation
         return true;
     }
 
-    protected virtual Vector3 SettingsOscillations(KitAnimationSettings settings)
-    {
-        return Vector3.zero;
-    }
+    protected virtual Vector3 SettingsOscillations(KitAnimationSettings settings) { return Vector3.zero; }
 
     protected override void OnBegin()
     {
@@ -152,10 +143,7 @@ public abstract class KitReturningMotion : KitAnimation
         base.End();
     }
 
-    protected static float Sine(float t, float count)
-    {
-        return Mathf.Sin(2 * Mathf.PI * t * count);
-    }
+    protected static float Sine(float t, float count) { return Mathf.Sin(2 * Mathf.PI * t * count); }
 
     protected Vector3 Punched(float t)
     {
@@ -169,21 +157,21 @@ public abstract class KitReturningMotion : KitAnimation
                            Sine(t, oscillations.z) * magnitude.z * decay);
     }
 
-    protected Vector3 Swung(float t)
-    {
-        return Sine(t, oscillations.x) * magnitude;
-    }
+    protected Vector3 Swung(float t) { return Sine(t, oscillations.x) * magnitude; }
 
-    protected static T Take<T>(ANIM_TYPE kind) where T : KitReturningMotion
-    {
-        return (T)KitAnimationPump.Instance.GetAnimation(kind);
-    }
+    protected static T Take<T>(ANIM_TYPE kind)
+        where T : KitReturningMotion { return (T)KitAnimationPump.Instance.GetAnimation(kind); }
 }
 
 public class KitPunchPosition : KitReturningMotion
 {
-    public KitPunchPosition() : base(ANIM_TYPE.PunchPosition) { }
-    protected override Channel Drives { get { return Channel.Position; } }
+    public KitPunchPosition() : base(ANIM_TYPE.PunchPosition) {}
+    protected override Channel Drives
+    {
+        get {
+            return Channel.Position;
+        }
+    }
     protected override Vector3 Offset(float t) { return Punched(t); }
 
     public static KitPunchPosition Launch(GameObject subject, Vector3 magnitude, float duration, float delay,
@@ -197,8 +185,13 @@ public class KitPunchPosition : KitReturningMotion
 
 public class KitPunchScale : KitReturningMotion
 {
-    public KitPunchScale() : base(ANIM_TYPE.PunchScale) { }
-    protected override Channel Drives { get { return Channel.Scale; } }
+    public KitPunchScale() : base(ANIM_TYPE.PunchScale) {}
+    protected override Channel Drives
+    {
+        get {
+            return Channel.Scale;
+        }
+    }
     protected override Vector3 Offset(float t) { return Punched(t); }
 
     public static KitPunchScale Launch(GameObject subject, Vector3 magnitude, float duration, float delay,
@@ -212,8 +205,13 @@ public class KitPunchScale : KitReturningMotion
 
 public class KitPunchRotation : KitReturningMotion
 {
-    public KitPunchRotation() : base(ANIM_TYPE.PunchRotation) { }
-    protected override Channel Drives { get { return Channel.Rotation; } }
+    public KitPunchRotation() : base(ANIM_TYPE.PunchRotation) {}
+    protected override Channel Drives
+    {
+        get {
+            return Channel.Rotation;
+        }
+    }
     protected override Vector3 Offset(float t) { return Punched(t); }
 
     public static KitPunchRotation Launch(GameObject subject, Vector3 magnitude, float duration, float delay,
@@ -227,8 +225,13 @@ public class KitPunchRotation : KitReturningMotion
 
 public class KitCrashPosition : KitReturningMotion
 {
-    public KitCrashPosition() : base(ANIM_TYPE.CrashPosition) { }
-    protected override Channel Drives { get { return Channel.Position; } }
+    public KitCrashPosition() : base(ANIM_TYPE.CrashPosition) {}
+    protected override Channel Drives
+    {
+        get {
+            return Channel.Position;
+        }
+    }
 
     protected override Vector3 Offset(float t)
     {
@@ -247,9 +250,19 @@ public class KitCrashPosition : KitReturningMotion
 
 public class KitShakePosition : KitReturningMotion
 {
-    public KitShakePosition() : base(ANIM_TYPE.ShakePosition) { }
-    protected override Channel Drives { get { return Channel.Position; } }
-    protected override bool UsesOscillations { get { return true; } }
+    public KitShakePosition() : base(ANIM_TYPE.ShakePosition) {}
+    protected override Channel Drives
+    {
+        get {
+            return Channel.Position;
+        }
+    }
+    protected override bool UsesOscillations
+    {
+        get {
+            return true;
+        }
+    }
     protected override Vector3 Offset(float t) { return Shaken(t); }
     protected override Vector3 SettingsOscillations(KitAnimationSettings settings) { return settings.vec2; }
 
@@ -264,9 +277,19 @@ public class KitShakePosition : KitReturningMotion
 
 public class KitShakeRotation : KitReturningMotion
 {
-    public KitShakeRotation() : base(ANIM_TYPE.ShakeRotation) { }
-    protected override Channel Drives { get { return Channel.Rotation; } }
-    protected override bool UsesOscillations { get { return true; } }
+    public KitShakeRotation() : base(ANIM_TYPE.ShakeRotation) {}
+    protected override Channel Drives
+    {
+        get {
+            return Channel.Rotation;
+        }
+    }
+    protected override bool UsesOscillations
+    {
+        get {
+            return true;
+        }
+    }
     protected override Vector3 Offset(float t) { return Shaken(t); }
     protected override Vector3 SettingsOscillations(KitAnimationSettings settings) { return settings.vec2; }
 
@@ -282,14 +305,28 @@ public class KitShakeRotation : KitReturningMotion
 // One oscillation count for all axes (kept in the x of the counts), no decay.
 public class KitSmoothShakePosition : KitReturningMotion
 {
-    public KitSmoothShakePosition() : base(ANIM_TYPE.SmoothShakePosition) { }
-    protected override Channel Drives { get { return Channel.Position; } }
-    protected override bool UsesOscillations { get { return true; } }
+    public KitSmoothShakePosition() : base(ANIM_TYPE.SmoothShakePosition) {}
+    protected override Channel Drives
+    {
+        get {
+            return Channel.Position;
+        }
+    }
+    protected override bool UsesOscillations
+    {
+        get {
+            return true;
+        }
+    }
     protected override Vector3 Offset(float t) { return Swung(t); }
-    protected override Vector3 SettingsOscillations(KitAnimationSettings settings) { return new Vector3(settings.floatVal, 0, 0); }
+    protected override Vector3 SettingsOscillations(KitAnimationSettings settings)
+    {
+        return new Vector3(settings.floatVal, 0, 0);
+    }
 
-    public static KitSmoothShakePosition Launch(GameObject subject, Vector3 magnitude, float oscillations, float duration,
-                                                float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
+    public static KitSmoothShakePosition Launch(GameObject subject, Vector3 magnitude, float oscillations,
+                                                float duration, float delay, CompletionDelegate onStarted,
+                                                CompletionDelegate onCompleted)
     {
         var anim = Take<KitSmoothShakePosition>(ANIM_TYPE.SmoothShakePosition);
         anim.Start(subject, magnitude, new Vector3(oscillations, 0, 0), duration, delay, onStarted, onCompleted);
@@ -299,14 +336,28 @@ public class KitSmoothShakePosition : KitReturningMotion
 
 public class KitSmoothShakeRotation : KitReturningMotion
 {
-    public KitSmoothShakeRotation() : base(ANIM_TYPE.SmoothShakeRotation) { }
-    protected override Channel Drives { get { return Channel.Rotation; } }
-    protected override bool UsesOscillations { get { return true; } }
+    public KitSmoothShakeRotation() : base(ANIM_TYPE.SmoothShakeRotation) {}
+    protected override Channel Drives
+    {
+        get {
+            return Channel.Rotation;
+        }
+    }
+    protected override bool UsesOscillations
+    {
+        get {
+            return true;
+        }
+    }
     protected override Vector3 Offset(float t) { return Swung(t); }
-    protected override Vector3 SettingsOscillations(KitAnimationSettings settings) { return new Vector3(settings.floatVal, 0, 0); }
+    protected override Vector3 SettingsOscillations(KitAnimationSettings settings)
+    {
+        return new Vector3(settings.floatVal, 0, 0);
+    }
 
-    public static KitSmoothShakeRotation Launch(GameObject subject, Vector3 magnitude, float oscillations, float duration,
-                                                float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
+    public static KitSmoothShakeRotation Launch(GameObject subject, Vector3 magnitude, float oscillations,
+                                                float duration, float delay, CompletionDelegate onStarted,
+                                                CompletionDelegate onCompleted)
     {
         var anim = Take<KitSmoothShakeRotation>(ANIM_TYPE.SmoothShakeRotation);
         anim.Start(subject, magnitude, new Vector3(oscillations, 0, 0), duration, delay, onStarted, onCompleted);

@@ -4,9 +4,7 @@ using VarurIzorov;
 // without restartOnRepeat keeps adding the change on every repeat.
 public abstract class KitAudioFade : KitValueTween<AudioSource, float>
 {
-    protected KitAudioFade(ANIM_TYPE kind) : base(kind)
-    {
-    }
+    protected KitAudioFade(ANIM_TYPE kind) : base(kind) {}
 
     protected override float First(KitAnimationSettings settings) { return settings.floatVal; }
     protected override float Second(KitAnimationSettings settings) { return settings.floatVal2; }
@@ -17,39 +15,47 @@ public abstract class KitAudioFade : KitValueTween<AudioSource, float>
 
 public class KitFadeVolume : KitAudioFade
 {
-    public KitFadeVolume() : base(ANIM_TYPE.FadeVolume) { }
+    public KitFadeVolume() : base(ANIM_TYPE.FadeVolume) {}
     protected override float Read() { return subject.volume; }
     protected override void Write(float value) { subject.volume = value; }
 
     public static KitFadeVolume Launch(AudioSource source, ANIM_MODE mode, float start, float end, Interpolator easing,
-                                       float duration, float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
+                                       float duration, float delay, CompletionDelegate onStarted,
+                                       CompletionDelegate onCompleted)
     {
-        return Launched<KitFadeVolume>(ANIM_TYPE.FadeVolume, source, mode, start, end, easing, duration, delay, onStarted, onCompleted);
+        return Launched<KitFadeVolume>(ANIM_TYPE.FadeVolume, source, mode, start, end, easing, duration, delay,
+                                       onStarted, onCompleted);
     }
 
-    public static KitFadeVolume Launch(AudioSource source, ANIM_MODE mode, float value, Interpolator easing, float duration,
-                                       float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
+    public static KitFadeVolume Launch(AudioSource source, ANIM_MODE mode, float value, Interpolator easing,
+                                       float duration, float delay, CompletionDelegate onStarted,
+                                       CompletionDelegate onCompleted)
     {
-        return Launched<KitFadeVolume>(ANIM_TYPE.FadeVolume, source, mode, value, easing, duration, delay, onStarted, onCompleted);
+        return Launched<KitFadeVolume>(ANIM_TYPE.FadeVolume, source, mode, value, easing, duration, delay, onStarted,
+                                       onCompleted);
     }
 }
 
 public class KitFadePitch : KitAudioFade
 {
-    public KitFadePitch() : base(ANIM_TYPE.FadePitch) { }
+    public KitFadePitch() : base(ANIM_TYPE.FadePitch) {}
     protected override float Read() { return subject.pitch; }
     protected override void Write(float value) { subject.pitch = value; }
 
     public static KitFadePitch Launch(AudioSource source, ANIM_MODE mode, float start, float end, Interpolator easing,
-                                      float duration, float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
+                                      float duration, float delay, CompletionDelegate onStarted,
+                                      CompletionDelegate onCompleted)
     {
-        return Launched<KitFadePitch>(ANIM_TYPE.FadePitch, source, mode, start, end, easing, duration, delay, onStarted, onCompleted);
+        return Launched<KitFadePitch>(ANIM_TYPE.FadePitch, source, mode, start, end, easing, duration, delay, onStarted,
+                                      onCompleted);
     }
 
-    public static KitFadePitch Launch(AudioSource source, ANIM_MODE mode, float value, Interpolator easing, float duration,
-                                      float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
+    public static KitFadePitch Launch(AudioSource source, ANIM_MODE mode, float value, Interpolator easing,
+                                      float duration, float delay, CompletionDelegate onStarted,
+                                      CompletionDelegate onCompleted)
     {
-        return Launched<KitFadePitch>(ANIM_TYPE.FadePitch, source, mode, value, easing, duration, delay, onStarted, onCompleted);
+        return Launched<KitFadePitch>(ANIM_TYPE.FadePitch, source, mode, value, easing, duration, delay, onStarted,
+                                      onCompleted);
     }
 }
 
@@ -63,18 +69,12 @@ public class KitPlayClip : KitAnimation
     bool clipStarted;
     float blendWeight;
 
-    public KitPlayClip()
-    {
-        type = ANIM_TYPE.PlayClip;
-    }
+    public KitPlayClip() { type = ANIM_TYPE.PlayClip; }
 
-    public override object GetSubject()
-    {
-        return subject;
-    }
+    public override object GetSubject() { return subject; }
 
-    public void Start(GameObject target, string clip, float weight, float fadeLength, float wait, CompletionDelegate started,
-                      CompletionDelegate completed)
+    public void Start(GameObject target, string clip, float weight, float fadeLength, float wait,
+                      CompletionDelegate started, CompletionDelegate completed)
     {
         if (target == null)
             return;
@@ -100,7 +100,8 @@ public class KitPlayClip : KitAnimation
         pingPong = settings.pingPong;
         restartOnRepeat = settings.restartOnRepeat;
         repeatDelay = settings.repeatDelay;
-        Start(target, settings.clipName, settings.floatVal, settings.duration, settings.delay, null, settings.OwnerEndHandler());
+        Start(target, settings.clipName, settings.floatVal, settings.duration, settings.delay, null,
+              settings.OwnerEndHandler());
         return true;
     }
 
@@ -132,12 +133,10 @@ public class KitPlayClip : KitAnimation
         return true;
     }
 
-    protected override void DoAnim()
-    {
-    }
+    protected override void DoAnim() {}
 
-    public static KitPlayClip Launch(GameObject subject, string clipName, float blendWeight, float fadeLength, float delay,
-                                     CompletionDelegate onStarted, CompletionDelegate onCompleted)
+    public static KitPlayClip Launch(GameObject subject, string clipName, float blendWeight, float fadeLength,
+                                     float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
     {
         var anim = (KitPlayClip)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.PlayClip);
         anim.Start(subject, clipName, blendWeight, fadeLength, delay, onStarted, onCompleted);

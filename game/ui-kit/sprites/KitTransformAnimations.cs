@@ -6,13 +6,16 @@ public abstract class KitVectorAnimation : KitValueTween<GameObject, Vector3>
 {
     protected Transform subjectTransform;
 
-    protected KitVectorAnimation(ANIM_TYPE kind) : base(kind)
-    {
-    }
+    protected KitVectorAnimation(ANIM_TYPE kind) : base(kind) {}
 
     protected abstract string Notice { get; }
 
-    protected override bool Alive { get { return subjectTransform != null; } }
+    protected override bool Alive
+    {
+        get {
+            return subjectTransform != null;
+        }
+    }
 
     protected override void Bind(GameObject target)
     {
@@ -20,10 +23,7 @@ public abstract class KitVectorAnimation : KitValueTween<GameObject, Vector3>
         subjectTransform = target.transform;
     }
 
-    protected override GameObject FindSubject(GameObject target)
-    {
-        return target;
-    }
+    protected override GameObject FindSubject(GameObject target) { return target; }
 
     protected override Vector3 First(KitAnimationSettings settings) { return settings.vec; }
     protected override Vector3 Second(KitAnimationSettings settings) { return settings.vec2; }
@@ -47,20 +47,23 @@ public class KitTranslation : KitVectorAnimation
 {
     public const string PositionNotice = "OnKitPositionChanged";
 
-    public KitTranslation() : base(ANIM_TYPE.Translate)
-    {
-    }
+    public KitTranslation() : base(ANIM_TYPE.Translate) {}
 
     protected override Vector3 Read() { return subjectTransform.localPosition; }
     protected override void Write(Vector3 value) { subjectTransform.localPosition = value; }
-    protected override string Notice { get { return PositionNotice; } }
+    protected override string Notice
+    {
+        get {
+            return PositionNotice;
+        }
+    }
 
     public static KitTranslation Launch(GameObject subject, ANIM_MODE mode, Vector3 start, Vector3 value,
                                         Interpolator easing, float duration, float delay, CompletionDelegate onStarted,
                                         CompletionDelegate onCompleted)
     {
-        return Launched<KitTranslation>(ANIM_TYPE.Translate, subject, mode, start, value, easing, duration, delay, onStarted,
-                                        onCompleted);
+        return Launched<KitTranslation>(ANIM_TYPE.Translate, subject, mode, start, value, easing, duration, delay,
+                                        onStarted, onCompleted);
     }
 
     public static KitTranslation Launch(GameObject subject, ANIM_MODE mode, Vector3 value, Interpolator easing,
@@ -76,28 +79,33 @@ public class KitScaleAnimation : KitVectorAnimation
 {
     public const string ScaleNotice = "OnKitScaleChanged";
 
-    public KitScaleAnimation() : base(ANIM_TYPE.Scale)
-    {
-    }
+    public KitScaleAnimation() : base(ANIM_TYPE.Scale) {}
 
     protected override Vector3 Read() { return subjectTransform.localScale; }
     protected override void Write(Vector3 value) { subjectTransform.localScale = value; }
-    protected override string Notice { get { return ScaleNotice; } }
-
-    public Vector3 Goal { get { return end; } }
-
-    // Mode By scales by a factor.
-    protected override Vector3 ChangeBy(Vector3 from, Vector3 value)
+    protected override string Notice
     {
-        return Vector3.Scale(from, value) - from;
+        get {
+            return ScaleNotice;
+        }
     }
 
-    public static KitScaleAnimation Launch(GameObject subject, ANIM_MODE mode, Vector3 start, Vector3 value,
-                                           Interpolator easing, float duration, float delay, CompletionDelegate onStarted,
-                                           CompletionDelegate onCompleted)
+    public Vector3 Goal
     {
-        return Launched<KitScaleAnimation>(ANIM_TYPE.Scale, subject, mode, start, value, easing, duration, delay, onStarted,
-                                           onCompleted);
+        get {
+            return end;
+        }
+    }
+
+    // Mode By scales by a factor.
+    protected override Vector3 ChangeBy(Vector3 from, Vector3 value) { return Vector3.Scale(from, value) - from; }
+
+    public static KitScaleAnimation Launch(GameObject subject, ANIM_MODE mode, Vector3 start, Vector3 value,
+                                           Interpolator easing, float duration, float delay,
+                                           CompletionDelegate onStarted, CompletionDelegate onCompleted)
+    {
+        return Launched<KitScaleAnimation>(ANIM_TYPE.Scale, subject, mode, start, value, easing, duration, delay,
+                                           onStarted, onCompleted);
     }
 
     public static KitScaleAnimation Launch(GameObject subject, ANIM_MODE mode, Vector3 value, Interpolator easing,
@@ -115,9 +123,7 @@ public class KitTranslateScreen : KitVectorAnimation
 {
     ScreenPositioner anchor;
 
-    public KitTranslateScreen() : base(ANIM_TYPE.TranslateScreen)
-    {
-    }
+    public KitTranslateScreen() : base(ANIM_TYPE.TranslateScreen) {}
 
     protected override Vector3 Read() { return anchor != null ? anchor.screenOffset : Vector3.zero; }
 
@@ -129,7 +135,12 @@ public class KitTranslateScreen : KitVectorAnimation
         anchor.PositionNow();
     }
 
-    protected override string Notice { get { return KitTranslation.PositionNotice; } }
+    protected override string Notice
+    {
+        get {
+            return KitTranslation.PositionNotice;
+        }
+    }
 
     bool FindAnchor(GameObject target)
     {
@@ -141,14 +152,11 @@ public class KitTranslateScreen : KitVectorAnimation
         return anchor != null;
     }
 
-    protected override GameObject FindSubject(GameObject target)
-    {
-        return FindAnchor(target) ? target : null;
-    }
+    protected override GameObject FindSubject(GameObject target) { return FindAnchor(target) ? target : null; }
 
     public static KitTranslateScreen Launch(GameObject subject, ANIM_MODE mode, Vector3 start, Vector3 value,
-                                            Interpolator easing, float duration, float delay, CompletionDelegate onStarted,
-                                            CompletionDelegate onCompleted)
+                                            Interpolator easing, float duration, float delay,
+                                            CompletionDelegate onStarted, CompletionDelegate onCompleted)
     {
         var anim = (KitTranslateScreen)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.TranslateScreen);
         if (anim.FindAnchor(subject))
@@ -171,13 +179,16 @@ public class KitRotateEuler : KitVectorAnimation
 {
     public const string RotationNotice = "OnKitRotationChanged";
 
-    public KitRotateEuler() : base(ANIM_TYPE.RotateEuler)
-    {
-    }
+    public KitRotateEuler() : base(ANIM_TYPE.RotateEuler) {}
 
     protected override Vector3 Read() { return subjectTransform.localEulerAngles; }
     protected override void Write(Vector3 value) { subjectTransform.localEulerAngles = value; }
-    protected override string Notice { get { return RotationNotice; } }
+    protected override string Notice
+    {
+        get {
+            return RotationNotice;
+        }
+    }
 
     public static KitRotateEuler Launch(GameObject subject, ANIM_MODE mode, Vector3 start, Vector3 value,
                                         Interpolator easing, float duration, float delay, CompletionDelegate onStarted,
@@ -204,11 +215,14 @@ public class KitRotation : KitTween<GameObject, Vector3, Quaternion>
     Transform subjectTransform;
     Vector3 byAngles;
 
-    public KitRotation() : base(ANIM_TYPE.Rotate)
-    {
-    }
+    public KitRotation() : base(ANIM_TYPE.Rotate) {}
 
-    protected override bool Alive { get { return subjectTransform != null; } }
+    protected override bool Alive
+    {
+        get {
+            return subjectTransform != null;
+        }
+    }
 
     protected override void Bind(GameObject target)
     {
@@ -216,10 +230,7 @@ public class KitRotation : KitTween<GameObject, Vector3, Quaternion>
         subjectTransform = target.transform;
     }
 
-    protected override GameObject FindSubject(GameObject target)
-    {
-        return target;
-    }
+    protected override GameObject FindSubject(GameObject target) { return target; }
 
     protected override Vector3 First(KitAnimationSettings settings) { return settings.vec; }
     protected override Vector3 Second(KitAnimationSettings settings) { return settings.vec2; }
@@ -256,15 +267,17 @@ public class KitRotation : KitTween<GameObject, Vector3, Quaternion>
         end = Quaternion.Euler(end.eulerAngles + byAngles);
     }
 
-    public static KitRotation Launch(GameObject subject, ANIM_MODE mode, Vector3 start, Vector3 value, Interpolator easing,
-                                     float duration, float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
+    public static KitRotation Launch(GameObject subject, ANIM_MODE mode, Vector3 start, Vector3 value,
+                                     Interpolator easing, float duration, float delay, CompletionDelegate onStarted,
+                                     CompletionDelegate onCompleted)
     {
         return Launched<KitRotation>(ANIM_TYPE.Rotate, subject, mode, start, value, easing, duration, delay, onStarted,
                                      onCompleted);
     }
 
-    public static KitRotation Launch(GameObject subject, ANIM_MODE mode, Vector3 value, Interpolator easing, float duration,
-                                     float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
+    public static KitRotation Launch(GameObject subject, ANIM_MODE mode, Vector3 value, Interpolator easing,
+                                     float duration, float delay, CompletionDelegate onStarted,
+                                     CompletionDelegate onCompleted)
     {
         return Launched<KitRotation>(ANIM_TYPE.Rotate, subject, mode, value, easing, duration, delay, onStarted,
                                      onCompleted);

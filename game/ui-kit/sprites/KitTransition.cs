@@ -31,13 +31,23 @@ public class KitTransition : IKitAnimationOwner
     [NonSerialized]
     bool stopping;
 
-    public KitTransition(string name)
-    {
-        this.name = name;
-    }
+    public KitTransition(string name) { this.name = name; }
 
-    public GameObject MainSubject { get { return mainSubject; } set { mainSubject = value; } }
-    public List<GameObject> SubSubjects { get { return subSubjects; } }
+    public GameObject MainSubject
+    {
+        get {
+            return mainSubject;
+        }
+        set {
+            mainSubject = value;
+        }
+    }
+    public List<GameObject> SubSubjects
+    {
+        get {
+            return subSubjects;
+        }
+    }
 
     public void AddStartDelegate(TransitionDelegate handler) { onStart += handler; }
     public void RemoveStartDelegate(TransitionDelegate handler) { onStart -= handler; }
@@ -129,15 +139,9 @@ public class KitTransition : IKitAnimationOwner
             onEnd(this);
     }
 
-    public void End()
-    {
-        StopAll(false);
-    }
+    public void End() { StopAll(false); }
 
-    public void FinishAll()
-    {
-        StopAll(true);
-    }
+    public void FinishAll() { StopAll(true); }
 
     // Offsets (mode By) are always applied whole; with finish every animation jumps to its end.
     void StopAll(bool finish)
@@ -168,15 +172,9 @@ public class KitTransition : IKitAnimationOwner
         }
     }
 
-    public void Pause()
-    {
-        SetPaused(true);
-    }
+    public void Pause() { SetPaused(true); }
 
-    public void Unpause()
-    {
-        SetPaused(false);
-    }
+    public void Unpause() { SetPaused(false); }
 
     void SetPaused(bool value)
     {
@@ -198,10 +196,7 @@ public class KitTransition : IKitAnimationOwner
         return false;
     }
 
-    public bool HasRunningAnimations()
-    {
-        return runningAnims != null && !runningAnims.Empty;
-    }
+    public bool HasRunningAnimations() { return runningAnims != null && !runningAnims.Empty; }
 
     public int AddAnimation()
     {
@@ -262,15 +257,9 @@ public class KitTransitionList
 {
     public KitTransition[] list;
 
-    public KitTransitionList(KitTransition[] list)
-    {
-        this.list = list;
-    }
+    public KitTransitionList(KitTransition[] list) { this.list = list; }
 
-    public KitTransitionList()
-    {
-        list = new KitTransition[0];
-    }
+    public KitTransitionList() { list = new KitTransition[0]; }
 
     public string[] GetNames()
     {
@@ -282,15 +271,9 @@ public class KitTransitionList
         return names;
     }
 
-    public void CopyToOthers(int index)
-    {
-        CopyToOthers(index, false);
-    }
+    public void CopyToOthers(int index) { CopyToOthers(index, false); }
 
-    public void CopyToOthersForced(int index)
-    {
-        CopyToOthers(index, true);
-    }
+    public void CopyToOthersForced(int index) { CopyToOthers(index, true); }
 
     // Every other transition becomes a copy of list[index]; without force, edited ones are kept and a
     // source without animations copies nothing.
@@ -312,10 +295,7 @@ public class KitTransitionList
             transition.edited = true;
     }
 
-    public void CopyTo(KitTransitionList target)
-    {
-        CopyTo(target, false);
-    }
+    public void CopyTo(KitTransitionList target) { CopyTo(target, false); }
 
     public void CopyTo(KitTransitionList target, bool copyEdited)
     {
@@ -331,10 +311,7 @@ public class KitTransitionList
         }
     }
 
-    public void CloneTo(KitTransitionList target)
-    {
-        CloneTo(target, false);
-    }
+    public void CloneTo(KitTransitionList target) { CloneTo(target, false); }
 
     public void CloneTo(KitTransitionList target, bool copyEdited)
     {

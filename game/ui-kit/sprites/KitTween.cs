@@ -4,16 +4,14 @@ using VarurIzorov;
 // that takes the subject and aims for the mode, a delay that ends by taking the start again from the
 // subject, steps that write the eased state, and an end that writes the end state. A kind says how
 // it reads, aims and writes; a subject gone mid-run stops the animation without a write.
-public abstract class KitTween<TSubject, TValue, TState> : KitAnimation where TSubject : Object
+public abstract class KitTween<TSubject, TValue, TState> : KitAnimation
+    where TSubject : Object
 {
     protected TSubject subject;
     protected TState start;
     protected TState end;
 
-    protected KitTween(ANIM_TYPE kind)
-    {
-        type = kind;
-    }
+    protected KitTween(ANIM_TYPE kind) { type = kind; }
 
     // The subject's value now: the start of a starter given none.
     protected abstract TValue Read();
@@ -33,16 +31,16 @@ public abstract class KitTween<TSubject, TValue, TState> : KitAnimation where TS
     protected abstract TValue Second(KitAnimationSettings settings);
 
     // What follows each write after the first.
-    protected virtual void Notify()
+    protected virtual void Notify() {}
+
+    protected virtual bool Alive
     {
+        get {
+            return subject != null;
+        }
     }
 
-    protected virtual bool Alive { get { return subject != null; } }
-
-    protected virtual void Bind(TSubject target)
-    {
-        subject = target;
-    }
+    protected virtual void Bind(TSubject target) { subject = target; }
 
     // What a transition's subject object is animated through: by default its component of the kind.
     protected virtual TSubject FindSubject(GameObject target)
@@ -50,10 +48,7 @@ public abstract class KitTween<TSubject, TValue, TState> : KitAnimation where TS
         return target.GetComponent(typeof(TSubject)) as TSubject;
     }
 
-    public override object GetSubject()
-    {
-        return subject;
-    }
+    public override object GetSubject() { return subject; }
 
     public void Start(TSubject target, ANIM_MODE animMode, TValue from, TValue value, Interpolator easing, float time,
                       float wait, CompletionDelegate started, CompletionDelegate completed)
@@ -95,8 +90,8 @@ public abstract class KitTween<TSubject, TValue, TState> : KitAnimation where TS
         Interpolator easing = GetInterpolator((EASING_TYPE)settings.easing);
         CompletionDelegate completed = settings.OwnerEndHandler();
         if (settings.mode == ANIM_MODE.FromTo)
-            Start(found, settings.mode, First(settings), Second(settings), easing, settings.duration, settings.delay, null,
-                  completed);
+            Start(found, settings.mode, First(settings), Second(settings), easing, settings.duration, settings.delay,
+                  null, completed);
         else
             Start(found, settings.mode, First(settings), easing, settings.duration, settings.delay, null, completed);
         return true;
@@ -149,8 +144,8 @@ public abstract class KitTween<TSubject, TValue, TState> : KitAnimation where TS
     }
 
     protected static TKind Launched<TKind>(ANIM_TYPE kind, TSubject subject, ANIM_MODE mode, TValue from, TValue value,
-                                           Interpolator easing, float duration, float delay, CompletionDelegate onStarted,
-                                           CompletionDelegate onCompleted)
+                                           Interpolator easing, float duration, float delay,
+                                           CompletionDelegate onStarted, CompletionDelegate onCompleted)
         where TKind : KitTween<TSubject, TValue, TState>
     {
         var anim = (TKind)KitAnimationPump.Instance.GetAnimation(kind);
@@ -159,8 +154,8 @@ public abstract class KitTween<TSubject, TValue, TState> : KitAnimation where TS
     }
 
     protected static TKind Launched<TKind>(ANIM_TYPE kind, TSubject subject, ANIM_MODE mode, TValue value,
-                                           Interpolator easing, float duration, float delay, CompletionDelegate onStarted,
-                                           CompletionDelegate onCompleted)
+                                           Interpolator easing, float duration, float delay,
+                                           CompletionDelegate onStarted, CompletionDelegate onCompleted)
         where TKind : KitTween<TSubject, TValue, TState>
     {
         var anim = (TKind)KitAnimationPump.Instance.GetAnimation(kind);
@@ -171,27 +166,20 @@ public abstract class KitTween<TSubject, TValue, TState> : KitAnimation where TS
 
 // The kinds whose state is the value itself, eased from a start by a change: mode By keeps its
 // change, modes To and FromTo keep their end.
-public abstract class KitValueTween<TSubject, TValue> : KitTween<TSubject, TValue, TValue> where TSubject : Object
+public abstract class KitValueTween<TSubject, TValue> : KitTween<TSubject, TValue, TValue>
+    where TSubject : Object
 {
     protected TValue delta;
 
-    protected KitValueTween(ANIM_TYPE kind) : base(kind)
-    {
-    }
+    protected KitValueTween(ANIM_TYPE kind) : base(kind) {}
 
     protected abstract TValue Add(TValue value, TValue change);
     protected abstract TValue ChangeTo(TValue from, TValue target);
 
-    protected virtual TValue ChangeBy(TValue from, TValue value)
-    {
-        return value;
-    }
+    protected virtual TValue ChangeBy(TValue from, TValue value) { return value; }
 
     // The start a given start stands for.
-    protected virtual TValue Origin(TValue from)
-    {
-        return from;
-    }
+    protected virtual TValue Origin(TValue from) { return from; }
 
     protected override void Aim(TValue from, TValue value)
     {

@@ -23,8 +23,7 @@ public static class KitUIManagerLink
     // caption another script sets in its Awake) still takes its font and camera.
     public static IKitUIManager Current
     {
-        get
-        {
+        get {
             var component = current as Object;
             if ((object)component != null && component == null)
                 current = null;
@@ -37,12 +36,16 @@ public static class KitUIManagerLink
             }
             return current;
         }
-        set { current = value; }
+        set {
+            current = value;
+        }
     }
 
     public static Camera FirstUICamera
     {
-        get { return Current != null ? Current.FirstUICamera : null; }
+        get {
+            return Current != null ? Current.FirstUICamera : null;
+        }
     }
 
     // Set by the manager's class when a manager is first made; the search wakes the one it finds.

@@ -25,15 +25,34 @@ public struct Rect3D
         SetFromRect(r);
     }
 
-    public Vector3 PtTopLeft { get { return ptTopLeft; } }
-    public Vector3 PtTopRight { get { return ptTopRight; } }
-    public Vector3 PtBottomLeft { get { return ptBottomLeft; } }
-    public Vector3 PtBottomRight { get { return ptBottomRight; } }
+    public Vector3 PtTopLeft
+    {
+        get {
+            return ptTopLeft;
+        }
+    }
+    public Vector3 PtTopRight
+    {
+        get {
+            return ptTopRight;
+        }
+    }
+    public Vector3 PtBottomLeft
+    {
+        get {
+            return ptBottomLeft;
+        }
+    }
+    public Vector3 PtBottomRight
+    {
+        get {
+            return ptBottomRight;
+        }
+    }
 
     public float Width
     {
-        get
-        {
+        get {
             if (float.IsNaN(cachedWidth))
                 cachedWidth = Vector3.Distance(ptTopRight, ptTopLeft);
             return cachedWidth;
@@ -42,8 +61,7 @@ public struct Rect3D
 
     public float Height
     {
-        get
-        {
+        get {
             if (float.IsNaN(cachedHeight))
                 cachedHeight = Vector3.Distance(ptTopLeft, ptBottomLeft);
             return cachedHeight;
@@ -66,10 +84,7 @@ public struct Rect3D
                        new Vector3(r.x, r.y, 0));
     }
 
-    public Rect ToRect()
-    {
-        return Rect.MinMaxRect(ptBottomLeft.x, ptBottomLeft.y, ptTopRight.x, ptTopLeft.y);
-    }
+    public Rect ToRect() { return Rect.MinMaxRect(ptBottomLeft.x, ptBottomLeft.y, ptTopRight.x, ptTopLeft.y); }
 
     public void MultiplyByMatrix(Matrix4x4 m)
     {

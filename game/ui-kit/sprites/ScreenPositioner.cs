@@ -33,15 +33,9 @@ public class ScreenPositioner : MonoBehaviour, ICameraDependent
         public HorizontalAnchor horizontal = HorizontalAnchor.Left;
         public VerticalAnchor vertical = VerticalAnchor.Top;
 
-        public AnchorSettings(ScreenPositioner owner)
-        {
-            this.owner = owner;
-        }
+        public AnchorSettings(ScreenPositioner owner) { this.owner = owner; }
 
-        public AnchorSettings(ScreenPositioner owner, AnchorSettings source) : this(owner)
-        {
-            CopyFrom(source);
-        }
+        public AnchorSettings(ScreenPositioner owner, AnchorSettings source) : this(owner) { CopyFrom(source); }
 
         public bool SameAnchors(AnchorSettings other)
         {
@@ -136,14 +130,15 @@ public class ScreenPositioner : MonoBehaviour, ICameraDependent
 
     public Camera ViewCamera
     {
-        get { return viewCamera; }
-        set { UseCamera(value); }
+        get {
+            return viewCamera;
+        }
+        set {
+            UseCamera(value);
+        }
     }
 
-    public void UseCamera()
-    {
-        UseCamera(viewCamera);
-    }
+    public void UseCamera() { UseCamera(viewCamera); }
 
     // Adopts the camera and repositions. The unit scale follows a camera of another size or zoom, so a
     // camera handed over after start places the object against the screen it is seen on.
@@ -237,13 +232,15 @@ public class ScreenPositioner : MonoBehaviour, ICameraDependent
             if (loopReported)
                 return;
             loopReported = true;
-            Debug.LogError("The screen positioner of \"" + name + "\" follows a chain of targets that loops; it is placed without it.");
+            Debug.LogError("The screen positioner of \"" + name +
+                           "\" follows a chain of targets that loops; it is placed without it.");
             return;
         }
         walking = true;
         try
         {
-            ScreenPositioner next = target != null ? (ScreenPositioner)target.GetComponent(typeof(ScreenPositioner)) : null;
+            ScreenPositioner next =
+                target != null ? (ScreenPositioner)target.GetComponent(typeof(ScreenPositioner)) : null;
             if (next != null)
                 next.PositionWithTarget();
         }
@@ -260,7 +257,8 @@ public class ScreenPositioner : MonoBehaviour, ICameraDependent
             Start();
         if (viewCamera == null)
         {
-            Debug.LogError("The screen positioner of \"" + name + "\" has no camera to place against; it stays where it is.");
+            Debug.LogError("The screen positioner of \"" + name +
+                           "\" has no camera to place against; it stays where it is.");
             return transform.position;
         }
         // An orthographic camera without a size maps no screen point into the world (it would be NaN).
@@ -271,19 +269,19 @@ public class ScreenPositioner : MonoBehaviour, ICameraDependent
         Vector3 r = offset;
         switch (anchors.horizontal)
         {
-            case HorizontalAnchor.Left: r.x = offset.x; break;
-            case HorizontalAnchor.Right: r.x = screenSize.x + unitScale.x * offset.x; break;
-            case HorizontalAnchor.Middle: r.x = 0.5f * screenSize.x + unitScale.x * offset.x; break;
-            case HorizontalAnchor.Target: r.x = target != null ? targetPoint.x + offset.x : current.x; break;
-            default: r.x = current.x; break;
+        case HorizontalAnchor.Left: r.x = offset.x; break;
+        case HorizontalAnchor.Right: r.x = screenSize.x + unitScale.x * offset.x; break;
+        case HorizontalAnchor.Middle: r.x = 0.5f * screenSize.x + unitScale.x * offset.x; break;
+        case HorizontalAnchor.Target: r.x = target != null ? targetPoint.x + offset.x : current.x; break;
+        default: r.x = current.x; break;
         }
         switch (anchors.vertical)
         {
-            case VerticalAnchor.Top: r.y = screenSize.y + unitScale.y * offset.y; break;
-            case VerticalAnchor.Bottom: r.y = offset.y; break;
-            case VerticalAnchor.Middle: r.y = 0.5f * screenSize.y + unitScale.y * offset.y; break;
-            case VerticalAnchor.Target: r.y = target != null ? targetPoint.y + unitScale.y * offset.y : current.y; break;
-            default: r.y = current.y; break;
+        case VerticalAnchor.Top: r.y = screenSize.y + unitScale.y * offset.y; break;
+        case VerticalAnchor.Bottom: r.y = offset.y; break;
+        case VerticalAnchor.Middle: r.y = 0.5f * screenSize.y + unitScale.y * offset.y; break;
+        case VerticalAnchor.Target: r.y = target != null ? targetPoint.y + unitScale.y * offset.y : current.y; break;
+        default: r.y = current.y; break;
         }
         r.z = offset.z;
         return viewCamera.ScreenToWorldPoint(r);
@@ -307,10 +305,7 @@ public class ScreenPositioner : MonoBehaviour, ICameraDependent
         gameObject.SendMessage(kPositionedNotice, null, SendMessageOptions.DontRequireReceiver);
     }
 
-    public void SetScreenOffset(float x, float y, float z)
-    {
-        SetScreenOffset(new Vector3(x, y, z));
-    }
+    public void SetScreenOffset(float x, float y, float z) { SetScreenOffset(new Vector3(x, y, z)); }
 
     public void SetScreenOffset(Vector3 offset)
     {
@@ -332,23 +327,23 @@ public class ScreenPositioner : MonoBehaviour, ICameraDependent
         Vector3 t = target != null ? viewCamera.WorldToScreenPoint(target.position) : Vector3.zero;
         switch (anchors.horizontal)
         {
-            case HorizontalAnchor.Left: screenOffset.x = s.x; break;
-            case HorizontalAnchor.Right: screenOffset.x = s.x - w; break;
-            case HorizontalAnchor.Middle: screenOffset.x = s.x - w / 2; break;
-            case HorizontalAnchor.Target:
-                if (target != null)
-                    screenOffset.x = s.x - t.x;
-                break;
+        case HorizontalAnchor.Left: screenOffset.x = s.x; break;
+        case HorizontalAnchor.Right: screenOffset.x = s.x - w; break;
+        case HorizontalAnchor.Middle: screenOffset.x = s.x - w / 2; break;
+        case HorizontalAnchor.Target:
+            if (target != null)
+                screenOffset.x = s.x - t.x;
+            break;
         }
         switch (anchors.vertical)
         {
-            case VerticalAnchor.Top: screenOffset.y = s.y - h; break;
-            case VerticalAnchor.Bottom: screenOffset.y = s.y; break;
-            case VerticalAnchor.Middle: screenOffset.y = s.y - h / 2; break;
-            case VerticalAnchor.Target:
-                if (target != null)
-                    screenOffset.y = s.y - t.y;
-                break;
+        case VerticalAnchor.Top: screenOffset.y = s.y - h; break;
+        case VerticalAnchor.Bottom: screenOffset.y = s.y; break;
+        case VerticalAnchor.Middle: screenOffset.y = s.y - h / 2; break;
+        case VerticalAnchor.Target:
+            if (target != null)
+                screenOffset.y = s.y - t.y;
+            break;
         }
         screenOffset.z = s.z;
         if (positionTargetFirst)
@@ -357,10 +352,7 @@ public class ScreenPositioner : MonoBehaviour, ICameraDependent
             PositionNow();
     }
 
-    public Vector3 GetScreenPosition()
-    {
-        return viewCamera.WorldToScreenPoint(transform.position);
-    }
+    public Vector3 GetScreenPosition() { return viewCamera.WorldToScreenPoint(transform.position); }
 
     public bool TargetChainIsAcyclic()
     {
@@ -382,15 +374,9 @@ public class ScreenPositioner : MonoBehaviour, ICameraDependent
 
     // The two entry operations, for an editor's tick: each only runs the watch for edits, which does
     // nothing in play mode (the player calls neither; a positioner costs nothing per frame).
-    public virtual void EditorUpdate()
-    {
-        EditorRefresh();
-    }
+    public virtual void EditorUpdate() { EditorRefresh(); }
 
-    public virtual void EditorRefresh()
-    {
-        CheckForEdits();
-    }
+    public virtual void EditorRefresh() { CheckForEdits(); }
 
     public virtual void CheckForEdits()
     {

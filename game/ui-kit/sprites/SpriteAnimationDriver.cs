@@ -33,17 +33,35 @@ public class SpriteAnimationDriver : MonoBehaviour
 
     public static SpriteAnimationDriver Instance
     {
-        get
-        {
+        get {
             if (instance == null)
-                instance = (SpriteAnimationDriver)new GameObject(ObjectName).AddComponent(typeof(SpriteAnimationDriver));
+                instance =
+                    (SpriteAnimationDriver) new GameObject(ObjectName).AddComponent(typeof(SpriteAnimationDriver));
             return instance;
         }
     }
 
-    public static IDrivenSprite FirstSprite { get { return firstSprite; } }
-    public static bool LoopRequested { get { return loopRequested; } }
-    public static float SpeedFactor { get { return speedFactor; } set { speedFactor = Mathf.Max(0, value); } }
+    public static IDrivenSprite FirstSprite
+    {
+        get {
+            return firstSprite;
+        }
+    }
+    public static bool LoopRequested
+    {
+        get {
+            return loopRequested;
+        }
+    }
+    public static float SpeedFactor
+    {
+        get {
+            return speedFactor;
+        }
+        set {
+            speedFactor = Mathf.Max(0, value);
+        }
+    }
 
     public static void Register(IDrivenSprite sprite)
     {

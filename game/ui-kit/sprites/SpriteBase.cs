@@ -79,72 +79,63 @@ public abstract class SpriteBase : SpriteRoot, IDrivenSprite
             geometry.UseUV2 = wantUV2;
     }
 
-    public virtual bool StepFrames(float elapsed)
-    {
-        return false;
-    }
+    public virtual bool StepFrames(float elapsed) { return false; }
 
     public abstract void LeaveDriver();
     public abstract void JoinDriver();
 
-    public virtual void StopAnimation()
-    {
-    }
+    public virtual void StopAnimation() {}
 
-    public virtual void PlayReversedByName(string name)
-    {
-    }
+    public virtual void PlayReversedByName(string name) {}
 
-    public virtual void PlayReversedByIndex(int index)
-    {
-    }
+    public virtual void PlayReversedByIndex(int index) {}
 
-    public virtual void PlayAnimByName(string name)
-    {
-    }
+    public virtual void PlayAnimByName(string name) {}
 
-    public virtual void PlayAnimByIndex(int index)
-    {
-    }
+    public virtual void PlayAnimByIndex(int index) {}
 
-    public void SetAnimDoneListener(AnimDoneListener listener)
-    {
-        animDoneListener = listener;
-    }
+    public void SetAnimDoneListener(AnimDoneListener listener) { animDoneListener = listener; }
 
-    public void SetResizeListener(ResizeListener listener)
-    {
-        resizeListener = listener;
-    }
+    public void SetResizeListener(ResizeListener listener) { resizeListener = listener; }
 
-    public void AddResizeListener(ResizeListener listener)
-    {
-        resizeListener += listener;
-    }
+    public void AddResizeListener(ResizeListener listener) { resizeListener += listener; }
 
-    public void RemoveResizeListener(ResizeListener listener)
-    {
-        resizeListener -= listener;
-    }
+    public void RemoveResizeListener(ResizeListener listener) { resizeListener -= listener; }
 
     public bool Animating
     {
-        get { return animating; }
-        set
-        {
+        get {
+            return animating;
+        }
+        set {
             if (value)
                 PlayAnimByIndex(animIndex);
         }
     }
 
-    public bool InDriverList { get { return inDriverList; } }
-    public int AnimIndex { get { return animIndex; } set { animIndex = value; } }
-    public float SecondsPerFrame { get { return secondsPerFrame; } }
-
-    public void SetFramesPerSecond(float fps)
+    public bool InDriverList
     {
-        secondsPerFrame = 1 / fps;
+        get {
+            return inDriverList;
+        }
     }
+    public int AnimIndex
+    {
+        get {
+            return animIndex;
+        }
+        set {
+            animIndex = value;
+        }
+    }
+    public float SecondsPerFrame
+    {
+        get {
+            return secondsPerFrame;
+        }
+    }
+
+    public void SetFramesPerSecond(float fps) { secondsPerFrame = 1 / fps; }
 
     public void PauseIfAnimating()
     {

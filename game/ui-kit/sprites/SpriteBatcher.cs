@@ -51,19 +51,53 @@ public class SpriteBatcher : MonoBehaviour
     // Sixteen-bit indices address 65,536 vertices, four per slot.
     public const int MaxSlots = 16383;
 
-    public bool IsInitialised { get { return initialised; } }
-    public int SlotCount { get { return slots != null ? slots.Length : 0; } }
-    public int[] Triangles { get { return triangles; } }
-    public Vector3[] SharedVertices { get { return vertices; } }
-    public Transform[] Bones { get { return bones; } }
-    public Mesh BatchMesh { get { return mesh; } }
-    public float BoundsInterval { get { return boundsInterval; } }
+    public bool IsInitialised
+    {
+        get {
+            return initialised;
+        }
+    }
+    public int SlotCount
+    {
+        get {
+            return slots != null ? slots.Length : 0;
+        }
+    }
+    public int[] Triangles
+    {
+        get {
+            return triangles;
+        }
+    }
+    public Vector3[] SharedVertices
+    {
+        get {
+            return vertices;
+        }
+    }
+    public Transform[] Bones
+    {
+        get {
+            return bones;
+        }
+    }
+    public Mesh BatchMesh
+    {
+        get {
+            return mesh;
+        }
+    }
+    public float BoundsInterval
+    {
+        get {
+            return boundsInterval;
+        }
+    }
 
     // The texture every slot draws from, known before Awake too.
     public Texture Texture
     {
-        get
-        {
+        get {
             Renderer drawing = skinnedRenderer != null ? skinnedRenderer : renderer;
             Material material = drawing != null ? drawing.sharedMaterial : null;
             return material != null ? material.mainTexture : null;
@@ -96,10 +130,7 @@ public class SpriteBatcher : MonoBehaviour
 
     // The bone's own world-to-local times its local-to-world: the sprite's vertices are already in
     // its bone's space.
-    static Matrix4x4 BindPose(Transform bone)
-    {
-        return bone.worldToLocalMatrix * bone.localToWorldMatrix;
-    }
+    static Matrix4x4 BindPose(Transform bone) { return bone.worldToLocalMatrix * bone.localToWorldMatrix; }
 
     static BoneWeight WeightOn(int bone)
     {
@@ -241,10 +272,7 @@ public class SpriteBatcher : MonoBehaviour
         return sprite != null ? EnrolSprite(sprite) : null;
     }
 
-    public SpriteRoot SpawnSprite(GameObject prefab)
-    {
-        return SpawnSprite(prefab, Vector3.zero, Quaternion.identity);
-    }
+    public SpriteRoot SpawnSprite(GameObject prefab) { return SpawnSprite(prefab, Vector3.zero, Quaternion.identity); }
 
     // The copy stays when it has no sprite to draw; only the sprite on its own object is enrolled,
     // at once or, before the batcher has set up, when it does.
@@ -294,10 +322,7 @@ public class SpriteBatcher : MonoBehaviour
         return false;
     }
 
-    public BatchedQuad GetSlot(int i)
-    {
-        return i >= 0 && i < SlotCount ? slots[i] : null;
-    }
+    public BatchedQuad GetSlot(int i) { return i >= 0 && i < SlotCount ? slots[i] : null; }
 
     // Later positions draw over earlier ones.
     public void SortByDrawOrder()
@@ -310,13 +335,21 @@ public class SpriteBatcher : MonoBehaviour
             int t = 6 * k;
             if (winding == QuadWinding.CounterClockwise)
             {
-                triangles[t] = i0; triangles[t + 1] = i1; triangles[t + 2] = i3;
-                triangles[t + 3] = i3; triangles[t + 4] = i1; triangles[t + 5] = i2;
+                triangles[t] = i0;
+                triangles[t + 1] = i1;
+                triangles[t + 2] = i3;
+                triangles[t + 3] = i3;
+                triangles[t + 4] = i1;
+                triangles[t + 5] = i2;
             }
             else
             {
-                triangles[t] = i0; triangles[t + 1] = i3; triangles[t + 2] = i1;
-                triangles[t + 3] = i3; triangles[t + 4] = i2; triangles[t + 5] = i1;
+                triangles[t] = i0;
+                triangles[t + 1] = i3;
+                triangles[t + 2] = i1;
+                triangles[t + 3] = i3;
+                triangles[t + 4] = i2;
+                triangles[t + 5] = i1;
             }
         }
         trianglesChanged = true;
@@ -384,15 +417,9 @@ public class SpriteBatcher : MonoBehaviour
         InvokeRepeating(BoundsUpdate, interval, interval);
     }
 
-    public void CancelBoundsUpdates()
-    {
-        CancelInvoke(BoundsUpdate);
-    }
+    public void CancelBoundsUpdates() { CancelInvoke(BoundsUpdate); }
 
-    void UpdateBounds()
-    {
-        boundsChanged = true;
-    }
+    void UpdateBounds() { boundsChanged = true; }
 
     public void MarkVerticesChanged() { verticesChanged = true; }
     public void MarkUVsChanged() { uvsChanged = true; }
@@ -404,10 +431,7 @@ public class SpriteBatcher : MonoBehaviour
         return texture == null ? Vector2.zero : new Vector2(pixels.x / texture.width, pixels.y / texture.height);
     }
 
-    public Vector2 PixelsToUVDistance(int x, int y)
-    {
-        return PixelsToUVDistance(new Vector2(x, y));
-    }
+    public Vector2 PixelsToUVDistance(int x, int y) { return PixelsToUVDistance(new Vector2(x, y)); }
 
     public Vector2 PixelPointToUV(Vector2 point)
     {
@@ -415,18 +439,12 @@ public class SpriteBatcher : MonoBehaviour
                                : new Vector2(point.x / (texture.width - 1), 1 - point.y / (texture.height - 1));
     }
 
-    public Vector2 PixelPointToUV(int x, int y)
-    {
-        return PixelPointToUV(new Vector2(x, y));
-    }
+    public Vector2 PixelPointToUV(int x, int y) { return PixelPointToUV(new Vector2(x, y)); }
 
     // Each frame's changes reach the mesh before the frame is drawn. Sprites and texts changed in
     // other scripts' LateUpdate reach it when the batcher's script runs after theirs (its
     // execution order).
-    public virtual void LateUpdate()
-    {
-        PushChanges();
-    }
+    public virtual void LateUpdate() { PushChanges(); }
 
     public virtual void PushChanges()
     {

@@ -36,19 +36,11 @@ public class SpriteFrameRecord
     public Vector2 placeTopLeft = new Vector2(-1, 1);
     public Vector2 placeBottomRight = new Vector2(1, -1);
 
-    public SpriteFrameRecord()
-    {
-    }
+    public SpriteFrameRecord() {}
 
-    public SpriteFrameRecord(SpriteFrameRecord source)
-    {
-        Copy(source);
-    }
+    public SpriteFrameRecord(SpriteFrameRecord source) { Copy(source); }
 
-    public SpriteFrameRecord(SPRITE_FRAME source)
-    {
-        Copy(source);
-    }
+    public SpriteFrameRecord(SPRITE_FRAME source) { Copy(source); }
 
     public void Copy(SPRITE_FRAME source)
     {
@@ -66,8 +58,5 @@ public class SpriteFrameRecord
         placeBottomRight = source.placeBottomRight;
     }
 
-    public SPRITE_FRAME ToStruct()
-    {
-        return new SPRITE_FRAME(this);
-    }
+    public SPRITE_FRAME ToStruct() { return new SPRITE_FRAME(this); }
 }

@@ -74,24 +74,38 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
     public bool noClipping;
 
     // ICameraDependent and the camera operations.
-    public void UseCamera()
-    {
-        UseCamera(viewCamera);
-    }
+    public void UseCamera() { UseCamera(viewCamera); }
 
     public Camera ViewCamera
     {
-        get { return viewCamera; }
-        set
-        {
+        get {
+            return viewCamera;
+        }
+        set {
             viewCamera = value;
             UseCamera(value);
         }
     }
 
     // The driver's links, read and written only by the sprite animation driver.
-    public IDrivenSprite PrevDriven { get { return prevDriven; } set { prevDriven = value; } }
-    public IDrivenSprite NextDriven { get { return nextDriven; } set { nextDriven = value; } }
+    public IDrivenSprite PrevDriven
+    {
+        get {
+            return prevDriven;
+        }
+        set {
+            prevDriven = value;
+        }
+    }
+    public IDrivenSprite NextDriven
+    {
+        get {
+            return nextDriven;
+        }
+        set {
+            nextDriven = value;
+        }
+    }
 
     public abstract void StartAnimAt(int index);
     public abstract int FindAnimIndex(string name);
@@ -99,9 +113,10 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
 
     public virtual bool ClipOn
     {
-        get { return clipOn; }
-        set
-        {
+        get {
+            return clipOn;
+        }
+        set {
             if (noClipping)
                 return;
             if (value && !clipOn)
@@ -118,9 +133,10 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
 
     public virtual Rect3D ClipArea
     {
-        get { return clipArea; }
-        set
-        {
+        get {
+            return clipArea;
+        }
+        set {
             if (noClipping)
                 return;
             clipArea = value;
@@ -154,7 +170,8 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
         if (screenPlacement != null)
             screenPlacement.UseCamera(c);
         float d = depthPlane.GetDistanceToPoint(transform.position);
-        worldPerPixel = Vector3.Distance(c.ScreenToWorldPoint(new Vector3(0, 1, d)), c.ScreenToWorldPoint(new Vector3(0, 0, d)));
+        worldPerPixel =
+            Vector3.Distance(c.ScreenToWorldPoint(new Vector3(0, 1, d)), c.ScreenToWorldPoint(new Vector3(0, 0, d)));
         if (Application.isPlaying || !startHidden)
             FitSizeToFrame();
     }
@@ -289,10 +306,7 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
             resizeListener(width, height, this);
     }
 
-    public virtual void Release()
-    {
-        OnDestroy();
-    }
+    public virtual void Release() { OnDestroy(); }
 
     public virtual void OnDisable()
     {
@@ -329,10 +343,7 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
         }
     }
 
-    public virtual void ShowWholeFrame()
-    {
-        shownUV = currentFrame.texRect;
-    }
+    public virtual void ShowWholeFrame() { shownUV = currentFrame.texRect; }
 
     public virtual void CopyFrom(SpriteRoot s)
     {
@@ -454,21 +465,70 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
     }
 
     // Non-virtual operations.
-    public QuadAnchor AnchorMode { get { return anchorMode; } set { SetAnchor(value); } }
-    public bool HasStarted { get { return hasStarted; } }
-    public bool Hidden { get { return hidden; } }
-    public bool WasDestroyed { get { return wasDestroyed; } }
-    public Color Tint { get { return color; } }
-    public Rect ShownUV { get { return shownUV; } }
-    public SPRITE_FRAME CurrentFrame { get { return currentFrame; } }
-    public Vector2 TextureSize { get { return textureSize; } }
-    public float WorldPerPixel { get { return worldPerPixel; } }
+    public QuadAnchor AnchorMode
+    {
+        get {
+            return anchorMode;
+        }
+        set {
+            SetAnchor(value);
+        }
+    }
+    public bool HasStarted
+    {
+        get {
+            return hasStarted;
+        }
+    }
+    public bool Hidden
+    {
+        get {
+            return hidden;
+        }
+    }
+    public bool WasDestroyed
+    {
+        get {
+            return wasDestroyed;
+        }
+    }
+    public Color Tint
+    {
+        get {
+            return color;
+        }
+    }
+    public Rect ShownUV
+    {
+        get {
+            return shownUV;
+        }
+    }
+    public SPRITE_FRAME CurrentFrame
+    {
+        get {
+            return currentFrame;
+        }
+    }
+    public Vector2 TextureSize
+    {
+        get {
+            return textureSize;
+        }
+    }
+    public float WorldPerPixel
+    {
+        get {
+            return worldPerPixel;
+        }
+    }
 
     public IQuadGeometry Geometry
     {
-        get { return geometry; }
-        set
-        {
+        get {
+            return geometry;
+        }
+        set {
             geometry = value;
             if (geometry == null)
                 return;
@@ -480,8 +540,21 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
         }
     }
 
-    public bool Batched { get { return batched; } }
-    public bool AddedToBatcher { get { return addedToBatcher; } set { addedToBatcher = value; } }
+    public bool Batched
+    {
+        get {
+            return batched;
+        }
+    }
+    public bool AddedToBatcher
+    {
+        get {
+            return addedToBatcher;
+        }
+        set {
+            addedToBatcher = value;
+        }
+    }
 
     public void SetBatchOrder(int order)
     {
@@ -635,10 +708,7 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
         RefreshUVs();
     }
 
-    public void ApplyEdgeInset()
-    {
-        SetEdgeInset(edgeInsetPixels);
-    }
+    public void ApplyEdgeInset() { SetEdgeInset(edgeInsetPixels); }
 
     // Keeps the world size per texel when the texture changes size.
     public void SetTextureSize(int w, int h)
@@ -650,10 +720,7 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
             sizePerUV = new Vector2(width / (frame.width * old.x) * w, height / (frame.height * old.y) * h);
     }
 
-    public void TakeTextureSize(Texture texture)
-    {
-        SetTextureSize(texture.width, texture.height);
-    }
+    public void TakeTextureSize(Texture texture) { SetTextureSize(texture.width, texture.height); }
 
     public void TakeTextureSize()
     {
@@ -682,10 +749,7 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
         UseCamera();
     }
 
-    public void ReapplyCamera()
-    {
-        UseCamera(viewCamera);
-    }
+    public void ReapplyCamera() { UseCamera(viewCamera); }
 
     public Vector3[] CopyVertices()
     {
@@ -693,13 +757,22 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
         return quad != null ? quad.Mesh.vertices : geometry.Vertices;
     }
 
-    public Vector3 TopLeftVertex { get { return geometry != null ? geometry.Vertices[0] : Vector3.zero; } }
-    public Vector3 BottomRightVertex { get { return geometry != null ? geometry.Vertices[2] : Vector3.zero; } }
+    public Vector3 TopLeftVertex
+    {
+        get {
+            return geometry != null ? geometry.Vertices[0] : Vector3.zero;
+        }
+    }
+    public Vector3 BottomRightVertex
+    {
+        get {
+            return geometry != null ? geometry.Vertices[2] : Vector3.zero;
+        }
+    }
 
     public Vector3 RawTopLeft
     {
-        get
-        {
+        get {
             if (!hasStarted)
                 Start();
             return rawTopLeft;
@@ -708,8 +781,7 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
 
     public Vector3 RawBottomRight
     {
-        get
-        {
+        get {
             if (!hasStarted)
                 Start();
             return rawBottomRight;
@@ -724,12 +796,9 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
         Vector3 mid = (a + b) * 0.5f;
         switch (plane)
         {
-            case QuadPlane.XZ:
-                return new Vector3(mid.x, offset.y, mid.z);
-            case QuadPlane.YZ:
-                return new Vector3(offset.x, mid.y, mid.z);
-            default:
-                return new Vector3(mid.x, mid.y, offset.z);
+        case QuadPlane.XZ: return new Vector3(mid.x, offset.y, mid.z);
+        case QuadPlane.YZ: return new Vector3(offset.x, mid.y, mid.z);
+        default: return new Vector3(mid.x, mid.y, offset.z);
         }
     }
 
@@ -740,10 +809,7 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
         return new Vector2(pixels.x / textureSize.x, pixels.y / textureSize.y);
     }
 
-    public Vector2 PixelsToUVDistance(int x, int y)
-    {
-        return PixelsToUVDistance(new Vector2(x, y));
-    }
+    public Vector2 PixelsToUVDistance(int x, int y) { return PixelsToUVDistance(new Vector2(x, y)); }
 
     // A pixel position counted from the texture's top-left corner.
     public Vector2 PixelPointToUV(Vector2 pixel)
@@ -753,21 +819,15 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
         return new Vector2(pixel.x / (textureSize.x - 1), 1 - pixel.y / (textureSize.y - 1));
     }
 
-    public Vector2 PixelPointToUV(int x, int y)
-    {
-        return PixelPointToUV(new Vector2(x, y));
-    }
+    public Vector2 PixelPointToUV(int x, int y) { return PixelPointToUV(new Vector2(x, y)); }
 
-    protected void CreateStandaloneQuad()
-    {
-        new StandaloneQuad().Owner = this;
-    }
+    protected void CreateStandaloneQuad() { new StandaloneQuad().Owner = this; }
 
     void RecomputeSizePerUV()
     {
         Rect frame = currentFrame.texRect;
         sizePerUV = frame.width == 0 || frame.height == 0 ? Vector2.zero
-                                                         : new Vector2(width / frame.width, height / frame.height);
+                                                          : new Vector2(width / frame.width, height / frame.height);
     }
 
     void ComputeCorners()
@@ -776,20 +836,50 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
         Vector3 tl, br;
         switch (anchorMode)
         {
-            case QuadAnchor.TopLeft: tl = new Vector3(0, 0); br = new Vector3(W, -H); break;
-            case QuadAnchor.TopCenter: tl = new Vector3(-W / 2, 0); br = new Vector3(W / 2, -H); break;
-            case QuadAnchor.TopRight: tl = new Vector3(-W, 0); br = new Vector3(0, -H); break;
-            case QuadAnchor.MiddleLeft: tl = new Vector3(0, H / 2); br = new Vector3(W, -H / 2); break;
-            case QuadAnchor.MiddleCenter: tl = new Vector3(-W / 2, H / 2); br = new Vector3(W / 2, -H / 2); break;
-            case QuadAnchor.MiddleRight: tl = new Vector3(-W, H / 2); br = new Vector3(0, -H / 2); break;
-            case QuadAnchor.BottomLeft: tl = new Vector3(0, H); br = new Vector3(W, 0); break;
-            case QuadAnchor.BottomCenter: tl = new Vector3(-W / 2, H); br = new Vector3(W / 2, 0); break;
-            case QuadAnchor.BottomRight: tl = new Vector3(-W, H); br = new Vector3(0, 0); break;
-            case QuadAnchor.FrameOffsets:
-                tl = new Vector3(W * frameScale.x * frameTopLeft.x, H * frameScale.y * frameTopLeft.y);
-                br = new Vector3(W * frameScale.x * frameBottomRight.x, H * frameScale.y * frameBottomRight.y);
-                break;
-            default: tl = cornerTopLeft; br = cornerBottomRight; break;
+        case QuadAnchor.TopLeft:
+            tl = new Vector3(0, 0);
+            br = new Vector3(W, -H);
+            break;
+        case QuadAnchor.TopCenter:
+            tl = new Vector3(-W / 2, 0);
+            br = new Vector3(W / 2, -H);
+            break;
+        case QuadAnchor.TopRight:
+            tl = new Vector3(-W, 0);
+            br = new Vector3(0, -H);
+            break;
+        case QuadAnchor.MiddleLeft:
+            tl = new Vector3(0, H / 2);
+            br = new Vector3(W, -H / 2);
+            break;
+        case QuadAnchor.MiddleCenter:
+            tl = new Vector3(-W / 2, H / 2);
+            br = new Vector3(W / 2, -H / 2);
+            break;
+        case QuadAnchor.MiddleRight:
+            tl = new Vector3(-W, H / 2);
+            br = new Vector3(0, -H / 2);
+            break;
+        case QuadAnchor.BottomLeft:
+            tl = new Vector3(0, H);
+            br = new Vector3(W, 0);
+            break;
+        case QuadAnchor.BottomCenter:
+            tl = new Vector3(-W / 2, H);
+            br = new Vector3(W / 2, 0);
+            break;
+        case QuadAnchor.BottomRight:
+            tl = new Vector3(-W, H);
+            br = new Vector3(0, 0);
+            break;
+        case QuadAnchor.FrameOffsets:
+            tl = new Vector3(W * frameScale.x * frameTopLeft.x, H * frameScale.y * frameTopLeft.y);
+            br = new Vector3(W * frameScale.x * frameBottomRight.x, H * frameScale.y * frameBottomRight.y);
+            break;
+        default:
+            tl = cornerTopLeft;
+            br = cornerBottomRight;
+            break;
         }
         rawTopLeft = tl + offset;
         rawBottomRight = br + offset;
@@ -814,7 +904,8 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
     void ClipCorners(ref Vector3 tl, ref Vector3 br)
     {
         Vector3 tl0 = tl, br0 = br;
-        var c = new Rect(localClipArea.x - offset.x, localClipArea.y - offset.y, localClipArea.width, localClipArea.height);
+        var c =
+            new Rect(localClipArea.x - offset.x, localClipArea.y - offset.y, localClipArea.width, localClipArea.height);
         float spanX = br0.x - tl0.x, spanY = tl0.y - br0.y;
         visibleLeft = visibleRight = visibleTop = visibleBottom = 1;
         if (tl.x < c.x)
@@ -854,26 +945,25 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
         Vector3[] v = geometry.Vertices;
         switch (plane)
         {
-            case QuadPlane.XY:
-                v[0] = new Vector3(o.x + tl.x, o.y + tl.y, o.z);
-                v[1] = new Vector3(o.x + tl.x, o.y + br.y, o.z);
-                v[2] = new Vector3(o.x + br.x, o.y + br.y, o.z);
-                v[3] = new Vector3(o.x + br.x, o.y + tl.y, o.z);
-                break;
-            case QuadPlane.XZ:
-                v[0] = new Vector3(o.x + tl.x, o.y, o.z + tl.y);
-                v[1] = new Vector3(o.x + tl.x, o.y, o.z + br.y);
-                v[2] = new Vector3(o.x + br.x, o.y, o.z + br.y);
-                v[3] = new Vector3(o.x + br.x, o.y, o.z + tl.y);
-                break;
-            case QuadPlane.YZ:
-                v[0] = new Vector3(o.x, o.y + tl.y, o.z + tl.x);
-                v[1] = new Vector3(o.x, o.y + br.y, o.z + tl.x);
-                v[2] = new Vector3(o.x, o.y + br.y, o.z + br.x);
-                v[3] = new Vector3(o.x, o.y + tl.y, o.z + br.x);
-                break;
-            default:
-                return;
+        case QuadPlane.XY:
+            v[0] = new Vector3(o.x + tl.x, o.y + tl.y, o.z);
+            v[1] = new Vector3(o.x + tl.x, o.y + br.y, o.z);
+            v[2] = new Vector3(o.x + br.x, o.y + br.y, o.z);
+            v[3] = new Vector3(o.x + br.x, o.y + tl.y, o.z);
+            break;
+        case QuadPlane.XZ:
+            v[0] = new Vector3(o.x + tl.x, o.y, o.z + tl.y);
+            v[1] = new Vector3(o.x + tl.x, o.y, o.z + br.y);
+            v[2] = new Vector3(o.x + br.x, o.y, o.z + br.y);
+            v[3] = new Vector3(o.x + br.x, o.y, o.z + tl.y);
+            break;
+        case QuadPlane.YZ:
+            v[0] = new Vector3(o.x, o.y + tl.y, o.z + tl.x);
+            v[1] = new Vector3(o.x, o.y + br.y, o.z + tl.x);
+            v[2] = new Vector3(o.x, o.y + br.y, o.z + br.x);
+            v[3] = new Vector3(o.x, o.y + tl.y, o.z + br.x);
+            break;
+        default: return;
         }
         geometry.PushVertices();
     }

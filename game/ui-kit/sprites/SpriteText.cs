@@ -152,9 +152,10 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
 
     public string Text
     {
-        get { return text; }
-        set
-        {
+        get {
+            return text;
+        }
+        set {
             if (!awakeDone)
                 Awake();
             if (font == null)
@@ -171,12 +172,29 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
         }
     }
 
-    public string PlainText { get { return plainText; } }
-    public string DisplayString { get { return displayString; } }
-    public GlyphFont Font { get { return font; } }
+    public string PlainText
+    {
+        get {
+            return plainText;
+        }
+    }
+    public string DisplayString
+    {
+        get {
+            return displayString;
+        }
+    }
+    public GlyphFont Font
+    {
+        get {
+            return font;
+        }
+    }
     public List<NewlineInsertInfo> NewlineInserts
     {
-        get { return newlineInserts ?? (newlineInserts = new List<NewlineInsertInfo>()); }
+        get {
+            return newlineInserts ?? (newlineInserts = new List<NewlineInsertInfo>());
+        }
     }
 
     public void Refresh()
@@ -187,15 +205,24 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
 
     public bool Password
     {
-        get { return password; }
-        set
-        {
+        get {
+            return password;
+        }
+        set {
             password = value;
             Text = text;
         }
     }
 
-    public Color Color { get { return color; } set { SetColor(value); } }
+    public Color Color
+    {
+        get {
+            return color;
+        }
+        set {
+            SetColor(value);
+        }
+    }
 
     public void SetColor(Color value)
     {
@@ -203,7 +230,15 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
         Text = text;
     }
 
-    public int Anchor { get { return (int)anchor; } set { SetAnchor(value); } }
+    public int Anchor
+    {
+        get {
+            return (int)anchor;
+        }
+        set {
+            SetAnchor(value);
+        }
+    }
 
     public void SetAnchor(int value)
     {
@@ -217,7 +252,12 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
         Refresh();
     }
 
-    public float CharacterSpacing { get { return characterSpacing; } }
+    public float CharacterSpacing
+    {
+        get {
+            return characterSpacing;
+        }
+    }
 
     public void SetCharacterSpacing(float value)
     {
@@ -242,11 +282,18 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
             meshRenderer.enabled = !hidden;
     }
 
-    public bool IsHidden { get { return hidden; } }
+    public bool IsHidden
+    {
+        get {
+            return hidden;
+        }
+    }
 
     public bool SizedForItsView
     {
-        get { return !pixelPerfect || renderCamera == null || (renderCamera.cullingMask & (1 << gameObject.layer)) != 0; }
+        get {
+            return !pixelPerfect || renderCamera == null || (renderCamera.cullingMask & (1 << gameObject.layer)) != 0;
+        }
     }
 
     public void MatchParentVisibility()
@@ -259,9 +306,10 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
     // Once on, a text stays persistent.
     public bool Persistent
     {
-        get { return persistent; }
-        set
-        {
+        get {
+            return persistent;
+        }
+        set {
             if (!value)
                 return;
             DontDestroyOnLoad(this);
@@ -272,7 +320,15 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
         }
     }
 
-    public object ParentControl { get { return parentControl; } set { parentControl = value; } }
+    public object ParentControl
+    {
+        get {
+            return parentControl;
+        }
+        set {
+            parentControl = value;
+        }
+    }
 
     public virtual void CopyFrom(SpriteText source)
     {
@@ -426,26 +482,26 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
     {
         switch (code)
         {
-            case KoreanCode:
-                characterSize += sizeOffsetKorean;
-                lineSpacing += lineSpacingOffsetKorean;
-                break;
-            case JapaneseCode:
-                characterSize += sizeOffsetJapanese;
-                lineSpacing += lineSpacingOffsetJapanese;
-                break;
-            case ChineseACode:
-                characterSize += sizeOffsetChineseA;
-                lineSpacing += lineSpacingOffsetChineseA;
-                break;
-            case ChineseBCode:
-                characterSize += sizeOffsetChineseB;
-                lineSpacing += lineSpacingOffsetChineseB;
-                break;
-            default:
-                characterSize += sizeOffsetDefault;
-                lineSpacing += lineSpacingOffsetDefault;
-                break;
+        case KoreanCode:
+            characterSize += sizeOffsetKorean;
+            lineSpacing += lineSpacingOffsetKorean;
+            break;
+        case JapaneseCode:
+            characterSize += sizeOffsetJapanese;
+            lineSpacing += lineSpacingOffsetJapanese;
+            break;
+        case ChineseACode:
+            characterSize += sizeOffsetChineseA;
+            lineSpacing += lineSpacingOffsetChineseA;
+            break;
+        case ChineseBCode:
+            characterSize += sizeOffsetChineseB;
+            lineSpacing += lineSpacingOffsetChineseB;
+            break;
+        default:
+            characterSize += sizeOffsetDefault;
+            lineSpacing += lineSpacingOffsetDefault;
+            break;
         }
     }
 
@@ -460,7 +516,7 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent, IShownText
         TextAsset current = language.GetFont();
         if (current != null && fontAsset != current)
             SetFont(current, fontLanguageMode == FontLanguageMode.PrimaryMaterial ? language.GetFontMaterial()
-                                                                                    : language.GetFontMaterialAlt());
+                                                                                  : language.GetFontMaterialAlt());
     }
 
     void CreateMesh()

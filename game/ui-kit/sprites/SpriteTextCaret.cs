@@ -75,20 +75,16 @@ public partial class SpriteText
         float y = -lineNumber * lineSpan + (lineSpan - b);
         switch (anchor)
         {
-            case AnchorPosition.UpperLeft:
-            case AnchorPosition.UpperCenter:
-            case AnchorPosition.UpperRight:
-                return y;
-            case AnchorPosition.MiddleLeft:
-            case AnchorPosition.MiddleCenter:
-            case AnchorPosition.MiddleRight:
-                return y + h / 2;
-            case AnchorPosition.LowerLeft:
-            case AnchorPosition.LowerCenter:
-            case AnchorPosition.LowerRight:
-                return y + h;
-            default:
-                return 0;
+        case AnchorPosition.UpperLeft:
+        case AnchorPosition.UpperCenter:
+        case AnchorPosition.UpperRight: return y;
+        case AnchorPosition.MiddleLeft:
+        case AnchorPosition.MiddleCenter:
+        case AnchorPosition.MiddleRight: return y + h / 2;
+        case AnchorPosition.LowerLeft:
+        case AnchorPosition.LowerCenter:
+        case AnchorPosition.LowerRight: return y + h;
+        default: return 0;
         }
     }
 
@@ -114,8 +110,9 @@ public partial class SpriteText
         {
             int column = (int)anchor % 3;
             x += column == 0 ? 0 : column == 1 ? -totalWidth / 2 : -totalWidth;
-            x += alignment == LineAlignment.Center ? (totalWidth - lineWidth) / 2
-               : alignment == LineAlignment.Right ? totalWidth - lineWidth : 0;
+            x += alignment == LineAlignment.Center  ? (totalWidth - lineWidth) / 2
+                 : alignment == LineAlignment.Right ? totalWidth - lineWidth
+                                                    : 0;
         }
         return transform.TransformPoint(new Vector3(x, GetLineBaselineY(lineCount, lineNumber), offsetZ));
     }

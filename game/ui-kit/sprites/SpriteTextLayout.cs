@@ -23,8 +23,8 @@ public partial class SpriteText
     // The decimal colour tag of a colour, as the layout reads it under any culture.
     public static string ColorTag(Color c)
     {
-        return string.Format(CultureInfo.InvariantCulture, "{0}{1:F3}, {2:F3}, {3:F3}, {4:F3}{5}", s_colorTagOpeners[0], c.r,
-                             c.g, c.b, c.a, DecimalTagEnd);
+        return string.Format(CultureInfo.InvariantCulture, "{0}{1:F3}, {2:F3}, {3:F3}, {4:F3}{5}", s_colorTagOpeners[0],
+                             c.r, c.g, c.b, c.a, DecimalTagEnd);
     }
 
     public void LayoutText(string value)
@@ -33,8 +33,8 @@ public partial class SpriteText
         // scale the measure reads, may lay out another text.
         if (value != null && value.Length > MaxCharacters)
         {
-            Debug.LogWarning("Text \"" + name + "\" has " + value.Length + " characters; only its first " + MaxCharacters +
-                             " are shown");
+            Debug.LogWarning("Text \"" + name + "\" has " + value.Length + " characters; only its first " +
+                             MaxCharacters + " are shown");
             value = value.Substring(0, MaxCharacters);
         }
         fullWidth = maxWidthInPixels ? maxWidth * LocalUnitsPerScreenPixelX : maxWidth;
@@ -203,10 +203,7 @@ public partial class SpriteText
             charColors = new Color[displayString.Length];
     }
 
-    float Scaled(float texels)
-    {
-        return texels * worldUnitsPerTexel * characterSpacing;
-    }
+    float Scaled(float texels) { return texels * worldUnitsPerTexel * characterSpacing; }
 
     void WrapStep(string value, int p, bool tagged)
     {
@@ -219,7 +216,8 @@ public partial class SpriteText
             breakTextPos = p;
         }
         s_displayBuilder.Append(password && c != '\n' ? maskCharacter[0] : c);
-        remaining -= Scaled(p == 0 || p == breakTextPos + 1 ? font.GetAdvance(c) : font.GetPairAdvance(value[p - 1], c));
+        remaining -=
+            Scaled(p == 0 || p == breakTextPos + 1 ? font.GetAdvance(c) : font.GetPairAdvance(value[p - 1], c));
         if (remaining >= 0)
             return;
         if (p == (tagged ? breakTextPos : breakDisplayPos))
@@ -303,6 +301,7 @@ public partial class SpriteText
 
     static bool Hex(string content, int at, out int value)
     {
-        return int.TryParse(content.Substring(at, 2), NumberStyles.AllowHexSpecifier, CultureInfo.InvariantCulture, out value);
+        return int.TryParse(content.Substring(at, 2), NumberStyles.AllowHexSpecifier, CultureInfo.InvariantCulture,
+                            out value);
     }
 }

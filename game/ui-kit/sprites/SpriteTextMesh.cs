@@ -125,7 +125,9 @@ public partial class SpriteText
     // The vertices as last built: a text that built in shared arrays reads them back from its mesh.
     Vector3[] BuiltVertices
     {
-        get { return builtIn != null && mesh != null ? mesh.vertices : vertices; }
+        get {
+            return builtIn != null && mesh != null ? mesh.vertices : vertices;
+        }
     }
 
     // What depends only on the capacity, of which the mesh keeps copies: the index list, and the
@@ -198,15 +200,13 @@ public partial class SpriteText
     {
         switch (anchor)
         {
-            case AnchorPosition.UpperCenter:
-            case AnchorPosition.UpperRight:
-            case AnchorPosition.MiddleCenter:
-            case AnchorPosition.MiddleRight:
-            case AnchorPosition.LowerCenter:
-            case AnchorPosition.LowerRight:
-                return true;
-            default:
-                return false;
+        case AnchorPosition.UpperCenter:
+        case AnchorPosition.UpperRight:
+        case AnchorPosition.MiddleCenter:
+        case AnchorPosition.MiddleRight:
+        case AnchorPosition.LowerCenter:
+        case AnchorPosition.LowerRight: return true;
+        default: return false;
         }
     }
 
@@ -215,16 +215,16 @@ public partial class SpriteText
     {
         switch (anchor)
         {
-            case AnchorPosition.UpperLeft: return new Vector3(0, 0, offsetZ);
-            case AnchorPosition.UpperCenter: return new Vector3(-w / 2, 0, offsetZ);
-            case AnchorPosition.UpperRight: return new Vector3(-w, 0, offsetZ);
-            case AnchorPosition.MiddleLeft: return new Vector3(0, h / 2, offsetZ);
-            case AnchorPosition.MiddleCenter: return new Vector3(-w / 2, h / 2, offsetZ);
-            case AnchorPosition.MiddleRight: return new Vector3(-w, h / 2, offsetZ);
-            case AnchorPosition.LowerLeft: return new Vector3(0, h, offsetZ);
-            case AnchorPosition.LowerCenter: return new Vector3(-w / 2, h, offsetZ);
-            case AnchorPosition.LowerRight: return new Vector3(-w, h, offsetZ);
-            default: return new Vector3(0, 0, offsetZ);
+        case AnchorPosition.UpperLeft: return new Vector3(0, 0, offsetZ);
+        case AnchorPosition.UpperCenter: return new Vector3(-w / 2, 0, offsetZ);
+        case AnchorPosition.UpperRight: return new Vector3(-w, 0, offsetZ);
+        case AnchorPosition.MiddleLeft: return new Vector3(0, h / 2, offsetZ);
+        case AnchorPosition.MiddleCenter: return new Vector3(-w / 2, h / 2, offsetZ);
+        case AnchorPosition.MiddleRight: return new Vector3(-w, h / 2, offsetZ);
+        case AnchorPosition.LowerLeft: return new Vector3(0, h, offsetZ);
+        case AnchorPosition.LowerCenter: return new Vector3(-w / 2, h, offsetZ);
+        case AnchorPosition.LowerRight: return new Vector3(-w, h, offsetZ);
+        default: return new Vector3(0, 0, offsetZ);
         }
     }
 
@@ -253,8 +253,9 @@ public partial class SpriteText
         {
             for (int k = 0; k < lineTexts.Length; ++k)
             {
-                float shift = alignment == LineAlignment.Left ? 0
-                            : alignment == LineAlignment.Center ? (w - widths[k]) / 2 : w - widths[k];
+                float shift = alignment == LineAlignment.Left     ? 0
+                              : alignment == LineAlignment.Center ? (w - widths[k]) / 2
+                                                                  : w - widths[k];
                 BuildLine(pen + new Vector3(shift, 0, 0), lineTexts[k], charIndex);
                 charIndex += lineTexts[k].Length + 1;
                 CollapseQuad(charIndex - 1);
@@ -342,7 +343,8 @@ public partial class SpriteText
     // with its texture cut in the same proportion.
     void ClipQuad(int a)
     {
-        float left = localClipRect.xMin, right = localClipRect.xMax, bottom = localClipRect.yMin, top = localClipRect.yMax;
+        float left = localClipRect.xMin, right = localClipRect.xMax, bottom = localClipRect.yMin,
+              top = localClipRect.yMax;
         if (vertices[a].x < left)
         {
             if (vertices[a + 2].x < left)
@@ -417,9 +419,10 @@ public partial class SpriteText
 
     public Rect3D ClippingRect
     {
-        get { return clippingRect; }
-        set
-        {
+        get {
+            return clippingRect;
+        }
+        set {
             if (ignoreClipping)
                 return;
             clippingRect = value;
@@ -430,9 +433,10 @@ public partial class SpriteText
 
     public bool Clipped
     {
-        get { return clipped; }
-        set
-        {
+        get {
+            return clipped;
+        }
+        set {
             if (ignoreClipping)
                 return;
             if (value && !clipped)
@@ -463,13 +467,22 @@ public partial class SpriteText
             UpdateMesh();
     }
 
-    public Vector3 TopLeft { get { return topLeft; } }
-    public Vector3 BottomRight { get { return bottomRight; } }
+    public Vector3 TopLeft
+    {
+        get {
+            return topLeft;
+        }
+    }
+    public Vector3 BottomRight
+    {
+        get {
+            return bottomRight;
+        }
+    }
 
     public Vector3 UnclippedTopLeft
     {
-        get
-        {
+        get {
             if (!started)
                 Start();
             return unclippedTopLeft;
@@ -478,8 +491,7 @@ public partial class SpriteText
 
     public Vector3 UnclippedBottomRight
     {
-        get
-        {
+        get {
             if (!started)
                 Start();
             return unclippedBottomRight;
@@ -488,14 +500,20 @@ public partial class SpriteText
 
     public Vector3 Center
     {
-        get { return new Vector3((topLeft.x + bottomRight.x) / 2, (topLeft.y + bottomRight.y) / 2, offsetZ); }
+        get {
+            return new Vector3((topLeft.x + bottomRight.x) / 2, (topLeft.y + bottomRight.y) / 2, offsetZ);
+        }
     }
 
-    public float TotalWidth { get { return totalWidth; } }
+    public float TotalWidth
+    {
+        get {
+            return totalWidth;
+        }
+    }
     public Vector3[] Vertices
     {
-        get
-        {
+        get {
             if (batcher != null)
                 return vertices != null ? (Vector3[])vertices.Clone() : null;
             return mesh != null ? mesh.vertices : null;

@@ -6,43 +6,37 @@ using VarurIzorov;
 public partial class SpriteText
 {
     // ICameraDependent: the text's own camera operations under the kit's interface.
-    void ICameraDependent.UseCamera()
-    {
-        UpdateCamera();
-    }
+    void ICameraDependent.UseCamera() { UpdateCamera(); }
 
-    void ICameraDependent.UseCamera(Camera camera)
-    {
-        SetCamera(camera);
-    }
+    void ICameraDependent.UseCamera(Camera camera) { SetCamera(camera); }
 
-    Camera ICameraDependent.ViewCamera { get { return RenderCamera; } set { RenderCamera = value; } }
+    Camera ICameraDependent.ViewCamera
+    {
+        get {
+            return RenderCamera;
+        }
+        set {
+            RenderCamera = value;
+        }
+    }
 
     // A positioner on the object makes itself known as it wakes and as it starts.
-    public void UsePositioner(ScreenPositioner positioner)
-    {
-        screenPlacement = positioner;
-    }
+    public void UsePositioner(ScreenPositioner positioner) { screenPlacement = positioner; }
 
     public Camera RenderCamera
     {
-        get { return renderCamera; }
-        set
-        {
+        get {
+            return renderCamera;
+        }
+        set {
             renderCamera = value;
             SetCamera(value);
         }
     }
 
-    public virtual void UpdateCamera()
-    {
-        SetCamera(renderCamera);
-    }
+    public virtual void UpdateCamera() { SetCamera(renderCamera); }
 
-    public void ReapplyCamera()
-    {
-        SetCamera(renderCamera);
-    }
+    public void ReapplyCamera() { SetCamera(renderCamera); }
 
     public virtual void SetCamera(Camera camera)
     {
@@ -82,8 +76,7 @@ public partial class SpriteText
 
     float LocalUnitsPerScreenPixelX
     {
-        get
-        {
+        get {
             MeasureScreenOnDemand();
             return localUnitsPerScreenPixelX;
         }
@@ -223,18 +216,37 @@ public partial class SpriteText
             lineSpan = lineSpacing * font.LineHeight * worldUnitsPerTexel;
     }
 
-    public float CharacterSize { get { return characterSize; } }
-    public float LineSpan { get { return lineSpan; } }
-    public float WorldUnitsPerTexel { get { return worldUnitsPerTexel; } }
+    public float CharacterSize
+    {
+        get {
+            return characterSize;
+        }
+    }
+    public float LineSpan
+    {
+        get {
+            return lineSpan;
+        }
+    }
+    public float WorldUnitsPerTexel
+    {
+        get {
+            return worldUnitsPerTexel;
+        }
+    }
     public float WorldUnitsPerScreenPixel
     {
-        get
-        {
+        get {
             MeasureScreenOnDemand();
             return worldUnitsPerScreenPixel;
         }
     }
-    public float BaseHeight { get { return font != null ? font.Baseline * worldUnitsPerTexel : 0; } }
+    public float BaseHeight
+    {
+        get {
+            return font != null ? font.Baseline * worldUnitsPerTexel : 0;
+        }
+    }
 
     public float GetWorldWidth(string s)
     {
@@ -264,10 +276,7 @@ public partial class SpriteText
         return new Vector2(x / textureSize.x, y / textureSize.y);
     }
 
-    public Vector2 PixelSpaceToUVSpace(int x, int y)
-    {
-        return PixelSpaceToUVSpace((float)x, (float)y);
-    }
+    public Vector2 PixelSpaceToUVSpace(int x, int y) { return PixelSpaceToUVSpace((float)x, (float)y); }
 
     public Vector2 PixelCoordToUVCoord(float x, float y)
     {
@@ -276,8 +285,5 @@ public partial class SpriteText
         return new Vector2(x / (textureSize.x - 1), 1 - y / (textureSize.y - 1));
     }
 
-    public Vector2 PixelCoordToUVCoord(int x, int y)
-    {
-        return PixelCoordToUVCoord((float)x, (float)y);
-    }
+    public Vector2 PixelCoordToUVCoord(int x, int y) { return PixelCoordToUVCoord((float)x, (float)y); }
 }

@@ -21,9 +21,10 @@ public class StandaloneQuad : IQuadGeometry
 
     public SpriteRoot Owner
     {
-        get { return owner; }
-        set
-        {
+        get {
+            return owner;
+        }
+        set {
             owner = value;
             if (owner == null)
                 return;
@@ -40,22 +41,56 @@ public class StandaloneQuad : IQuadGeometry
         }
     }
 
-    public Texture Texture { get { return texture; } }
-    public Material Material { get { return meshRenderer != null ? meshRenderer.sharedMaterial : null; } }
-    public Vector3[] Vertices { get { return vertices; } }
-    public Vector2[] UVs { get { return uvs; } }
-    public Vector2[] UV2s { get { return uvs2; } }
-    public bool UseUV2 { get { return useUV2; } set { useUV2 = value; } }
+    public Texture Texture
+    {
+        get {
+            return texture;
+        }
+    }
+    public Material Material
+    {
+        get {
+            return meshRenderer != null ? meshRenderer.sharedMaterial : null;
+        }
+    }
+    public Vector3[] Vertices
+    {
+        get {
+            return vertices;
+        }
+    }
+    public Vector2[] UVs
+    {
+        get {
+            return uvs;
+        }
+    }
+    public Vector2[] UV2s
+    {
+        get {
+            return uvs2;
+        }
+    }
+    public bool UseUV2
+    {
+        get {
+            return useUV2;
+        }
+        set {
+            useUV2 = value;
+        }
+    }
 
     public Mesh Mesh
     {
-        get
-        {
+        get {
             if (mesh == null)
                 CreateMesh();
             return mesh;
         }
-        set { mesh = value; }
+        set {
+            mesh = value;
+        }
     }
 
     public void SetMaterial(Material material)
@@ -143,10 +178,7 @@ public class StandaloneQuad : IQuadGeometry
             meshRenderer.enabled = !hidden;
     }
 
-    public bool IsHidden()
-    {
-        return meshRenderer == null || !meshRenderer.enabled;
-    }
+    public bool IsHidden() { return meshRenderer == null || !meshRenderer.enabled; }
 
     // Both windings give the same triangles: the sprite mirrors its corners instead.
     public void SetTriangleOrder(int winding)

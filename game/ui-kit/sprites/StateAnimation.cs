@@ -18,10 +18,7 @@ public class StateAnimation
     public float framerate = DefaultFramerate;
     public FrameSequence.EndAction onAnimEnd;
 
-    public StateAnimation()
-    {
-        ValidateFrames();
-    }
+    public StateAnimation() { ValidateFrames(); }
 
     public StateAnimation(string name)
     {

@@ -5,7 +5,15 @@ public class StateSprite : StateSpriteBase
 {
     public StateAnimation[] states;
 
-    public override StateAnimation[] States { get { return states; } set { states = value; } }
+    public override StateAnimation[] States
+    {
+        get {
+            return states;
+        }
+        set {
+            states = value;
+        }
+    }
 
     public override void Awake()
     {

@@ -12,28 +12,39 @@ public abstract class StateSpriteBase : SpriteBase
 
     public abstract StateAnimation[] States { get; set; }
 
-    public FrameSequence CurAnim { get { return curAnim; } }
-    public FrameSequence[] Animations { get { return animations; } set { animations = value; } }
+    public FrameSequence CurAnim
+    {
+        get {
+            return curAnim;
+        }
+    }
+    public FrameSequence[] Animations
+    {
+        get {
+            return animations;
+        }
+        set {
+            animations = value;
+        }
+    }
 
     public StateAnimation DefaultState
     {
-        get { return States != null && States.Length > 0 ? States[0] : null; }
+        get {
+            return States != null && States.Length > 0? States[0] : null;
+        }
     }
 
     // The first frame of the first state, or none when that state has no frames.
     public SpriteFrameRecord DefaultFrame
     {
-        get
-        {
+        get {
             StateAnimation state = DefaultState;
-            return state != null && state.frames != null && state.frames.Length > 0 ? state.frames[0] : null;
+            return state != null && state.frames != null && state.frames.Length > 0? state.frames[0] : null;
         }
     }
 
-    public override void StartAnimAt(int index)
-    {
-        PlayAnimByIndex(index);
-    }
+    public override void StartAnimAt(int index) { PlayAnimByIndex(index); }
 
     // Letter case aside.
     public override int FindAnimIndex(string name)
@@ -143,35 +154,29 @@ public abstract class StateSpriteBase : SpriteBase
                 SetTint(Color.white);
             switch (curAnim.endAction)
             {
-                case FrameSequence.EndAction.DoNothing:
-                    LeaveDriver();
-                    ShowWholeFrame();
-                    ApplyEdgeInset();
-                    if (sizeFromUVs || sizeFromPixels)
-                        FitSizeToFrame();
-                    break;
-                case FrameSequence.EndAction.RevertToStatic:
-                    RestoreStillFrame();
-                    break;
-                case FrameSequence.EndAction.PlayDefaultAnim:
-                    if (animDoneListener != null)
-                        animDoneListener(this);
-                    PlayAnimByIndex(restAnimIndex);
-                    return false;
-                case FrameSequence.EndAction.Hide:
-                    SetHidden(true);
-                    break;
-                case FrameSequence.EndAction.Deactivate:
-                    gameObject.active = false;
-                    break;
-                case FrameSequence.EndAction.Destroy:
-                    if (animDoneListener != null)
-                        animDoneListener(this);
-                    Release();
-                    Destroy(gameObject);
-                    if (!animating)
-                        curAnim = null;
-                    return false;
+            case FrameSequence.EndAction.DoNothing:
+                LeaveDriver();
+                ShowWholeFrame();
+                ApplyEdgeInset();
+                if (sizeFromUVs || sizeFromPixels)
+                    FitSizeToFrame();
+                break;
+            case FrameSequence.EndAction.RevertToStatic: RestoreStillFrame(); break;
+            case FrameSequence.EndAction.PlayDefaultAnim:
+                if (animDoneListener != null)
+                    animDoneListener(this);
+                PlayAnimByIndex(restAnimIndex);
+                return false;
+            case FrameSequence.EndAction.Hide: SetHidden(true); break;
+            case FrameSequence.EndAction.Deactivate: gameObject.active = false; break;
+            case FrameSequence.EndAction.Destroy:
+                if (animDoneListener != null)
+                    animDoneListener(this);
+                Release();
+                Destroy(gameObject);
+                if (!animating)
+                    curAnim = null;
+                return false;
             }
             if (animDoneListener != null)
                 animDoneListener(this);
@@ -229,15 +234,9 @@ public abstract class StateSpriteBase : SpriteBase
         RestoreStillFrame();
     }
 
-    public override void PlayAnimByIndex(int index)
-    {
-        PlayAnim(index, 0);
-    }
+    public override void PlayAnimByIndex(int index) { PlayAnim(index, 0); }
 
-    public override void PlayAnimByName(string name)
-    {
-        PlayAnim(name, 0);
-    }
+    public override void PlayAnimByName(string name) { PlayAnim(name, 0); }
 
     public override void PlayReversedByIndex(int index)
     {
@@ -255,10 +254,7 @@ public abstract class StateSpriteBase : SpriteBase
         PlayAnimInReverse(anim);
     }
 
-    public void PlayAnim(FrameSequence anim)
-    {
-        PlayAnim(anim, 0);
-    }
+    public void PlayAnim(FrameSequence anim) { PlayAnim(anim, 0); }
 
     public void PlayAnim(int index, int frame)
     {

@@ -11,9 +11,6 @@ namespace VarurIzorov
             ApplySizeOptions(options);
         }
 
-        public override void MeasureHeight()
-        {
-            minHeight = maxHeight = rect.width / aspect;
-        }
+        public override void MeasureHeight() { minHeight = maxHeight = rect.width / aspect; }
     }
 }

@@ -31,7 +31,12 @@ namespace VarurIzorov
             ownMargin.Assign(style.margin);
         }
 
-        public override RectOffset outerMargin { get { return ownMargin; } }
+        public override RectOffset outerMargin
+        {
+            get {
+                return ownMargin;
+            }
+        }
 
         public override void ApplySizeOptions(GUISizeOption[] options)
         {
@@ -42,19 +47,13 @@ namespace VarurIzorov
             {
                 switch (option.kind)
                 {
-                    case GUISizeOption.Kind.FixedWidth:
-                    case GUISizeOption.Kind.MinWidth:
-                    case GUISizeOption.Kind.MaxWidth:
-                        forceHeightPadding = true;
-                        break;
-                    case GUISizeOption.Kind.FixedHeight:
-                    case GUISizeOption.Kind.MinHeight:
-                    case GUISizeOption.Kind.MaxHeight:
-                        forceWidthPadding = true;
-                        break;
-                    case GUISizeOption.Kind.Spacing:
-                        spacing = (int)option.value;
-                        break;
+                case GUISizeOption.Kind.FixedWidth:
+                case GUISizeOption.Kind.MinWidth:
+                case GUISizeOption.Kind.MaxWidth: forceHeightPadding = true; break;
+                case GUISizeOption.Kind.FixedHeight:
+                case GUISizeOption.Kind.MinHeight:
+                case GUISizeOption.Kind.MaxHeight: forceWidthPadding = true; break;
+                case GUISizeOption.Kind.Spacing: spacing = (int)option.value; break;
                 }
             }
         }
@@ -131,8 +130,9 @@ namespace VarurIzorov
         {
             float min = minHeight, max = maxHeight;
             int stretch = stretchHeight;
-            Measure(new Axis { width = false }, isColumn, forceHeightPadding, m_Style.stretchHeight, m_Style.fixedHeight,
-                    ref min, ref max, ref stretch, ref childMinHeight, ref childMaxHeight, ref stretchCountY);
+            Measure(new Axis { width = false }, isColumn, forceHeightPadding, m_Style.stretchHeight,
+                    m_Style.fixedHeight, ref min, ref max, ref stretch, ref childMinHeight, ref childMaxHeight,
+                    ref stretchCountY);
             minHeight = min;
             maxHeight = max;
             stretchHeight = stretch;

@@ -69,11 +69,10 @@ namespace VarurIzorov
         {
             switch (Event.current.type)
             {
-                case EventType.Layout:
-                    GUILayoutUtility.currentGroup.AddCell(new GUIGridCell(contents, columns, style, options));
-                    return new Rect(0, 0, 0, 0);
-                case EventType.Used:
-                    return placeholderRect;
+            case EventType.Layout:
+                GUILayoutUtility.currentGroup.AddCell(new GUIGridCell(contents, columns, style, options));
+                return new Rect(0, 0, 0, 0);
+            case EventType.Used: return placeholderRect;
             }
             return GUILayoutUtility.currentGroup.NextCell().rect;
         }

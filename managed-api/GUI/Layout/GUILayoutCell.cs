@@ -36,17 +36,28 @@ namespace VarurIzorov
 
         public GUIStyle style
         {
-            get { return m_Style; }
-            set
-            {
+            get {
+                return m_Style;
+            }
+            set {
                 m_Style = value;
                 ApplyStyleDefaults(value);
             }
         }
 
-        public virtual RectOffset outerMargin { get { return m_Style.margin; } }
+        public virtual RectOffset outerMargin
+        {
+            get {
+                return m_Style.margin;
+            }
+        }
 
-        internal bool isSpacer { get { return ReferenceEquals(m_Style, GUILayoutUtility.spacerStyle); } }
+        internal bool isSpacer
+        {
+            get {
+                return ReferenceEquals(m_Style, GUILayoutUtility.spacerStyle);
+            }
+        }
 
         public virtual void ApplySizeOptions(GUISizeOption[] options)
         {
@@ -56,42 +67,38 @@ namespace VarurIzorov
             {
                 switch (option.kind)
                 {
-                    case GUISizeOption.Kind.FixedWidth:
-                        minWidth = maxWidth = (float)option.value;
-                        stretchWidth = 0;
-                        break;
-                    case GUISizeOption.Kind.FixedHeight:
-                        minHeight = maxHeight = (float)option.value;
-                        stretchHeight = 0;
-                        break;
-                    case GUISizeOption.Kind.MinWidth:
-                        minWidth = (float)option.value;
-                        if (maxWidth < minWidth)
-                            maxWidth = minWidth;
-                        break;
-                    case GUISizeOption.Kind.MaxWidth:
-                        maxWidth = (float)option.value;
-                        if (minWidth > maxWidth)
-                            minWidth = maxWidth;
-                        stretchWidth = 0;
-                        break;
-                    case GUISizeOption.Kind.MinHeight:
-                        minHeight = (float)option.value;
-                        if (maxHeight < minHeight)
-                            maxHeight = minHeight;
-                        break;
-                    case GUISizeOption.Kind.MaxHeight:
-                        maxHeight = (float)option.value;
-                        if (minHeight > maxHeight)
-                            minHeight = maxHeight;
-                        stretchHeight = 0;
-                        break;
-                    case GUISizeOption.Kind.StretchWidth:
-                        stretchWidth = (int)option.value;
-                        break;
-                    case GUISizeOption.Kind.StretchHeight:
-                        stretchHeight = (int)option.value;
-                        break;
+                case GUISizeOption.Kind.FixedWidth:
+                    minWidth = maxWidth = (float)option.value;
+                    stretchWidth = 0;
+                    break;
+                case GUISizeOption.Kind.FixedHeight:
+                    minHeight = maxHeight = (float)option.value;
+                    stretchHeight = 0;
+                    break;
+                case GUISizeOption.Kind.MinWidth:
+                    minWidth = (float)option.value;
+                    if (maxWidth < minWidth)
+                        maxWidth = minWidth;
+                    break;
+                case GUISizeOption.Kind.MaxWidth:
+                    maxWidth = (float)option.value;
+                    if (minWidth > maxWidth)
+                        minWidth = maxWidth;
+                    stretchWidth = 0;
+                    break;
+                case GUISizeOption.Kind.MinHeight:
+                    minHeight = (float)option.value;
+                    if (maxHeight < minHeight)
+                        maxHeight = minHeight;
+                    break;
+                case GUISizeOption.Kind.MaxHeight:
+                    maxHeight = (float)option.value;
+                    if (minHeight > maxHeight)
+                        minHeight = maxHeight;
+                    stretchHeight = 0;
+                    break;
+                case GUISizeOption.Kind.StretchWidth: stretchWidth = (int)option.value; break;
+                case GUISizeOption.Kind.StretchHeight: stretchHeight = (int)option.value; break;
                 }
             }
             if (maxWidth != 0 && maxWidth < minWidth)

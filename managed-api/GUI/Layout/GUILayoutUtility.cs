@@ -36,8 +36,7 @@ namespace VarurIzorov
         // Cells with this very style are spacers: they take room but no margins.
         public static GUIStyle spacerStyle
         {
-            get
-            {
+            get {
                 if (s_SpacerStyle == null)
                 {
                     s_SpacerStyle = new GUIStyle();
@@ -240,7 +239,12 @@ namespace VarurIzorov
             return g;
         }
 
-        internal static GUICellGroup currentGroup { get { return current.currentGroup; } }
+        internal static GUICellGroup currentGroup
+        {
+            get {
+                return current.currentGroup;
+            }
+        }
 
         public static Rect ReserveRect(GUIContent content, GUIStyle style) { return ReserveRect(content, style, null); }
 
@@ -260,9 +264,18 @@ namespace VarurIzorov
             return rect;
         }
 
-        public static Rect ReserveRect(float width, float height) { return ReserveRect(width, width, height, height, GUIStyle.none, null); }
-        public static Rect ReserveRect(float width, float height, GUIStyle style) { return ReserveRect(width, width, height, height, style, null); }
-        public static Rect ReserveRect(float width, float height, params GUISizeOption[] options) { return ReserveRect(width, width, height, height, GUIStyle.none, options); }
+        public static Rect ReserveRect(float width, float height)
+        {
+            return ReserveRect(width, width, height, height, GUIStyle.none, null);
+        }
+        public static Rect ReserveRect(float width, float height, GUIStyle style)
+        {
+            return ReserveRect(width, width, height, height, style, null);
+        }
+        public static Rect ReserveRect(float width, float height, params GUISizeOption[] options)
+        {
+            return ReserveRect(width, width, height, height, GUIStyle.none, options);
+        }
 
         public static Rect ReserveRect(float width, float height, GUIStyle style, params GUISizeOption[] options)
         {
@@ -290,13 +303,20 @@ namespace VarurIzorov
         {
             Rect rect;
             if (Measuring(out rect))
-                current.currentGroup.AddCell(new GUILayoutCell(minWidth, maxWidth, minHeight, maxHeight, style, options));
+                current.currentGroup.AddCell(
+                    new GUILayoutCell(minWidth, maxWidth, minHeight, maxHeight, style, options));
             return rect;
         }
 
         public static Rect ReserveAspectRect(float aspect) { return ReserveAspectRect(aspect, GUIStyle.none, null); }
-        public static Rect ReserveAspectRect(float aspect, GUIStyle style) { return ReserveAspectRect(aspect, style, null); }
-        public static Rect ReserveAspectRect(float aspect, params GUISizeOption[] options) { return ReserveAspectRect(aspect, GUIStyle.none, options); }
+        public static Rect ReserveAspectRect(float aspect, GUIStyle style)
+        {
+            return ReserveAspectRect(aspect, style, null);
+        }
+        public static Rect ReserveAspectRect(float aspect, params GUISizeOption[] options)
+        {
+            return ReserveAspectRect(aspect, GUIStyle.none, options);
+        }
 
         // An aspect cell always has the empty style, and so no margins.
         public static Rect ReserveAspectRect(float aspect, GUIStyle style, params GUISizeOption[] options)
@@ -313,12 +333,8 @@ namespace VarurIzorov
         {
             switch (Event.current.type)
             {
-                case EventType.Layout:
-                    rect = placeholderRect;
-                    return true;
-                case EventType.Used:
-                    rect = placeholderRect;
-                    return false;
+            case EventType.Layout: rect = placeholderRect; return true;
+            case EventType.Used: rect = placeholderRect; return false;
             }
             rect = current.currentGroup.NextCell().rect;
             return false;

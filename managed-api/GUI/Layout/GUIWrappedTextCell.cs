@@ -6,8 +6,7 @@ namespace VarurIzorov
         readonly GUIContent content;
         readonly float forcedMinHeight, forcedMaxHeight;
 
-        public GUIWrappedTextCell(GUIStyle style, GUIContent content, GUISizeOption[] options)
-            : base(0, 0, 0, 0, style)
+        public GUIWrappedTextCell(GUIStyle style, GUIContent content, GUISizeOption[] options) : base(0, 0, 0, 0, style)
         {
             this.content = new GUIContent(content);
             ApplySizeOptions(options);

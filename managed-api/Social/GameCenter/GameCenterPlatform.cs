@@ -28,22 +28,14 @@ namespace VarurIzorov.SocialPlatforms.GameCenter
         // The leaderboard loads not yet answered, oldest first.
         static readonly List<GcLeaderboard> s_Leaderboards = new List<GcLeaderboard>();
 
-        static void Enqueue<T>(Queue<T> callbacks, T callback)
-        {
-            lock (s_Lock)
-                callbacks.Enqueue(callback);
-        }
+        static void Enqueue<T>(Queue<T> callbacks, T callback) { lock (s_Lock) callbacks.Enqueue(callback); }
 
-        static T Dequeue<T>(Queue<T> callbacks) where T : class
-        {
-            lock (s_Lock)
-                return callbacks.Count > 0 ? callbacks.Dequeue() : null;
-        }
+        static T Dequeue<T>(Queue<T> callbacks)
+            where T : class { lock (s_Lock) return callbacks.Count > 0 ? callbacks.Dequeue() : null; }
 
         public ILocalPlayer localPlayer
         {
-            get
-            {
+            get {
                 if (s_LocalUser == null)
                     s_LocalUser = new LocalPlayer();
                 if (Internal_Authenticated() && s_LocalUser.userID == SocialTexts.DefaultUserID)
@@ -113,10 +105,7 @@ namespace VarurIzorov.SocialPlatforms.GameCenter
             Internal_LoadAchievements();
         }
 
-        public IAchievement CreateAchievement()
-        {
-            return new Achievement();
-        }
+        public IAchievement CreateAchievement() { return new Achievement(); }
 
         public void ReportScore(long score, string board, Action<bool> callback)
         {
@@ -140,20 +129,11 @@ namespace VarurIzorov.SocialPlatforms.GameCenter
             Internal_LoadScores(category);
         }
 
-        public ILeaderboard CreateLeaderboard()
-        {
-            return new Leaderboard();
-        }
+        public ILeaderboard CreateLeaderboard() { return new Leaderboard(); }
 
-        public void ShowAchievementsUI()
-        {
-            Internal_ShowAchievementsUI();
-        }
+        public void ShowAchievementsUI() { Internal_ShowAchievementsUI(); }
 
-        public void ShowLeaderboardUI()
-        {
-            Internal_ShowLeaderboardUI();
-        }
+        public void ShowLeaderboardUI() { Internal_ShowLeaderboardUI(); }
 
         public void Authenticate(ILocalPlayer user, Action<bool> callback)
         {
@@ -177,8 +157,7 @@ namespace VarurIzorov.SocialPlatforms.GameCenter
             Leaderboard leaderboard = (Leaderboard)board;
             GcLeaderboard load = new GcLeaderboard(leaderboard);
             load.m_Callback = callback;
-            lock (s_Lock)
-                s_Leaderboards.Add(load);
+            lock (s_Lock) s_Leaderboards.Add(load);
             string[] filter = leaderboard.GetPlayerFilter();
             if (filter.Length > 0)
                 load.Internal_LoadScoresWithUsers(leaderboard.category, (int)leaderboard.timeScope, filter);
@@ -192,10 +171,8 @@ namespace VarurIzorov.SocialPlatforms.GameCenter
             if (!RequireAuthentication())
                 return false;
             Leaderboard leaderboard = (Leaderboard)board;
-            lock (s_Lock)
-                foreach (GcLeaderboard load in s_Leaderboards)
-                    if (load.Contains(leaderboard))
-                        return load.Loading();
+            lock (s_Lock) foreach (GcLeaderboard load in s_Leaderboards) if (load.Contains(
+                                                                                 leaderboard)) return load.Loading();
             return false;
         }
 
@@ -240,20 +217,11 @@ namespace VarurIzorov.SocialPlatforms.GameCenter
             Answer(s_AuthenticateCallbacks, result == 1);
         }
 
-        static void ClearFriends(int size)
-        {
-            ResizeProfileBuffer(ref s_Friends, size);
-        }
+        static void ClearFriends(int size) { ResizeProfileBuffer(ref s_Friends, size); }
 
-        static void SetFriends(GcUserProfileData data, int number)
-        {
-            data.AddToArray(ref s_Friends, number);
-        }
+        static void SetFriends(GcUserProfileData data, int number) { data.AddToArray(ref s_Friends, number); }
 
-        static void SetFriendImage(Texture2D texture, int number)
-        {
-            SetProfileImageAt(s_Friends, texture, number);
-        }
+        static void SetFriendImage(Texture2D texture, int number) { SetProfileImageAt(s_Friends, texture, number); }
 
         static void TriggerFriendsCallbackWrapper(int result)
         {
@@ -262,20 +230,11 @@ namespace VarurIzorov.SocialPlatforms.GameCenter
             Answer(s_FriendsCallbacks, result == 1);
         }
 
-        static void ClearUsers(int size)
-        {
-            ResizeProfileBuffer(ref s_Users, size);
-        }
+        static void ClearUsers(int size) { ResizeProfileBuffer(ref s_Users, size); }
 
-        static void SetUser(GcUserProfileData data, int number)
-        {
-            data.AddToArray(ref s_Users, number);
-        }
+        static void SetUser(GcUserProfileData data, int number) { data.AddToArray(ref s_Users, number); }
 
-        static void SetUserImage(Texture2D texture, int number)
-        {
-            SetProfileImageAt(s_Users, texture, number);
-        }
+        static void SetUserImage(Texture2D texture, int number) { SetProfileImageAt(s_Users, texture, number); }
 
         static void TriggerUsersCallbackWrapper()
         {
@@ -326,15 +285,9 @@ namespace VarurIzorov.SocialPlatforms.GameCenter
             callback(achievements);
         }
 
-        static void ProgressCallbackWrapper(bool success)
-        {
-            Answer(s_ProgressCallbacks, success);
-        }
+        static void ProgressCallbackWrapper(bool success) { Answer(s_ProgressCallbacks, success); }
 
-        static void ScoreCallbackWrapper(bool success)
-        {
-            Answer(s_ScoreCallbacks, success);
-        }
+        static void ScoreCallbackWrapper(bool success) { Answer(s_ScoreCallbacks, success); }
 
         static void ScoreLoaderCallbackWrapper(GcScoreData[] result)
         {
@@ -363,9 +316,6 @@ namespace VarurIzorov.SocialPlatforms.GameCenter
                 load.m_Callback(success);
         }
 
-        static void TriggerResetAchievementCallback(bool result)
-        {
-            Answer(s_ResetAchievementsCallbacks, result);
-        }
+        static void TriggerResetAchievementCallback(bool result) { Answer(s_ResetAchievementsCallbacks, result); }
     }
 }

@@ -11,10 +11,7 @@ namespace VarurIzorov.SocialPlatforms.GameCenter
     {
         static readonly DateTime s_Epoch = new DateTime(1970, 1, 1, 0, 0, 0);
 
-        public static DateTime FromSeconds(int seconds)
-        {
-            return s_Epoch.AddSeconds((uint)seconds);
-        }
+        public static DateTime FromSeconds(int seconds) { return s_Epoch.AddSeconds((uint)seconds); }
     }
 
     [StructLayout(LayoutKind.Sequential)]
@@ -52,8 +49,8 @@ namespace VarurIzorov.SocialPlatforms.GameCenter
 
         public AchievementDescription ToAchievementDescription()
         {
-            return new AchievementDescription(m_Identifier, m_Title, m_Image, m_AchievedDescription, m_UnachievedDescription,
-                                              m_Hidden != 0, m_Points);
+            return new AchievementDescription(m_Identifier, m_Title, m_Image, m_AchievedDescription,
+                                              m_UnachievedDescription, m_Hidden != 0, m_Points);
         }
     }
 
@@ -100,20 +97,11 @@ namespace VarurIzorov.SocialPlatforms.GameCenter
         Leaderboard m_GenericLeaderboard;
         internal Action<bool> m_Callback;
 
-        internal GcLeaderboard(Leaderboard board)
-        {
-            m_GenericLeaderboard = board;
-        }
+        internal GcLeaderboard(Leaderboard board) { m_GenericLeaderboard = board; }
 
-        ~GcLeaderboard()
-        {
-            Dispose();
-        }
+        ~GcLeaderboard() { Dispose(); }
 
-        public bool Contains(Leaderboard board)
-        {
-            return m_GenericLeaderboard == board;
-        }
+        public bool Contains(Leaderboard board) { return m_GenericLeaderboard == board; }
 
         public void SetScores(GcScoreData[] scoreDatas)
         {

@@ -49,8 +49,8 @@ namespace Ziruz.Testing.Animation
         [TestCase("Blend Wave; run 6", false, 0f, 0f, true, 0.4f, 0.12f)] // to 1 over 0.3 s
         [TestCase("Play Walk; run 10; Play Wave; run 5", false, 0f, 0f, true, 1f, 0.1f)]
         public void PlaysFadesAndBlendsMoveWeightsAndTimes(string steps, bool walkEnabled, float walkWeight,
-                                                          float walkTime, bool waveEnabled, float waveWeight,
-                                                          float waveTime)
+                                                           float walkTime, bool waveEnabled, float waveWeight,
+                                                           float waveTime)
         {
             Perform(steps);
             AnimationState walk = animation["Walk"], wave = animation["Wave"];
@@ -177,8 +177,9 @@ namespace Ziruz.Testing.Animation
             Assert.IsNull(animation.PlayQueued("Run"));
             Assert.IsNull(animation["Run"]);
             Assert.IsNull(animation.GetClip("Run"));
-            string expected = "The animation state Run could not be played because it couldn't be found!\nPlease attach " +
-                              "an animation clip with the name 'Run' or call this function only for existing animations.";
+            string expected =
+                "The animation state Run could not be played because it couldn't be found!\nPlease attach " +
+                "an animation clip with the name 'Run' or call this function only for existing animations.";
             Assert.That(AnimationPlayer.LogMessages(), Is.EqualTo(new[] { expected, expected, expected }));
             Assert.IsFalse(animation.isPlaying);
         }
@@ -205,7 +206,8 @@ namespace Ziruz.Testing.Animation
             Assert.That(seen, Is.EquivalentTo(new[] { "Walk", "Wave" }));
 
             System.Collections.IEnumerator e = animation.GetEnumerator();
-            var error = Assert.Throws<ZiruzException>(() => { object o = e.Current; });
+            var error = Assert.Throws<ZiruzException>(() =>
+                                                      { object o = e.Current; });
             Assert.AreEqual("Animation State out of bounds!", error.Message);
             Assert.IsTrue(e.MoveNext());
             Assert.IsTrue(e.MoveNext());
@@ -223,7 +225,9 @@ namespace Ziruz.Testing.Animation
             while (e.MoveNext())
             {
             }
-            var error = Assert.Throws<ZiruzException>(() => { object o = e.Current; }, "index 2, the state count");
+            var error = Assert.Throws<ZiruzException>(() =>
+                                                      { object o = e.Current; },
+                                                      "index 2, the state count");
             Assert.AreEqual("Animation State out of bounds!", error.Message);
         }
 
@@ -278,7 +282,8 @@ namespace Ziruz.Testing.Animation
             walk.RemoveMixingTransform(arm);
             Assert.That(AnimationPlayer.LogMessages(), Is.EqualTo(new[] {
                 "RemoveMixingTransform couldn't find transform 'Arm' in a list of mixing transforms. You can only " +
-                "remove transforms that have been added through AddMixingTransform" }));
+                "remove transforms that have been added through AddMixingTransform"
+            }));
             Assert.Throws<NullReferenceException>(() => walk.AddMixingTransform(null));
         }
 
@@ -323,9 +328,10 @@ namespace Ziruz.Testing.Animation
             Assert.IsNull(rig.transform.Find("Arm").gameObject.animation);
             rig.PlayAnimation(animation.clip);
             rig.StopAnimation();
-            Assert.That(AnimationPlayer.LogMessages(), Is.EqualTo(new[] {
-                "gameObject.PlayAnimation(); is not supported anymore. Use animation.Stop();",
-                "gameObject.StopAnimation(); is not supported anymore. Use animation.Stop();" }));
+            Assert.That(AnimationPlayer.LogMessages(),
+                        Is.EqualTo(
+                            new[] { "gameObject.PlayAnimation(); is not supported anymore. Use animation.Stop();",
+                                    "gameObject.StopAnimation(); is not supported anymore. Use animation.Stop();" }));
             Assert.IsFalse(animation.isPlaying);
         }
 
@@ -336,11 +342,13 @@ namespace Ziruz.Testing.Animation
             animation.Blend("Wave");
             Run(65);
             Assert.That(listener.steps, Is.EqualTo(new[] { 7 }), "Walk's event at 0.5 s");
-            Assert.That(listener.waves, Is.EqualTo(new[] { "hello", "hello" }), "Wave loops once a second: at 0.25 s and 1.25 s");
+            Assert.That(listener.waves, Is.EqualTo(new[] { "hello", "hello" }),
+                        "Wave loops once a second: at 0.25 s and 1.25 s");
             Assert.That(listener.senders, Is.EqualTo(new[] { "Wave", "Wave" }));
             Assert.AreSame(animation["Wave"], listener.lastSender);
             Assert.IsTrue(listener.raisedOnWrite, "an event the engine hands out is read-only");
-            var error = Assert.Throws<NullReferenceException>(() => { float t = listener.lastEvent.time; });
+            var error = Assert.Throws<NullReferenceException>(() =>
+                                                              { float t = listener.lastEvent.time; });
             Assert.AreEqual("Animation Event is out of scope", error.Message, "the event is detached after the call");
         }
 
@@ -351,9 +359,9 @@ namespace Ziruz.Testing.Animation
             var curve = new AnimationCurve(new Keyframe(0f, 0f), new Keyframe(3f, 1f));
             clip.SetCurve("", typeof(UnpackedScript), "reach", curve);
             clip.SetCurve("", typeof(string), "Length", curve);
-            Assert.That(AnimationPlayer.LogMessages(), Is.EqualTo(new[] {
-                "The script class couldn't be found",
-                "Can't assign curve because the type does not inherit from Component." }));
+            Assert.That(AnimationPlayer.LogMessages(),
+                        Is.EqualTo(new[] { "The script class couldn't be found",
+                                           "Can't assign curve because the type does not inherit from Component." }));
             Assert.AreEqual(1f, clip.length, "still empty");
             clip.SetCurve("", typeof(EventListener), "reach", curve);
             Assert.AreEqual(3f, clip.length, "a packed script's field takes the curve");

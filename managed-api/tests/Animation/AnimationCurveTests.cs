@@ -17,10 +17,7 @@ namespace VarurIzorov.Tests
             Assert.AreEqual(expected.outSlope, actual.outSlope, what + " outSlope");
         }
 
-        static float[] Times(AnimationCurve curve)
-        {
-            return Array.ConvertAll(curve.keys, key => key.time);
-        }
+        static float[] Times(AnimationCurve curve) { return Array.ConvertAll(curve.keys, key => key.time); }
 
         // The cubic Hermite segment between (t0, p0) leaving with slope m0 and (t1, p1) arriving with m1.
         static double Hermite(double t0, double p0, double m0, double t1, double p1, double m1, double t)
@@ -185,7 +182,8 @@ namespace VarurIzorov.Tests
         [Test]
         public void MovingAndRemovingKeysKeepsThemSorted()
         {
-            var curve = new AnimationCurve(new Keyframe(0, 0), new Keyframe(1, 1), new Keyframe(2, 2), new Keyframe(3, 3));
+            var curve =
+                new AnimationCurve(new Keyframe(0, 0), new Keyframe(1, 1), new Keyframe(2, 2), new Keyframe(3, 3));
             Assert.AreEqual(2, curve.MoveKey(0, new Keyframe(2.5f, 10)));
             CollectionAssert.AreEqual(new[] { 1.0f, 2.0f, 2.5f, 3.0f }, Times(curve));
             Assert.AreEqual(0, curve.MoveKey(3, new Keyframe(-1, 7)));
@@ -207,7 +205,8 @@ namespace VarurIzorov.Tests
         {
             var curve = AnimationCurve.StraightLine(0, 0, 1, 1);
             var calls = new Action<int>[] {
-                i => { var key = curve[i]; },
+                i =>
+                { var key = curve[i]; },
                 i => curve.MoveKey(i, new Keyframe(5, 5)),
                 i => curve.RemoveKey(i),
                 i => curve.SmoothTangents(i, 0.5f),
@@ -217,7 +216,8 @@ namespace VarurIzorov.Tests
                     Assert.Throws<IndexOutOfRangeException>(() => call(index), "index " + index);
             AssertKey(new Keyframe(0, 0, 0, 1), curve[0], "first key");
             AssertKey(new Keyframe(1, 1, 1, 0), curve[1], "last key");
-            Assert.Throws<IndexOutOfRangeException>(() => { var key = new AnimationCurve()[0]; });
+            Assert.Throws<IndexOutOfRangeException>(() =>
+                                                    { var key = new AnimationCurve()[0]; });
         }
     }
 }

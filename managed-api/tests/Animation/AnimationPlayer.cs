@@ -16,16 +16,13 @@ namespace Ziruz.Testing.Animation
         public void StartThePlayer()
         {
             string application = Path.Combine(Path.GetDirectoryName(typeof(AnimationPlayer).Assembly.Location),
-                                               "../../managed-api/tests/Animation/player");
+                                              "../../managed-api/tests/Animation/player");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the packed data");
             PlayerProbe.RunFrames(3, kFrame);
         }
 
         [TearDown]
-        public void ShutThePlayerDown()
-        {
-            Assert.IsTrue(PlayerProbe.Shutdown());
-        }
+        public void ShutThePlayerDown() { Assert.IsTrue(PlayerProbe.Shutdown()); }
 
         public static string[] LogMessages()
         {
@@ -56,9 +53,6 @@ namespace Ziruz.Testing.Animation
                 Object.DestroyImmediate(rig);
         }
 
-        protected static void Run(int frames)
-        {
-            PlayerProbe.RunFrames(frames, AnimationPlayer.kFrame);
-        }
+        protected static void Run(int frames) { PlayerProbe.RunFrames(frames, AnimationPlayer.kFrame); }
     }
 }

@@ -13,9 +13,11 @@ namespace Ziruz.Testing.Animation
         {
             Assert.IsFalse(state, "a handle without a state tests false");
             Assert.IsTrue(state == null, "and equals null");
-            Assert.Throws<NullReferenceException>(() => { float w = state.weight; });
+            Assert.Throws<NullReferenceException>(() =>
+                                                  { float w = state.weight; });
             Assert.Throws<NullReferenceException>(() => state.time = 1f);
-            Assert.Throws<NullReferenceException>(() => { string n = state.name; });
+            Assert.Throws<NullReferenceException>(() =>
+                                                  { string n = state.name; });
         }
 
         [Test]
@@ -87,11 +89,18 @@ namespace Ziruz.Testing.Animation
         {
             var evt = new AnimationEvent();
             evt.functionName = "OnStep";
-            typeof(AnimationEvent).GetMethod("Destroy", BindingFlags.Instance | BindingFlags.NonPublic).Invoke(evt, null);
-            var error = Assert.Throws<NullReferenceException>(() => { string f = evt.functionName; });
+            typeof(AnimationEvent)
+                .GetMethod("Destroy", BindingFlags.Instance | BindingFlags.NonPublic)
+                .Invoke(evt, null);
+            var error = Assert.Throws<NullReferenceException>(() =>
+                                                              { string f = evt.functionName; });
             Assert.AreEqual("Animation Event is out of scope", error.Message);
-            Assert.IsNull(typeof(AnimationEvent).GetField("nativeEvent", BindingFlags.Instance | BindingFlags.NonPublic)
-                              .GetValue(evt).Equals(IntPtr.Zero) ? null : "the pointer is kept");
+            Assert.IsNull(typeof(AnimationEvent)
+                                  .GetField("nativeEvent", BindingFlags.Instance | BindingFlags.NonPublic)
+                                  .GetValue(evt)
+                                  .Equals(IntPtr.Zero)
+                              ? null
+                              : "the pointer is kept");
         }
     }
 }

@@ -16,10 +16,7 @@ namespace Ziruz.Testing.Animation
         public bool senderGoneAfterRemoval;
         public bool raisedOnWrite;
 
-        void OnStep(int value)
-        {
-            steps.Add(value);
-        }
+        void OnStep(int value) { steps.Add(value); }
 
         void OnWave(AnimationEvent e)
         {

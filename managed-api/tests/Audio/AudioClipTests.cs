@@ -24,9 +24,7 @@ namespace Ziruz.Testing.Audio
 
             public void Read(float[] data)
             {
-                lock (m_Lock)
-                    for (int i = 0; i < data.Length; ++i)
-                        data[i] = Encode(m_Next++);
+                lock (m_Lock) for (int i = 0; i < data.Length; ++i) data[i] = Encode(m_Next++);
             }
 
             public void SetPosition(int position)
@@ -38,7 +36,12 @@ namespace Ziruz.Testing.Audio
                 }
             }
 
-            public int[] Positions { get { lock (m_Lock) return m_Positions.ToArray(); } }
+            public int[] Positions
+            {
+                get {
+                    lock (m_Lock) return m_Positions.ToArray();
+                }
+            }
         }
 
         static object Field(AudioClip clip, string name)
@@ -48,7 +51,8 @@ namespace Ziruz.Testing.Audio
 
         static void Invoke(AudioClip clip, string name, object argument)
         {
-            typeof(AudioClip).GetMethod(name, BindingFlags.NonPublic | BindingFlags.Instance)
+            typeof(AudioClip)
+                .GetMethod(name, BindingFlags.NonPublic | BindingFlags.Instance)
                 .Invoke(clip, new[] { argument });
         }
 
@@ -67,8 +71,10 @@ namespace Ziruz.Testing.Audio
         [Test]
         public void EachCreateAttachesOnlyTheCallbacksItIsGiven()
         {
-            AudioClip.PCMReaderCallback reader = data => { };
-            AudioClip.PCMSetPositionCallback setPosition = position => { };
+            AudioClip.PCMReaderCallback reader = data =>
+            {};
+            AudioClip.PCMSetPositionCallback setPosition = position =>
+            {};
             var cases = new[] {
                 new { Clip = AudioClip.Create("none", 64, 1, 8000, false, true), Reader = false, SetPosition = false },
                 new { Clip = AudioClip.Create("reader", 64, 1, 8000, false, true, reader), Reader = true,
@@ -92,8 +98,10 @@ namespace Ziruz.Testing.Audio
             var calls = new List<string>();
             AudioClip.PCMReaderCallback reader = data => calls.Add("read " + data.Length);
             AudioClip clip = AudioClip.Create("twice", 64, 1, 8000, false, true, reader);
-            typeof(AudioClip).GetEvent("m_PCMReaderCallback", BindingFlags.NonPublic | BindingFlags.Instance)
-                .GetAddMethod(true).Invoke(clip, new object[] { (AudioClip.PCMReaderCallback)(data => calls.Add("second")) });
+            typeof(AudioClip)
+                .GetEvent("m_PCMReaderCallback", BindingFlags.NonPublic | BindingFlags.Instance)
+                .GetAddMethod(true)
+                .Invoke(clip, new object[] { (AudioClip.PCMReaderCallback)(data => calls.Add("second")) });
             Invoke(clip, "InvokePCMReaderCallback_Internal", new float[3]);
             Assert.AreEqual(new[] { "read 3", "second" }, calls.ToArray());
 
@@ -151,9 +159,11 @@ namespace Ziruz.Testing.Audio
             AudioClip clip = AudioClip.Create("short", 1000, 2, 44100, false, false);
             PlayerProbe.TakeLog();
             clip.SetData(new float[2048], 0);
-            Assert.AreEqual(1, AudioPlayer.Logged("Data too long to fit the audioclip: short. 24 sample(s) discarded").Length);
+            Assert.AreEqual(
+                1, AudioPlayer.Logged("Data too long to fit the audioclip: short. 24 sample(s) discarded").Length);
             clip.GetData(new float[2048], 0);
-            Assert.AreEqual(1, AudioPlayer.Logged("Data longer than the AudioClip: short. 1000 sample(s) copied").Length);
+            Assert.AreEqual(1,
+                            AudioPlayer.Logged("Data longer than the AudioClip: short. 1000 sample(s) copied").Length);
 
             AudioClip streamed = AudioClip.Create("streamed", 1000, 2, 44100, false, true);
             float[] untouched = { 0.25f, 0.25f };
@@ -170,7 +180,8 @@ namespace Ziruz.Testing.Audio
         {
             int rate = AudioSettings.outputSampleRate;
             var reader = new CountingReader();
-            AudioClip clip = AudioClip.Create("counting", rate * 10, 2, rate, false, true, reader.Read, reader.SetPosition);
+            AudioClip clip =
+                AudioClip.Create("counting", rate * 10, 2, rate, false, true, reader.Read, reader.SetPosition);
             int mixedBefore = AudioPlayer.MixedSamples().Length;
             AudioSource source = AudioPlayer.NewSource("counting source");
             source.clip = clip;
@@ -192,7 +203,8 @@ namespace Ziruz.Testing.Audio
             int resumed = Array.FindIndex(afterSeek, mixed.Length, s => IsSample(target * 2, s));
             Assert.That(resumed, Is.GreaterThanOrEqualTo(0), "the samples from the new position are heard");
             for (int i = resumed; i < afterSeek.Length; ++i)
-                Assert.IsTrue(IsSample(target * 2 + i - resumed, afterSeek[i]), "mixed sample " + i + " after the seek");
+                Assert.IsTrue(IsSample(target * 2 + i - resumed, afterSeek[i]),
+                              "mixed sample " + i + " after the seek");
             source.Stop();
         }
     }

@@ -76,7 +76,8 @@ namespace Ziruz.Testing.Audio
                     Assert.AreEqual(expected.Channels, clip.channels, c.File + " channels");
                     Assert.AreEqual(expected.Frequency, clip.frequency, c.File + " frequency");
                     Assert.AreEqual(expected.Frames, clip.samples, c.File + " samples");
-                    Assert.AreEqual((float)expected.Frames / expected.Frequency, clip.length, 1e-3f, c.File + " length");
+                    Assert.AreEqual((float)expected.Frames / expected.Frequency, clip.length, 1e-3f,
+                                    c.File + " length");
 
                     AudioSource source = AudioPlayer.NewSource(c.File);
                     source.clip = clip;
@@ -111,16 +112,19 @@ namespace Ziruz.Testing.Audio
         [Test]
         public void TheTypeComesFromTheExtensionInAnyCaseOrIsReported()
         {
-            using (WWW www = Finish(new WWW(Url("/files/tone.wav"))))
-                Assert.IsNotNull(www.GetAudioClip(false), "wav");
+            using (WWW www = Finish(new WWW(Url("/files/tone.wav")))) Assert.IsNotNull(www.GetAudioClip(false), "wav");
             PlayerProbe.TakeLog();
             var unknown = new[] { Url("/files/voice.ogg"), Url("/files/tone.wav?x=1") };
             foreach (string url in unknown)
                 using (WWW www = Finish(new WWW(url)))
                 {
                     Assert.IsNull(www.GetAudioClip(false, false), url);
-                    Assert.AreEqual(1, AudioPlayer.Logged("Unable to determine the audio type from the URL (" + url +
-                                                          ") . Please specify the type.").Length, url);
+                    Assert.AreEqual(1,
+                                    AudioPlayer
+                                        .Logged("Unable to determine the audio type from the URL (" + url +
+                                                ") . Please specify the type.")
+                                        .Length,
+                                    url);
                 }
         }
 
@@ -150,8 +154,10 @@ namespace Ziruz.Testing.Audio
                 PlayerProbe.TakeLog();
                 Assert.IsFalse(clip.isReadyToPlay);
                 Assert.AreEqual(0, clip.samples);
-                Assert.AreEqual(1, AudioPlayer.Logged("You are trying to load data from a www stream which had the " +
-                                                      "following error when downloading.\n" + www.error).Length);
+                Assert.AreEqual(1, AudioPlayer
+                                       .Logged("You are trying to load data from a www stream which had the " +
+                                               "following error when downloading.\n" + www.error)
+                                       .Length);
             }
         }
     }

@@ -7,7 +7,8 @@ namespace Ziruz.Testing.Audio
     public class AudioFilterTests
     {
         // A filter needs the source whose sound it shapes.
-        static T Add<T>(string name) where T : Component
+        static T Add<T>(string name)
+            where T : Component
         {
             GameObject gameObject = new GameObject(name, typeof(AudioSource));
             return (T)gameObject.AddComponent(typeof(T));

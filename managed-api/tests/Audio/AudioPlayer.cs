@@ -45,7 +45,7 @@ namespace Ziruz.Testing.Audio
 
         public static AudioSource NewSource(string name)
         {
-            return (AudioSource)new GameObject(name).AddComponent(typeof(AudioSource));
+            return (AudioSource) new GameObject(name).AddComponent(typeof(AudioSource));
         }
 
         // The entries logged since the last call whose text contains the given one.

@@ -22,10 +22,10 @@ namespace Ziruz.Testing.Audio
         {
             AudioSource source = AudioPlayer.NewSource("clamped");
             var cases = new[] {
-                new { Name = "volume", Set = (Action<float>)(v => source.volume = v), Get = (Func<float>)(() => source.volume),
-                      Value = 1.5f, Stored = 1f },
-                new { Name = "volume", Set = (Action<float>)(v => source.volume = v), Get = (Func<float>)(() => source.volume),
-                      Value = -1f, Stored = 0f },
+                new { Name = "volume", Set = (Action<float>)(v => source.volume = v),
+                      Get = (Func<float>)(() => source.volume), Value = 1.5f, Stored = 1f },
+                new { Name = "volume", Set = (Action<float>)(v => source.volume = v),
+                      Get = (Func<float>)(() => source.volume), Value = -1f, Stored = 0f },
                 new { Name = "pan", Set = (Action<float>)(v => source.pan = v), Get = (Func<float>)(() => source.pan),
                       Value = 2f, Stored = 1f },
                 new { Name = "priority", Set = (Action<float>)(v => source.priority = (int)v),
@@ -34,10 +34,10 @@ namespace Ziruz.Testing.Audio
                       Get = (Func<float>)(() => source.priority), Value = 300f, Stored = 255f },
                 new { Name = "dopplerLevel", Set = (Action<float>)(v => source.dopplerLevel = v),
                       Get = (Func<float>)(() => source.dopplerLevel), Value = 9f, Stored = 5f },
-                new { Name = "spread", Set = (Action<float>)(v => source.spread = v), Get = (Func<float>)(() => source.spread),
-                      Value = 720f, Stored = 360f },
-                new { Name = "spread", Set = (Action<float>)(v => source.spread = v), Get = (Func<float>)(() => source.spread),
-                      Value = 90f, Stored = 90f },
+                new { Name = "spread", Set = (Action<float>)(v => source.spread = v),
+                      Get = (Func<float>)(() => source.spread), Value = 720f, Stored = 360f },
+                new { Name = "spread", Set = (Action<float>)(v => source.spread = v),
+                      Get = (Func<float>)(() => source.spread), Value = 90f, Stored = 90f },
                 new { Name = "panLevel", Set = (Action<float>)(v => source.panLevel = v),
                       Get = (Func<float>)(() => source.panLevel), Value = 3f, Stored = 1f },
                 new { Name = "minDistance", Set = (Action<float>)(v => source.minDistance = v),
@@ -66,7 +66,8 @@ namespace Ziruz.Testing.Audio
             string[] log = PlayerProbe.TakeLog();
             Assert.AreEqual(2, Array.FindAll(log, e => e.Contains("minVolume is not supported anymore.")).Length);
             Assert.AreEqual(1, Array.FindAll(log, e => e.Contains("maxVolume is not supported anymore.")).Length);
-            Assert.Throws<NullReferenceException>(() => { float unused = source.volume; });
+            Assert.Throws<NullReferenceException>(() =>
+                                                  { float unused = source.volume; });
             Assert.DoesNotThrow(() => source.PlayOneShot(null), "a missing clip is tested before the source");
         }
 

@@ -93,8 +93,8 @@ namespace Ziruz.Testing.Bundles
         public void BundlesComeFromMemoryAndFromPlainFiles()
         {
             var made = new AssetBundleCreateRequest[1];
-            Assert.IsTrue(BundlePlayer.RunCoroutine(FromMemory(File.ReadAllBytes(BundlePlayer.PathOf("assets-lzma")),
-                                                               made)));
+            Assert.IsTrue(
+                BundlePlayer.RunCoroutine(FromMemory(File.ReadAllBytes(BundlePlayer.PathOf("assets-lzma")), made)));
             Assert.IsTrue(made[0].isDone);
             AssetBundle fromMemory = made[0].assetBundle;
             Assert.IsNotNull(fromMemory, "the request's bundle once it is done");
@@ -149,12 +149,14 @@ namespace Ziruz.Testing.Bundles
             BundlePlayer.TakeLog();
             Assert.IsNull(AssetBundle.CreateFromFile(BundlePlayer.PathOf("mismatched")));
             var log = BundlePlayer.TakeLog();
-            Assert.IsTrue(log.Any(e => e.Contains("AssetBundle loading failed because the Ziruz.Testing.Bundles.Runner " +
-                                                  "script serialization hash does not match. Supported: 00001234, " +
-                                                  "loading: 00009999")));
-            Assert.IsTrue(log.Any(e => e.Contains("couldn't be loaded because it references scripts that are not " +
-                                                  "compatible with the currently loaded ones. Rebuild the AssetBundle " +
-                                                  "to fix this error.")));
+            Assert.IsTrue(
+                log.Any(e => e.Contains("AssetBundle loading failed because the Ziruz.Testing.Bundles.Runner " +
+                                        "script serialization hash does not match. Supported: 00001234, " +
+                                        "loading: 00009999")));
+            Assert.IsTrue(
+                log.Any(e => e.Contains("couldn't be loaded because it references scripts that are not " +
+                                        "compatible with the currently loaded ones. Rebuild the AssetBundle " +
+                                        "to fix this error.")));
             AssetBundle matching = AssetBundle.CreateFromFile(BundlePlayer.PathOf("assets-raw"));
             Assert.IsNotNull(matching, "equal hashes and scripts the player lacks pass");
             matching.Unload(true);

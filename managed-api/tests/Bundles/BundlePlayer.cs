@@ -19,8 +19,7 @@ namespace Ziruz.Testing.Bundles
 
         public static string BundleFolder
         {
-            get
-            {
+            get {
                 return Path.Combine(Path.GetDirectoryName(typeof(BundlePlayer).Assembly.Location),
                                     "../../managed-api/tests/bundle-player/bundles");
             }
@@ -42,21 +41,12 @@ namespace Ziruz.Testing.Bundles
             Assert.IsTrue(PlayerProbe.Shutdown());
         }
 
-        public static string ServerUrl(string path)
-        {
-            return s_Server.Url(path);
-        }
+        public static string ServerUrl(string path) { return s_Server.Url(path); }
 
         // A packed bundle's download.
-        public static string Url(string file)
-        {
-            return ServerUrl("/files/" + file);
-        }
+        public static string Url(string file) { return ServerUrl("/files/" + file); }
 
-        public static string PathOf(string file)
-        {
-            return Path.Combine(BundleFolder, file);
-        }
+        public static string PathOf(string file) { return Path.Combine(BundleFolder, file); }
 
         // Runs the body as a coroutine of a new runner kept across level loads, frame by frame in
         // real time (downloads need it), until it ends; false when it did not end within 20 s.
@@ -84,10 +74,7 @@ namespace Ziruz.Testing.Bundles
         }
 
         // The entries logged since the last call.
-        public static List<string> TakeLog()
-        {
-            return PlayerProbe.TakeLog().ToList();
-        }
+        public static List<string> TakeLog() { return PlayerProbe.TakeLog().ToList(); }
     }
 
     // Runs one coroutine body and tells when it has ended.

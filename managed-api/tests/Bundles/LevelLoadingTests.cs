@@ -39,9 +39,10 @@ namespace Ziruz.Testing.Bundles
             runner.StartCoroutine(Yield(operation, resumed, 1));
             Assert.IsTrue(BundlePlayer.RunUntil(() => resumed[0] && resumed[1]));
             Assert.IsTrue(operation.isDone);
-            Assert.IsTrue(BundlePlayer.TakeLog().Exists(entry => entry.Contains(
-                "This asynchronous operation is already being yielded from another coroutine. An asynchronous " +
-                "operation can only be yielded once.")));
+            Assert.IsTrue(BundlePlayer.TakeLog().Exists(
+                entry => entry.Contains(
+                    "This asynchronous operation is already being yielded from another coroutine. An asynchronous " +
+                    "operation can only be yielded once.")));
             Object.DestroyImmediate(holder);
         }
 

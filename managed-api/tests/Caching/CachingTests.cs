@@ -12,7 +12,9 @@ namespace Ziruz.Testing
     {
         static string CacheRoot
         {
-            get { return Path.Combine(Environment.GetEnvironmentVariable("XDG_DATA_HOME"), "Morvask/Library/ZiruzCache"); }
+            get {
+                return Path.Combine(Environment.GetEnvironmentVariable("XDG_DATA_HOME"), "Morvask/Library/ZiruzCache");
+            }
         }
 
         // What an earlier run left; the caching manager starts at the first call below.

@@ -45,8 +45,10 @@ namespace Ziruz.Testing.Cameras
                 Vector3 viewport = new Vector3(c.screen.x / 64, c.screen.y / 64, c.screen.z);
                 CameraPlayer.Near(viewport, c.camera.WorldToViewportPoint(c.world), 1e-5f, what + " to viewport");
                 CameraPlayer.Near(c.world, c.camera.ViewportToWorldPoint(viewport), 2e-3f, what + " from viewport");
-                CameraPlayer.Near(viewport, c.camera.ScreenToViewportPoint(c.screen), 1e-6f, what + " screen to viewport");
-                CameraPlayer.Near(c.screen, c.camera.ViewportToScreenPoint(viewport), 1e-4f, what + " viewport to screen");
+                CameraPlayer.Near(viewport, c.camera.ScreenToViewportPoint(c.screen), 1e-6f,
+                                  what + " screen to viewport");
+                CameraPlayer.Near(c.screen, c.camera.ViewportToScreenPoint(viewport), 1e-4f,
+                                  what + " viewport to screen");
             }
             Assert.Less(perspective.WorldToScreenPoint(new Vector3(0, 0, -5)).z, 0f, "behind the camera");
 
@@ -57,7 +59,7 @@ namespace Ziruz.Testing.Cameras
             Assert.AreEqual(slanted, perspective.ScreenPointToRay(new Vector3(16, 40, -7)), "z does not move a ray");
             CameraPlayer.Near(new Vector3(-2.5f, 1.25f, 5).normalized, slanted.direction, 1e-4f, "perspective ray");
             CameraPlayer.Near(perspective.ScreenToWorldPoint(new Vector3(16, 40, perspective.nearClipPlane)),
-                                 slanted.origin, 1e-4f, "the ray starts on the near plane");
+                              slanted.origin, 1e-4f, "the ray starts on the near plane");
             Ray centre = perspective.ViewportPointToRay(new Vector3(0.5f, 0.5f, 9));
             CameraPlayer.Near(Vector3.forward, centre.direction, 1e-5f, "viewport ray");
         }
@@ -71,7 +73,8 @@ namespace Ziruz.Testing.Cameras
             camera.layerCullDistances = distances;
             foreach (int length in new[] { 0, 31, 33 })
             {
-                var e = Assert.Throws<ZiruzException>(() => camera.layerCullDistances = new float[length], "length " + length);
+                var e = Assert.Throws<ZiruzException>(() => camera.layerCullDistances = new float[length],
+                                                      "length " + length);
                 Assert.AreEqual(" Array needs to contain exactly 32 floats for layerCullDistances.", e.Message);
             }
             Assert.Throws<NullReferenceException>(() => camera.layerCullDistances = null);
@@ -89,7 +92,8 @@ namespace Ziruz.Testing.Cameras
             camera.near = 0.5f;
             camera.far = 80;
             camera.isOrthoGraphic = true;
-            Assert.AreEqual(new[] { 35f, 0.5f, 80f }, new[] { camera.fieldOfView, camera.nearClipPlane, camera.farClipPlane });
+            Assert.AreEqual(new[] { 35f, 0.5f, 80f },
+                            new[] { camera.fieldOfView, camera.nearClipPlane, camera.farClipPlane });
             Assert.IsTrue(camera.orthographic);
             Color background = camera.backgroundColor;
             background.r = 1;
@@ -104,7 +108,8 @@ namespace Ziruz.Testing.Cameras
             Assert.AreEqual(1f, camera.aspect);
             Assert.IsTrue(camera.IsFiltered(null));
             camera.CopyFrom(null);
-            Assert.IsTrue(Array.Exists(PlayerProbe.TakeLog(), line => line.Contains("Camera to copy from must not be null")));
+            Assert.IsTrue(
+                Array.Exists(PlayerProbe.TakeLog(), line => line.Contains("Camera to copy from must not be null")));
 
             Camera copy = MakeCamera("Copy", new Vector3(4, 5, 6));
             copy.CopyFrom(camera);

@@ -29,9 +29,11 @@ namespace Ziruz.Testing.Cameras
             for (int face = 0; face < 6; ++face)
             {
                 Color c = kFaceColours[face];
-                var material = new Material("Shader \"Face\" { SubShader { Pass { Color (" + c.r + ", " + c.g + ", " + c.b + ", 1) } } }");
+                var material = new Material("Shader \"Face\" { SubShader { Pass { Color (" + c.r + ", " + c.g + ", " +
+                                            c.b + ", 1) } } }");
                 m_Materials.Add(material);
-                GameObject cube = Keep(GameObject.CreatePrimitive(PrimitiveType.Cube), new Vector3(0, 50, 0) + kFaceDirections[face] * 3);
+                GameObject cube = Keep(GameObject.CreatePrimitive(PrimitiveType.Cube),
+                                       new Vector3(0, 50, 0) + kFaceDirections[face] * 3);
                 cube.renderer.sharedMaterial = material;
             }
         }
@@ -63,11 +65,13 @@ namespace Ziruz.Testing.Cameras
             for (int face = 0; face < 6; ++face)
             {
                 Color expected = (5 & (1 << face)) != 0 ? kFaceColours[face] : Color.white;
-                Assert.AreEqual(expected, cubemap.GetPixel((CubemapFace)face, kSize / 2, kSize / 2), "face " + face + " of mask 5");
+                Assert.AreEqual(expected, cubemap.GetPixel((CubemapFace)face, kSize / 2, kSize / 2),
+                                "face " + face + " of mask 5");
             }
             Assert.IsTrue(m_Camera.RenderToCubemap(cubemap));
             for (int face = 0; face < 6; ++face)
-                Assert.AreEqual(kFaceColours[face], cubemap.GetPixel((CubemapFace)face, kSize / 2, kSize / 2), "face " + face);
+                Assert.AreEqual(kFaceColours[face], cubemap.GetPixel((CubemapFace)face, kSize / 2, kSize / 2),
+                                "face " + face);
             Assert.AreEqual(fieldOfView, m_Camera.fieldOfView, "the camera's own view is put back");
             Assert.IsNull(RenderTexture.active, "the screen is active again, not the faces' temporary texture");
             Object.DestroyImmediate(cubemap);

@@ -12,7 +12,9 @@ namespace Ziruz.Testing.Cameras
         public void TheIdentityGivesTheUnitCubeFacingIn()
         {
             Plane[] planes = GeometryUtility.CalculateFrustumPlanes(Matrix4x4.identity);
-            Vector3[] normals = { Vector3.right, Vector3.left, Vector3.up, Vector3.down, Vector3.forward, Vector3.back };
+            Vector3[] normals = {
+                Vector3.right, Vector3.left, Vector3.up, Vector3.down, Vector3.forward, Vector3.back
+            };
             Assert.AreEqual(6, planes.Length);
             for (int i = 0; i < 6; i++)
             {
@@ -30,18 +32,23 @@ namespace Ziruz.Testing.Cameras
             Plane[] planes = GeometryUtility.CalculateFrustumPlanes(camera);
             Assert.AreEqual(0f, planes[4].GetDistanceToPoint(new Vector3(0, 0, -5 + camera.nearClipPlane)), 1e-3f);
             Assert.IsTrue(GeometryUtility.TestPlanesAABB(planes, new Bounds(Vector3.zero, Vector3.one)));
-            Assert.IsFalse(GeometryUtility.TestPlanesAABB(planes, new Bounds(new Vector3(0, 0, -8), Vector3.one)), "behind");
-            Assert.IsFalse(GeometryUtility.TestPlanesAABB(planes, new Bounds(new Vector3(50, 0, 0), Vector3.one)), "beside");
+            Assert.IsFalse(GeometryUtility.TestPlanesAABB(planes, new Bounds(new Vector3(0, 0, -8), Vector3.one)),
+                           "behind");
+            Assert.IsFalse(GeometryUtility.TestPlanesAABB(planes, new Bounds(new Vector3(50, 0, 0), Vector3.one)),
+                           "beside");
         }
 
         [Test]
         public void BoxTestsStopAtTheFirstPlaneTheyLieWhollyOutside()
         {
             Plane floor = new Plane(Vector3.up, 0);
-            Assert.IsTrue(GeometryUtility.TestPlanesAABB(new Plane[0], new Bounds(Vector3.zero, Vector3.one)), "no planes");
-            Assert.IsTrue(GeometryUtility.TestPlanesAABB(new[] { floor }, new Bounds(new Vector3(0, 0.5f, 0), Vector3.one)),
+            Assert.IsTrue(GeometryUtility.TestPlanesAABB(new Plane[0], new Bounds(Vector3.zero, Vector3.one)),
+                          "no planes");
+            Assert.IsTrue(GeometryUtility.TestPlanesAABB(new[] { floor },
+                                                         new Bounds(new Vector3(0, 0.5f, 0), Vector3.one)),
                           "touching from the positive side");
-            Assert.IsFalse(GeometryUtility.TestPlanesAABB(new[] { floor }, new Bounds(new Vector3(0, -0.6f, 0), Vector3.one)));
+            Assert.IsFalse(
+                GeometryUtility.TestPlanesAABB(new[] { floor }, new Bounds(new Vector3(0, -0.6f, 0), Vector3.one)));
             Plane[] many = new Plane[40];
             for (int i = 0; i < many.Length; i++)
                 many[i] = floor;
@@ -55,14 +62,16 @@ namespace Ziruz.Testing.Cameras
         [Test]
         public void PlaneExtractionRefusesAShortArray()
         {
-            MethodInfo extract = typeof(GeometryUtility).GetMethod("Internal_ExtractPlanes", BindingFlags.NonPublic | BindingFlags.Static);
+            MethodInfo extract = typeof(GeometryUtility)
+                                     .GetMethod("Internal_ExtractPlanes", BindingFlags.NonPublic | BindingFlags.Static);
             Plane marker = new Plane(Vector3.up, 42);
             foreach (int length in new[] { 0, 5 })
             {
                 Plane[] planes = new Plane[length];
                 for (int i = 0; i < length; i++)
                     planes[i] = marker;
-                var e = Assert.Throws<TargetInvocationException>(() => extract.Invoke(null, new object[] { planes, Matrix4x4.identity }));
+                var e = Assert.Throws<TargetInvocationException>(
+                    () => extract.Invoke(null, new object[] { planes, Matrix4x4.identity }));
                 Assert.IsInstanceOf<ArgumentException>(e.InnerException, "length " + length);
                 foreach (Plane p in planes)
                     Assert.AreEqual(42f, p.distance, "left as it was");
@@ -72,7 +81,8 @@ namespace Ziruz.Testing.Cameras
             extract.Invoke(null, new object[] { longer, Matrix4x4.identity });
             Assert.AreEqual(1f, longer[0].distance);
             Assert.AreEqual(42f, longer[6].distance, "only six are written");
-            var none = Assert.Throws<TargetInvocationException>(() => extract.Invoke(null, new object[] { null, Matrix4x4.identity }));
+            var none = Assert.Throws<TargetInvocationException>(
+                () => extract.Invoke(null, new object[] { null, Matrix4x4.identity }));
             Assert.IsInstanceOf<NullReferenceException>(none.InnerException);
         }
     }

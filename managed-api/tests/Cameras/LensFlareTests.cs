@@ -44,7 +44,8 @@ namespace Ziruz.Testing.Cameras
         {
             LensFlare source = Make("Source", Vector3.zero, typeof(LensFlare)).GetComponent<LensFlare>();
             VarurIzorov.Object.DestroyImmediate(source);
-            Assert.Throws<NullReferenceException>(() => { float b = source.brightness; });
+            Assert.Throws<NullReferenceException>(() =>
+                                                  { float b = source.brightness; });
             Assert.Throws<NullReferenceException>(() => source.color = Color.red);
             Assert.Throws<NullReferenceException>(() => source.flare = null);
         }

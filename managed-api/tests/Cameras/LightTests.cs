@@ -21,12 +21,18 @@ namespace Ziruz.Testing.Cameras
         {
             Light light = MakeLight("Light", LightType.Spot);
             var cases = new[] {
-                new { set = (Action<float>)(v => light.intensity = v), get = (Func<float>)(() => light.intensity), value = 9f, read = 8f },
-                new { set = (Action<float>)(v => light.intensity = v), get = (Func<float>)(() => light.intensity), value = -1f, read = 0f },
-                new { set = (Action<float>)(v => light.range = v), get = (Func<float>)(() => light.range), value = -5f, read = 0f },
-                new { set = (Action<float>)(v => light.spotAngle = v), get = (Func<float>)(() => light.spotAngle), value = 200f, read = 179f },
-                new { set = (Action<float>)(v => light.spotAngle = v), get = (Func<float>)(() => light.spotAngle), value = 0f, read = 1f },
-                new { set = (Action<float>)(v => light.shadowBias = v), get = (Func<float>)(() => light.shadowBias), value = 20f, read = 20f },
+                new { set = (Action<float>)(v => light.intensity = v), get = (Func<float>)(() => light.intensity),
+                      value = 9f, read = 8f },
+                new { set = (Action<float>)(v => light.intensity = v), get = (Func<float>)(() => light.intensity),
+                      value = -1f, read = 0f },
+                new { set = (Action<float>)(v => light.range = v), get = (Func<float>)(() => light.range), value = -5f,
+                      read = 0f },
+                new { set = (Action<float>)(v => light.spotAngle = v), get = (Func<float>)(() => light.spotAngle),
+                      value = 200f, read = 179f },
+                new { set = (Action<float>)(v => light.spotAngle = v), get = (Func<float>)(() => light.spotAngle),
+                      value = 0f, read = 1f },
+                new { set = (Action<float>)(v => light.shadowBias = v), get = (Func<float>)(() => light.shadowBias),
+                      value = 20f, read = 20f },
             };
             foreach (var c in cases)
             {
@@ -57,7 +63,8 @@ namespace Ziruz.Testing.Cameras
             spot.cookie = wide;
             Assert.IsNull(spot.cookie, "a spot light's cookie is square");
             Assert.IsTrue(Array.Exists(PlayerProbe.TakeLog(),
-                                       line => line.Contains("Spotlight cookies must be square (width and height must be equal)")));
+                                       line => line.Contains(
+                                           "Spotlight cookies must be square (width and height must be equal)")));
             Light point = MakeLight("Point", LightType.Point);
             point.cookie = cube;
             Assert.AreEqual(cube, point.cookie);
@@ -90,10 +97,15 @@ namespace Ziruz.Testing.Cameras
         [TestCase(2)]
         public void PointLightsKeptPerVertexLightTheDiffuseWithinTheirRange(int count)
         {
-            var lights = new[] {
-                new { at = new Vector3(-1.2f, 0.4f, -0.8f), colour = new Color(1, 0.6f, 0.3f, 1), intensity = 1f, range = 2f },
-                new { at = new Vector3(1.6f, -0.8f, -0.75f), colour = new Color(0.3f, 0.5f, 1, 1), intensity = 1.2f, range = 1.5f },
-            }.Take(count).ToArray();
+            var lights =
+                new[] {
+                    new { at = new Vector3(-1.2f, 0.4f, -0.8f), colour = new Color(1, 0.6f, 0.3f, 1), intensity = 1f,
+                          range = 2f },
+                    new { at = new Vector3(1.6f, -0.8f, -0.75f), colour = new Color(0.3f, 0.5f, 1, 1), intensity = 1.2f,
+                          range = 1.5f },
+                }
+                    .Take(count)
+                    .ToArray();
             Camera camera = MakeCamera("Camera", new Vector3(0, 0, -5));
             camera.renderingPath = RenderingPath.Forward;
             GameObject wall = Keep(GameObject.CreatePrimitive(PrimitiveType.Cube), Vector3.zero);
@@ -145,8 +157,8 @@ namespace Ziruz.Testing.Cameras
                         {
                             float expected = Mathf.Min(1, unlit[i][channel] + added[channel]);
                             if (Mathf.Abs(lit[i][channel] - expected) > 2.5f / 255)
-                                Assert.Fail("pixel ({0}, {1}) channel {2}: {3} where the lights give {4} over {5}", x, y, channel,
-                                            lit[i][channel] * 255, expected * 255, unlit[i][channel] * 255);
+                                Assert.Fail("pixel ({0}, {1}) channel {2}: {3} where the lights give {4} over {5}", x,
+                                            y, channel, lit[i][channel] * 255, expected * 255, unlit[i][channel] * 255);
                         }
                         if (!reached)
                         {
@@ -175,7 +187,8 @@ namespace Ziruz.Testing.Cameras
         [Test]
         public void ProbeGroupsHoldNoPositions()
         {
-            LightProbeGroup group = (LightProbeGroup)Make("Probes", Vector3.zero, typeof(LightProbeGroup)).GetComponent(typeof(LightProbeGroup));
+            LightProbeGroup group = (LightProbeGroup)Make("Probes", Vector3.zero, typeof(LightProbeGroup))
+                                        .GetComponent(typeof(LightProbeGroup));
             group.probePositions = new[] { Vector3.one };
             Assert.AreEqual(0, group.probePositions.Length);
             Assert.IsTrue(new LightProbeGroup() == null, "a group made with new has no engine object");

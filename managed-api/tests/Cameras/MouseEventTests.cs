@@ -59,25 +59,31 @@ namespace Ziruz.Testing.Cameras
             MouseJournal.Heard.Clear();
 
             var frames = new[] {
-                new { what = "press on A", phase = kBegan, at = a, heard = new[] { "A.OnMouseDown", "A.OnMouseEnter", "A.OnMouseOver" } },
+                new { what = "press on A", phase = kBegan, at = a,
+                      heard = new[] { "A.OnMouseDown", "A.OnMouseEnter", "A.OnMouseOver" } },
                 new { what = "hold on A", phase = -1, at = a, heard = new[] { "A.OnMouseDrag", "A.OnMouseOver" } },
                 new { what = "drag to B", phase = kMoved, at = b,
                       heard = new[] { "A.OnMouseDrag", "A.OnMouseExit", "B.OnMouseEnter", "B.OnMouseOver" } },
                 new { what = "release on B", phase = kEnded, at = b, heard = new[] { "A.OnMouseUp", "B.OnMouseOver" } },
                 new { what = "rest on B", phase = -1, at = b, heard = new[] { "B.OnMouseOver" } },
                 new { what = "press on B", phase = kBegan, at = b, heard = new[] { "B.OnMouseDown", "B.OnMouseOver" } },
-                new { what = "release on B", phase = kEnded, at = b, heard = new[] { "B.OnMouseClick", "B.OnMouseUp", "B.OnMouseOver" } },
-                new { what = "press on the ignored layer", phase = kBegan, at = ignored, heard = new[] { "B.OnMouseExit" } },
+                new { what = "release on B", phase = kEnded, at = b,
+                      heard = new[] { "B.OnMouseClick", "B.OnMouseUp", "B.OnMouseOver" } },
+                new { what = "press on the ignored layer", phase = kBegan, at = ignored,
+                      heard = new[] { "B.OnMouseExit" } },
                 new { what = "release there", phase = kEnded, at = ignored, heard = new string[0] },
-                new { what = "press on A again", phase = kBegan, at = a, heard = new[] { "A.OnMouseDown", "A.OnMouseEnter", "A.OnMouseOver" } },
-                new { what = "release off the cubes", phase = kEnded, at = new Vector3(0, -3, 0), heard = new[] { "A.OnMouseUp", "A.OnMouseExit" } },
+                new { what = "press on A again", phase = kBegan, at = a,
+                      heard = new[] { "A.OnMouseDown", "A.OnMouseEnter", "A.OnMouseOver" } },
+                new { what = "release off the cubes", phase = kEnded, at = new Vector3(0, -3, 0),
+                      heard = new[] { "A.OnMouseUp", "A.OnMouseExit" } },
             };
             foreach (var frame in frames)
             {
                 if (frame.phase >= 0)
                     Touch(frame.phase, frame.at);
                 PlayerProbe.RunFrames(1, CameraPlayer.kFrame);
-                CollectionAssert.AreEqual(frame.heard, MouseJournal.Heard, frame.what + ": " + string.Join(", ", MouseJournal.Heard.ToArray()));
+                CollectionAssert.AreEqual(frame.heard, MouseJournal.Heard,
+                                          frame.what + ": " + string.Join(", ", MouseJournal.Heard.ToArray()));
                 MouseJournal.Heard.Clear();
             }
         }
@@ -96,10 +102,14 @@ namespace Ziruz.Testing.Cameras
             Cube("Late", new Vector3(0, 0, -5), 8);
             PlayerProbe.RunFrames(2, CameraPlayer.kFrame);
             var cases = new[] {
-                new { what = "both find a cube", lateMask = 1 << 8, lateClear = CameraClearFlags.Depth, far = 1000f, pressed = "Late" },
-                new { what = "only the first finds one", lateMask = 1 << 9, lateClear = CameraClearFlags.Depth, far = 1000f, pressed = "A" },
-                new { what = "a clearing camera hides it", lateMask = 1 << 9, lateClear = CameraClearFlags.SolidColor, far = 1000f, pressed = (string)null },
-                new { what = "no far plane", lateMask = 1 << 8, lateClear = CameraClearFlags.Depth, far = 0f, pressed = "A" },
+                new { what = "both find a cube", lateMask = 1 << 8, lateClear = CameraClearFlags.Depth, far = 1000f,
+                      pressed = "Late" },
+                new { what = "only the first finds one", lateMask = 1 << 9, lateClear = CameraClearFlags.Depth,
+                      far = 1000f, pressed = "A" },
+                new { what = "a clearing camera hides it", lateMask = 1 << 9, lateClear = CameraClearFlags.SolidColor,
+                      far = 1000f, pressed = (string)null },
+                new { what = "no far plane", lateMask = 1 << 8, lateClear = CameraClearFlags.Depth, far = 0f,
+                      pressed = "A" },
             };
             foreach (var c in cases)
             {
@@ -110,7 +120,8 @@ namespace Ziruz.Testing.Cameras
                 Touch(kBegan, Vector3.zero);
                 PlayerProbe.RunFrames(1, CameraPlayer.kFrame);
                 string[] expected = c.pressed != null ? new[] { c.pressed + ".OnMouseDown" } : new string[0];
-                CollectionAssert.AreEqual(expected, MouseJournal.Heard.FindAll(m => m.EndsWith(".OnMouseDown")), c.what);
+                CollectionAssert.AreEqual(expected, MouseJournal.Heard.FindAll(m => m.EndsWith(".OnMouseDown")),
+                                          c.what);
                 Touch(kEnded, Vector3.zero);
                 PlayerProbe.RunFrames(1, CameraPlayer.kFrame);
             }

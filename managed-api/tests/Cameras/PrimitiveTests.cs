@@ -12,11 +12,16 @@ namespace Ziruz.Testing.Cameras
         public void EachPrimitiveHasItsMeshColliderAndRenderer()
         {
             var cases = new[] {
-                new { type = PrimitiveType.Sphere, name = "Sphere", collider = typeof(SphereCollider), size = new Vector3(1, 1, 1) },
-                new { type = PrimitiveType.Capsule, name = "Capsule", collider = typeof(CapsuleCollider), size = new Vector3(1, 2, 1) },
-                new { type = PrimitiveType.Cylinder, name = "Cylinder", collider = typeof(CapsuleCollider), size = new Vector3(1, 2, 1) },
-                new { type = PrimitiveType.Cube, name = "Cube", collider = typeof(BoxCollider), size = new Vector3(1, 1, 1) },
-                new { type = PrimitiveType.Plane, name = "Plane", collider = typeof(MeshCollider), size = new Vector3(10, 0, 10) },
+                new { type = PrimitiveType.Sphere, name = "Sphere", collider = typeof(SphereCollider),
+                      size = new Vector3(1, 1, 1) },
+                new { type = PrimitiveType.Capsule, name = "Capsule", collider = typeof(CapsuleCollider),
+                      size = new Vector3(1, 2, 1) },
+                new { type = PrimitiveType.Cylinder, name = "Cylinder", collider = typeof(CapsuleCollider),
+                      size = new Vector3(1, 2, 1) },
+                new { type = PrimitiveType.Cube, name = "Cube", collider = typeof(BoxCollider),
+                      size = new Vector3(1, 1, 1) },
+                new { type = PrimitiveType.Plane, name = "Plane", collider = typeof(MeshCollider),
+                      size = new Vector3(10, 0, 10) },
             };
             foreach (var c in cases)
             {
@@ -65,7 +70,8 @@ namespace Ziruz.Testing.Cameras
                     Color expected = new Color(0.1f + 0.8f * lambert, 0.2f + 0.4f * lambert, 0.3f + 0.2f * lambert);
                     Color centre = screen[32 * 64 + 32];
                     foreach (int channel in new[] { 0, 1, 2 })
-                        Assert.AreEqual(expected[channel], centre[channel], 2.5f / 255, "channel " + channel + " of " + centre + " at " + angle);
+                        Assert.AreEqual(expected[channel], centre[channel], 2.5f / 255,
+                                        "channel " + channel + " of " + centre + " at " + angle);
                     Assert.AreEqual(Color.black, screen[2 * 64 + 2], "the corner keeps the clear colour");
                 }
             }
@@ -112,8 +118,10 @@ namespace Ziruz.Testing.Cameras
         {
             Camera camera = MakeCamera("Camera", new Vector3(0, 0, -5));
             Keep(GameObject.CreatePrimitive(PrimitiveType.Cube), Vector3.zero);
-            var green = new Material("Shader \"Green\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Color (0, 1, 0, 1) } } }");
-            var other = new Material("Shader \"Other\" { SubShader { Tags { \"RenderType\" = \"Transparent\" } Pass { Color (1, 0, 0, 1) } } }");
+            var green = new Material(
+                "Shader \"Green\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Color (0, 1, 0, 1) } } }");
+            var other = new Material(
+                "Shader \"Other\" { SubShader { Tags { \"RenderType\" = \"Transparent\" } Pass { Color (1, 0, 0, 1) } } }");
             var cases = new[] {
                 new { shader = green.shader, tag = "", expected = Color.green },
                 new { shader = green.shader, tag = "RenderType", expected = Color.green },
@@ -123,7 +131,8 @@ namespace Ziruz.Testing.Cameras
             foreach (var c in cases)
             {
                 camera.RenderWithShader(c.shader, c.tag);
-                Assert.AreEqual(c.expected, CameraPlayer.ReadScreen()[32 * 64 + 32], c.shader.name + " by \"" + c.tag + "\"");
+                Assert.AreEqual(c.expected, CameraPlayer.ReadScreen()[32 * 64 + 32],
+                                c.shader.name + " by \"" + c.tag + "\"");
             }
             camera.SetReplacementShader(green.shader, "RenderType");
             camera.Render();

@@ -48,15 +48,9 @@ void main() { gl_FragColor = _Color; }
         }
 
         [TearDown]
-        public void DropTheMaterial()
-        {
-            Object.DestroyImmediate(m_Red);
-        }
+        public void DropTheMaterial() { Object.DestroyImmediate(m_Red); }
 
-        static Color At(int x)
-        {
-            return CameraPlayer.ReadScreen()[32 * 64 + x];
-        }
+        static Color At(int x) { return CameraPlayer.ReadScreen()[32 * 64 + x]; }
 
         static MaterialPropertyBlock Green()
         {
@@ -134,7 +128,8 @@ void main() { gl_FragColor = _Color; }
         {
             Assert.AreEqual(2000, m_Red.shader.renderQueue, "a shader without a Queue tag draws with the geometry");
             Assert.AreEqual(m_Red.shader.renderQueue, m_Red.renderQueue);
-            var transparent = new Material(kFlatShader.Replace("SubShader {", "SubShader { Tags { \"Queue\" = \"Transparent\" }"));
+            var transparent =
+                new Material(kFlatShader.Replace("SubShader {", "SubShader { Tags { \"Queue\" = \"Transparent\" }"));
             Assert.AreEqual(3000, transparent.shader.renderQueue);
             Assert.AreEqual(3000, transparent.renderQueue);
             transparent.renderQueue = 2500;

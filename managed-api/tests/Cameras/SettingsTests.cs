@@ -58,12 +58,19 @@ namespace Ziruz.Testing.Cameras
         public void LevelValuesAreBroughtIntoRange()
         {
             var cases = new[] {
-                new { name = "shadowCascades 3", set = (System.Action)(() => QualitySettings.shadowCascades = 3), read = (System.Func<int>)(() => QualitySettings.shadowCascades), expected = 2 },
-                new { name = "shadowCascades 0", set = (System.Action)(() => QualitySettings.shadowCascades = 0), read = (System.Func<int>)(() => QualitySettings.shadowCascades), expected = 1 },
-                new { name = "antiAliasing 3", set = (System.Action)(() => QualitySettings.antiAliasing = 3), read = (System.Func<int>)(() => QualitySettings.antiAliasing), expected = 2 },
-                new { name = "maxQueuedFrames 20", set = (System.Action)(() => QualitySettings.maxQueuedFrames = 20), read = (System.Func<int>)(() => QualitySettings.maxQueuedFrames), expected = 10 },
-                new { name = "maxQueuedFrames -3", set = (System.Action)(() => QualitySettings.maxQueuedFrames = -3), read = (System.Func<int>)(() => QualitySettings.maxQueuedFrames), expected = -1 },
-                new { name = "shadowProjection 5", set = (System.Action)(() => QualitySettings.shadowProjection = (ShadowProjection)5), read = (System.Func<int>)(() => (int)QualitySettings.shadowProjection), expected = 1 },
+                new { name = "shadowCascades 3", set = (System.Action)(() => QualitySettings.shadowCascades = 3),
+                      read = (System.Func<int>)(() => QualitySettings.shadowCascades), expected = 2 },
+                new { name = "shadowCascades 0", set = (System.Action)(() => QualitySettings.shadowCascades = 0),
+                      read = (System.Func<int>)(() => QualitySettings.shadowCascades), expected = 1 },
+                new { name = "antiAliasing 3", set = (System.Action)(() => QualitySettings.antiAliasing = 3),
+                      read = (System.Func<int>)(() => QualitySettings.antiAliasing), expected = 2 },
+                new { name = "maxQueuedFrames 20", set = (System.Action)(() => QualitySettings.maxQueuedFrames = 20),
+                      read = (System.Func<int>)(() => QualitySettings.maxQueuedFrames), expected = 10 },
+                new { name = "maxQueuedFrames -3", set = (System.Action)(() => QualitySettings.maxQueuedFrames = -3),
+                      read = (System.Func<int>)(() => QualitySettings.maxQueuedFrames), expected = -1 },
+                new { name = "shadowProjection 5",
+                      set = (System.Action)(() => QualitySettings.shadowProjection = (ShadowProjection)5),
+                      read = (System.Func<int>)(() => (int)QualitySettings.shadowProjection), expected = 1 },
             };
             foreach (var c in cases)
             {

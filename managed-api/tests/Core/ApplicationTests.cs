@@ -78,13 +78,15 @@ namespace Ziruz.Testing.Core
         [Test]
         public void CommitSuicideLogsItsFatalErrorAndIgnoresUnknownModes()
         {
-            var commit = typeof(Application).GetMethod("CommitSuicide",
-                                                       System.Reflection.BindingFlags.Static | System.Reflection.BindingFlags.NonPublic);
+            var commit = typeof(Application)
+                             .GetMethod("CommitSuicide", System.Reflection.BindingFlags.Static |
+                                                             System.Reflection.BindingFlags.NonPublic);
             Assert.IsNotNull(commit);
             CorePlayer.TakeLog();
             commit.Invoke(null, new object[] { 1 });
             List<string> log = CorePlayer.TakeLog();
-            Assert.IsTrue(log.Any(entry => entry.StartsWith("0|Intentionally caused fatal error")), string.Join("; ", log));
+            Assert.IsTrue(log.Any(entry => entry.StartsWith("0|Intentionally caused fatal error")),
+                          string.Join("; ", log));
             foreach (int mode in new[] { 3, -1 })
             {
                 commit.Invoke(null, new object[] { mode });
@@ -98,7 +100,8 @@ namespace Ziruz.Testing.Core
             CultureInfo culture = Thread.CurrentThread.CurrentCulture;
             Thread.CurrentThread.CurrentCulture = new CultureInfo("de-DE");
             var cases = new[] {
-                new { call = (Action)(() => Application.ExternalCall("f", 1, "a\"b", null, 'x', new object[] { 1.5f, "c" })),
+                new { call = (Action)(() => Application.ExternalCall("f", 1, "a\"b", null, 'x',
+                                                                     new object[] { 1.5f, "c" })),
                       text = "f(1, \"a\\\"b\", null, \"x\", new Array(1.5, \"c\"));" },
                 new { call = (Action)(() => Application.ExternalCall("f", "a\\b", '"', 2.25, (byte)7, 5L, "l\nr\r")),
                       text = "f(\"a\\b\", \"\\\"\", 2.25, 7, \"5\", \"l\\nr\\r\");" },
@@ -116,8 +119,8 @@ namespace Ziruz.Testing.Core
                 }
                 CorePlayer.TakeLog();
                 Application.ExternalEval("");
-                Assert.IsTrue(CorePlayer.TakeLog().Any(e => e.StartsWith("3|External Call: |") ||
-                                                            e == "3|External Call: "));
+                Assert.IsTrue(
+                    CorePlayer.TakeLog().Any(e => e.StartsWith("3|External Call: |") || e == "3|External Call: "));
                 Assert.Throws<NullReferenceException>(() => Application.ExternalCall("f", null));
             }
             finally
@@ -132,7 +135,8 @@ namespace Ziruz.Testing.Core
             var heard = new List<string>();
             var threads = new List<int>();
             int mainThread = Thread.CurrentThread.ManagedThreadId;
-            Application.LogCallback handler = (condition, stackTrace, type) => {
+            Application.LogCallback handler = (condition, stackTrace, type) =>
+            {
                 heard.Add(type + " " + condition);
                 threads.Add(Thread.CurrentThread.ManagedThreadId);
             };

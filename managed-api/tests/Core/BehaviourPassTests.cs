@@ -67,7 +67,12 @@ namespace Ziruz.Testing.Core
 
         public FieldEnumerator(string name) { m_Name = name; }
 
-        public object Current { get { return m_Current; } }
+        public object Current
+        {
+            get {
+                return m_Current;
+            }
+        }
 
         public bool MoveNext()
         {
@@ -94,7 +99,12 @@ namespace Ziruz.Testing.Core
 
         public ComputedEnumerator(string name) { m_Name = name; }
 
-        public object Current { get { return FieldEnumerator.Yielded(m_Step); } }
+        public object Current
+        {
+            get {
+                return FieldEnumerator.Yielded(m_Step);
+            }
+        }
 
         public bool MoveNext()
         {
@@ -117,8 +127,7 @@ namespace Ziruz.Testing.Core
 
         public object Current
         {
-            get
-            {
+            get {
                 if (m_Step == 2)
                     Object.DestroyImmediate(m_Owner);
                 return null;
@@ -173,10 +182,7 @@ namespace Ziruz.Testing.Core
             return Journal.Take().Where(e => e.EndsWith(" " + kind)).Select(e => e.Split(' ')[0]).ToArray();
         }
 
-        static List<string> Exceptions()
-        {
-            return CorePlayer.TakeLog().Where(e => e.StartsWith("4|")).ToList();
-        }
+        static List<string> Exceptions() { return CorePlayer.TakeLog().Where(e => e.StartsWith("4|")).ToList(); }
 
         [Test]
         public void APassSkipsWhatAnEarlierScriptDisabledOrDestroyedAndKeepsWhatItEnabledOrAddedForTheNext()
@@ -189,34 +195,39 @@ namespace Ziruz.Testing.Core
                       act = (Action)(() => Object.DestroyImmediate(Member("B").gameObject)), now = "A C",
                       next = "A C" },
                 new { what = "A destroys itself and the last", by = "A",
-                      act = (Action)(() => {
-                          Object.DestroyImmediate(Member("C"));
-                          Object.DestroyImmediate(Member("A"));
-                      }),
+                      act = (Action)(() =>
+                                     {
+                                         Object.DestroyImmediate(Member("C"));
+                                         Object.DestroyImmediate(Member("A"));
+                                     }),
                       now = "A B", next = "B" },
                 new { what = "A disables itself and enables D", by = "A",
-                      act = (Action)(() => {
-                          Member("A").enabled = false;
-                          Member("D").enabled = true;
-                      }),
+                      act = (Action)(() =>
+                                     {
+                                         Member("A").enabled = false;
+                                         Member("D").enabled = true;
+                                     }),
                       now = "A B C", next = "B C D" },
                 new { what = "B disables the one before it and the one after it", by = "B",
-                      act = (Action)(() => {
-                          Member("A").enabled = false;
-                          Member("C").enabled = false;
-                      }),
+                      act = (Action)(() =>
+                                     {
+                                         Member("A").enabled = false;
+                                         Member("C").enabled = false;
+                                     }),
                       now = "A B", next = "B" },
                 new { what = "B disables and enables C again", by = "B",
-                      act = (Action)(() => {
-                          Member("C").enabled = false;
-                          Member("C").enabled = true;
-                      }),
+                      act = (Action)(() =>
+                                     {
+                                         Member("C").enabled = false;
+                                         Member("C").enabled = true;
+                                     }),
                       now = "A B", next = "A B C" },
                 new { what = "A adds a behaviour", by = "A",
                       act = (Action)(() => new GameObject("E", typeof(PassMember))), now = "A B C", next = "A B C E" },
                 new { what = "B throws", by = "B",
-                      act = (Action)(() => { throw new InvalidOperationException("thrown mid-pass"); }), now = "A B C",
-                      next = "A B C" },
+                      act = (Action)(() =>
+                                     { throw new InvalidOperationException("thrown mid-pass"); }),
+                      now = "A B C", next = "A B C" },
             };
             foreach (string kind in s_Kinds)
                 foreach (var c in cases)
@@ -266,11 +277,13 @@ namespace Ziruz.Testing.Core
             Assert.AreEqual(new[] { "C tick", "B tick" }, Journal.Take(), "the first steps run at once");
             // A starts one, whose first step runs inside A's Update; B stops C's and its own by name.
             PassMember.Acts["A Update"] = () => Member("A").StartCoroutine(Member("A").Ticks());
-            PassMember.Acts["B Update"] = () => {
+            PassMember.Acts["B Update"] = () =>
+            {
                 Member("C").StopAllCoroutines();
                 Member("B").StopCoroutine("Ticks");
             };
-            Func<string[]> frame = () => {
+            Func<string[]> frame = () =>
+            {
                 CorePlayer.RunFrames(1);
                 return Journal.Take().Where(e => e.EndsWith(" Update") || e.EndsWith(" tick")).ToArray();
             };
@@ -293,14 +306,16 @@ namespace Ziruz.Testing.Core
             Member("C").StartCoroutine(Member("C").HeardTicks(0));
             Func<string[]> ticks = () =>
                 Journal.Take().Where(e => e.EndsWith(" heard tick")).Select(e => e.Split(' ')[0]).ToArray();
-            Func<string[]> frame = () => {
+            Func<string[]> frame = () =>
+            {
                 CorePlayer.RunFrames(1);
                 return ticks();
             };
             Assert.AreEqual(new[] { "A", "B", "C" }, ticks(), "the first steps run at once");
             CollectionAssert.AreEquivalent(new[] { "A", "B", "C" }, frame(), "each resumes in the next frame");
             // A was queued first and is due first: its step stops C's and destroys B before they resume.
-            PassMember.Acts["A heard tick"] = () => {
+            PassMember.Acts["A heard tick"] = () =>
+            {
                 Member("C").StopAllCoroutines();
                 Object.DestroyImmediate(Member("B").gameObject);
             };
@@ -323,7 +338,8 @@ namespace Ziruz.Testing.Core
             {
                 MakeMembers();
                 Member("A").StartCoroutine(c.start());
-                Func<string[]> frame = () => {
+                Func<string[]> frame = () =>
+                {
                     CorePlayer.RunFrames(1);
                     return Journal.Take()
                         .Where(e => e.StartsWith("A ") && !e.EndsWith(" LateUpdate"))

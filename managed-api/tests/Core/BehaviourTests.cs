@@ -12,7 +12,8 @@ namespace Ziruz.Testing.Core
     {
         static float SecondsOf(WaitForSeconds wait)
         {
-            return (float)typeof(WaitForSeconds).GetField("m_Seconds", BindingFlags.NonPublic | BindingFlags.Instance)
+            return (float)typeof(WaitForSeconds)
+                .GetField("m_Seconds", BindingFlags.NonPublic | BindingFlags.Instance)
                 .GetValue(wait);
         }
 

@@ -23,15 +23,9 @@ namespace Ziruz.Testing.Core
         }
 
         [TearDown]
-        public void StopThePlayer()
-        {
-            Assert.IsTrue(PlayerProbe.Shutdown());
-        }
+        public void StopThePlayer() { Assert.IsTrue(PlayerProbe.Shutdown()); }
 
-        public static void RunFrames(int count)
-        {
-            PlayerProbe.RunFrames(count, kFrame);
-        }
+        public static void RunFrames(int count) { PlayerProbe.RunFrames(count, kFrame); }
 
         // The entries logged since the last call, as "type|message|trace".
         public static List<string> TakeLog()
@@ -41,9 +35,6 @@ namespace Ziruz.Testing.Core
             return s_Log.ToList();
         }
 
-        public static bool Logged(List<string> log, string text)
-        {
-            return log.Any(entry => entry.Contains(text));
-        }
+        public static bool Logged(List<string> log, string text) { return log.Any(entry => entry.Contains(text)); }
     }
 }

@@ -28,10 +28,7 @@ namespace Ziruz.Testing.Core
             }
         }
 
-        static string Postprocess(string trace)
-        {
-            return (string)CallUtility("PostprocessStacktrace", trace, true);
-        }
+        static string Postprocess(string trace) { return (string)CallUtility("PostprocessStacktrace", trace, true); }
 
         [MethodImpl(MethodImplOptions.NoInlining)]
         static void Throw(int depth)
@@ -74,22 +71,24 @@ namespace Ziruz.Testing.Core
             MonoBehaviour.print("printed");
             List<string> log = CorePlayer.TakeLog();
             // LogType: 3 log, 2 warning, 0 error.
-            foreach (string expected in new[] { "3|plain|", "3|Null|", "3|42|", "2|careful|", "0|broken|", "3|printed|" })
+            foreach (string expected in new[] { "3|plain|", "3|Null|", "3|42|", "2|careful|", "0|broken|",
+                                                "3|printed|" })
             {
                 string entry = log.FirstOrDefault(e => e.StartsWith(expected));
                 Assert.IsNotNull(entry, expected);
-                StringAssert.Contains("DebugTests:EntriesReachTheEngineLogAtTheirLevelWithTheScriptsTrace() (at ", entry,
-                                      "the trace names the calling script and its file");
+                StringAssert.Contains("DebugTests:EntriesReachTheEngineLogAtTheirLevelWithTheScriptsTrace() (at ",
+                                      entry, "the trace names the calling script and its file");
                 StringAssert.DoesNotContain("Internal_Log", entry, "the engine's own frames are left out");
             }
             Assert.Throws<NullReferenceException>(() => Debug.LogWarning(null));
             Assert.Throws<NullReferenceException>(() => Debug.LogError(null, context));
-            Assert.DoesNotThrow(() => {
-                Debug.DrawLine(Vector3.zero, Vector3.one);
-                Debug.DrawRay(Vector3.zero, Vector3.up, Color.red, 1.0f);
-                Debug.Break();
-                Debug.DebugBreak();
-            });
+            Assert.DoesNotThrow(() =>
+                                {
+                                    Debug.DrawLine(Vector3.zero, Vector3.one);
+                                    Debug.DrawRay(Vector3.zero, Vector3.up, Color.red, 1.0f);
+                                    Debug.Break();
+                                    Debug.DebugBreak();
+                                });
             Assert.IsFalse(Debug.isDebugBuild);
         }
 
@@ -107,12 +106,13 @@ namespace Ziruz.Testing.Core
             Assert.AreEqual(new[] { "Rethrow as ArgumentException: middle", "Rethrow as ArgumentException" },
                             lines.Where(l => l.StartsWith("Rethrow as ")).ToArray(),
                             "a message of white space leaves the bare type name");
-            StringAssert.Contains("DebugTests:AnExceptionsTextListsTheInnermostTraceFirstThenEachRethrow() (at ",
-                                  trace, "the current stack closes the text");
+            StringAssert.Contains("DebugTests:AnExceptionsTextListsTheInnermostTraceFirstThenEachRethrow() (at ", trace,
+                                  "the current stack closes the text");
             StringAssert.StartsWith("InvalidOperationException: deepest\n" + lines[0] + "\n",
                                     StackTraceUtility.ExtractStringFromException(e));
             Assert.Throws<ArgumentException>(() => CallUtility("ExtractStringFromExceptionInternal", null, null, null));
-            Assert.Throws<ArgumentException>(() => CallUtility("ExtractStringFromExceptionInternal", "text", null, null));
+            Assert.Throws<ArgumentException>(() =>
+                                                 CallUtility("ExtractStringFromExceptionInternal", "text", null, null));
         }
 
         [Test]
@@ -126,16 +126,22 @@ namespace Ziruz.Testing.Core
             StringAssert.EndsWith(")", processed.Split('\n')[0]);
 
             var cases = new[] {
-                new { trace = "  at A.B.C.M () [0x00012] in <5a1b2c3d4e5f60718293a4b5c6d7e8f9>:0 ", processed = "A.B.C.M ()\n" },
+                new { trace = "  at A.B.C.M () [0x00012] in <5a1b2c3d4e5f60718293a4b5c6d7e8f9>:0 ",
+                      processed = "A.B.C.M ()\n" },
                 new { trace = "  at A.B.C.M (System.Int32 x) [0x00001] in C:\\src\\F.cs:7 ",
                       processed = "A.B.C.M (System.Int32 x) (at C:/src/F.cs:7)\n" },
-                new { trace = "at (wrapper managed-to-native) System.Object:Invoke (object)\n  at A.M () [0x0] in F.cs:1",
+                new { trace =
+                          "at (wrapper managed-to-native) System.Object:Invoke (object)\n  at A.M () [0x0] in F.cs:1",
                       processed = "A.M () (at F.cs:1)\n" },
-                new { trace = "at (wrapper delegate-invoke) <Module>:invoke_void ()\nin (unmanaged) 0x1234\n\n  \nX:Y()",
+                new { trace =
+                          "at (wrapper delegate-invoke) <Module>:invoke_void ()\nin (unmanaged) 0x1234\n\n  \nX:Y()",
                       processed = "X:Y()\n" },
-                new { trace = "VarurIzorov.Debug:Internal_Log(Int32, String, Object)\nVarurIzorov.Debug:Log(Object) (at D.cs:3)\n" +
-                              "Game:Update() (at G.cs:9)",
-                      processed = "VarurIzorov.Debug:Log(Object)\nGame:Update() (at G.cs:9)\n" },
+                new {
+                    trace =
+                        "VarurIzorov.Debug:Internal_Log(Int32, String, Object)\nVarurIzorov.Debug:Log(Object) (at D.cs:3)\n" +
+                        "Game:Update() (at G.cs:9)",
+                    processed = "VarurIzorov.Debug:Log(Object)\nGame:Update() (at G.cs:9)\n"
+                },
                 new { trace = "[0x1]\nA:B()\nZiruzEditor.EditorGUIUtility:RenderGameViewCameras(Rect)\nC:D()",
                       processed = "A:B()\n" },
                 new { trace = "System.Last:Frame() (at S.cs:1)", processed = "System.Last:Frame() (at S.cs:1)\n" },
@@ -152,11 +158,13 @@ namespace Ziruz.Testing.Core
             string trace = StackTraceUtility.ExtractStackTrace();
             string first = trace.Split('\n')[0];
             Assert.AreEqual("Ziruz.Testing.Core.DebugTests:FormattedFramesNameTypeMethodParametersAndPlace() (at " +
-                                new StackFrame(0, true).GetFileName() + ":" + LineOf("StackTraceUtility.ExtractStackTrace()") +
-                                ")",
+                                new StackFrame(0, true).GetFileName() + ":" +
+                                LineOf("StackTraceUtility.ExtractStackTrace()") + ")",
                             first);
-            foreach (var c in new[] { new { name = "VarurIzorov.Object", system = true }, new { name = "System.Text", system = true },
-                                      new { name = "Mono.Runtime", system = true }, new { name = "Game.Player", system = false },
+            foreach (var c in new[] { new { name = "VarurIzorov.Object", system = true },
+                                      new { name = "System.Text", system = true },
+                                      new { name = "Mono.Runtime", system = true },
+                                      new { name = "Game.Player", system = false },
                                       new { name = "SystemX", system = false } })
                 Assert.AreEqual(c.system, CallUtility("IsSystemStacktraceType", c.name), c.name);
             Assert.Throws<InvalidCastException>(() => CallUtility("IsSystemStacktraceType", 1));
@@ -205,7 +213,8 @@ namespace Ziruz.Testing.Core
         {
             // Console.SetOut wraps the writer for threads.
             FieldInfo wrapped = Console.Out.GetType().GetField("_out", BindingFlags.NonPublic | BindingFlags.Instance);
-            Assert.IsInstanceOf<ZiruzLogWriter>(wrapped.GetValue(Console.Out), "installed when the engine assembly loaded");
+            Assert.IsInstanceOf<ZiruzLogWriter>(wrapped.GetValue(Console.Out),
+                                                "installed when the engine assembly loaded");
             string path = System.IO.Path.GetTempFileName();
             // O_WRONLY | O_TRUNC: the temporary file exists already.
             const int writeOnlyTruncate = 0x1 | 0x200;

@@ -154,7 +154,8 @@ namespace Ziruz.Testing.Core
             Assert.IsFalse(gameObject.isStaticBatchable);
             Assert.IsTrue(gameObject.gameObject == gameObject);
             Object.DestroyImmediate(gameObject);
-            Assert.Throws<NullReferenceException>(() => { bool b = gameObject.isStatic; });
+            Assert.Throws<NullReferenceException>(() =>
+                                                  { bool b = gameObject.isStatic; });
         }
 
         [Test]
@@ -186,7 +187,8 @@ namespace Ziruz.Testing.Core
                             "the packed level's, which deactivates its game object");
             var cases = new[] {
                 new { what = "deactivating its game object", disables = false, addedInactive = false },
-                new { what = "deactivating its game object as it is activated", disables = false, addedInactive = true },
+                new { what = "deactivating its game object as it is activated", disables = false,
+                      addedInactive = true },
                 new { what = "disabling itself", disables = true, addedInactive = false },
             };
             foreach (var c in cases)
@@ -209,7 +211,8 @@ namespace Ziruz.Testing.Core
                     gameObject.active = true;
                 CorePlayer.RunFrames(1);
                 List<string> heard = DozesOffInAwake.Heard;
-                Assert.AreEqual(new[] { "Dozer OnEnable", "Dozer Start" }, heard.Take(2).ToArray(), c.what + ", on again");
+                Assert.AreEqual(new[] { "Dozer OnEnable", "Dozer Start" }, heard.Take(2).ToArray(),
+                                c.what + ", on again");
                 Assert.AreEqual(1, heard.Count(e => e == "Dozer Update"), c.what + ", on again");
                 CollectionAssert.Contains(heard, "Dozer OnGUI", c.what + ", on again");
                 Object.DestroyImmediate(gameObject);
@@ -231,8 +234,8 @@ namespace Ziruz.Testing.Core
                       heard = new[] { "Child pinged", "Root pinged" } },
                 new { send = (Action)(() => child.GetComponent<Receiver>().BroadcastMessage("Hear", 'c')),
                       heard = new[] { "Child heard c", "Grandchild heard c" } },
-                new { send = (Action)(() => child.GetComponent<Receiver>().SendMessage("Ping",
-                                                                                       SendMessageOptions.DontRequireReceiver)),
+                new { send = (Action)(() => child.GetComponent<Receiver>().SendMessage(
+                                          "Ping", SendMessageOptions.DontRequireReceiver)),
                       heard = new[] { "Child pinged" } },
             };
             foreach (var c in cases)
@@ -273,7 +276,8 @@ namespace Ziruz.Testing.Core
         {
             var detached = new Probe();
             Assert.Throws<NullReferenceException>(() => detached.CompareTag("Enemy"), "no engine object at all");
-            Assert.Throws<NullReferenceException>(() => { bool a = detached.active; });
+            Assert.Throws<NullReferenceException>(() =>
+                                                  { bool a = detached.active; });
         }
     }
 }

@@ -49,8 +49,9 @@ namespace Ziruz.Testing.Core
             Application.LoadLevel(7);
             CorePlayer.RunFrames(1);
             Assert.AreEqual(2, Application.loadedLevel);
-            Assert.AreEqual(2, CorePlayer.TakeLog().Count(e => e.Contains("couldn't be loaded because it has not been " +
-                                                                          "added to the build settings")));
+            Assert.AreEqual(2,
+                            CorePlayer.TakeLog().Count(e => e.Contains("couldn't be loaded because it has not been " +
+                                                                       "added to the build settings")));
         }
     }
 }

@@ -18,7 +18,8 @@ namespace Ziruz.Testing.Core
         static GameObject SecondWrapperOf(GameObject gameObject)
         {
             var other = (GameObject)FormatterServices.GetUninitializedObject(typeof(GameObject));
-            typeof(Object).GetField("m_InstanceID", BindingFlags.NonPublic | BindingFlags.Instance)
+            typeof(Object)
+                .GetField("m_InstanceID", BindingFlags.NonPublic | BindingFlags.Instance)
                 .SetValue(other, gameObject.GetInstanceID());
             return other;
         }
@@ -57,12 +58,11 @@ namespace Ziruz.Testing.Core
             var live = new GameObject("live");
             var doomed = new GameObject("doomed");
             Object.DestroyImmediate(doomed);
-            var cases = new[]
-            {
+            var cases = new[] {
                 new { name = "live", wrapper = (Object)live, isNull = false },
                 new { name = "destroyed", wrapper = (Object)doomed, isNull = true },
                 new { name = "second wrapper", wrapper = (Object)SecondWrapperOf(live), isNull = false },
-                new { name = "never bound", wrapper = (Object)new Behaviour(), isNull = true },
+                new { name = "never bound", wrapper = (Object) new Behaviour(), isNull = true },
             };
             foreach (var c in cases)
             {
@@ -89,8 +89,8 @@ namespace Ziruz.Testing.Core
             Assert.AreEqual("Source(Clone)", placed.name);
 
             var plain = Assert.Throws<ArgumentException>(() => Object.Instantiate(null));
-            var positioned = Assert.Throws<ArgumentException>(
-                () => Object.Instantiate(null, Vector3.zero, Quaternion.identity));
+            var positioned =
+                Assert.Throws<ArgumentException>(() => Object.Instantiate(null, Vector3.zero, Quaternion.identity));
             StringAssert.Contains("instantiate is null", plain.Message);
             StringAssert.Contains("instantiate at a position is null", positioned.Message);
 
@@ -150,7 +150,7 @@ namespace Ziruz.Testing.Core
             CorePlayer.TakeLog();
             Assert.Throws<NullReferenceException>(() => Object.FindObjectOfType(typeof(string)));
             Assert.IsTrue(CorePlayer.Logged(CorePlayer.TakeLog(), "FindAllObjectsOfType: The type has to be derived " +
-                                                                  "from VarurIzorov.Object. Type is String."));
+                                                                      "from VarurIzorov.Object. Type is String."));
             Assert.IsNull(Object.FindObjectsOfType(null));
             Assert.IsTrue(CorePlayer.Logged(CorePlayer.TakeLog(), "FindAllObjectsOfType: Invalid Type"));
             foreach (Object o in new Object[] { probe, sub, hidden })
@@ -175,7 +175,8 @@ namespace Ziruz.Testing.Core
             Assert.AreEqual("New Game Object", new GameObject().name);
             Object.DestroyImmediate(gameObject);
             Assert.AreEqual("null", gameObject.ToString());
-            Assert.Throws<NullReferenceException>(() => { string name = gameObject.name; });
+            Assert.Throws<NullReferenceException>(() =>
+                                                  { string name = gameObject.name; });
         }
     }
 }

@@ -12,10 +12,7 @@ namespace Ziruz.Testing.Core
         GameObject m_Clone;
 
         [SetUp]
-        public void Clear()
-        {
-            Sailor.Heard.Clear();
-        }
+        public void Clear() { Sailor.Heard.Clear(); }
 
         [TearDown]
         public void DestroyTheClone()
@@ -49,7 +46,8 @@ namespace Ziruz.Testing.Core
             var prefab = (GameObject)Resources.Load("boats/skiff");
             CorePlayer.TakeLog();
             prefab.active = true;
-            Assert.IsTrue(CorePlayer.Logged(CorePlayer.TakeLog(), "GameObjects stored in assets can not be made active! (Skiff)"));
+            Assert.IsTrue(CorePlayer.Logged(CorePlayer.TakeLog(),
+                                            "GameObjects stored in assets can not be made active! (Skiff)"));
             prefab.SetActiveRecursively(true);
             CorePlayer.RunFrames(1);
             CollectionAssert.IsEmpty(Sailor.Heard);

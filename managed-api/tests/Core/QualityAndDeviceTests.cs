@@ -33,9 +33,6 @@ namespace Ziruz.Testing.Core
 
         // A desktop's machine identifier names no known device.
         [Test]
-        public void DesktopIsNoKnownDevice()
-        {
-            Assert.AreEqual(iPhoneGeneration.Unknown, iPhone.generation);
-        }
+        public void DesktopIsNoKnownDevice() { Assert.AreEqual(iPhoneGeneration.Unknown, iPhone.generation); }
     }
 }

@@ -15,20 +15,18 @@ namespace Ziruz.Testing.Core
         // What the next one destroys: its game object, else its behaviour.
         public static bool DestroysGameObject;
 
-        protected void Hear(string callback)
-        {
-            Journal.Entries.Add(callback);
-        }
+        protected void Hear(string callback) { Journal.Entries.Add(callback); }
 
-        protected void DestroyItself()
-        {
-            Object.DestroyImmediate(DestroysGameObject ? (Object)gameObject : this);
-        }
+        protected void DestroyItself() { Object.DestroyImmediate(DestroysGameObject ? (Object)gameObject : this); }
     }
 
     public class DestroyedInAwake : SelfDestroyer
     {
-        void Awake() { Hear("Awake"); DestroyItself(); }
+        void Awake()
+        {
+            Hear("Awake");
+            DestroyItself();
+        }
         void Start() { Hear("Start"); }
         void Update() { Hear("Update"); }
     }
@@ -36,7 +34,11 @@ namespace Ziruz.Testing.Core
     // With OnEnable, Awake runs as the behaviour joins its managers.
     public class DestroyedInAwakeBeforeOnEnable : SelfDestroyer
     {
-        void Awake() { Hear("Awake"); DestroyItself(); }
+        void Awake()
+        {
+            Hear("Awake");
+            DestroyItself();
+        }
         void OnEnable() { Hear("OnEnable"); }
         void Update() { Hear("Update"); }
         void OnGUI() { Hear("OnGUI"); }
@@ -44,7 +46,11 @@ namespace Ziruz.Testing.Core
 
     public class DestroyedInOnEnable : SelfDestroyer
     {
-        void OnEnable() { Hear("OnEnable"); DestroyItself(); }
+        void OnEnable()
+        {
+            Hear("OnEnable");
+            DestroyItself();
+        }
         void Start() { Hear("Start"); }
         void Update() { Hear("Update"); }
         void OnGUI() { Hear("OnGUI"); }
@@ -52,14 +58,22 @@ namespace Ziruz.Testing.Core
 
     public class DestroyedInMain : SelfDestroyer
     {
-        void Main() { Hear("Main"); DestroyItself(); }
+        void Main()
+        {
+            Hear("Main");
+            DestroyItself();
+        }
         void Start() { Hear("Start"); }
         void Update() { Hear("Update"); }
     }
 
     public class DestroyedInStart : SelfDestroyer
     {
-        void Start() { Hear("Start"); DestroyItself(); }
+        void Start()
+        {
+            Hear("Start");
+            DestroyItself();
+        }
         void Update() { Hear("Update"); }
     }
 
@@ -77,13 +91,21 @@ namespace Ziruz.Testing.Core
 
     public class DestroyedInUpdate : SelfDestroyer
     {
-        void Update() { Hear("Update"); DestroyItself(); }
+        void Update()
+        {
+            Hear("Update");
+            DestroyItself();
+        }
         void LateUpdate() { Hear("LateUpdate"); }
     }
 
     public class DestroyedInOnDisable : SelfDestroyer
     {
-        void OnDisable() { Hear("OnDisable"); DestroyItself(); }
+        void OnDisable()
+        {
+            Hear("OnDisable");
+            DestroyItself();
+        }
         void Update() { Hear("Update"); }
     }
 
@@ -159,7 +181,8 @@ namespace Ziruz.Testing.Core
         static List<string> Problems()
         {
             // LogType: 0 error, 1 assert, 4 exception.
-            return CorePlayer.TakeLog().Where(e => e.StartsWith("0|") || e.StartsWith("1|") || e.StartsWith("4|"))
+            return CorePlayer.TakeLog()
+                .Where(e => e.StartsWith("0|") || e.StartsWith("1|") || e.StartsWith("4|"))
                 .ToList();
         }
 
@@ -169,7 +192,8 @@ namespace Ziruz.Testing.Core
         static Action SelfDestruction(Type script, Action<Component> then, bool destroysGameObject,
                                       bool takesGameObject)
         {
-            return () => {
+            return () =>
+            {
                 string what = script.Name + (destroysGameObject ? " destroying its game object" : "");
                 SelfDestroyer.DestroysGameObject = destroysGameObject;
                 var gameObject = new GameObject("counted", typeof(Counted));
@@ -200,7 +224,8 @@ namespace Ziruz.Testing.Core
         // One case: a message sent through Hierarchy(), a broadcast from Root or upwards from A1.
         static Action MessageWalk(string send, string destroys)
         {
-            return () => {
+            return () =>
+            {
                 GameObject root = Hierarchy();
                 GameObject a1 = root.transform.Find("A/A1").gameObject;
                 if (send == "broadcast")
@@ -243,8 +268,9 @@ namespace Ziruz.Testing.Core
                                 : c.then == destroy         ? " on Destroy"
                                                             : "";
                     string what = c.script.Name + (destroysGameObject ? " destroying its game object" : "") + by;
-                    cases.Add(new KeyValuePair<string, Action>(
-                        what, SelfDestruction(c.script, c.then, destroysGameObject, c.then == destroyGameObject)));
+                    cases.Add(
+                        new KeyValuePair<string, Action>(what, SelfDestruction(c.script, c.then, destroysGameObject,
+                                                                               c.then == destroyGameObject)));
                     heard.Add(new[] { c.heard });
                 }
             }

@@ -25,15 +25,9 @@ namespace Ziruz.Testing.Core
     // On every node of the packed hierarchy.
     public class Receiver : MonoBehaviour, IHearing
     {
-        void Hear(object value)
-        {
-            Journal.Entries.Add(gameObject.name + " heard " + value);
-        }
+        void Hear(object value) { Journal.Entries.Add(gameObject.name + " heard " + value); }
 
-        void Ping()
-        {
-            Journal.Entries.Add(gameObject.name + " pinged");
-        }
+        void Ping() { Journal.Entries.Add(gameObject.name + " pinged"); }
     }
 
     public class Probe : MonoBehaviour

@@ -15,7 +15,8 @@ namespace Ziruz.Testing
         static object CallCheck(string methodName, params object[] arguments)
         {
             Type[] types = Array.ConvertAll(arguments, a => a == null ? typeof(string) : a.GetType());
-            MethodInfo method = s_Check.GetMethod(methodName, BindingFlags.Public | BindingFlags.Static, null, types, null);
+            MethodInfo method =
+                s_Check.GetMethod(methodName, BindingFlags.Public | BindingFlags.Static, null, types, null);
             try
             {
                 return method.Invoke(null, arguments);

@@ -17,10 +17,14 @@ namespace Ziruz.Testing.GUI
         public void ControlsDrawTheirStatesFrameAndFill()
         {
             var cases = new[] {
-                new { what = "a button", draw = (Action)(() => VarurIzorov.GUI.Button(kRect, "")), frame = Rgb(100, 100, 120), fill = Rgb(200, 200, 212) },
-                new { what = "a toggle that is on", draw = (Action)(() => VarurIzorov.GUI.Toggle(kRect, true, "")), frame = Rgb(60, 90, 150), fill = Rgb(95, 130, 200) },
-                new { what = "a toggle that is off", draw = (Action)(() => VarurIzorov.GUI.Toggle(kRect, false, "")), frame = Rgb(100, 100, 120), fill = Rgb(215, 215, 225) },
-                new { what = "a text field", draw = (Action)(() => VarurIzorov.GUI.TextField(kRect, "")), frame = Rgb(110, 110, 125), fill = Rgb(240, 240, 244) },
+                new { what = "a button", draw = (Action)(() => VarurIzorov.GUI.Button(kRect, "")),
+                      frame = Rgb(100, 100, 120), fill = Rgb(200, 200, 212) },
+                new { what = "a toggle that is on", draw = (Action)(() => VarurIzorov.GUI.Toggle(kRect, true, "")),
+                      frame = Rgb(60, 90, 150), fill = Rgb(95, 130, 200) },
+                new { what = "a toggle that is off", draw = (Action)(() => VarurIzorov.GUI.Toggle(kRect, false, "")),
+                      frame = Rgb(100, 100, 120), fill = Rgb(215, 215, 225) },
+                new { what = "a text field", draw = (Action)(() => VarurIzorov.GUI.TextField(kRect, "")),
+                      frame = Rgb(110, 110, 125), fill = Rgb(240, 240, 244) },
             };
             foreach (var c in cases)
             {

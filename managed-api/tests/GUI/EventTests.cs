@@ -119,7 +119,8 @@ namespace Ziruz.Testing
             Assert.IsFalse(r1.Equals(r2));
             Assert.IsTrue(r1.Equals(r1));
             Assert.IsFalse(r1.Equals(null));
-            Assert.IsTrue(GUIPass.MakeEvent(EventType.MouseUp, 3, 4).Equals(GUIPass.MakeEvent(EventType.MouseUp, 3, 4)));
+            Assert.IsTrue(
+                GUIPass.MakeEvent(EventType.MouseUp, 3, 4).Equals(GUIPass.MakeEvent(EventType.MouseUp, 3, 4)));
         }
 
         [Test]

@@ -16,7 +16,8 @@ namespace Ziruz.Testing
             Assert.IsNull(new GUIContent((string)null).text);
             Assert.AreEqual(0, GUIPassContent.Hash(new GUIContent((string)null)));
             Assert.AreEqual(0, GUIPassContent.Hash(content));
-            Assert.AreEqual(GUIPassContent.Hash(new GUIContent("OK")), GUIPassContent.Hash(new GUIContent("OK", "tip")));
+            Assert.AreEqual(GUIPassContent.Hash(new GUIContent("OK")),
+                            GUIPassContent.Hash(new GUIContent("OK", "tip")));
             Assert.AreNotEqual(0, GUIPassContent.Hash(new GUIContent("OK")));
         }
 
@@ -90,7 +91,8 @@ namespace Ziruz.Testing
     static class GUIPassContent
     {
         const System.Reflection.BindingFlags kAll = System.Reflection.BindingFlags.Static |
-            System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic;
+                                                    System.Reflection.BindingFlags.Instance |
+                                                    System.Reflection.BindingFlags.NonPublic;
 
         public static int Hash(GUIContent content)
         {
@@ -99,13 +101,15 @@ namespace Ziruz.Testing
 
         public static GUIContent Temp(string text)
         {
-            return (GUIContent)typeof(GUIContent).GetMethod("Temp", kAll, null, new[] { typeof(string) }, null)
+            return (GUIContent) typeof(GUIContent)
+                .GetMethod("Temp", kAll, null, new[] { typeof(string) }, null)
                 .Invoke(null, new object[] { text });
         }
 
         public static GUIContent[] TempArray(string[] texts)
         {
-            return (GUIContent[])typeof(GUIContent).GetMethod("Temp", kAll, null, new[] { typeof(string[]) }, null)
+            return (GUIContent[]) typeof(GUIContent)
+                .GetMethod("Temp", kAll, null, new[] { typeof(string[]) }, null)
                 .Invoke(null, new object[] { texts });
         }
     }

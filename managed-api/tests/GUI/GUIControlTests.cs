@@ -83,20 +83,22 @@ namespace Ziruz.Testing
             style.margin = new RectOffset(4, 4, 2, 6);
             // Five cells in two columns: three rows, the last with one cell at the left; gaps of 4
             // across and 6 down.
-            var rects = (Rect[])GUIPass.CallGUI("ButtonGridRects", new Rect(0, 0, 104, 112), 5, 2, 50f, 33.333f, style, style,
-                                                style, style);
+            var rects = (Rect[])GUIPass.CallGUI("ButtonGridRects", new Rect(0, 0, 104, 112), 5, 2, 50f, 33.333f, style,
+                                                style, style, style);
             Assert.AreEqual(new Rect(0, 0, 50, 33.333f), rects[0]);
             Assert.AreEqual(new Rect(54, 0, 50, 33.333f), rects[1]);
             Assert.AreEqual(0, rects[4].x);
             Assert.AreEqual(2 * (33.333f + 6), rects[4].y, 0.001f);
             foreach (int[] c in new[] { new[] { 1, 0 }, new[] { 2, 4 }, new[] { 5, 16 } })
-                Assert.AreEqual(c[1], GUIPass.CallGUI("TotalHorizontalSpacing", c[0], style, style, style), c[0] + " columns");
+                Assert.AreEqual(c[1], GUIPass.CallGUI("TotalHorizontalSpacing", c[0], style, style, style),
+                                c[0] + " columns");
 
             var point = new Vector2(52, 10);
             Assert.AreEqual(-1, GUIPass.CallGUI("ButtonGridHit", rects, point, false), "in the gap");
             Assert.AreEqual(0, GUIPass.CallGUI("ButtonGridHit", rects, point, true), "equally near: the lower index");
             Assert.AreEqual(1, GUIPass.CallGUI("ButtonGridHit", rects, new Vector2(60, 10), false));
-            Assert.AreEqual(-1, GUIPass.CallGUI("ButtonGridHit", rects, new Vector2(5000, 10), true), "too far from every cell");
+            Assert.AreEqual(-1, GUIPass.CallGUI("ButtonGridHit", rects, new Vector2(5000, 10), true),
+                            "too far from every cell");
         }
 
         [Test]
@@ -106,7 +108,8 @@ namespace Ziruz.Testing
             int selected = 0;
             bool changed = false;
             string[] texts = { "a", "b", "c", "d", "e" };
-            Action grid = () => {
+            Action grid = () =>
+            {
                 selected = GUI.SelectionGrid(new Rect(0, 0, 100, 90), selected, texts, 2, style);
                 changed = GUI.changed;
             };
@@ -129,7 +132,8 @@ namespace Ziruz.Testing
         {
             var style = new GUIStyle();
             int selected = 0;
-            Action grid = () => selected = GUI.SelectionGrid(new Rect(0, 0, 50, 90), selected, new[] { "a", "b", "c" }, 0, style);
+            Action grid = () => selected =
+                GUI.SelectionGrid(new Rect(0, 0, 50, 90), selected, new[] { "a", "b", "c" }, 0, style);
             Pass(EventType.Repaint, 0, 0, grid);
             Pass(EventType.MouseDown, 25, 75, grid);
             Pass(EventType.MouseUp, 25, 75, grid);
@@ -139,10 +143,12 @@ namespace Ziruz.Testing
         float Slide(EventType type, float x, float value, float size, float start, float end)
         {
             float result = value;
-            Pass(type, x, 5, () => {
-                int id = GUIUtility.GetControlID(4711, FocusType.Passive);
-                result = GUI.Slider(new Rect(0, 0, 110, 10), value, size, start, end, m_Track, m_Thumb, true, id);
-            });
+            Pass(type, x, 5,
+                 () =>
+                 {
+                     int id = GUIUtility.GetControlID(4711, FocusType.Passive);
+                     result = GUI.Slider(new Rect(0, 0, 110, 10), value, size, start, end, m_Track, m_Thumb, true, id);
+                 });
             return result;
         }
 
@@ -202,10 +208,12 @@ namespace Ziruz.Testing
         float Scroll(EventType type, float x, float value, float left, float right)
         {
             float result = value;
-            Pass(type, x, 5, () => {
-                result = (float)GUIPass.CallGUI("RunScrollbar", new Rect(0, 0, 130, 10), value, 10f, left, right, m_Track,
-                                                m_Thumb, m_Step, m_Step, true);
-            });
+            Pass(type, x, 5,
+                 () =>
+                 {
+                     result = (float)GUIPass.CallGUI("RunScrollbar", new Rect(0, 0, 130, 10), value, 10f, left, right,
+                                                     m_Track, m_Thumb, m_Step, m_Step, true);
+                 });
             return result;
         }
 

@@ -23,7 +23,8 @@ namespace Ziruz.Testing.GUI
             var style = new GUIStyle();
             style.normal.textColor = Color.white;
             style.clipping = TextClipping.Overflow;
-            m_Panel.draw = () => {
+            m_Panel.draw = () =>
+            {
                 VarurIzorov.GUI.BeginGroup(new Rect(10, 10, 30, 30));
                 VarurIzorov.GUI.Label(new Rect(0, 0, 200, 30), "MMMMMMMM", style);
                 VarurIzorov.GUI.EndGroup();
@@ -42,7 +43,8 @@ namespace Ziruz.Testing.GUI
                 pixels[i] = kRed;
             wide.SetPixels(pixels);
             wide.Apply();
-            m_Panel.draw = () => {
+            m_Panel.draw = () =>
+            {
                 VarurIzorov.GUI.DrawTexture(new Rect(2, 2, 30, 30), wide, ScaleMode.ScaleToFit);
                 VarurIzorov.GUI.color = kGreen;
                 VarurIzorov.GUI.DrawTexture(new Rect(34, 2, 28, 28), Solid(Color.white));
@@ -62,7 +64,8 @@ namespace Ziruz.Testing.GUI
             GUIStyle track = Block(Solid(kRed), 0, 0), thumb = Block(Solid(kGreen), 10, 0);
             float value = 10;
             // 50 pixels of travel for 0 to 50.
-            m_Panel.draw = () => value = VarurIzorov.GUI.HorizontalSlider(new Rect(2, 40, 60, 10), value, 0, 50, track, thumb);
+            m_Panel.draw = () => value =
+                VarurIzorov.GUI.HorizontalSlider(new Rect(2, 40, 60, 10), value, 0, 50, track, thumb);
             PlayerProbe.RunFrames(1, kFrame);
             AssertColor(kGreen, Pixel(17, 45), "the thumb at 10");
             Touch(kBegan, 37, 45);
@@ -80,10 +83,14 @@ namespace Ziruz.Testing.GUI
             GUIStyle frame = Block(Solid(kRed), 0, 0);
             var rect = new Rect(0, 0, 30, 30);
             int runs = 0;
-            m_Panel.draw = () => rect = VarurIzorov.GUI.Window(7, rect, id => {
-                ++runs;
-                VarurIzorov.GUI.DragWindow(new Rect(0, 0, 10000, 10));
-            }, "", frame);
+            m_Panel.draw = () => rect =
+                VarurIzorov.GUI.Window(7, rect,
+                                       id =>
+                                       {
+                                           ++runs;
+                                           VarurIzorov.GUI.DragWindow(new Rect(0, 0, 10000, 10));
+                                       },
+                                       "", frame);
             PlayerProbe.RunFrames(1, kFrame);
             Assert.That(runs, Is.GreaterThan(0), "the window's function runs");
             AssertColor(kRed, Pixel(15, 15), "the window");
@@ -108,12 +115,19 @@ namespace Ziruz.Testing.GUI
         {
             GUIStyle red = Block(Solid(kRed), 0, 0), green = Block(Solid(kGreen), 0, 0);
             int underneath = 0, inWindow = 0;
-            m_Panel.draw = () => {
-                VarurIzorov.GUI.Window(1, new Rect(2, 2, 30, 30), id => {}, "", red);
-                VarurIzorov.GUI.Window(2, new Rect(20, 20, 30, 30), id => {
-                    if (VarurIzorov.GUI.Button(new Rect(0, 0, 30, 30), "", GUIStyle.none))
-                        ++inWindow;
-                }, "", green);
+            m_Panel.draw = () =>
+            {
+                VarurIzorov.GUI.Window(1, new Rect(2, 2, 30, 30),
+                                       id =>
+                                       {},
+                                       "", red);
+                VarurIzorov.GUI.Window(2, new Rect(20, 20, 30, 30),
+                                       id =>
+                                       {
+                                           if (VarurIzorov.GUI.Button(new Rect(0, 0, 30, 30), "", GUIStyle.none))
+                                               ++inWindow;
+                                       },
+                                       "", green);
                 if (VarurIzorov.GUI.Button(new Rect(0, 0, 64, 64), "", GUIStyle.none))
                     ++underneath;
             };
@@ -131,7 +145,8 @@ namespace Ziruz.Testing.GUI
         {
             GUIStyle red = Block(Solid(kRed), 40, 10), green = Block(Solid(kGreen), 40, 10);
             int clicks = 0;
-            m_Panel.draw = () => {
+            m_Panel.draw = () =>
+            {
                 GUILayout.Box("", red);
                 GUILayout.ReserveSpace(10);
                 if (GUILayout.Button("", green))

@@ -45,14 +45,16 @@ namespace Ziruz.Testing.GUI
         {
             GUIStyle a = Sized(40, 10), b = Sized(20, 6);
             b.margin = new RectOffset(3, 3, 4, 4);
-            List<Rect> rects = Rects(EventType.Repaint, got => () => {
-                got.Add(GUILayoutUtility.ReserveRect(GUIContent.none, a));
-                GUILayout.ReserveSpace(5);
-                got.Add(GUILayoutUtility.ReserveRect(GUIContent.none, b));
-                got.Add(GUILayoutUtility.ReserveRect(GUIContent.none, a));
-            });
+            List<Rect> rects = Rects(EventType.Repaint, got => () =>
+                                                        {
+                                                            got.Add(GUILayoutUtility.ReserveRect(GUIContent.none, a));
+                                                            GUILayout.ReserveSpace(5);
+                                                            got.Add(GUILayoutUtility.ReserveRect(GUIContent.none, b));
+                                                            got.Add(GUILayoutUtility.ReserveRect(GUIContent.none, a));
+                                                        });
             Assert.AreEqual(new Rect(0, 0, 40, 10), rects[0]);
-            Assert.AreEqual(new Rect(3, 19, 20, 6), rects[1], "the space adds 5 of its own, then the cell's margin of 4");
+            Assert.AreEqual(new Rect(3, 19, 20, 6), rects[1],
+                            "the space adds 5 of its own, then the cell's margin of 4");
             Assert.AreEqual(new Rect(0, 29, 40, 10), rects[2], "the larger of the touching margins");
         }
 
@@ -60,13 +62,14 @@ namespace Ziruz.Testing.GUI
         public void FlexibleSpacesInARowShareTheSurplusAndCentreTheirCell()
         {
             GUIStyle a = Sized(20, 10);
-            List<Rect> rects = Rects(EventType.MouseDown, got => () => {
-                GUILayout.BeginRowGroup(GUILayout.FixedWidth(60));
-                GUILayout.ReserveFlexibleSpace();
-                got.Add(GUILayoutUtility.ReserveRect(GUIContent.none, a));
-                GUILayout.ReserveFlexibleSpace();
-                GUILayout.EndRowGroup();
-            });
+            List<Rect> rects = Rects(EventType.MouseDown, got => () =>
+                                                          {
+                                                              GUILayout.BeginRowGroup(GUILayout.FixedWidth(60));
+                                                              GUILayout.ReserveFlexibleSpace();
+                                                              got.Add(GUILayoutUtility.ReserveRect(GUIContent.none, a));
+                                                              GUILayout.ReserveFlexibleSpace();
+                                                              GUILayout.EndRowGroup();
+                                                          });
             Assert.AreEqual(new Rect(20, 0, 20, 10), rects[0]);
         }
 
@@ -77,10 +80,12 @@ namespace Ziruz.Testing.GUI
             Action body = () => GUILayoutUtility.ReserveRect(GUIContent.none, a);
             GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Layout), body, true);
             Rect used = new Rect();
-            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Used), () => used = GUILayoutUtility.ReserveRect(GUIContent.none, a), true);
+            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Used),
+                        () => used = GUILayoutUtility.ReserveRect(GUIContent.none, a), true);
             Assert.AreEqual(new Rect(0, 0, 1, 1), used);
             Rect replayed = new Rect();
-            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint), () => replayed = GUILayoutUtility.ReserveRect(GUIContent.none, a), true);
+            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint),
+                        () => replayed = GUILayoutUtility.ReserveRect(GUIContent.none, a), true);
             Assert.AreEqual(new Rect(0, 0, 20, 10), replayed);
         }
 
@@ -88,11 +93,15 @@ namespace Ziruz.Testing.GUI
         public void AReplayThatFindsACellWhereItWantsAGroupFailsNamingTheEvent()
         {
             GUIStyle a = Sized(20, 10);
-            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Layout), () => GUILayoutUtility.ReserveRect(GUIContent.none, a), true);
-            var e = Assert.Throws<ArgumentException>(() => GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint), () => {
-                GUILayout.BeginColumnGroup();
-                GUILayout.EndColumnGroup();
-            }, true));
+            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Layout),
+                        () => GUILayoutUtility.ReserveRect(GUIContent.none, a), true);
+            var e = Assert.Throws<ArgumentException>(() => GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint),
+                                                                       () =>
+                                                                       {
+                                                                           GUILayout.BeginColumnGroup();
+                                                                           GUILayout.EndColumnGroup();
+                                                                       },
+                                                                       true));
             StringAssert.EndsWith("Repaint", e.Message);
             GUIPass.Call("EndGUIFromException", new ExitGUIException());
         }
@@ -103,11 +112,13 @@ namespace Ziruz.Testing.GUI
             var wrapping = new GUIStyle();
             wrapping.wordWrap = true;
             const string text = "Words that wrap in a narrow column";
-            List<Rect> rects = Rects(EventType.Repaint, got => () => {
-                GUILayout.BeginColumnGroup(GUILayout.FixedWidth(40));
-                got.Add(GUILayoutUtility.ReserveRect(new GUIContent(text), wrapping));
-                GUILayout.EndColumnGroup();
-            });
+            List<Rect> rects =
+                Rects(EventType.Repaint, got => () =>
+                                         {
+                                             GUILayout.BeginColumnGroup(GUILayout.FixedWidth(40));
+                                             got.Add(GUILayoutUtility.ReserveRect(new GUIContent(text), wrapping));
+                                             GUILayout.EndColumnGroup();
+                                         });
             Assert.AreEqual(40, rects[0].width);
             Assert.That(rects[0].height, Is.GreaterThan(3 * wrapping.lineHeight - 1), "three lines or more");
             Assert.AreEqual(wrapping.CalcHeight(new GUIContent(text), 40), rects[0].height);
@@ -118,7 +129,8 @@ namespace Ziruz.Testing.GUI
         {
             var style = new GUIStyle();
             string seen = null;
-            Action labels = () => {
+            Action labels = () =>
+            {
                 VarurIzorov.GUI.Label(new Rect(0, 0, 20, 10), new GUIContent("a", "first"), style);
                 VarurIzorov.GUI.Label(new Rect(0, 20, 20, 10), new GUIContent("b", "second"), style);
                 seen = VarurIzorov.GUI.tooltip;

@@ -28,14 +28,16 @@ namespace Ziruz.Testing.GUI
     {
         protected const float kFrame = 1f / 30f;
         protected const int kBegan = 0, kMoved = 1, kEnded = 3;
-        protected static readonly Color kRed = new Color(1, 0, 0, 1), kGreen = new Color(0, 1, 0, 1), kBlue = new Color(0, 0, 1, 1);
+        protected static readonly Color kRed = new Color(1, 0, 0, 1), kGreen = new Color(0, 1, 0, 1),
+                                        kBlue = new Color(0, 0, 1, 1);
 
         readonly List<Object> m_Made = new List<Object>();
         protected GUIPanel m_Panel;
         long m_Finger = 1000;
         Vector2 m_Previous;
 
-        protected T Keep<T>(T made) where T : Object
+        protected T Keep<T>(T made)
+            where T : Object
         {
             m_Made.Add(made);
             return made;

@@ -45,18 +45,18 @@ namespace Ziruz.Testing
 
         public static IDList InGameWindows
         {
-            get { return (IDList)Call("GetInGameWindowsIDList"); }
+            get {
+                return (IDList)Call("GetInGameWindowsIDList");
+            }
         }
 
         // A list whose native list is gone, as a destroyed script's is.
-        public static IDList Orphan()
-        {
-            return (IDList)Activator.CreateInstance(typeof(IDList), true);
-        }
+        public static IDList Orphan() { return (IDList)Activator.CreateInstance(typeof(IDList), true); }
 
         public static List<int> FocusList(IDList list)
         {
-            return (List<int>)typeof(IDList).GetField("m_FocusList", BindingFlags.Instance | BindingFlags.NonPublic)
+            return (List<int>)typeof(IDList)
+                .GetField("m_FocusList", BindingFlags.Instance | BindingFlags.NonPublic)
                 .GetValue(list);
         }
 
@@ -89,10 +89,12 @@ namespace Ziruz.Testing
         public static List<int> Ids(IDList list, EventType type, FocusType focus, params int[] hints)
         {
             var ids = new List<int>();
-            Run(list, MakeEvent(type), () => {
-                foreach (int hint in hints)
-                    ids.Add(GUIUtility.GetControlID(hint, focus));
-            });
+            Run(list, MakeEvent(type),
+                () =>
+                {
+                    foreach (int hint in hints)
+                        ids.Add(GUIUtility.GetControlID(hint, focus));
+                });
             return ids;
         }
 

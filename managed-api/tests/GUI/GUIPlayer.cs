@@ -20,10 +20,7 @@ namespace Ziruz.Testing.GUI
         }
 
         [TearDown]
-        public void StopThePlayer()
-        {
-            Assert.IsTrue(PlayerProbe.Shutdown());
-        }
+        public void StopThePlayer() { Assert.IsTrue(PlayerProbe.Shutdown()); }
 
         // Whether something logged since the last call said text; forgets what was logged.
         public static bool Logged(string text)

@@ -11,26 +11,35 @@ namespace Ziruz.Testing.GUI
     public class GUISkinTests
     {
         static readonly string[] kKeys = {
-            "box", "button", "toggle", "label", "window", "textfield", "textarea", "horizontalslider",
-            "horizontalsliderthumb", "verticalslider", "verticalsliderthumb", "horizontalscrollbar",
-            "horizontalscrollbarthumb", "horizontalscrollbarleftbutton", "horizontalscrollbarrightbutton",
-            "verticalscrollbar", "verticalscrollbarthumb", "verticalscrollbarupbutton", "verticalscrollbardownbutton",
+            "box",
+            "button",
+            "toggle",
+            "label",
+            "window",
+            "textfield",
+            "textarea",
+            "horizontalslider",
+            "horizontalsliderthumb",
+            "verticalslider",
+            "verticalsliderthumb",
+            "horizontalscrollbar",
+            "horizontalscrollbarthumb",
+            "horizontalscrollbarleftbutton",
+            "horizontalscrollbarrightbutton",
+            "verticalscrollbar",
+            "verticalscrollbarthumb",
+            "verticalscrollbarupbutton",
+            "verticalscrollbardownbutton",
             "scrollview",
         };
 
         GUISkin m_Skin;
 
         [SetUp]
-        public void MakeSkin()
-        {
-            m_Skin = ScriptableObject.CreateInstance<GUISkin>();
-        }
+        public void MakeSkin() { m_Skin = ScriptableObject.CreateInstance<GUISkin>(); }
 
         [TearDown]
-        public void DestroySkin()
-        {
-            Object.DestroyImmediate(m_Skin);
-        }
+        public void DestroySkin() { Object.DestroyImmediate(m_Skin); }
 
         [Test]
         public void ANewSkinHasOneEmptyCustomStyleAndDefaultSettings()
@@ -94,16 +103,18 @@ namespace Ziruz.Testing.GUI
         [Test]
         public void TheSkinIsReachedOnlyInsideAPass()
         {
-            Assert.Throws<ArgumentException>(() => { GUISkin s = VarurIzorov.GUI.skin; });
+            Assert.Throws<ArgumentException>(() =>
+                                             { GUISkin s = VarurIzorov.GUI.skin; });
         }
 
         [Test]
         public void EveryPassBeginsWithTheBuiltInSkinAndAScriptMaySetItsOwn()
         {
-            var panel = (GUIPanel)new GameObject("panel").AddComponent(typeof(GUIPanel));
+            var panel = (GUIPanel) new GameObject("panel").AddComponent(typeof(GUIPanel));
             var skins = new List<GUISkin>();
             Exception thrown = null;
-            panel.draw = () => {
+            panel.draw = () =>
+            {
                 try
                 {
                     skins.Add(VarurIzorov.GUI.skin);
@@ -133,9 +144,10 @@ namespace Ziruz.Testing.GUI
         [Test]
         public void TheBuiltInSkinIsPackedWithItsStylesAndSettings()
         {
-            var panel = (GUIPanel)new GameObject("panel").AddComponent(typeof(GUIPanel));
+            var panel = (GUIPanel) new GameObject("panel").AddComponent(typeof(GUIPanel));
             GUISkin builtin = null;
-            panel.draw = () => { builtin = VarurIzorov.GUI.skin; };
+            panel.draw = () =>
+            { builtin = VarurIzorov.GUI.skin; };
             PlayerProbe.RunFrames(1, 1f / 30f);
             Object.DestroyImmediate(panel.gameObject);
             Assert.IsNotNull(builtin);
@@ -144,7 +156,8 @@ namespace Ziruz.Testing.GUI
                 GUIStyle style = builtin.FindStyle(key);
                 Assert.IsNotNull(style, key);
                 Assert.AreEqual(key, style.name);
-                Assert.AreEqual(new Color(0, 0, 0, 1), style.normal.textColor, key + "'s text colour is read, not zero");
+                Assert.AreEqual(new Color(0, 0, 0, 1), style.normal.textColor,
+                                key + "'s text colour is read, not zero");
                 Assert.AreEqual(new Color(0, 0, 0, 1), style.onActive.textColor, key);
                 Assert.AreEqual(TextClipping.Clip, style.clipping, key);
                 Assert.IsTrue(style.stretchWidth, key);

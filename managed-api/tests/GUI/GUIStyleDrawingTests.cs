@@ -17,7 +17,8 @@ namespace Ziruz.Testing.GUI
             GUIStyle style = ButtonStyle();
             var rect = new Rect(10, 10, 40, 20);
             int clicks = 0;
-            m_Panel.draw = () => {
+            m_Panel.draw = () =>
+            {
                 if (VarurIzorov.GUI.Button(rect, "", style))
                     ++clicks;
             };
@@ -57,7 +58,8 @@ namespace Ziruz.Testing.GUI
             style.normal.background = Solid(Color.white);
             style.onNormal.background = Solid(kGreen);
             bool value = false;
-            m_Panel.draw = () => {
+            m_Panel.draw = () =>
+            {
                 VarurIzorov.GUI.backgroundColor = new Color(1, 0, 0, 1);
                 value = VarurIzorov.GUI.Toggle(new Rect(10, 10, 20, 20), value, "", style);
                 VarurIzorov.GUI.backgroundColor = Color.white;
@@ -86,7 +88,8 @@ namespace Ziruz.Testing.GUI
             Vector2 size = style.CalcSize(new GUIContent(text));
             Assert.That(size.x, Is.GreaterThan(60), "eight wide letters");
             Assert.AreEqual(style.lineHeight, size.y, 1, "one line");
-            m_Panel.draw = () => {
+            m_Panel.draw = () =>
+            {
                 VarurIzorov.GUI.Label(new Rect(2, 5, 20, size.y), text, style);
                 VarurIzorov.GUI.Label(new Rect(2, 35, 20, size.y), text, clipped);
             };
@@ -104,7 +107,8 @@ namespace Ziruz.Testing.GUI
             red.normal.textColor = kRed;
             var green = new GUIStyle(red);
             green.normal.textColor = kGreen;
-            m_Panel.draw = () => {
+            m_Panel.draw = () =>
+            {
                 VarurIzorov.GUI.Label(new Rect(2, 5, 60, 20), "MMMM", red);
                 VarurIzorov.GUI.Label(new Rect(2, 35, 60, 20), "MMMM", green);
             };

@@ -12,10 +12,7 @@ namespace Ziruz.Testing.GUI
         GameObject m_Text;
 
         [SetUp]
-        public void MakeText()
-        {
-            m_Text = new GameObject("text", typeof(GUIText));
-        }
+        public void MakeText() { m_Text = new GameObject("text", typeof(GUIText)); }
 
         [TearDown]
         public void DestroyText()
@@ -26,7 +23,9 @@ namespace Ziruz.Testing.GUI
 
         GUIText Text
         {
-            get { return (GUIText)m_Text.GetComponent(typeof(GUIText)); }
+            get {
+                return (GUIText)m_Text.GetComponent(typeof(GUIText));
+            }
         }
 
         [Test]
@@ -119,9 +118,11 @@ namespace Ziruz.Testing.GUI
             GUIText text = Text;
             Object.DestroyImmediate(m_Text);
             m_Text = null;
-            Assert.Throws<NullReferenceException>(() => { string s = text.text; });
+            Assert.Throws<NullReferenceException>(() =>
+                                                  { string s = text.text; });
             Assert.Throws<NullReferenceException>(() => text.anchor = TextAnchor.MiddleCenter);
-            Assert.Throws<NullReferenceException>(() => { Vector2 v = text.pixelOffset; });
+            Assert.Throws<NullReferenceException>(() =>
+                                                  { Vector2 v = text.pixelOffset; });
         }
 
         [Test]

@@ -36,9 +36,11 @@ namespace Ziruz.Testing.GUI
             element.texture = null;
             Assert.IsNull(element.texture);
             Object.DestroyImmediate(go);
-            Assert.Throws<NullReferenceException>(() => { Color c = element.color; });
+            Assert.Throws<NullReferenceException>(() =>
+                                                  { Color c = element.color; });
             Assert.Throws<NullReferenceException>(() => element.texture = texture);
-            Assert.Throws<NullReferenceException>(() => { Rect r = element.pixelInset; });
+            Assert.Throws<NullReferenceException>(() =>
+                                                  { Rect r = element.pixelInset; });
             Object.DestroyImmediate(texture);
         }
 

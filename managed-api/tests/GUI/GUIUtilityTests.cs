@@ -58,12 +58,14 @@ namespace Ziruz.Testing
             const int A = 2001, B = 2002;
             List<int> first = GUIPass.Ids(m_List, EventType.Layout, FocusType.Passive, A, B);
             var seen = new List<int>();
-            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.MouseDown), () => {
-                Event.current.Use();
-                seen.Add(GUIUtility.GetControlID(A, FocusType.Passive));
-                Event.current.type = EventType.MouseDown;
-                seen.Add(GUIUtility.GetControlID(A, FocusType.Passive));
-            });
+            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.MouseDown),
+                        () =>
+                        {
+                            Event.current.Use();
+                            seen.Add(GUIUtility.GetControlID(A, FocusType.Passive));
+                            Event.current.type = EventType.MouseDown;
+                            seen.Add(GUIUtility.GetControlID(A, FocusType.Passive));
+                        });
             CollectionAssert.AreEqual(new[] { -1, first[0] }, seen);
         }
 
@@ -73,10 +75,12 @@ namespace Ziruz.Testing
             const int A = 2101, B = 2102, C = 2103;
             List<int> first = GUIPass.Ids(m_List, EventType.Layout, FocusType.Passive, A, B, C);
             int c = 0;
-            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint), () => {
-                GUIPass.Call("SkipToControlID", first[2]);
-                c = GUIUtility.GetControlID(C, FocusType.Passive);
-            });
+            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint),
+                        () =>
+                        {
+                            GUIPass.Call("SkipToControlID", first[2]);
+                            c = GUIUtility.GetControlID(C, FocusType.Passive);
+                        });
             Assert.AreEqual(first[2], c);
         }
 
@@ -84,25 +88,32 @@ namespace Ziruz.Testing
         public void ADestroyedScriptsListRaisesNamingTheCall()
         {
             IDList orphan = GUIPass.Orphan();
-            var e = Assert.Throws<NullReferenceException>(() => GUIPass.Run(orphan, GUIPass.MakeEvent(EventType.Layout), () => {}));
+            var e = Assert.Throws<NullReferenceException>(() => GUIPass.Run(orphan, GUIPass.MakeEvent(EventType.Layout),
+                                                                            () =>
+                                                                            {}));
             Assert.AreEqual("ResetIDx accessing GUI state from destroyed monobehaviour", e.Message);
             GUIPass.Call("EndGUIFromException", new ExitGUIException());
 
-            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Layout), () => {
-                GUIPass.Call("SetCurrentIDList", orphan, 7, false, false, false);
-                e = Assert.Throws<NullReferenceException>(() => GUIUtility.GetControlID(FocusType.Passive));
-                Assert.AreEqual("CalculateNextFromHintList accessing GUI state from destroyed monobehaviour", e.Message);
-                e = Assert.Throws<NullReferenceException>(() => GUIPass.Call("SkipToControlID", 1));
-                Assert.AreEqual("SkipToControlID accessing GUI state from destroyed monobehaviour", e.Message);
-                GUIPass.Call("SetCurrentIDList", m_List, 7, false, false, false);
-            });
+            GUIPass.Run(
+                m_List, GUIPass.MakeEvent(EventType.Layout),
+                () =>
+                {
+                    GUIPass.Call("SetCurrentIDList", orphan, 7, false, false, false);
+                    e = Assert.Throws<NullReferenceException>(() => GUIUtility.GetControlID(FocusType.Passive));
+                    Assert.AreEqual("CalculateNextFromHintList accessing GUI state from destroyed monobehaviour",
+                                    e.Message);
+                    e = Assert.Throws<NullReferenceException>(() => GUIPass.Call("SkipToControlID", 1));
+                    Assert.AreEqual("SkipToControlID accessing GUI state from destroyed monobehaviour", e.Message);
+                    GUIPass.Call("SetCurrentIDList", m_List, 7, false, false, false);
+                });
         }
 
         [Test]
         public void OnlyKeyPressesListTheFocusableControls()
         {
             const int T1 = 3001, T2 = 3002, Button = 3003;
-            Action controls = () => {
+            Action controls = () =>
+            {
                 GUIUtility.GetControlID(T1, FocusType.Keyboard);
                 GUIUtility.GetControlID(Button, FocusType.Interactive);
                 GUIUtility.GetControlID(T2, FocusType.Keyboard);
@@ -186,49 +197,57 @@ namespace Ziruz.Testing
         [Test]
         public void ExitGUIEndsThePassSilentlyAndUnwindsTheClipStack()
         {
-            List<string> errors = GUIPass.CollectErrors(() => GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint), () => {
-                GUIClip.Push(new Rect(10, 10, 100, 100));
-                GUIUtility.ExitGUI();
-            }));
+            List<string> errors = GUIPass.CollectErrors(() => GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint),
+                                                                          () =>
+                                                                          {
+                                                                              GUIClip.Push(new Rect(10, 10, 100, 100));
+                                                                              GUIUtility.ExitGUI();
+                                                                          }));
             Assert.IsEmpty(errors);
             Assert.AreEqual(new Rect(0, 0, 0, 0), GUIClip.topmostRect);
             Assert.IsFalse((bool)GUIPass.Call("EndGUIFromException", new InvalidOperationException()));
             Assert.IsFalse((bool)GUIPass.Call("EndGUIFromException", (object)null));
         }
-    
+
         // A name goes to the next control that asks for an identifier, and only to it; a name given
         // again moves to the later control.
         [Test]
         public void NamedControlsTakeTheKeyboardByName()
         {
             int first = 0, second = 0, unnamed = 0, renamed = 0;
-            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint), () => {
-                GUI.SetNextControlName("first");
-                first = GUIUtility.GetControlID(600001, FocusType.Keyboard);
-                GUI.SetNextControlName("second");
-                second = GUIUtility.GetControlID(600002, FocusType.Keyboard);
-                unnamed = GUIUtility.GetControlID(600003, FocusType.Keyboard);
-                GUI.FocusControl("second");
-            });
+            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint),
+                        () =>
+                        {
+                            GUI.SetNextControlName("first");
+                            first = GUIUtility.GetControlID(600001, FocusType.Keyboard);
+                            GUI.SetNextControlName("second");
+                            second = GUIUtility.GetControlID(600002, FocusType.Keyboard);
+                            unnamed = GUIUtility.GetControlID(600003, FocusType.Keyboard);
+                            GUI.FocusControl("second");
+                        });
             Assert.AreEqual(second, GUIUtility.keyboardControl);
             Assert.AreEqual("second", GUI.GetNameOfFocusedControl());
 
-            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint), () => {
-                GUI.FocusControl("missing");
-                Assert.AreEqual(second, GUIUtility.keyboardControl, "an unknown name changes nothing");
-                GUI.FocusControl("first");
-            });
+            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint),
+                        () =>
+                        {
+                            GUI.FocusControl("missing");
+                            Assert.AreEqual(second, GUIUtility.keyboardControl, "an unknown name changes nothing");
+                            GUI.FocusControl("first");
+                        });
             Assert.AreEqual(first, GUIUtility.keyboardControl);
             Assert.AreEqual("first", GUI.GetNameOfFocusedControl());
 
             GUIUtility.keyboardControl = unnamed;
             Assert.AreEqual("", GUI.GetNameOfFocusedControl(), "the control after a named one has no name");
-            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint), () => {
-                GUIUtility.GetControlID(600011, FocusType.Keyboard);
-                GUI.SetNextControlName("first");
-                renamed = GUIUtility.GetControlID(600012, FocusType.Keyboard);
-                GUI.FocusControl("first");
-            });
+            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint),
+                        () =>
+                        {
+                            GUIUtility.GetControlID(600011, FocusType.Keyboard);
+                            GUI.SetNextControlName("first");
+                            renamed = GUIUtility.GetControlID(600012, FocusType.Keyboard);
+                            GUI.FocusControl("first");
+                        });
             Assert.AreEqual(renamed, GUIUtility.keyboardControl);
             GUIPass.Call("Internal_SetKeyboardControl", -1);
             Assert.AreEqual("", GUI.GetNameOfFocusedControl(), "no keyboard control");
@@ -236,7 +255,8 @@ namespace Ziruz.Testing
 
         static void Near(Vector3 expected, Vector3 actual, string what)
         {
-            Assert.That((expected - actual).magnitude, Is.LessThan(1e-3f), what + ": " + expected + " against " + actual);
+            Assert.That((expected - actual).magnitude, Is.LessThan(1e-3f),
+                        what + ": " + expected + " against " + actual);
         }
 
         // The rotation's pivot is placed without the matrix in force, the scaling's through it: under
@@ -246,16 +266,19 @@ namespace Ziruz.Testing
         {
             var shift = Matrix4x4.TRS(new Vector3(5, 0, 0), Quaternion.identity, Vector3.one);
             Matrix4x4 rotated = Matrix4x4.identity, scaled = Matrix4x4.identity;
-            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint), () => {
-                GUI.matrix = shift;
-                GUIUtility.RotateAroundPivot(180, new Vector2(10, 10));
-                rotated = GUI.matrix;
-                GUI.matrix = shift;
-                GUIUtility.ScaleAroundPivot(new Vector2(2, 3), new Vector2(10, 10));
-                scaled = GUI.matrix;
-            });
+            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint),
+                        () =>
+                        {
+                            GUI.matrix = shift;
+                            GUIUtility.RotateAroundPivot(180, new Vector2(10, 10));
+                            rotated = GUI.matrix;
+                            GUI.matrix = shift;
+                            GUIUtility.ScaleAroundPivot(new Vector2(2, 3), new Vector2(10, 10));
+                            scaled = GUI.matrix;
+                        });
             Near(new Vector3(15, 20, 0), rotated.MultiplyPoint(Vector3.zero), "turned half round");
-            Near(new Vector3(5, 10, 0), rotated.MultiplyPoint(new Vector3(10, 10, 0)), "shifted beside the pivot and turned over");
+            Near(new Vector3(5, 10, 0), rotated.MultiplyPoint(new Vector3(10, 10, 0)),
+                 "shifted beside the pivot and turned over");
             Near(new Vector3(-5, -20, 0), scaled.MultiplyPoint(Vector3.zero), "scaled by (2, 3)");
             Near(new Vector3(15, 10, 0), scaled.MultiplyPoint(new Vector3(10, 10, 0)), "the pivot stays");
         }

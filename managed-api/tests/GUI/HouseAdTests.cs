@@ -39,7 +39,8 @@ namespace Ziruz.Testing.GUI
         public void ABannerDrawsOverTheFrameAndItsPageCoversItUntilClosed()
         {
             bool clicked = false;
-            m_Panel.draw = () => {
+            m_Panel.draw = () =>
+            {
                 if (VarurIzorov.GUI.Button(new Rect(0, 0, 960, 640), "", ButtonStyle()))
                     clicked = true;
             };

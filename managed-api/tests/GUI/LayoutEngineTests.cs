@@ -39,10 +39,10 @@ namespace Ziruz.Testing
 
         // The row's width; each cell's placed width for cells of 10..30 and 20..60, the second
         // stretching with weight 1.
-        [TestCase(20, 10, 20)]   // below the minimum: minimum widths
-        [TestCase(30, 10, 20)]   // at the minimum
-        [TestCase(60, 20, 40)]   // half way: the same fraction of each range
-        [TestCase(90, 30, 60)]   // at the maximum
+        [TestCase(20, 10, 20)] // below the minimum: minimum widths
+        [TestCase(30, 10, 20)] // at the minimum
+        [TestCase(60, 20, 40)] // half way: the same fraction of each range
+        [TestCase(90, 30, 60)] // at the maximum
         [TestCase(130, 30, 100)] // above: the stretching cell takes the surplus
         public void ARowSharesItsWidthByOneFractionThenByStretch(float width, float first, float second)
         {
@@ -143,13 +143,14 @@ namespace Ziruz.Testing
         [Test]
         public void OptionsOrderDecidesBetweenMinimumAndMaximum()
         {
-            var cell = new GUILayoutCell(0, 0, 0, 0, GUIStyle.none,
-                                         new[] { GUILayout.MinWidth(50), GUILayout.MaxWidth(30) });
+            var cell =
+                new GUILayoutCell(0, 0, 0, 0, GUIStyle.none, new[] { GUILayout.MinWidth(50), GUILayout.MaxWidth(30) });
             Assert.AreEqual(30, cell.minWidth);
             Assert.AreEqual(30, cell.maxWidth);
             Assert.AreEqual(0, cell.stretchWidth);
             cell = new GUILayoutCell(0, 0, 0, 0, GUIStyle.none,
-                                     new[] { GUILayout.MaxWidth(30), GUILayout.MinWidth(50), GUILayout.StretchHeight(true) });
+                                     new[] { GUILayout.MaxWidth(30), GUILayout.MinWidth(50),
+                                             GUILayout.StretchHeight(true) });
             Assert.AreEqual(50, cell.minWidth);
             Assert.AreEqual(50, cell.maxWidth);
             Assert.AreEqual(1, cell.stretchHeight);

@@ -22,8 +22,10 @@ namespace Ziruz.Testing.GUI
             Event e = Event.current;
             VarurIzorov.GUI.depth = depth;
             ids.Add(GUIUtility.GetControlID(FocusType.Passive));
-            Heard.Add(name + ":" + e.type + (e.type == EventType.Layout || e.type == EventType.Repaint
-                                                  ? "" : "@" + e.mousePosition.x + "," + e.mousePosition.y));
+            Heard.Add(name + ":" + e.type +
+                      (e.type == EventType.Layout || e.type == EventType.Repaint
+                           ? ""
+                           : "@" + e.mousePosition.x + "," + e.mousePosition.y));
             if (e.type != EventType.MouseDown)
             {
                 if (e.type == useOn)
@@ -104,7 +106,7 @@ namespace Ziruz.Testing.GUI
         {
             Journal("A");
             PlayerProbe.RunFrames(1, kFrame);
-            Assert.AreEqual(Joined( "A:Layout", "A:Repaint" ), string.Join(" ", GUIJournal.Heard));
+            Assert.AreEqual(Joined("A:Layout", "A:Repaint"), string.Join(" ", GUIJournal.Heard));
             GUIJournal.Heard.Clear();
 
             // The pointer the touches move reaches the press's position (a drag, as the button is
@@ -121,7 +123,7 @@ namespace Ziruz.Testing.GUI
         {
             Journal("A", false);
             PlayerProbe.RunFrames(1, kFrame);
-            Assert.AreEqual(Joined( "A:Repaint" ), string.Join(" ", GUIJournal.Heard));
+            Assert.AreEqual(Joined("A:Repaint"), string.Join(" ", GUIJournal.Heard));
         }
 
         [Test]

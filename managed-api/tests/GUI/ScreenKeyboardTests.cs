@@ -36,11 +36,13 @@ namespace Ziruz.Testing.GUI
         public void TheKeyboardDrawsOverTheFrameAndTakesTheDesktopsTyping()
         {
             bool clicked = false;
-            m_Panel.draw = () => {
+            m_Panel.draw = () =>
+            {
                 if (VarurIzorov.GUI.Button(new Rect(0, 200, 960, 440), "", ButtonStyle()))
                     clicked = true;
             };
-            TouchScreenKeyboard keyboard = TouchScreenKeyboard.Open("", TouchScreenKeyboardType.Default, true, false, false, false, "");
+            TouchScreenKeyboard keyboard =
+                TouchScreenKeyboard.Open("", TouchScreenKeyboardType.Default, true, false, false, false, "");
             Assert.IsTrue(keyboard.active);
             PlayerProbe.RunFrames(2, kFrame);
             Assert.IsTrue(TouchScreenKeyboard.visible);
@@ -59,7 +61,8 @@ namespace Ziruz.Testing.GUI
             PlayerProbe.RunFrames(1, kFrame);
             Assert.AreEqual("Ahoy", keyboard.text);
             Assert.AreEqual("", Input.inputString, "the typing reaches the keyboard, not the game");
-            Assert.That(LitPixels(18, 200, kFieldY + 2, kFieldY + 28), Is.LessThan(empty - 40), "the text in the field");
+            Assert.That(LitPixels(18, 200, kFieldY + 2, kFieldY + 28), Is.LessThan(empty - 40),
+                        "the text in the field");
             Assert.AreEqual(empty, LitPixels(400, 582, kFieldY + 2, kFieldY + 28), "the field's end is still empty");
 
             Tap(48, kArea.y + 40);
@@ -142,7 +145,9 @@ namespace Ziruz.Testing.GUI
             Assert.AreEqual(TouchScreenKeyboard.area, iPhoneKeyboard.area);
             Assert.IsTrue(iPhoneKeyboard.visible);
 
-            typeof(iPhoneKeyboard).GetMethod("Destroy", BindingFlags.NonPublic | BindingFlags.Instance).Invoke(twin, null);
+            typeof(iPhoneKeyboard)
+                .GetMethod("Destroy", BindingFlags.NonPublic | BindingFlags.Instance)
+                .Invoke(twin, null);
             Assert.AreEqual("", twin.text, "a released keyboard reads empty");
             Assert.IsFalse(twin.active || twin.done);
             twin.active = false;
@@ -150,7 +155,8 @@ namespace Ziruz.Testing.GUI
             keyboard.active = false;
             Assert.IsTrue(keyboard.done);
             TouchScreenKeyboard none = null;
-            Assert.Throws<System.NullReferenceException>(() => { none.active = true; });
+            Assert.Throws<System.NullReferenceException>(() =>
+                                                         { none.active = true; });
         }
     }
 }

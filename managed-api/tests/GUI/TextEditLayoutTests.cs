@@ -56,7 +56,12 @@ namespace Ziruz.Testing.GUI
                 m_Lines.Sort();
             }
 
-            public int Lines { get { return m_Lines.Count; } }
+            public int Lines
+            {
+                get {
+                    return m_Lines.Count;
+                }
+            }
             public int Line(int i) { return m_Lines.IndexOf(at[i].y); }
 
             public int Start(int line)
@@ -126,13 +131,14 @@ namespace Ziruz.Testing.GUI
                 new Move { op = Op.CaretDown, cursor = l => l.Mid(last), other = l => l.Mid(last),
                            expectedCursor = l => len, expectedOther = l => len, drop = 3, expectedDrop = -1 },
                 // Extending moves the cursor only.
-                new Move { op = Op.ExtendDown, cursor = l => l.Mid(1), other = l => 0, line = l => 2, from = l => l.Mid(1),
-                           expectedOther = l => 0, drop = -1, expectedDrop = -1 },
-                new Move { op = Op.ExtendUp, cursor = l => l.Mid(2), other = l => len, line = l => 1, from = l => l.Mid(2),
-                           expectedOther = l => len, drop = -1, expectedDrop = -1 },
+                new Move { op = Op.ExtendDown, cursor = l => l.Mid(1), other = l => 0, line = l => 2,
+                           from = l => l.Mid(1), expectedOther = l => 0, drop = -1, expectedDrop = -1 },
+                new Move { op = Op.ExtendUp, cursor = l => l.Mid(2), other = l => len, line = l => 1,
+                           from = l => l.Mid(2), expectedOther = l => len, drop = -1, expectedDrop = -1 },
                 // Visual lines collapse from the selection's start or end to the wrapped line's ends.
                 new Move { op = Op.CaretVisualLineStart, cursor = l => l.Mid(1) + 2, other = l => l.Mid(1) - 1,
-                           expectedCursor = l => l.Start(1), expectedOther = l => l.Start(1), drop = 3, expectedDrop = 3 },
+                           expectedCursor = l => l.Start(1), expectedOther = l => l.Start(1), drop = 3,
+                           expectedDrop = 3 },
                 new Move { op = Op.CaretVisualLineEnd, cursor = l => l.Mid(1) - 1, other = l => l.Mid(1) + 2,
                            expectedCursor = l => l.End(1), expectedOther = l => l.End(1), drop = 3, expectedDrop = 3 },
                 new Move { op = Op.ExtendVisualLineStart, cursor = l => l.Mid(2), other = l => 0,
@@ -141,11 +147,14 @@ namespace Ziruz.Testing.GUI
                            expectedCursor = l => l.End(2), expectedOther = l => 0, drop = 3, expectedDrop = -1 },
                 // Growing keeps the far end and reaches the line of the near one.
                 new Move { op = Op.GrowToVisualLineStart, cursor = l => l.Mid(2), other = l => l.Mid(1),
-                           expectedCursor = l => l.Start(1), expectedOther = l => l.Mid(2), drop = -1, expectedDrop = -1 },
+                           expectedCursor = l => l.Start(1), expectedOther = l => l.Mid(2), drop = -1,
+                           expectedDrop = -1 },
                 new Move { op = Op.GrowToVisualLineEnd, cursor = l => l.Mid(1), other = l => l.Mid(2),
-                           expectedCursor = l => l.End(2), expectedOther = l => l.Mid(1), drop = -1, expectedDrop = -1 },
+                           expectedCursor = l => l.End(2), expectedOther = l => l.Mid(1), drop = -1,
+                           expectedDrop = -1 },
                 new Move { op = Op.GrowToVisualLineStart, cursor = l => l.Mid(1), other = l => l.Mid(2),
-                           expectedCursor = l => l.Start(1), expectedOther = l => l.Mid(2), drop = -1, expectedDrop = -1 },
+                           expectedCursor = l => l.Start(1), expectedOther = l => l.Mid(2), drop = -1,
+                           expectedDrop = -1 },
             };
             foreach (Move move in moves)
             {
@@ -198,7 +207,8 @@ namespace Ziruz.Testing.GUI
 
             TextEditState state = Editing(style, kText, kRect, 0, 0);
             state.MoveCursorToPoint(JustAfter(layout, second + 1));
-            Assert.AreEqual(new[] { second + 1, second + 1 }, new[] { state.cursorIndex, state.selectIndex }, "a click");
+            Assert.AreEqual(new[] { second + 1, second + 1 }, new[] { state.cursorIndex, state.selectIndex },
+                            "a click");
             state.textScroll = new Vector2(0, style.lineHeight);
             state.MoveCursorToPoint(JustAfter(layout, second + 1) - state.textScroll);
             Assert.AreEqual(second + 1, state.cursorIndex, "a point on scrolled text");
@@ -292,7 +302,8 @@ namespace Ziruz.Testing.GUI
         // text itself is transparent so only the cursor and the selection show.
         void DrawEachRepaint(TextEditState state, string text)
         {
-            m_Panel.draw = () => {
+            m_Panel.draw = () =>
+            {
                 int id = GUIUtility.GetControlID(FocusType.Keyboard);
                 if (m_Settings == null)
                     UseSettings(VarurIzorov.GUI.skin.settings);
@@ -417,8 +428,8 @@ namespace Ziruz.Testing.GUI
                 InputProbe.SetComposition("");
             }
             Assert.AreEqual("hello", state.editContent.text, "the content's text afterwards");
-            Assert.AreEqual(state.cursorPixelPos + new Vector2(rect.x, rect.y + style.lineHeight), Input.compositionCursorPos,
-                            "the input method's cursor under the line");
+            Assert.AreEqual(state.cursorPixelPos + new Vector2(rect.x, rect.y + style.lineHeight),
+                            Input.compositionCursorPos, "the input method's cursor under the line");
 
             float h = style.lineHeight;
             // No letter of the composed text reaches below its baseline, where the underline is drawn.

@@ -43,18 +43,23 @@ namespace Ziruz.Testing.GUI
         public void EachOverloadOpensTheKeyboardInItsLineModeAndCutsToItsLength()
         {
             var overloads = new Func<string, string>[] {
-                t => VarurIzorov.GUI.TextField(kField, t), t => VarurIzorov.GUI.TextField(kField, t, 20),
-                t => VarurIzorov.GUI.TextField(kField, t, m_Style), t => VarurIzorov.GUI.TextField(kField, t, 20, m_Style),
+                t => VarurIzorov.GUI.TextField(kField, t),
+                t => VarurIzorov.GUI.TextField(kField, t, 20),
+                t => VarurIzorov.GUI.TextField(kField, t, m_Style),
+                t => VarurIzorov.GUI.TextField(kField, t, 20, m_Style),
                 t => VarurIzorov.GUI.TextField(kField, new GUIContent(t), 20, m_Style),
-                t => VarurIzorov.GUI.TextArea(kField, t), t => VarurIzorov.GUI.TextArea(kField, t, 20),
-                t => VarurIzorov.GUI.TextArea(kField, t, m_Style), t => VarurIzorov.GUI.TextArea(kField, t, 20, m_Style),
+                t => VarurIzorov.GUI.TextArea(kField, t),
+                t => VarurIzorov.GUI.TextArea(kField, t, 20),
+                t => VarurIzorov.GUI.TextArea(kField, t, m_Style),
+                t => VarurIzorov.GUI.TextArea(kField, t, 20, m_Style),
             };
             bool[] multiline = { false, false, false, true, false, true, true, true, false };
             for (int i = 0; i < overloads.Length; ++i)
             {
                 string text = "Ahoy", returned = null;
                 Func<string, string> field = overloads[i];
-                m_Panel.draw = () => { returned = text = field(text); };
+                m_Panel.draw = () =>
+                { returned = text = field(text); };
                 Press(kField);
                 Assert.IsTrue(TouchScreenKeyboard.visible, "overload " + i);
                 InputProbe.Type("!");
@@ -74,7 +79,8 @@ namespace Ziruz.Testing.GUI
             }
 
             string cut = null;
-            m_Panel.draw = () => { cut = VarurIzorov.GUI.TextField(kField, "abcdefgh", 5); };
+            m_Panel.draw = () =>
+            { cut = VarurIzorov.GUI.TextField(kField, "abcdefgh", 5); };
             PlayerProbe.RunFrames(1, kFrame);
             Assert.AreEqual("abcde", cut, "cut on every event, without a press");
         }
@@ -85,7 +91,8 @@ namespace Ziruz.Testing.GUI
             string text = "Brig";
             bool changedAfter = false, usedPress = false, pressOutsideUsed = false;
             int id = 0;
-            m_Panel.draw = () => {
+            m_Panel.draw = () =>
+            {
                 VarurIzorov.GUI.changed = false;
                 Event e = Event.current;
                 bool press = e.type == EventType.MouseDown;
@@ -129,8 +136,16 @@ namespace Ziruz.Testing.GUI
         public void ALaidOutFieldInAWindowDrawsAndTypes()
         {
             string text = "Brig", plain = "Brig";
-            m_Panel.draw = () => {
-                GUILayout.Window(3, new Rect(10, 10, 200, 60), id => { GUILayout.BeginRowGroup(); text = GUILayout.TextField(text, 16, m_Style, GUILayout.FixedWidth(100)); GUILayout.EndRowGroup(); }, "", GUIStyle.none);
+            m_Panel.draw = () =>
+            {
+                GUILayout.Window(3, new Rect(10, 10, 200, 60),
+                                 id =>
+                                 {
+                                     GUILayout.BeginRowGroup();
+                                     text = GUILayout.TextField(text, 16, m_Style, GUILayout.FixedWidth(100));
+                                     GUILayout.EndRowGroup();
+                                 },
+                                 "", GUIStyle.none);
                 plain = GUILayout.TextField(plain, m_Style);
             };
             PlayerProbe.RunFrames(2, kFrame);
@@ -144,7 +159,8 @@ namespace Ziruz.Testing.GUI
         public void APressOnASecondFieldTakesTheKeyboardFromTheFirst()
         {
             string first = "one", second = "two";
-            m_Panel.draw = () => {
+            m_Panel.draw = () =>
+            {
                 first = VarurIzorov.GUI.TextField(kField, first, m_Style);
                 second = VarurIzorov.GUI.TextField(kOther, second, m_Style);
             };
@@ -164,7 +180,8 @@ namespace Ziruz.Testing.GUI
         {
             string password = "abc";
             bool changedAfter = false, keptChanged = false;
-            m_Panel.draw = () => {
+            m_Panel.draw = () =>
+            {
                 VarurIzorov.GUI.changed = true;
                 VarurIzorov.GUI.PasswordField(kOther, "xyz", '*', m_Style);
                 keptChanged = VarurIzorov.GUI.changed;

@@ -34,7 +34,8 @@ namespace Ziruz.Testing.GUI
             Assert.AreSame(font, text.font);
 
             Object.DestroyImmediate(sign);
-            Assert.Throws<NullReferenceException>(() => { string s = text.text; });
+            Assert.Throws<NullReferenceException>(() =>
+                                                  { string s = text.text; });
         }
     }
 }

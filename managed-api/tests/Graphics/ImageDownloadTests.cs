@@ -111,7 +111,8 @@ namespace Ziruz.Testing.Graphics
             Object.DestroyImmediate(destroyed);
             Assert.Throws<NullReferenceException>(() => www.LoadImageIntoTexture(destroyed));
             www.Dispose();
-            var raised = Assert.Throws<NullReferenceException>(() => { Texture2D unused = www.texture; });
+            var raised = Assert.Throws<NullReferenceException>(() =>
+                                                               { Texture2D unused = www.texture; });
             Assert.AreEqual("WWW class has already been disposed.", raised.Message);
         }
     }

@@ -49,9 +49,11 @@ namespace Ziruz.Testing.Graphics
         {
             var cases = new[] {
                 new { name = "PNG", bytes = TestPictures.MagickPng(9, 6, TestPictures.Texel), width = 9, height = 6,
-                      format = TextureFormat.ARGB32, texel = (Func<int, int, Color32>)TestPictures.Texel, tolerance = 0 },
+                      format = TextureFormat.ARGB32, texel = (Func<int, int, Color32>)TestPictures.Texel,
+                      tolerance = 0 },
                 new { name = "JPEG", bytes = TestPictures.Jpeg(24, 16, TestPictures.Block), width = 24, height = 16,
-                      format = TextureFormat.RGB24, texel = (Func<int, int, Color32>)TestPictures.Block, tolerance = 3 },
+                      format = TextureFormat.RGB24, texel = (Func<int, int, Color32>)TestPictures.Block,
+                      tolerance = 3 },
             };
             foreach (var c in cases)
             {

@@ -18,7 +18,8 @@ namespace Ziruz.Testing.Graphics
             Assert.AreEqual(1, SystemInfo.supportedRenderTargetCount);
             Assert.IsFalse(SystemInfo.supportsImageEffects, "image effects draw with fragment programs");
             Assert.IsTrue(SystemInfo.SupportsRenderTextureFormat(RenderTextureFormat.ARGB32));
-            Assert.IsTrue(SystemInfo.SupportsRenderTextureFormat(RenderTextureFormat.RGB565), "probed on a framebuffer");
+            Assert.IsTrue(SystemInfo.SupportsRenderTextureFormat(RenderTextureFormat.RGB565),
+                          "probed on a framebuffer");
             Assert.IsFalse(SystemInfo.SupportsRenderTextureFormat(RenderTextureFormat.Depth));
             Assert.IsNotEmpty(SystemInfo.graphicsDeviceName);
             StringAssert.StartsWith("OpenGL ES", SystemInfo.graphicsDeviceVersion, "the context's whole version text");

@@ -74,8 +74,8 @@ namespace Ziruz.Testing.Graphics
             string folder = Folder("magick");
             File.WriteAllBytes(Path.Combine(folder, "in.rgba"), TopFirst(width, height, texel, 4));
             Run("/usr/bin/convert", string.Format("-size {0}x{1} -depth 8 rgba:{2}/in.rgba -define png:color-type=6 " +
-                                                  "-define png:exclude-chunk=gAMA,cHRM,sRGB {2}/out.png", width,
-                                                  height, folder));
+                                                      "-define png:exclude-chunk=gAMA,cHRM,sRGB {2}/out.png",
+                                                  width, height, folder));
             return File.ReadAllBytes(Path.Combine(folder, "out.png"));
         }
 

@@ -19,7 +19,8 @@ namespace Ziruz.Testing.Graphics
         {
             var cases = new[] {
                 new { texture = new Texture2D(16, 4), format = TextureFormat.ARGB32, mipmaps = 5 },
-                new { texture = new Texture2D(16, 4, TextureFormat.RGB24, false), format = TextureFormat.RGB24, mipmaps = 1 },
+                new { texture = new Texture2D(16, 4, TextureFormat.RGB24, false), format = TextureFormat.RGB24,
+                      mipmaps = 1 },
                 new { texture = new Texture2D(16, 4, TextureFormat.Alpha8, true, true), format = TextureFormat.Alpha8,
                       mipmaps = 5 },
                 new { texture = new Texture2D(0, 0), format = TextureFormat.ARGB32, mipmaps = 1 },
@@ -39,8 +40,10 @@ namespace Ziruz.Testing.Graphics
         {
             int before = Resources.FindObjectsOfTypeAll(typeof(Texture)).Length;
             var cases = new[] {
-                new { make = (TestDelegate)(() => new Texture2D(10001, 4)), log = "Texture has out of range widht / height" },
-                new { make = (TestDelegate)(() => new Texture2D(4, -1)), log = "Texture has out of range widht / height" },
+                new { make = (TestDelegate)(() => new Texture2D(10001, 4)),
+                      log = "Texture has out of range widht / height" },
+                new { make = (TestDelegate)(() => new Texture2D(4, -1)),
+                      log = "Texture has out of range widht / height" },
                 new { make = (TestDelegate)(() => new Texture2D(4, 4, (TextureFormat)99, false)),
                       log = "TextureFormat is invalid!" },
                 new { make = (TestDelegate)(() => new Cubemap(12, TextureFormat.RGB24, false)),
@@ -108,9 +111,12 @@ namespace Ziruz.Testing.Graphics
             var texture = new Texture2D(2, 2, TextureFormat.RGBA32, false);
             texture.SetPixels32(new Color32[] { new Color32(9, 9, 9, 9), new Color32(), new Color32(), new Color32() });
             var cases = new[] {
-                new { call = (Action)(() => texture.SetPixels32(new Color32[3])), log = "Array size must be at least width*height" },
-                new { call = (Action)(() => texture.SetPixels(new Color[3])), log = "Array size must be at least width*height" },
-                new { call = (Action)(() => texture.SetPixels(null)), log = "Array size must be at least width*height" },
+                new { call = (Action)(() => texture.SetPixels32(new Color32[3])),
+                      log = "Array size must be at least width*height" },
+                new { call = (Action)(() => texture.SetPixels(new Color[3])),
+                      log = "Array size must be at least width*height" },
+                new { call = (Action)(() => texture.SetPixels(null)),
+                      log = "Array size must be at least width*height" },
                 new { call = (Action)(() => texture.SetPixels(new Color[4], 1)), log = "Invalid mip level" },
             };
             foreach (var c in cases)
@@ -212,8 +218,10 @@ namespace Ziruz.Testing.Graphics
             Assert.AreEqual(new Rect(0, 0, 0, 0), rects[1], "the unreadable texture has no cell");
             Assert.AreEqual(rects[0], rects[3]);
             Assert.AreEqual(TextureFormat.ARGB32, atlas.format);
-            Assert.AreEqual(Color.red, atlas.GetPixelBilinear(rects[0].x + rects[0].width / 2, rects[0].y + rects[0].height / 2));
-            Assert.AreEqual(Color.blue, atlas.GetPixelBilinear(rects[2].x + rects[2].width / 2, rects[2].y + rects[2].height / 2));
+            Assert.AreEqual(Color.red,
+                            atlas.GetPixelBilinear(rects[0].x + rects[0].width / 2, rects[0].y + rects[0].height / 2));
+            Assert.AreEqual(Color.blue,
+                            atlas.GetPixelBilinear(rects[2].x + rects[2].width / 2, rects[2].y + rects[2].height / 2));
             Assert.AreEqual(4f / atlas.width, rects[0].width, 1e-6f);
 
             // The atlas grows from the texture's area one side at a time until it holds it; a
@@ -237,8 +245,10 @@ namespace Ziruz.Testing.Graphics
             var texture = new Texture2D(2, 2);
             Object.DestroyImmediate(texture);
             var members = new TestDelegate[] {
-                () => { int unused = texture.width; },
-                () => { Vector2 unused = texture.texelSize; },
+                () =>
+                { int unused = texture.width; },
+                () =>
+                { Vector2 unused = texture.texelSize; },
                 () => texture.filterMode = FilterMode.Point,
                 () => texture.GetPixel(0, 0),
                 () => texture.LoadImage(new byte[0]),

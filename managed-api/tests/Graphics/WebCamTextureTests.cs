@@ -76,7 +76,8 @@ namespace Ziruz.Testing.Graphics
             var reused = new Color32[192 * 144];
             Assert.AreSame(reused, camera.GetPixels32(reused));
             Assert.IsNull(camera.GetPixels32(new Color32[3]));
-            Assert.IsTrue(TexturePlayer.Logged("Input color array length needs to match width * height, but 3 != 192 * 144"));
+            Assert.IsTrue(
+                TexturePlayer.Logged("Input color array length needs to match width * height, but 3 != 192 * 144"));
 
             camera.Stop();
             Assert.IsFalse(camera.isPlaying);

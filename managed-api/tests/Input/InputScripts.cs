@@ -55,9 +55,6 @@ namespace Ziruz.Testing.InputScripts
             Frames.Add(snapshot);
         }
 
-        void OnNativeMessage(string text)
-        {
-            Messages.Add("frame " + (Frames.Count + 1) + ": " + text);
-        }
+        void OnNativeMessage(string text) { Messages.Add("frame " + (Frames.Count + 1) + ": " + text); }
     }
 }

@@ -19,15 +19,9 @@ namespace Ziruz.Testing
         const int kSpace = (int)KeyCode.Space, kRight = (int)KeyCode.RightArrow;
         static readonly List<string> s_Log = new List<string>();
 
-        static Snapshot Frame(int frame)
-        {
-            return InputJournal.Frames[frame - 1];
-        }
+        static Snapshot Frame(int frame) { return InputJournal.Frames[frame - 1]; }
 
-        static void Step()
-        {
-            PlayerProbe.RunFrames(1, kFrame);
-        }
+        static void Step() { PlayerProbe.RunFrames(1, kFrame); }
 
         [TestFixtureSetUp]
         public void PlayTheInput()
@@ -70,10 +64,7 @@ namespace Ziruz.Testing
         }
 
         [TestFixtureTearDown]
-        public void StopThePlayer()
-        {
-            Assert.IsTrue(PlayerProbe.Shutdown());
-        }
+        public void StopThePlayer() { Assert.IsTrue(PlayerProbe.Shutdown()); }
 
         [Test]
         public void AFingerBeginsMovesRestsAndEnds()
@@ -135,7 +126,8 @@ namespace Ziruz.Testing
             Assert.AreEqual(2, touches.Length);
             Assert.AreEqual(TouchPhase.Canceled, touches[0].phase);
             Assert.AreEqual(TouchPhase.Began, touches[1].phase);
-            Assert.AreEqual(1, s_Log.Count(entry => entry.StartsWith("0|Stale touch detected!")), string.Join("\n", s_Log));
+            Assert.AreEqual(1, s_Log.Count(entry => entry.StartsWith("0|Stale touch detected!")),
+                            string.Join("\n", s_Log));
         }
 
         [Test]

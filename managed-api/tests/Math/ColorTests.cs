@@ -10,11 +10,11 @@ namespace VarurIzorov.Tests
         [Test]
         public void NamedColours()
         {
-            Color[] named = { Color.red, Color.green, Color.blue, Color.white, Color.black, Color.cyan, Color.magenta,
-                              Color.gray, Color.grey, Color.clear };
-            float[,] expected = { { 1, 0, 0, 1 }, { 0, 1, 0, 1 }, { 0, 0, 1, 1 }, { 1, 1, 1, 1 }, { 0, 0, 0, 1 },
-                                  { 0, 1, 1, 1 }, { 1, 0, 1, 1 }, { 0.5F, 0.5F, 0.5F, 1 }, { 0.5F, 0.5F, 0.5F, 1 },
-                                  { 0, 0, 0, 0 } };
+            Color[] named = { Color.red,  Color.green,   Color.blue, Color.white, Color.black,
+                              Color.cyan, Color.magenta, Color.gray, Color.grey,  Color.clear };
+            float[,] expected = { { 1, 0, 0, 1 },          { 0, 1, 0, 1 }, { 0, 0, 1, 1 }, { 1, 1, 1, 1 },
+                                  { 0, 0, 0, 1 },          { 0, 1, 1, 1 }, { 1, 0, 1, 1 }, { 0.5F, 0.5F, 0.5F, 1 },
+                                  { 0.5F, 0.5F, 0.5F, 1 }, { 0, 0, 0, 0 } };
             for (int i = 0; i < named.Length; ++i)
             {
                 var c = new Color(expected[i, 0], expected[i, 1], expected[i, 2], expected[i, 3]);
@@ -75,8 +75,12 @@ namespace VarurIzorov.Tests
         public void BadIndexRaisesWithTheVector3Text(int index)
         {
             var c = new Color(1F, 2F, 3F, 4F);
-            var e = Assert.Throws<IndexOutOfRangeException>(() => { float unused = c[index]; });
-            Assert.AreEqual(Assert.Throws<IndexOutOfRangeException>(() => { float unused = Vector3.zero[3]; }).Message,
+            var e = Assert.Throws<IndexOutOfRangeException>(() =>
+                                                            { float unused = c[index]; });
+            Assert.AreEqual(Assert
+                                .Throws<IndexOutOfRangeException>(() =>
+                                                                  { float unused = Vector3.zero[3]; })
+                                .Message,
                             e.Message);
             Assert.Throws<IndexOutOfRangeException>(() => c[index] = 0F);
             c[2] = 0.5F;

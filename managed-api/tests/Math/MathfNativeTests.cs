@@ -42,14 +42,14 @@ namespace VarurIzorov.Tests
 
         static double Encode(double v)
         {
-            return v <= 0             ? 0
+            return v <= 0            ? 0
                    : v <= 0.0031308F ? v * 12.92
                    : v <= 1          ? 1.055 * Math.Pow(v, 0.41666) - 0.055
                                      : Math.Pow(v, 0.41666);
         }
 
-        static readonly float[] GammaCases = { -0.5F, 0F, 0.001F, 0.0031308F, 0.0032F, 0.01F, 0.04045F,
-                                               0.05F, 0.2F,  0.5F, 0.999F,   1F,     1.5F,  4F };
+        static readonly float[] GammaCases = { -0.5F, 0F,   0.001F, 0.0031308F, 0.0032F, 0.01F, 0.04045F,
+                                               0.05F, 0.2F, 0.5F,   0.999F,     1F,      1.5F,  4F };
 
         [Test]
         public void GammaCurvesFollowTheSrgbPieces()

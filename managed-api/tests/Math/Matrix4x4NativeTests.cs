@@ -106,10 +106,10 @@ namespace VarurIzorov.Tests
         }
 
         public static readonly object[] IdentityCases = {
-            new object[] { -1, 0F, true },         new object[] { 9, 0.000009F, true },
-            new object[] { 9, -0.000009F, true },  new object[] { 9, 0.00002F, false },
-            new object[] { 15, 0.00002F, false },  new object[] { 0, -0.5F, false },
-            new object[] { 4, float.NaN, false },  new object[] { 15, -1F, false },
+            new object[] { -1, 0F, true },        new object[] { 9, 0.000009F, true },
+            new object[] { 9, -0.000009F, true }, new object[] { 9, 0.00002F, false },
+            new object[] { 15, 0.00002F, false }, new object[] { 0, -0.5F, false },
+            new object[] { 4, float.NaN, false }, new object[] { 15, -1F, false },
         };
 
         // Element index (−1 for none) and what is added to the identity there.

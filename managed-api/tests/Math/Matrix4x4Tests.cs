@@ -40,7 +40,8 @@ namespace VarurIzorov.Tests
         public void BadIndexRaises(int row, int column)
         {
             var m = Matrix4x4.identity;
-            var e = Assert.Throws<IndexOutOfRangeException>(() => { float unused = m[row, column]; });
+            var e = Assert.Throws<IndexOutOfRangeException>(() =>
+                                                            { float unused = m[row, column]; });
             Assert.AreEqual("Invalid matrix index!", e.Message);
             Assert.Throws<IndexOutOfRangeException>(() => m[row + column * 4] = 0F);
         }
@@ -60,7 +61,7 @@ namespace VarurIzorov.Tests
                         if (p[r, c] != (float)sum)
                             ++mismatches;
                     }
-                Vector4 v = new Vector4(b.m00, b.m11, b.m22, b.m33), av = a * v;
+                Vector4 v = new Vector4(b.m00, b.m11, b.m22, b.m33), av = a *v;
                 double y = (double)a.m10 * v.x + (double)a.m11 * v.y + (double)a.m12 * v.z + (double)a.m13 * v.w;
                 if (av.y != (float)y)
                     ++mismatches;

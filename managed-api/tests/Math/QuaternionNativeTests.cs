@@ -75,10 +75,10 @@ namespace VarurIzorov.Tests
         }
 
         public static readonly object[] AxisCases = {
-            new object[] { 90F, new Vector3(0F, 1F, 0F) },   new object[] { 30F, new Vector3(1F, 2F, 3F) },
+            new object[] { 90F, new Vector3(0F, 1F, 0F) },    new object[] { 30F, new Vector3(1F, 2F, 3F) },
             new object[] { -200F, new Vector3(0F, 0F, -5F) }, new object[] { 720F, new Vector3(1F, 1F, 0F) },
-            new object[] { 0F, new Vector3(1F, 0F, 0F) },    new object[] { 45F, new Vector3(1e-4F, 0F, 0F) },
-            new object[] { 45F, new Vector3(0F, 0F, 0F) },   new object[] { 45F, new Vector3(0F, 9e-7F, 0F) },
+            new object[] { 0F, new Vector3(1F, 0F, 0F) },     new object[] { 45F, new Vector3(1e-4F, 0F, 0F) },
+            new object[] { 45F, new Vector3(0F, 0F, 0F) },    new object[] { 45F, new Vector3(0F, 9e-7F, 0F) },
         };
 
         [TestCaseSource(nameof(AxisCases))]
@@ -86,8 +86,8 @@ namespace VarurIzorov.Tests
         {
             double length = Math.Sqrt((double)axis.x * axis.x + (double)axis.y * axis.y + (double)axis.z * axis.z);
             double h = degrees * Math.PI / 360, s = Math.Sin(h) / length;
-            double[] expected = length > 1e-6 ? new[] { axis.x * s, axis.y * s, axis.z * s, Math.Cos(h) }
-                                              : new double[] { 0, 0, 0, 1 };
+            double[] expected =
+                length > 1e-6 ? new[] { axis.x * s, axis.y * s, axis.z * s, Math.Cos(h) } : new double[] { 0, 0, 0, 1 };
             AreNear(expected, Quaternion.AngleAxis(degrees, axis), Tolerance, "degrees");
             AreNear(expected, Quaternion.AxisAngle(axis, degrees * Mathf.Deg2Rad), Tolerance, "radians");
         }
@@ -124,7 +124,8 @@ namespace VarurIzorov.Tests
         }
 
         public static readonly object[] LookCases = {
-            new object[] { new Vector3(0F, 0F, 1F), Vector3.up },  new object[] { new Vector3(1F, 0F, 0F), Vector3.up },
+            new object[] { new Vector3(0F, 0F, 1F), Vector3.up },
+            new object[] { new Vector3(1F, 0F, 0F), Vector3.up },
             new object[] { new Vector3(1F, 2F, 3F), Vector3.up },
             new object[] { new Vector3(0F, 0F, -1F), Vector3.up },
             new object[] { new Vector3(3F, 0F, 0F), Vector3.forward },
@@ -148,15 +149,18 @@ namespace VarurIzorov.Tests
         public void LookRotationWithoutUsableHintOrDirection()
         {
             Quaternion along = Quaternion.LookRotation(new Vector3(0F, 5F, 0F));
-            FloatCases.AreNear(new double[] { 0, 1, 0 }, along * Vector3.forward, 1e-5, "forward along the hint");
+            FloatCases.AreNear(new double[] { 0, 1, 0 }, along* Vector3.forward, 1e-5, "forward along the hint");
             Vector3[] zeros = { Vector3.zero, new Vector3(1e-6F, 0F, 0F) };
             foreach (Vector3 forward in zeros)
                 Assert.IsTrue(Quaternion.LookRotation(forward).Equals(Quaternion.identity), forward.ToString());
         }
 
         static readonly Quaternion[] SlerpEnds = {
-            Quaternion.identity, Quaternion.AngleAxis(120F, Vector3.up), Quaternion.Euler(10F, 20F, 30F),
-            Quaternion.Euler(-40F, 100F, 5F), Quaternion.AngleAxis(300F, new Vector3(1F, 1F, 0F)),
+            Quaternion.identity,
+            Quaternion.AngleAxis(120F, Vector3.up),
+            Quaternion.Euler(10F, 20F, 30F),
+            Quaternion.Euler(-40F, 100F, 5F),
+            Quaternion.AngleAxis(300F, new Vector3(1F, 1F, 0F)),
         };
 
         // On the great arc: the rotation from the start is t times the whole, and the rest is the remainder.
@@ -215,7 +219,7 @@ namespace VarurIzorov.Tests
             {
                 Quaternion inverse = Quaternion.Inverse(q);
                 Assert.IsTrue(inverse.Equals(new Quaternion(-q.x, -q.y, -q.z, q.w)), q.ToString());
-                AreNear(new double[] { 0, 0, 0, 1 }, q * inverse, Tolerance, q + " q q'");
+                AreNear(new double[] { 0, 0, 0, 1 }, q* inverse, Tolerance, q + " q q'");
                 FloatCases.AreNear(FloatCases.Of(p), inverse * (q * p), 1e-5 * p.magnitude, q + " round trip");
             }
             Quaternion longer = new Quaternion(0F, 2F, 0F, 2F);

@@ -112,7 +112,8 @@ namespace VarurIzorov.Tests
         public void BadIndexRaises(int index)
         {
             var q = new Quaternion(1F, 2F, 3F, 4F);
-            var e = Assert.Throws<IndexOutOfRangeException>(() => { float unused = q[index]; });
+            var e = Assert.Throws<IndexOutOfRangeException>(() =>
+                                                            { float unused = q[index]; });
             Assert.AreEqual("Invalid Quaternion index!", e.Message);
             Assert.Throws<IndexOutOfRangeException>(() => q[index] = 0F);
             q[3] = 9F;

@@ -198,8 +198,8 @@ namespace VarurIzorov.Tests
             for (int seed = 1; seed <= 200; ++seed)
             {
                 var model = new Model(seed);
-                var raw = new Vector4(model.Range(-1f, 1f), model.Range(-1f, 1f), model.Range(-1f, 1f),
-                                      model.Range(-1f, 1f));
+                var raw =
+                    new Vector4(model.Range(-1f, 1f), model.Range(-1f, 1f), model.Range(-1f, 1f), model.Range(-1f, 1f));
                 Vector4 expected = raw.normalized * (raw.w < 0f ? -1f : 1f);
                 Random.seed = seed;
                 Quaternion q = Random.rotation;

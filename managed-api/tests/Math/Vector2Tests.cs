@@ -11,7 +11,8 @@ namespace VarurIzorov.Tests
         public void BadIndexRaises(int index)
         {
             var v = new Vector2(1F, 2F);
-            var e = Assert.Throws<IndexOutOfRangeException>(() => { float unused = v[index]; });
+            var e = Assert.Throws<IndexOutOfRangeException>(() =>
+                                                            { float unused = v[index]; });
             Assert.AreEqual("Invalid Vector2 index!", e.Message);
             Assert.Throws<IndexOutOfRangeException>(() => v[index] = 0F);
             v[0] = 5F;

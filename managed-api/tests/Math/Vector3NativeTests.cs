@@ -97,9 +97,9 @@ namespace VarurIzorov.Tests
         }
 
         static readonly Vector3[] OrthoCases = {
-            new Vector3(0F, 0F, 2F),  new Vector3(1F, 0F, 1F), new Vector3(0F, 1F, 0F),    new Vector3(1F, 2F, 3F),
-            new Vector3(4F, -1F, 2F), new Vector3(0F, 0F, 1F), new Vector3(0F, 0F, 0F),    new Vector3(0F, 1F, 0F),
-            new Vector3(1F, 0F, 0F),  new Vector3(0F, 1F, 0F), new Vector3(0F, 3F, 0F),    new Vector3(1F, 1F, 1F),
+            new Vector3(0F, 0F, 2F),  new Vector3(1F, 0F, 1F), new Vector3(0F, 1F, 0F), new Vector3(1F, 2F, 3F),
+            new Vector3(4F, -1F, 2F), new Vector3(0F, 0F, 1F), new Vector3(0F, 0F, 0F), new Vector3(0F, 1F, 0F),
+            new Vector3(1F, 0F, 0F),  new Vector3(0F, 1F, 0F), new Vector3(0F, 3F, 0F), new Vector3(1F, 1F, 1F),
             new Vector3(-2F, 5F, 1F), new Vector3(0F, 1F, 0F), new Vector3(3F, 0F, 1F),
         };
 
@@ -121,7 +121,7 @@ namespace VarurIzorov.Tests
                 double[] tangent = FloatCases.Of(t);
                 double along = Dot(tangent, normal);
                 double[] rest = new[] { tangent[0] - along * normal[0], tangent[1] - along * normal[1],
-                               tangent[2] - along * normal[2] };
+                                        tangent[2] - along * normal[2] };
                 if (Length(rest) >= 1e-5)
                     FloatCases.AreNear(FloatCases.Unit(rest), t2, 1e-5, label + " tangent");
                 Assert.AreEqual(1.0, t2.magnitude, 1e-5, label + " tangent unit");

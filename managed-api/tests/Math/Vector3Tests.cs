@@ -54,7 +54,8 @@ namespace VarurIzorov.Tests
         public void BadIndexRaises(int index)
         {
             var v = Vector3.one;
-            var e = Assert.Throws<IndexOutOfRangeException>(() => { float unused = v[index]; });
+            var e = Assert.Throws<IndexOutOfRangeException>(() =>
+                                                            { float unused = v[index]; });
             Assert.AreEqual("Invalid Vector3 index!", e.Message);
             Assert.Throws<IndexOutOfRangeException>(() => v[index] = 1F);
         }
@@ -114,9 +115,9 @@ namespace VarurIzorov.Tests
         [Test]
         public void Constants()
         {
-            Vector3[] constants = { Vector3.zero, Vector3.one, Vector3.forward, Vector3.back, Vector3.up, Vector3.down,
-                                    Vector3.left, Vector3.right, Vector3.fwd };
-            float[,] expected = { { 0, 0, 0 }, { 1, 1, 1 }, { 0, 0, 1 }, { 0, 0, -1 }, { 0, 1, 0 },
+            Vector3[] constants = { Vector3.zero, Vector3.one,  Vector3.forward, Vector3.back, Vector3.up,
+                                    Vector3.down, Vector3.left, Vector3.right,   Vector3.fwd };
+            float[,] expected = { { 0, 0, 0 },  { 1, 1, 1 },  { 0, 0, 1 }, { 0, 0, -1 }, { 0, 1, 0 },
                                   { 0, -1, 0 }, { -1, 0, 0 }, { 1, 0, 0 }, { 0, 0, 1 } };
             for (int i = 0; i < constants.Length; ++i)
             {

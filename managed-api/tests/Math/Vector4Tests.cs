@@ -11,7 +11,8 @@ namespace VarurIzorov.Tests
         public void BadIndexRaises(int index)
         {
             var v = new Vector4(1F, 2F, 3F, 4F);
-            var e = Assert.Throws<IndexOutOfRangeException>(() => { float unused = v[index]; });
+            var e = Assert.Throws<IndexOutOfRangeException>(() =>
+                                                            { float unused = v[index]; });
             Assert.AreEqual("Invalid Vector4 index!", e.Message);
             Assert.Throws<IndexOutOfRangeException>(() => v[index] = 0F);
             for (int i = 0; i < 4; ++i)
@@ -93,7 +94,7 @@ namespace VarurIzorov.Tests
             Assert.IsTrue(new Vector4(0F, float.NaN, 0F, 0F).Equals(new Vector4(0F, float.NaN, 0F, 0F)));
             Assert.IsFalse(v.Equals(new Vector4(1.5F, -2.25F, 3.125F, -7.0000005F)));
             Assert.IsTrue(v == new Vector4(1.5F, -2.25F, 3.125F, -7.0000005F));
-            Assert.IsFalse(v.Equals((object)new Quaternion(1.5F, -2.25F, 3.125F, -7F)));
+            Assert.IsFalse(v.Equals((object) new Quaternion(1.5F, -2.25F, 3.125F, -7F)));
         }
     }
 }

@@ -10,10 +10,7 @@ namespace Ziruz.Testing.Navigation
     {
         const string kNeedsAMesh = "\" can only be called on an active agent that has been placed on a NavMesh.";
 
-        static void Frames(int count)
-        {
-            PlayerProbe.RunFrames(count, NavigationPlayer.kFrame);
-        }
+        static void Frames(int count) { PlayerProbe.RunFrames(count, NavigationPlayer.kFrame); }
 
         [Test]
         public void WalksToItsDestinationAtItsSpeed()
@@ -94,7 +91,8 @@ namespace Ziruz.Testing.Navigation
             agent.obstacleAvoidanceType = ObstacleAvoidanceType.LowQualityObstacleAvoidance;
             agent.autoRepath = false;
             agent.stoppingDistance = -2f;
-            Assert.AreEqual(new object[] { 0.25f, 1.5f, 0.1f, 5, ObstacleAvoidanceType.LowQualityObstacleAvoidance, false, -2f },
+            Assert.AreEqual(new object[] { 0.25f, 1.5f, 0.1f, 5, ObstacleAvoidanceType.LowQualityObstacleAvoidance,
+                                           false, -2f },
                             new object[] { agent.radius, agent.height, agent.baseOffset, agent.walkableMask,
                                            agent.obstacleAvoidanceType, agent.autoRepath, agent.stoppingDistance });
         }
@@ -103,7 +101,8 @@ namespace Ziruz.Testing.Navigation
         public void AnAgentOffTheMeshNamesWhatNeedsOne()
         {
             NavMeshAgent agent = Agent(new Vector3(1, 0, 1));
-            Assert.That(PlayerProbe.TakeLog(), Has.Some.Contains("Failed to create agent because there is no valid NavMesh"));
+            Assert.That(PlayerProbe.TakeLog(),
+                        Has.Some.Contains("Failed to create agent because there is no valid NavMesh"));
             Assert.IsFalse(agent.SetDestination(new Vector3(2, 0, 2)));
             Assert.AreEqual(float.PositiveInfinity, agent.remainingDistance);
             Assert.AreEqual(0f, agent.GetLayerCost(3));

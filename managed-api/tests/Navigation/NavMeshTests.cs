@@ -43,7 +43,8 @@ namespace Ziruz.Testing.Navigation
             Assert.AreEqual(1, NavMesh.GetNavMeshLayerFromName("Not Walkable"));
             Assert.AreEqual(2, NavMesh.GetNavMeshLayerFromName("Jump"));
             Assert.AreEqual(-1, NavMesh.GetNavMeshLayerFromName("Lava"));
-            Assert.AreEqual(new[] { 1f, 1f, 2f }, new[] { NavMesh.GetLayerCost(0), NavMesh.GetLayerCost(1), NavMesh.GetLayerCost(2) });
+            Assert.AreEqual(new[] { 1f, 1f, 2f },
+                            new[] { NavMesh.GetLayerCost(0), NavMesh.GetLayerCost(1), NavMesh.GetLayerCost(2) });
             NavMesh.SetLayerCost(5, 4f);
             Assert.AreEqual(4f, NavMesh.GetLayerCost(5));
             NavMesh.SetLayerCost(5, 1f);
@@ -116,11 +117,13 @@ namespace Ziruz.Testing.Navigation
         public void AFreedPathIsFreedOnceAndThenReadsAsGone()
         {
             var path = new NavMeshPath();
-            var destroy = typeof(NavMeshPath).GetMethod("DestroyNavMeshPath",
-                                                        System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic);
+            var destroy = typeof(NavMeshPath)
+                              .GetMethod("DestroyNavMeshPath", System.Reflection.BindingFlags.Instance |
+                                                                   System.Reflection.BindingFlags.NonPublic);
             destroy.Invoke(path, null);
             destroy.Invoke(path, null);
-            Assert.Throws<System.NullReferenceException>(() => { var status = path.status; });
+            Assert.Throws<System.NullReferenceException>(() =>
+                                                         { var status = path.status; });
             NavigationPlayer.Use("square");
             Assert.Throws<System.NullReferenceException>(
                 () => NavMesh.CalculatePath(new Vector3(1, 0, 1), new Vector3(9, 0, 9), -1, path));

@@ -37,7 +37,8 @@ namespace Ziruz.Testing.Navigation
 
         public static void Near(Vector3 expected, Vector3 actual, float tolerance, string what)
         {
-            Assert.That((actual - expected).magnitude, Is.LessThan(tolerance), what + ": " + actual + " for " + expected);
+            Assert.That((actual - expected).magnitude, Is.LessThan(tolerance),
+                        what + ": " + actual + " for " + expected);
         }
     }
 

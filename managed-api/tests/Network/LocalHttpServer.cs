@@ -12,8 +12,9 @@ namespace Ziruz.Testing
 
         public LocalHttpServer(string fileFolder = ".")
         {
-            ProcessStartInfo start = new ProcessStartInfo(
-                "python3", Environment.GetEnvironmentVariable("ZIRUZ_HTTP_TEST_SERVER") + " " + fileFolder);
+            ProcessStartInfo start =
+                new ProcessStartInfo("python3",
+                                     Environment.GetEnvironmentVariable("ZIRUZ_HTTP_TEST_SERVER") + " " + fileFolder);
             start.UseShellExecute = false;
             start.RedirectStandardInput = true;
             start.RedirectStandardOutput = true;

@@ -35,13 +35,12 @@ namespace Ziruz.Testing
             form.AddBinaryData("file", new byte[] { 1, 2, 3 });
             string boundary = Boundary(form);
             StringAssert.IsMatch("^[0-9A-Za-z]{40}$", boundary);
-            string expected = "\r\n--" + boundary + "\r\n" +
-                              "Content-Type: text/plain; charset=\"utf-8\"\r\n" +
-                              "Content-Disposition: form-data; name=\"name\"\r\n\r\nvalue" +
-                              "\r\n--" + boundary + "\r\n" +
-                              "Content-Type: application/octet-stream\r\n" +
-                              "Content-Disposition: form-data; name=\"file\"; filename=\"file.dat\"\r\n\r\n\u0001\u0002\u0003" +
-                              "\r\n--" + boundary + "--\r\n";
+            string expected =
+                "\r\n--" + boundary + "\r\n" + "Content-Type: text/plain; charset=\"utf-8\"\r\n" +
+                "Content-Disposition: form-data; name=\"name\"\r\n\r\nvalue" + "\r\n--" + boundary + "\r\n" +
+                "Content-Type: application/octet-stream\r\n" +
+                "Content-Disposition: form-data; name=\"file\"; filename=\"file.dat\"\r\n\r\n\u0001\u0002\u0003" +
+                "\r\n--" + boundary + "--\r\n";
             Assert.AreEqual(expected, Body(form));
         }
 

@@ -42,8 +42,10 @@ namespace Ziruz.Testing
                 Assert.IsFalse(www.isDone);
                 Assert.AreEqual(0, www.bytes.Length);
                 Assert.AreEqual(0, www.size);
-                Assert.Throws<ZiruzException>(() => { string unused = www.text; });
-                Assert.Throws<ZiruzException>(() => { var unused = www.responseHeaders; });
+                Assert.Throws<ZiruzException>(() =>
+                                              { string unused = www.text; });
+                Assert.Throws<ZiruzException>(() =>
+                                              { var unused = www.responseHeaders; });
             }
         }
 
@@ -71,8 +73,8 @@ namespace Ziruz.Testing
             form.AddField("greeting", "h\u00e9llo");
             Hashtable headers = new Hashtable();
             headers["X-Custom"] = "1";
-            using (WWW posted = Finish(new WWW(Url("/echo"), form)))
-            using (WWW raw = Finish(new WWW(Url("/echo"), new byte[] { 65 }, headers)))
+            using (WWW posted = Finish(new WWW(Url("/echo"), form))) using (
+                WWW raw = Finish(new WWW(Url("/echo"), new byte[] { 65 }, headers)))
             {
                 StringAssert.StartsWith("POST\n", posted.text);
                 StringAssert.Contains("Content-Type: application/x-www-form-urlencoded", posted.text);
@@ -85,8 +87,7 @@ namespace Ziruz.Testing
         [Test]
         public void FailuresAreTheErrorText()
         {
-            using (WWW www = Finish(new WWW(Url("/status/404"))))
-                Assert.AreEqual("404 not found", www.error);
+            using (WWW www = Finish(new WWW(Url("/status/404")))) Assert.AreEqual("404 not found", www.error);
         }
 
         [Test]
@@ -95,7 +96,8 @@ namespace Ziruz.Testing
             WWW www = new WWW(Url("/slow/10"));
             www.Dispose();
             www.Dispose();
-            NullReferenceException raised = Assert.Throws<NullReferenceException>(() => { bool unused = www.isDone; });
+            NullReferenceException raised = Assert.Throws<NullReferenceException>(() =>
+                                                                                  { bool unused = www.isDone; });
             Assert.AreEqual("WWW class has already been disposed.", raised.Message);
         }
 
@@ -116,8 +118,8 @@ namespace Ziruz.Testing
         static Dictionary<string, string> Parse(string text)
         {
             return (Dictionary<string, string>)typeof(WWW)
-                .GetMethod("ParseResponseHeaders", System.Reflection.BindingFlags.NonPublic |
-                                                       System.Reflection.BindingFlags.Static)
+                .GetMethod("ParseResponseHeaders",
+                           System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static)
                 .Invoke(null, new object[] { text });
         }
 

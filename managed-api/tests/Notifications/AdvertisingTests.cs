@@ -51,7 +51,8 @@ namespace Ziruz.Testing
         [Test]
         public void HouseAdsReachTheScriptsThroughTheirWrappers()
         {
-            string path = Path.Combine(Path.GetTempPath(), "house-ads-" + System.Guid.NewGuid().ToString("N") + ".json");
+            string path =
+                Path.Combine(Path.GetTempPath(), "house-ads-" + System.Guid.NewGuid().ToString("N") + ".json");
             File.WriteAllText(path, "{ \"banners\": [ { \"headline\": \"Harbour tours\" } ] }");
             try
             {
@@ -69,12 +70,16 @@ namespace Ziruz.Testing
                 Assert.AreEqual(new Vector2(4, 8), banner.position);
                 banner.currentSizeIdentifier = ADSizeIdentifier.Landscape;
                 Assert.AreEqual(ADSizeIdentifier.Landscape, banner.currentSizeIdentifier);
-                banner.requiredSizeIdentifiers = new[] { ADSizeIdentifier.Portrait, (ADSizeIdentifier)7, ADSizeIdentifier.Landscape };
-                CollectionAssert.AreEquivalent(new[] { ADSizeIdentifier.Portrait, ADSizeIdentifier.Landscape }, banner.requiredSizeIdentifiers);
+                banner.requiredSizeIdentifiers =
+                    new[] { ADSizeIdentifier.Portrait, (ADSizeIdentifier)7, ADSizeIdentifier.Landscape };
+                CollectionAssert.AreEquivalent(new[] { ADSizeIdentifier.Portrait, ADSizeIdentifier.Landscape },
+                                               banner.requiredSizeIdentifiers);
                 banner.requiredSizeIdentifiers = null;
                 Assert.AreEqual(0, banner.requiredSizeIdentifiers.Length);
-                Assert.AreEqual(new Vector2(320, 50), ADBannerView.GetSizeFromSizeIdentifier(ADSizeIdentifier.Portrait));
-                Assert.AreEqual(new Vector2(480, 32), ADBannerView.GetSizeFromSizeIdentifier(ADSizeIdentifier.Landscape));
+                Assert.AreEqual(new Vector2(320, 50),
+                                ADBannerView.GetSizeFromSizeIdentifier(ADSizeIdentifier.Portrait));
+                Assert.AreEqual(new Vector2(480, 32),
+                                ADBannerView.GetSizeFromSizeIdentifier(ADSizeIdentifier.Landscape));
 
                 Assert.IsTrue(AdProbe.Tap(10, 20), "the banner, 480 by 32 points at (4, 8), takes the tap");
                 Assert.IsTrue(banner.actionInProgress, "its page is open");

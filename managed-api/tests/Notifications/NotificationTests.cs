@@ -27,10 +27,7 @@ namespace Ziruz.Testing
         }
 
         [TearDown]
-        public void RemoveTheUserFolder()
-        {
-            Directory.Delete(home, true);
-        }
+        public void RemoveTheUserFolder() { Directory.Delete(home, true); }
 
         static DateTime Utc(int year, int month, int day, int hour, int minute)
         {
@@ -56,7 +53,8 @@ namespace Ziruz.Testing
             notification.fireDate = read;
             Assert.AreEqual(Utc(2001, 1, 2, 0, 0), notification.fireDate, "written back, it keeps its instant");
             notification.fireDate = Utc(2026, 7, 1, 12, 0).ToLocalTime();
-            Assert.AreEqual(Utc(2026, 7, 1, 12, 0), notification.fireDate, "a local time is taken in the device's zone");
+            Assert.AreEqual(Utc(2026, 7, 1, 12, 0), notification.fireDate,
+                            "a local time is taken in the device's zone");
         }
 
         [Test]
@@ -81,7 +79,8 @@ namespace Ziruz.Testing
             Assert.IsNull(n.timeZone, "a zone the system does not know leaves none");
             n.repeatCalendar = CalendarIdentifier.HebrewCalendar;
             n.repeatCalendar = (CalendarIdentifier)11;
-            Assert.AreEqual(CalendarIdentifier.HebrewCalendar, n.repeatCalendar, "a number past the calendars changes nothing");
+            Assert.AreEqual(CalendarIdentifier.HebrewCalendar, n.repeatCalendar,
+                            "a number past the calendars changes nothing");
             n.repeatInterval = CalendarUnit.Week;
             n.applicationIconBadgeNumber = 4;
             n.hasAction = false;
@@ -98,9 +97,19 @@ namespace Ziruz.Testing
             var inner = new Hashtable { { "deep", "yes" } };
             var when = Utc(2026, 12, 17, 21, 0);
             n.userInfo = new Hashtable {
-                { "text", "h\u00e9" }, { "int", 7 }, { "long", 1L << 40 }, { "float", 0.5f }, { "double", 0.1 },
-                { "bool", true }, { "date", when }, { "bytes", new byte[] { 0, 255 } }, { "byteList", new ArrayList { (byte)3 } },
-                { "empty", new ArrayList() }, { "list", new object[] { "a", 2, null } }, { "inner", inner }, { "skipped", null },
+                { "text", "h\u00e9" },
+                { "int", 7 },
+                { "long", 1L << 40 },
+                { "float", 0.5f },
+                { "double", 0.1 },
+                { "bool", true },
+                { "date", when },
+                { "bytes", new byte[] { 0, 255 } },
+                { "byteList", new ArrayList { (byte)3 } },
+                { "empty", new ArrayList() },
+                { "list", new object[] { "a", 2, null } },
+                { "inner", inner },
+                { "skipped", null },
             };
             IDictionary info = n.userInfo;
             Assert.AreEqual(12, info.Count, "a null value is skipped");
@@ -111,7 +120,8 @@ namespace Ziruz.Testing
             Assert.AreEqual(0.1, info["double"]);
             Assert.AreEqual(true, info["bool"]);
             Assert.AreEqual(when.Ticks, ((DateTime)info["date"]).Ticks, "ticks from the reference date");
-            CollectionAssert.AreEqual(new ArrayList { (byte)0, (byte)255 }, (ArrayList)info["bytes"], "data reads as a list of bytes");
+            CollectionAssert.AreEqual(new ArrayList { (byte)0, (byte)255 }, (ArrayList)info["bytes"],
+                                      "data reads as a list of bytes");
             CollectionAssert.AreEqual(new ArrayList { (byte)3 }, (ArrayList)info["byteList"]);
             Assert.AreEqual(0, ((ArrayList)info["empty"]).Count);
             CollectionAssert.AreEqual(new ArrayList { "a", 2 }, (ArrayList)info["list"]);
@@ -140,9 +150,13 @@ namespace Ziruz.Testing
             Assert.IsNotNull(n.userInfo, "64 levels are carried");
             cursor["next"] = new Hashtable();
             var refused = new IDictionary[] {
-                new Hashtable { { 1, "not a string key" } }, new Hashtable { { "object", new object() } },
-                new Hashtable { { "char", 'c' } }, new Hashtable { { "bytes", new ArrayList { (byte)1, 2 } } },
-                cyclic, new Hashtable { { "list", cyclicList } }, deep,
+                new Hashtable { { 1, "not a string key" } },
+                new Hashtable { { "object", new object() } },
+                new Hashtable { { "char", 'c' } },
+                new Hashtable { { "bytes", new ArrayList { (byte)1, 2 } } },
+                cyclic,
+                new Hashtable { { "list", cyclicList } },
+                deep,
             };
             n.userInfo = new Hashtable { { "kept", 1 } };
             foreach (IDictionary value in refused)
@@ -175,8 +189,9 @@ namespace Ziruz.Testing
             Assert.AreEqual("Your energy is full", received.alertBody);
             Assert.AreEqual(3, received.userInfo["stage"]);
             foreach (int index in new[] { -1, 1 })
-                Assert.AreEqual("Index out of bounds.",
-                                Assert.Throws<ZiruzException>(() => NotificationServices.GetLocalNotification(index)).Message);
+                Assert.AreEqual(
+                    "Index out of bounds.",
+                    Assert.Throws<ZiruzException>(() => NotificationServices.GetLocalNotification(index)).Message);
             NotificationServices.ClearLocalNotifications();
             Assert.AreEqual(0, NotificationServices.localNotifications.Length);
             Assert.AreEqual("Your energy is full", received.alertBody, "a notification handed out keeps its copy");
@@ -209,7 +224,9 @@ namespace Ziruz.Testing
         public void RemoteNotificationsComeFromTheirPayloads()
         {
             string payload = Path.Combine(home, "payload.json");
-            File.WriteAllText(payload, "{\"aps\": {\"alert\": {\"body\": \"Raid!\", \"show-view\": false}, \"badge\": 2, \"sound\": \"horn.caf\"}, \"raid\": [1, 2.5, true]}");
+            File.WriteAllText(
+                payload,
+                "{\"aps\": {\"alert\": {\"body\": \"Raid!\", \"show-view\": false}, \"badge\": 2, \"sound\": \"horn.caf\"}, \"raid\": [1, 2.5, true]}");
             Assert.IsTrue(NotificationProbe.ReceiveLaunchPayload(payload));
             File.WriteAllText(payload, "{\"aps\": {\"alert\": \"Plain\"}}");
             Assert.IsTrue(NotificationProbe.ReceiveLaunchPayload(payload));
@@ -228,7 +245,9 @@ namespace Ziruz.Testing
             Assert.IsTrue(plain.hasAction);
             Assert.AreEqual("", plain.soundName);
             Assert.AreEqual(0, plain.userInfo.Count, "only aps: an empty table");
-            var e = Assert.Throws<ZiruzException>(() => { var ignored = NotificationServices.GetRemoteNotification(2).userInfo; });
+            var e = Assert.Throws<ZiruzException>(
+                () =>
+                { var ignored = NotificationServices.GetRemoteNotification(2).userInfo; });
             Assert.AreEqual("Invalid key/value type.", e.Message, "JSON's null is no value scripts can read");
 
             RemoteNotification again = NotificationServices.GetRemoteNotification(0);

@@ -12,7 +12,8 @@ namespace Ziruz.Testing.Dynamics
         // A capsule 2 tall, of radius 0.3, with its transform at its bottom, just above the floor.
         CharacterController Walker(Vector3 position, bool recording)
         {
-            GameObject gameObject = scene.Make("Walker", position + new Vector3(0f, kSkin, 0f), typeof(CharacterController));
+            GameObject gameObject =
+                scene.Make("Walker", position + new Vector3(0f, kSkin, 0f), typeof(CharacterController));
             var controller = gameObject.GetComponent<CharacterController>();
             controller.center = new Vector3(0f, 1f, 0f);
             if (recording)
@@ -108,8 +109,10 @@ namespace Ziruz.Testing.Dynamics
             scene.Floor();
             scene.Box("Ceiling", new Vector3(0f, 3f, 5f), new Vector3(2f, 0.2f, 2f));
             var cases = new[] {
-                new { start = new Vector3(0f, 0f, 0f), move = new Vector3(0.1f, -0.1f, 0f), flags = CollisionFlags.Below },
-                new { start = new Vector3(0f, 0.5f, 10f), move = new Vector3(0.1f, 0.1f, 0f), flags = CollisionFlags.None },
+                new { start = new Vector3(0f, 0f, 0f), move = new Vector3(0.1f, -0.1f, 0f),
+                      flags = CollisionFlags.Below },
+                new { start = new Vector3(0f, 0.5f, 10f), move = new Vector3(0.1f, 0.1f, 0f),
+                      flags = CollisionFlags.None },
                 new { start = new Vector3(0f, 0.5f, 5f), move = new Vector3(0f, 1f, 0f), flags = CollisionFlags.Above },
             };
             foreach (var c in cases)

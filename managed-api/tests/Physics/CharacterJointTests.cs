@@ -31,7 +31,8 @@ namespace Ziruz.Testing.Dynamics
             Assert.AreEqual(Limit(70f), joint.highTwistLimit);
             Assert.AreEqual(Limit(40f), joint.swing1Limit);
             Assert.AreEqual(Limit(0f), joint.swing2Limit);
-            Assert.AreEqual(new JointDrive { positionSpring = 50f, positionDamper = 5f, maximumForce = 20f }, joint.rotationDrive);
+            Assert.AreEqual(new JointDrive { positionSpring = 50f, positionDamper = 5f, maximumForce = 20f },
+                            joint.rotationDrive);
             Assert.AreEqual(Vector3.zero, joint.targetAngularVelocity);
             Assert.AreEqual(Quaternion.identity, joint.targetRotation, "the pose it was made in");
 
@@ -41,7 +42,8 @@ namespace Ziruz.Testing.Dynamics
                 new SoftJointLimit { limit = 30f, bounciness = 0.3f },
                 new SoftJointLimit { limit = 20f, damper = 6f },
             };
-            var drive = new JointDrive { mode = JointDriveMode.Position, positionSpring = 7f, positionDamper = 8f, maximumForce = 9f };
+            var drive = new JointDrive { mode = JointDriveMode.Position, positionSpring = 7f, positionDamper = 8f,
+                                         maximumForce = 9f };
             joint.lowTwistLimit = limits[0];
             joint.highTwistLimit = limits[1];
             joint.swing1Limit = limits[2];
@@ -84,7 +86,8 @@ namespace Ziruz.Testing.Dynamics
             for (int i = 0; i < cases.Length; ++i)
             {
                 Transform limb = joints[i].transform;
-                Assert.That(limb.position.y, Is.InRange(cases[i].lowestY, cases[i].highestY), "swing " + cases[i].swing);
+                Assert.That(limb.position.y, Is.InRange(cases[i].lowestY, cases[i].highestY),
+                            "swing " + cases[i].swing);
                 PhysicsPlayer.Near(new Vector3(0f, 5f, 5f * i), limb.TransformPoint(new Vector3(-1f, 0f, 0f)), 0.05f,
                                    "the joint stays in place, swing " + cases[i].swing);
             }

@@ -38,9 +38,8 @@ namespace Ziruz.Testing.Dynamics
         [Test]
         public void TheKindsKeepWhatScriptsSet()
         {
-            GameObject gameObject =
-                scene.Make("Kinds", Vector3.zero, typeof(SphereCollider), typeof(CapsuleCollider), typeof(RaycastCollider),
-                           typeof(MeshCollider));
+            GameObject gameObject = scene.Make("Kinds", Vector3.zero, typeof(SphereCollider), typeof(CapsuleCollider),
+                                               typeof(RaycastCollider), typeof(MeshCollider));
             var sphere = gameObject.GetComponent<SphereCollider>();
             sphere.radius = 2.5f;
             sphere.center = new Vector3(1f, 0f, 0f);
@@ -88,9 +87,12 @@ namespace Ziruz.Testing.Dynamics
         public void AColliderWithoutAnEngineObjectRaises()
         {
             var cases = new TestDelegate[] {
-                () => { bool enabled = new BoxCollider().enabled; },
-                () => { Vector3 size = new BoxCollider().size; },
-                () => { Bounds bounds = new SphereCollider().bounds; },
+                () =>
+                { bool enabled = new BoxCollider().enabled; },
+                () =>
+                { Vector3 size = new BoxCollider().size; },
+                () =>
+                { Bounds bounds = new SphereCollider().bounds; },
                 () => new CapsuleCollider().ClosestPointOnBounds(Vector3.zero),
                 () => new CharacterController().Move(Vector3.one),
                 () => new Rigidbody().AddForce(Vector3.one),

@@ -33,7 +33,8 @@ namespace Ziruz.Testing.Dynamics
             Assert.AreSame(faller, ofBox.gameObject);
 
             Assert.That(ofFloor.relativeVelocity.magnitude, Is.GreaterThan(0f), "the box still moves as it lands");
-            PhysicsPlayer.Near(-ofFloor.relativeVelocity, ofBox.relativeVelocity, 1e-6f, "opposite relative velocities");
+            PhysicsPlayer.Near(-ofFloor.relativeVelocity, ofBox.relativeVelocity, 1e-6f,
+                               "opposite relative velocities");
             Assert.AreEqual(ofFloor.relativeVelocity, ofFloor.relativeVelocityAlias);
             Assert.AreEqual(Vector3.zero, ofFloor.zeroForce);
 

@@ -9,7 +9,8 @@ namespace Ziruz.Testing.Dynamics
         // A weightless body of mass 2 turned a quarter about Y, so that its own Z is the world's X.
         ConstantForce Pushed(string name, Vector3 position)
         {
-            GameObject gameObject = scene.Make(name, position, typeof(BoxCollider), typeof(Rigidbody), typeof(ConstantForce));
+            GameObject gameObject =
+                scene.Make(name, position, typeof(BoxCollider), typeof(Rigidbody), typeof(ConstantForce));
             var body = gameObject.GetComponent<Rigidbody>();
             body.useGravity = false;
             body.mass = 2f;
@@ -88,8 +89,8 @@ namespace Ziruz.Testing.Dynamics
 
             disabled.enabled = true;
             PlayerProbe.RunFrames(5, PhysicsPlayer.kFrame);
-            PhysicsPlayer.Near(new Vector3(0f, 0f, 4f / 2f * 5 * PhysicsPlayer.kFrame), disabled.GetComponent<Rigidbody>().velocity,
-                               0.02f, "enabled again");
+            PhysicsPlayer.Near(new Vector3(0f, 0f, 4f / 2f * 5 * PhysicsPlayer.kFrame),
+                               disabled.GetComponent<Rigidbody>().velocity, 0.02f, "enabled again");
         }
     }
 }

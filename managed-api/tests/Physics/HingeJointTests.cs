@@ -74,15 +74,25 @@ namespace Ziruz.Testing.Dynamics
         public void LimitsAndSpringHoldThePendulum()
         {
             var cases = new[] {
-                new { name = "limits", set = (System.Action<HingeJoint>)(h => {
-                          h.limits = new JointLimits { min = -30f, max = 30f };
-                          h.useLimits = true;
-                      }), lowestY = 4.45f, highestY = 4.55f },
-                new { name = "spring", set = (System.Action<HingeJoint>)(h => {
-                          h.spring = new JointSpring { spring = 500f, damper = 20f, targetPosition = -30f };
-                          h.useSpring = true;
-                      }), lowestY = 4.35f, highestY = 4.65f },
-                new { name = "neither", set = (System.Action<HingeJoint>)(h => {}), lowestY = 3.9f, highestY = 4.1f },
+                new { name = "limits",
+                      set = (System.Action<HingeJoint>)(h =>
+                                                        {
+                                                            h.limits = new JointLimits { min = -30f, max = 30f };
+                                                            h.useLimits = true;
+                                                        }),
+                      lowestY = 4.45f, highestY = 4.55f },
+                new { name = "spring",
+                      set = (System.Action<HingeJoint>)(h =>
+                                                        {
+                                                            h.spring = new JointSpring { spring = 500f, damper = 20f,
+                                                                                         targetPosition = -30f };
+                                                            h.useSpring = true;
+                                                        }),
+                      lowestY = 4.35f, highestY = 4.65f },
+                new { name = "neither",
+                      set = (System.Action<HingeJoint>)(h =>
+                                                        {}),
+                      lowestY = 3.9f, highestY = 4.1f },
             };
             var hinges = new HingeJoint[cases.Length];
             for (int i = 0; i < cases.Length; ++i)
@@ -92,7 +102,8 @@ namespace Ziruz.Testing.Dynamics
             }
             PlayerProbe.RunFrames(400, PhysicsPlayer.kFrame);
             for (int i = 0; i < cases.Length; ++i)
-                Assert.That(hinges[i].transform.position.y, Is.InRange(cases[i].lowestY, cases[i].highestY), cases[i].name);
+                Assert.That(hinges[i].transform.position.y, Is.InRange(cases[i].lowestY, cases[i].highestY),
+                            cases[i].name);
         }
 
         // Without gravity only the motor turns the box, up to its target speed in degrees per second.
@@ -113,7 +124,8 @@ namespace Ziruz.Testing.Dynamics
             for (int i = 0; i < cases.Length; ++i)
             {
                 Assert.AreEqual(cases[i].speed, Mathf.Abs(hinges[i].velocity), 3f, "motor " + cases[i].useMotor);
-                Assert.AreEqual(cases[i].speed * 50 * PhysicsPlayer.kFrame, Mathf.Abs(hinges[i].angle), 15f, "motor " + cases[i].useMotor);
+                Assert.AreEqual(cases[i].speed * 50 * PhysicsPlayer.kFrame, Mathf.Abs(hinges[i].angle), 15f,
+                                "motor " + cases[i].useMotor);
             }
         }
     }

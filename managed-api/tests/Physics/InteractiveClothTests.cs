@@ -134,7 +134,8 @@ namespace Ziruz.Testing.Dynamics
             Assert.AreEqual(0.2f, cloth.coefficients[1].maxDistance);
             PlayerProbe.TakeLog();
             cloth.coefficients = new ClothSkinningCoefficient[3];
-            Assert.That(PlayerProbe.TakeLog(), Has.Some.Contains("Number of coefficients must match number of vertices!"));
+            Assert.That(PlayerProbe.TakeLog(),
+                        Has.Some.Contains("Number of coefficients must match number of vertices!"));
             Assert.AreEqual(0.2f, cloth.coefficients[1].maxDistance, "the records stay");
 
             cloth.SetEnabledFading(false, 0f);
@@ -148,7 +149,8 @@ namespace Ziruz.Testing.Dynamics
         {
             InteractiveCloth cloth = Cloth(Vector3.zero);
             Object.DestroyImmediate(cloth);
-            Assert.Throws<System.NullReferenceException>(() => { var unused = cloth.vertices; });
+            Assert.Throws<System.NullReferenceException>(() =>
+                                                         { var unused = cloth.vertices; });
             Assert.Throws<System.NullReferenceException>(() => cloth.friction = 0.3f);
         }
     }

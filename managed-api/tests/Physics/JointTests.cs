@@ -25,7 +25,8 @@ namespace Ziruz.Testing.Dynamics
             Assert.AreEqual(float.PositiveInfinity, joint.breakForce);
             Assert.AreEqual(float.PositiveInfinity, joint.breakTorque);
 
-            var other = scene.Make("Other", new Vector3(0f, 7f, 0f), typeof(BoxCollider), typeof(Rigidbody)).GetComponent<Rigidbody>();
+            var other = scene.Make("Other", new Vector3(0f, 7f, 0f), typeof(BoxCollider), typeof(Rigidbody))
+                            .GetComponent<Rigidbody>();
             joint.connectedBody = other;
             joint.axis = new Vector3(0f, 0f, 2f);
             joint.anchor = new Vector3(0.5f, -1f, 0f);
@@ -47,7 +48,8 @@ namespace Ziruz.Testing.Dynamics
         {
             FixedJoint toWorld = Held("ToWorld", new Vector3(0f, 5f, 0f));
             FixedJoint toBody = Held("ToBody", new Vector3(3f, 5f, 0f));
-            var free = scene.Make("Free", new Vector3(3f, 7f, 0f), typeof(BoxCollider), typeof(Rigidbody)).GetComponent<Rigidbody>();
+            var free = scene.Make("Free", new Vector3(3f, 7f, 0f), typeof(BoxCollider), typeof(Rigidbody))
+                           .GetComponent<Rigidbody>();
             toWorld.connectedBody = free;
             toWorld.connectedBody = null;
             toBody.connectedBody = free;

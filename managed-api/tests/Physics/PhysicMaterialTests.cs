@@ -31,7 +31,8 @@ namespace Ziruz.Testing.Dynamics
             Assert.AreEqual(0.25f, ice.bounciness);
             Assert.AreEqual(PhysicMaterialCombine.Minimum, ice.frictionCombine);
             Assert.AreEqual(PhysicMaterialCombine.Maximum, ice.bounceCombine);
-            Assert.AreEqual(new Vector3(0f, 0f, 5f), ice.frictionDirection2, "stored as given, normalised for the kit only");
+            Assert.AreEqual(new Vector3(0f, 0f, 5f), ice.frictionDirection2,
+                            "stored as given, normalised for the kit only");
             Assert.AreEqual(0.7f, ice.dynamicFriction2);
             Assert.AreEqual(0.8f, ice.staticFriction2);
             Object.Destroy(ice);
@@ -75,7 +76,8 @@ namespace Ziruz.Testing.Dynamics
             for (int bouncy = 0; bouncy < 2; ++bouncy)
             {
                 scene.Floor();
-                GameObject ball = scene.Make("Ball", new Vector3(0f, 2f, 0f), typeof(SphereCollider), typeof(Rigidbody));
+                GameObject ball =
+                    scene.Make("Ball", new Vector3(0f, 2f, 0f), typeof(SphereCollider), typeof(Rigidbody));
                 var material = new PhysicMaterial("Ball");
                 material.bounciness = bouncy;
                 material.bounceCombine = PhysicMaterialCombine.Maximum;

@@ -21,14 +21,12 @@ namespace Ziruz.Testing.Dynamics
         }
 
         [TearDown]
-        public void ShutThePlayerDown()
-        {
-            Assert.IsTrue(PlayerProbe.Shutdown());
-        }
+        public void ShutThePlayerDown() { Assert.IsTrue(PlayerProbe.Shutdown()); }
 
         public static void Near(Vector3 expected, Vector3 actual, float tolerance, string what)
         {
-            Assert.That((actual - expected).magnitude, Is.LessThan(tolerance), what + ": " + actual + " for " + expected);
+            Assert.That((actual - expected).magnitude, Is.LessThan(tolerance),
+                        what + ": " + actual + " for " + expected);
         }
     }
 

@@ -31,7 +31,8 @@ namespace Ziruz.Testing.Dynamics
                 RaycastHit hit;
                 string what = c.direction + " " + c.distance;
                 Assert.AreEqual(c.hit, Physics.Raycast(Vector3.zero, c.direction, out hit, c.distance), what);
-                Assert.AreEqual(c.hit, Physics.Raycast(Vector3.zero, c.direction, c.distance), what + " without a record");
+                Assert.AreEqual(c.hit, Physics.Raycast(Vector3.zero, c.direction, c.distance),
+                                what + " without a record");
                 if (!c.hit)
                 {
                     Assert.IsNull(hit.collider, what);
@@ -153,7 +154,8 @@ namespace Ziruz.Testing.Dynamics
             Assert.AreEqual(2f, Physics.bounceTreshold, 1e-5f);
             Physics.sleepVelocity = 0.15f;
             Assert.AreEqual(0.15f, Physics.sleepVelocity, 1e-6f);
-            var iterations = new[] { new { set = 0, read = 1 }, new { set = 250, read = 100 }, new { set = 7, read = 7 } };
+            var iterations =
+                new[] { new { set = 0, read = 1 }, new { set = 250, read = 100 }, new { set = 7, read = 7 } };
             foreach (var c in iterations)
             {
                 Physics.solverIterationCount = c.set;

@@ -79,7 +79,8 @@ namespace Ziruz.Testing.Dynamics
             var empty = new RaycastHit();
             Assert.AreEqual(Vector2.zero, empty.textureCoord);
             Assert.AreEqual(Vector2.zero, empty.textureCoord1);
-            Assert.Throws<System.NullReferenceException>(() => { Vector2 c = empty.lightmapCoord; },
+            Assert.Throws<System.NullReferenceException>(() =>
+                                                         { Vector2 c = empty.lightmapCoord; },
                                                          "the lightmap asks the missing collider for its renderer");
         }
 

@@ -40,17 +40,24 @@ namespace Ziruz.Testing.Dynamics
         {
             var push = new Vector3(0f, 0f, 2f);
             var families = new[] {
-                new { name = "AddForce", forms = new System.Action<Rigidbody>[] {
-                    b => b.AddForce(push), b => b.AddForce(push.x, push.y, push.z), b => b.AddForce(push, ForceMode.Force),
-                    b => b.AddForce(push.x, push.y, push.z, ForceMode.Force) } },
-                new { name = "AddRelativeForce", forms = new System.Action<Rigidbody>[] {
-                    b => b.AddRelativeForce(push), b => b.AddRelativeForce(push.x, push.y, push.z),
-                    b => b.AddRelativeForce(push, ForceMode.Force) } },
-                new { name = "AddTorque", forms = new System.Action<Rigidbody>[] {
-                    b => b.AddTorque(push), b => b.AddTorque(push.x, push.y, push.z), b => b.AddTorque(push, ForceMode.Force) } },
-                new { name = "AddRelativeTorque", forms = new System.Action<Rigidbody>[] {
-                    b => b.AddRelativeTorque(push), b => b.AddRelativeTorque(push.x, push.y, push.z),
-                    b => b.AddRelativeTorque(push, ForceMode.Force) } },
+                new { name = "AddForce",
+                      forms =
+                          new System.Action<Rigidbody>[] { b => b.AddForce(push),
+                                                           b => b.AddForce(push.x, push.y, push.z),
+                                                           b => b.AddForce(push, ForceMode.Force),
+                                                           b => b.AddForce(push.x, push.y, push.z, ForceMode.Force) } },
+                new { name = "AddRelativeForce",
+                      forms = new System.Action<Rigidbody>[] { b => b.AddRelativeForce(push),
+                                                               b => b.AddRelativeForce(push.x, push.y, push.z),
+                                                               b => b.AddRelativeForce(push, ForceMode.Force) } },
+                new { name = "AddTorque",
+                      forms = new System.Action<Rigidbody>[] { b => b.AddTorque(push),
+                                                               b => b.AddTorque(push.x, push.y, push.z),
+                                                               b => b.AddTorque(push, ForceMode.Force) } },
+                new { name = "AddRelativeTorque",
+                      forms = new System.Action<Rigidbody>[] { b => b.AddRelativeTorque(push),
+                                                               b => b.AddRelativeTorque(push.x, push.y, push.z),
+                                                               b => b.AddRelativeTorque(push, ForceMode.Force) } },
             };
             float x = 0f;
             foreach (var family in families)
@@ -64,11 +71,13 @@ namespace Ziruz.Testing.Dynamics
                     family.forms[i](bodies[i]);
                 }
                 PlayerProbe.RunFrames(1, PhysicsPlayer.kFrame);
-                Assert.That((bodies[0].velocity + bodies[0].angularVelocity).magnitude, Is.GreaterThan(0f), family.name);
+                Assert.That((bodies[0].velocity + bodies[0].angularVelocity).magnitude, Is.GreaterThan(0f),
+                            family.name);
                 for (int i = 1; i < bodies.Length; ++i)
                 {
                     PhysicsPlayer.Near(bodies[0].velocity, bodies[i].velocity, 1e-5f, family.name + " form " + i);
-                    PhysicsPlayer.Near(bodies[0].angularVelocity, bodies[i].angularVelocity, 1e-5f, family.name + " form " + i);
+                    PhysicsPlayer.Near(bodies[0].angularVelocity, bodies[i].angularVelocity, 1e-5f,
+                                       family.name + " form " + i);
                 }
             }
         }
@@ -126,7 +135,8 @@ namespace Ziruz.Testing.Dynamics
             Assert.IsFalse(body.SweepTest(Vector3.down, out limited, 2f), "too short");
             Assert.IsNull(limited.collider);
             Assert.IsFalse(body.SweepTest(Vector3.up, out limited));
-            CollectionAssert.AreEqual(new Collider[] { floor }, body.SweepTestAll(Vector3.down).Select(h => h.collider));
+            CollectionAssert.AreEqual(new Collider[] { floor },
+                                      body.SweepTestAll(Vector3.down).Select(h => h.collider));
             CollectionAssert.IsEmpty(body.SweepTestAll(Vector3.down, 2f));
         }
 
@@ -140,7 +150,7 @@ namespace Ziruz.Testing.Dynamics
             CollectionAssert.IsEmpty(gone.SweepTestAll(new Vector3(0f, 0.000001f, 0f)));
             Assert.Throws<System.NullReferenceException>(() => gone.SweepTest(Vector3.down, out hit));
         }
-    
+
         [Test]
         public void TheBodysOwnSettingsReadBackAsSet()
         {
@@ -179,9 +189,11 @@ namespace Ziruz.Testing.Dynamics
             body.rotation = Quaternion.Euler(0f, 90f, 0f);
             body.angularVelocity = new Vector3(0f, 2f, 0f);
             var local = new Vector3(1f, 0f, 0f);
-            PhysicsPlayer.Near(body.GetPointVelocity(body.position + body.rotation * local), body.GetRelativePointVelocity(local),
-                               1e-4f, "a point in the body's space is that point in the world");
-            Assert.That(body.GetRelativePointVelocity(local).magnitude, Is.EqualTo(2f).Within(1e-3f), "spun at 2 at 1 unit out");
+            PhysicsPlayer.Near(body.GetPointVelocity(body.position + body.rotation * local),
+                               body.GetRelativePointVelocity(local), 1e-4f,
+                               "a point in the body's space is that point in the world");
+            Assert.That(body.GetRelativePointVelocity(local).magnitude, Is.EqualTo(2f).Within(1e-3f),
+                        "spun at 2 at 1 unit out");
         }
 
         [Test]
@@ -189,9 +201,16 @@ namespace Ziruz.Testing.Dynamics
         {
             var gone = new Rigidbody();
             var cases = new TestDelegate[] {
-                () => { float v = gone.maxAngularVelocity; }, () => gone.sleepVelocity = 1f,
-                () => { int n = gone.solverIterationCount; }, () => { bool c = gone.useConeFriction; },
-                () => { Quaternion q = gone.inertiaTensorRotation; }, () => gone.SetDensity(1f),
+                () =>
+                { float v = gone.maxAngularVelocity; },
+                () => gone.sleepVelocity = 1f,
+                () =>
+                { int n = gone.solverIterationCount; },
+                () =>
+                { bool c = gone.useConeFriction; },
+                () =>
+                { Quaternion q = gone.inertiaTensorRotation; },
+                () => gone.SetDensity(1f),
                 () => gone.GetRelativePointVelocity(Vector3.zero),
             };
             foreach (TestDelegate c in cases)

@@ -10,8 +10,9 @@ namespace Ziruz.Testing.Dynamics
         [Test]
         public void ShortcutsGiveTheFirstComponentOfTheirKind()
         {
-            GameObject full = scene.Make("Full", Vector3.zero, typeof(Rigidbody), typeof(SphereCollider), typeof(BoxCollider),
-                                         typeof(ConstantForce), typeof(HingeJoint), typeof(AudioSource));
+            GameObject full =
+                scene.Make("Full", Vector3.zero, typeof(Rigidbody), typeof(SphereCollider), typeof(BoxCollider),
+                           typeof(ConstantForce), typeof(HingeJoint), typeof(AudioSource));
             GameObject bare = scene.Make("Bare", Vector3.zero);
             foreach (Component made in full.GetComponents<Component>())
                 Assert.IsNotNull(made);
@@ -33,7 +34,7 @@ namespace Ziruz.Testing.Dynamics
                 Assert.AreSame(gameObject.audio, transform.audio);
             }
         }
-    
+
         // The screen-space GUI elements and the particle components; guiElement takes either element.
         [Test]
         public void TheGUIAndParticleShortcutsFindTheirKinds()

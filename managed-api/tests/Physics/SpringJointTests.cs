@@ -55,7 +55,8 @@ namespace Ziruz.Testing.Dynamics
             for (int i = 0; i < cases.Length; ++i)
             {
                 float stretch = cases[i].spring > 0f ? 9.81f / cases[i].spring : 0f;
-                Assert.AreEqual(5f - cases[i].maxDistance - stretch, joints[i].transform.position.y, 0.02f, "spring " + cases[i].spring);
+                Assert.AreEqual(5f - cases[i].maxDistance - stretch, joints[i].transform.position.y, 0.02f,
+                                "spring " + cases[i].spring);
             }
         }
     }

@@ -28,14 +28,15 @@ namespace Ziruz.Testing.Dynamics
 
         static WheelFrictionCurve DefaultCurve()
         {
-            return new WheelFrictionCurve { extremumSlip = 1f, extremumValue = 20000f, asymptoteSlip = 2f, asymptoteValue = 10000f,
-                                            stiffnessFactor = 1f };
+            return new WheelFrictionCurve { extremumSlip = 1f, extremumValue = 20000f, asymptoteSlip = 2f,
+                                            asymptoteValue = 10000f, stiffnessFactor = 1f };
         }
 
         [Test]
         public void TheStoredValuesStartAtTheirDefaultsAndKeepWhatIsSet()
         {
-            var wheel = scene.Make("Wheel", new Vector3(0f, 5f, 0f), typeof(Rigidbody), typeof(WheelCollider)).GetComponent<WheelCollider>();
+            var wheel = scene.Make("Wheel", new Vector3(0f, 5f, 0f), typeof(Rigidbody), typeof(WheelCollider))
+                            .GetComponent<WheelCollider>();
             Assert.AreEqual(Vector3.zero, wheel.center);
             Assert.AreEqual(1f, wheel.radius);
             Assert.AreEqual(0.1f, wheel.suspensionDistance);
@@ -52,13 +53,14 @@ namespace Ziruz.Testing.Dynamics
             WheelFrictionCurve forward = wheel.forwardFriction;
             forward.asymptoteValue = 5000f;
             wheel.forwardFriction = forward;
-            wheel.sidewaysFriction = new WheelFrictionCurve { extremumSlip = 0.5f, extremumValue = 1f, asymptoteSlip = 1.5f,
-                                                              asymptoteValue = 0.5f, stiffnessFactor = 2f };
+            wheel.sidewaysFriction =
+                new WheelFrictionCurve { extremumSlip = 0.5f, extremumValue = 1f, asymptoteSlip = 1.5f,
+                                         asymptoteValue = 0.5f, stiffnessFactor = 2f };
             Assert.AreEqual(new Vector3(0f, -0.5f, 1f), wheel.center);
             Assert.AreEqual(0.4f, wheel.radius);
             Assert.AreEqual(0.3f, wheel.suspensionDistance);
-            Assert.AreEqual(new JointSpring { spring = 500f, damper = 50f, targetPosition = 0.5f }, wheel.suspensionSpring,
-                            "suspensionSpring");
+            Assert.AreEqual(new JointSpring { spring = 500f, damper = 50f, targetPosition = 0.5f },
+                            wheel.suspensionSpring, "suspensionSpring");
             Assert.AreEqual(20f, wheel.mass);
             WheelFrictionCurve expected = DefaultCurve();
             expected.asymptoteValue = 5000f;
@@ -117,9 +119,12 @@ namespace Ziruz.Testing.Dynamics
             Assert.AreEqual(0f, hit.point.y, 0.02f, "on the floor's top");
             Assert.AreEqual(0f, hit.point.x, 0.02f, "under the wheel");
             Assert.AreEqual(kWeight, hit.force, 0.05f * kWeight, "carries the body's weight");
-            Assert.AreEqual(0.5f + 0.3f - kWeight / 10000f, onFloor.transform.position.y, 0.01f, "where the spring carries it");
-            Assert.AreEqual(1f, Mathf.Abs(Vector3.Dot(hit.forwardDirection, Vector3.forward)), 1e-3f, "forward " + hit.forwardDirection);
-            Assert.AreEqual(1f, Mathf.Abs(Vector3.Dot(hit.sidewaysDirection, Vector3.right)), 1e-3f, "sideways " + hit.sidewaysDirection);
+            Assert.AreEqual(0.5f + 0.3f - kWeight / 10000f, onFloor.transform.position.y, 0.01f,
+                            "where the spring carries it");
+            Assert.AreEqual(1f, Mathf.Abs(Vector3.Dot(hit.forwardDirection, Vector3.forward)), 1e-3f,
+                            "forward " + hit.forwardDirection);
+            Assert.AreEqual(1f, Mathf.Abs(Vector3.Dot(hit.sidewaysDirection, Vector3.right)), 1e-3f,
+                            "sideways " + hit.sidewaysDirection);
 
             Assert.IsFalse(falling.isGrounded);
             WheelHit untouched = new WheelHit();

@@ -129,8 +129,8 @@ void main() {
         static Mesh BuildQuad()
         {
             var mesh = new Mesh();
-            mesh.vertices = new[] { new Vector3(-0.5f, -0.5f, 0), new Vector3(0.5f, -0.5f, 0), new Vector3(0.5f, 0.5f, 0),
-                                    new Vector3(-0.5f, 0.5f, 0) };
+            mesh.vertices = new[] { new Vector3(-0.5f, -0.5f, 0), new Vector3(0.5f, -0.5f, 0),
+                                    new Vector3(0.5f, 0.5f, 0), new Vector3(-0.5f, 0.5f, 0) };
             mesh.uv = new[] { new Vector2(0, 0), new Vector2(1, 0), new Vector2(1, 1), new Vector2(0, 1) };
             mesh.triangles = new[] { 0, 1, 2, 0, 2, 3 };
             mesh.RecalculateNormals();
@@ -156,7 +156,8 @@ void main() {
             for (int i = 0; i < turns.Length; ++i)
             {
                 Assert.IsTrue(material.SetPass(0));
-                var matrix = Matrix4x4.TRS(new Vector3((i + 0.5f) / 3, 0.5f, 0), turns[i], new Vector3(0.25f, 0.25f, 0.25f));
+                var matrix =
+                    Matrix4x4.TRS(new Vector3((i + 0.5f) / 3, 0.5f, 0), turns[i], new Vector3(0.25f, 0.25f, 0.25f));
                 Graphics.DrawMeshNow(quad, matrix);
             }
             Color32[] pixels = ReadBack();
@@ -229,8 +230,10 @@ void main() {
             quad.colors = new[] { Color.white, Color.white, Color.white, Color.white };
             var material = new Material(kVertexColorShader);
             Assert.IsTrue(material.SetPass(0));
-            Matrix4x4 left = Matrix4x4.TRS(new Vector3(0.25f, 0.5f, 0), Quaternion.identity, new Vector3(0.5f, 0.5f, 1));
-            Matrix4x4 right = Matrix4x4.TRS(new Vector3(0.75f, 0.5f, 0), Quaternion.identity, new Vector3(0.5f, 0.5f, 1));
+            Matrix4x4 left =
+                Matrix4x4.TRS(new Vector3(0.25f, 0.5f, 0), Quaternion.identity, new Vector3(0.5f, 0.5f, 1));
+            Matrix4x4 right =
+                Matrix4x4.TRS(new Vector3(0.75f, 0.5f, 0), Quaternion.identity, new Vector3(0.5f, 0.5f, 1));
             Graphics.DrawMeshNow(quad, left, 0);
             Graphics.DrawMeshNow(quad, right);
             Color32[] pixels = ReadBack();
@@ -405,7 +408,8 @@ void main() {
         {
             return @"
 				SubProgram ""gles "" {
-					Keywords { " + keywords + @" }
+					Keywords { " +
+                   keywords + @" }
 					Bind ""vertex"" Vertex
 					""!!GLES
 #ifdef VERTEX
@@ -414,7 +418,8 @@ attribute highp vec4 _glesVertex;
 void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
-void main() { gl_FragColor = vec4(" + colour + @"); }
+void main() { gl_FragColor = vec4(" +
+                   colour + @"); }
 #endif""
 				}";
         }
@@ -424,8 +429,9 @@ void main() { gl_FragColor = vec4(" + colour + @"); }
 	SubShader {
 		Pass {
 			Cull Off
-			Program ""vp"" {" + FlatVariant("", "0.0, 0.0, 1.0, 1.0") + FlatVariant(@"""TESTS_TINT_RED""", "1.0, 0.0, 0.0, 1.0") +
-                                                FlatVariant(@"""SPOT""", "0.0, 1.0, 0.0, 1.0") + @"
+			Program ""vp"" {" + FlatVariant("", "0.0, 0.0, 1.0, 1.0") +
+                                              FlatVariant(@"""TESTS_TINT_RED""", "1.0, 0.0, 0.0, 1.0") +
+                                              FlatVariant(@"""SPOT""", "0.0, 1.0, 0.0, 1.0") + @"
 			}
 		}
 	}
@@ -456,7 +462,8 @@ void main() { gl_FragColor = vec4(" + colour + @"); }
                 new { keywords = new string[0], expected = Color.blue, what = "no keyword" },
                 new { keywords = new[] { "TESTS_TINT_RED" }, expected = Color.red, what = "its own keyword" },
                 new { keywords = new[] { "SPOT" }, expected = Color.green, what = "a built-in keyword" },
-                new { keywords = new[] { "SPOT", "TESTS_TINT_RED" }, expected = Color.red, what = "a tie goes to the first" },
+                new { keywords = new[] { "SPOT", "TESTS_TINT_RED" }, expected = Color.red,
+                      what = "a tie goes to the first" },
                 new { keywords = new[] { "TESTS_UNUSED" }, expected = Color.blue, what = "a keyword no variant has" },
             };
             foreach (var c in cases)
@@ -516,7 +523,8 @@ void main() { gl_FragColor = vec4(" + colour + @"); }
             AssertHalves(Color.red, Color.green, DrawFilling(quad, material), "the mesh's coordinates");
 
             // Half a texture to the right: clamped, every fragment samples the right texel.
-            Shader.SetGlobalMatrix("_TestsShift", Matrix4x4.TRS(new Vector3(0.5f, 0, 0), Quaternion.identity, Vector3.one));
+            Shader.SetGlobalMatrix("_TestsShift",
+                                   Matrix4x4.TRS(new Vector3(0.5f, 0, 0), Quaternion.identity, Vector3.one));
             Shader.SetGlobalTextureMatrixName("_TestsGlobalTex", "_TestsShift");
             AssertHalves(Color.green, Color.green, DrawFilling(quad, material), "through the global matrix");
             Shader.SetGlobalMatrix("_TestsShift", Matrix4x4.identity);

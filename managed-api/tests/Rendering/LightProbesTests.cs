@@ -34,7 +34,8 @@ namespace Ziruz.Testing.Rendering
             probes.GetInterpolatedLightProbe(new Vector3(0.1f, 0.2f, 0.3f), null, sh);
             Assert.AreEqual(0.1f * 2 + 0.2f * 3 + 0.3f * 4 + 0.4f * 1, sh[0], 1e-5f);
             Assert.AreEqual(0.0f, sh[26]);
-            var e = Assert.Throws<ArgumentException>(() => probes.GetInterpolatedLightProbe(Vector3.zero, null, new float[26]));
+            var e = Assert.Throws<ArgumentException>(
+                () => probes.GetInterpolatedLightProbe(Vector3.zero, null, new float[26]));
             Assert.AreEqual("Coefficients array must have 9*3 elements", e.Message);
         }
 
@@ -57,7 +58,8 @@ namespace Ziruz.Testing.Rendering
         public void AProbeSetMadeByAScriptHasNoEngineObject()
         {
             var probes = new LightProbes();
-            Assert.Throws<NullReferenceException>(() => { int n = probes.count; });
+            Assert.Throws<NullReferenceException>(() =>
+                                                  { int n = probes.count; });
         }
     }
 }

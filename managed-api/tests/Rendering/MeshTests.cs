@@ -105,8 +105,8 @@ namespace Ziruz.Testing.Rendering
             Assert.AreEqual(65535, mesh.vertexCount);
             RenderingPlayer.ForgetLog();
             mesh.vertices = new Vector3[65536];
-            Assert.IsTrue(RenderingPlayer.Logged(
-                "Mesh.vertices is too large. A mesh may not have more than 65000 vertices."));
+            Assert.IsTrue(
+                RenderingPlayer.Logged("Mesh.vertices is too large. A mesh may not have more than 65000 vertices."));
             Assert.AreEqual(65535, mesh.vertexCount, "the refused array leaves the old vertices");
             Object.DestroyImmediate(mesh);
         }
@@ -127,7 +127,8 @@ namespace Ziruz.Testing.Rendering
             {
                 c.set();
                 Assert.IsTrue(RenderingPlayer.Logged("Mesh." + c.name + " is out of bounds. The supplied array needs " +
-                                                     "to be the same size as the Mesh.vertices array."), c.name);
+                                                     "to be the same size as the Mesh.vertices array."),
+                              c.name);
             }
             Assert.AreEqual(0, mesh.normals.Length + mesh.tangents.Length + mesh.uv.Length + mesh.colors.Length);
             mesh.boneWeights = new BoneWeight[3];
@@ -140,8 +141,10 @@ namespace Ziruz.Testing.Rendering
         {
             Mesh mesh = Quad();
             var cases = new[] {
-                new { indices = new[] { 0, 1 }, submesh = 0,
-                      log = "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3." },
+                new {
+                    indices = new[] { 0, 1 }, submesh = 0,
+                    log = "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3."
+                },
                 new { indices = new[] { 0, 1, 4 }, submesh = 0,
                       log = "Failed setting triangles. Some indices are referencing out of bounds vertices." },
                 new { indices = new[] { 0, 1, -1 }, submesh = 0,
@@ -186,7 +189,8 @@ namespace Ziruz.Testing.Rendering
             mesh.SetTriangleStrip(new[] { 0, 1, 3, 2 }, 1);
             mesh.SetTrianglesDontRebuildCollisionTriangles(new[] { 2, 3, 0 }, false, 2);
             Assert.AreEqual(3, mesh.subMeshCount);
-            CollectionAssert.AreEqual(new[] { 0, 1, 3, 3, 1, 2 }, mesh.GetTriangles(1), "a strip unrolls, keeping its winding");
+            CollectionAssert.AreEqual(new[] { 0, 1, 3, 3, 1, 2 }, mesh.GetTriangles(1),
+                                      "a strip unrolls, keeping its winding");
             CollectionAssert.AreEqual(new[] { 0, 1, 3, 2 }, mesh.GetTriangleStrip(1));
             Assert.AreEqual(0, mesh.GetTriangleStrip(0).Length, "a list has no strip");
             CollectionAssert.AreEqual(new[] { 0, 1, 2, 0, 1, 3, 3, 1, 2, 2, 3, 0 }, mesh.triangles);
@@ -215,7 +219,8 @@ namespace Ziruz.Testing.Rendering
             Assert.AreEqual(Vector3.one, mesh.bounds.center);
             mesh.RecalculateNormals();
             foreach (Vector3 normal in mesh.normals)
-                Assert.AreEqual(0, Vector3.Distance(Vector3.forward, normal), 1e-5f, "normals follow (b - a) x (c - a)");
+                Assert.AreEqual(0, Vector3.Distance(Vector3.forward, normal), 1e-5f,
+                                "normals follow (b - a) x (c - a)");
             Object.DestroyImmediate(mesh);
         }
 
@@ -306,12 +311,13 @@ namespace Ziruz.Testing.Rendering
             CollectionAssert.AreEqual(kQuad, own.vertices);
             Assert.AreSame(own, filter.mesh, "the copy is made once");
             Assert.AreSame(own, filter.sharedMesh);
-            var bare = (MeshFilter)new GameObject("bare").AddComponent(typeof(MeshFilter));
+            var bare = (MeshFilter) new GameObject("bare").AddComponent(typeof(MeshFilter));
             Assert.AreEqual("bare", bare.mesh.name);
             Object.DestroyImmediate(go);
             Object.DestroyImmediate(bare.gameObject);
             Object.DestroyImmediate(quad);
-            Assert.Throws<NullReferenceException>(() => { int n = quad.vertexCount; });
+            Assert.Throws<NullReferenceException>(() =>
+                                                  { int n = quad.vertexCount; });
         }
 
         [Test]

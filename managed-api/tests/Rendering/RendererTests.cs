@@ -56,7 +56,8 @@ namespace Ziruz.Testing.Rendering
             renderer.material = null;
             Assert.AreEqual(1, renderer.sharedMaterials.Length, "assigning a material makes one slot");
             Material fromDefault = renderer.material;
-            Assert.AreEqual("Default-Diffuse (Instance)", fromDefault.name, "an empty slot copies the default material");
+            Assert.AreEqual("Default-Diffuse (Instance)", fromDefault.name,
+                            "an empty slot copies the default material");
 
             var a = new Material(kShader);
             var b = new Material(kShader);
@@ -119,7 +120,8 @@ namespace Ziruz.Testing.Rendering
             renderer.enabled = true;
             Assert.IsTrue(renderer.enabled);
             Object.DestroyImmediate(renderer.gameObject);
-            Assert.Throws<NullReferenceException>(() => { bool b = renderer.enabled; });
+            Assert.Throws<NullReferenceException>(() =>
+                                                  { bool b = renderer.enabled; });
         }
 
         [Test]

@@ -23,10 +23,7 @@ namespace Ziruz.Testing.Rendering
         }
 
         [TearDown]
-        public void StopThePlayer()
-        {
-            Assert.IsTrue(PlayerProbe.Shutdown());
-        }
+        public void StopThePlayer() { Assert.IsTrue(PlayerProbe.Shutdown()); }
 
         // Whether something logged since the last call said text; forgets what was logged.
         public static bool Logged(string text)
@@ -36,10 +33,7 @@ namespace Ziruz.Testing.Rendering
         }
 
         // Forgets what was logged, for a check that nothing is logged after it.
-        public static void ForgetLog()
-        {
-            PlayerProbe.TakeLog();
-        }
+        public static void ForgetLog() { PlayerProbe.TakeLog(); }
 
         // The pixel at (x, y) of the target, read back; no render texture is active after.
         public static Color32 PixelOf(RenderTexture target, int x, int y)

@@ -28,7 +28,8 @@ namespace Ziruz.Testing.Rendering
             m_Made.Clear();
         }
 
-        T Keep<T>(T o) where T : Object
+        T Keep<T>(T o)
+            where T : Object
         {
             m_Made.Add(o);
             return o;
@@ -101,7 +102,8 @@ namespace Ziruz.Testing.Rendering
             // combined mesh's: find each piece's first vertex by hand.
             var expected = new List<Vector3>();
             foreach (GameObject piece in pieces)
-                expected.Add(toRoot.MultiplyPoint(piece.transform.localToWorldMatrix.MultiplyPoint(new Vector3(1, 1, 0))));
+                expected.Add(
+                    toRoot.MultiplyPoint(piece.transform.localToWorldMatrix.MultiplyPoint(new Vector3(1, 1, 0))));
             for (int i = 0; i < 3; ++i)
             {
                 bool found = false;
@@ -218,7 +220,8 @@ namespace Ziruz.Testing.Rendering
             bare.renderer.sharedMaterials = new Material[0];
             var plain = Piece("plain", ribbon, Vector3.zero, null);
             var error = Assert.Throws<System.InvalidOperationException>(
-                () => StaticBatchingUtility.Combine(new[] { bare, plain, Piece("more", ribbon, Vector3.zero, null) }, null));
+                () => StaticBatchingUtility.Combine(new[] { bare, plain, Piece("more", ribbon, Vector3.zero, null) },
+                                                    null));
             Assert.IsInstanceOf<System.NullReferenceException>(error.InnerException, "the sort's comparer failed");
             Assert.AreSame(ribbon, plain.GetComponent<MeshFilter>().sharedMesh);
         }

@@ -10,7 +10,8 @@ namespace Ziruz.Testing.Scene
 
         public static void Near(Vector3 expected, Vector3 actual, string what)
         {
-            Assert.That((actual - expected).magnitude, Is.LessThan(kTolerance), what + ": " + actual + " for " + expected);
+            Assert.That((actual - expected).magnitude, Is.LessThan(kTolerance),
+                        what + ": " + actual + " for " + expected);
         }
 
         // q and -q are the same rotation.

@@ -22,7 +22,8 @@ namespace Ziruz.Testing.Scene
 
             PlayerProbe.TakeLog();
             line.SetPosition(2, new Vector3(9f, 9f, 9f));
-            Assert.IsTrue(PlayerProbe.TakeLog().Any(entry => entry.Contains("LineRenderer.SetPosition index out of bounds!")));
+            Assert.IsTrue(
+                PlayerProbe.TakeLog().Any(entry => entry.Contains("LineRenderer.SetPosition index out of bounds!")));
             Expect.Near(new Vector3(3f, 4f, 2f), line.bounds.max, "unchanged");
             line.useWorldSpace = false;
             Assert.IsFalse(line.useWorldSpace);

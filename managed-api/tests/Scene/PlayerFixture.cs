@@ -20,9 +20,6 @@ namespace Ziruz.Testing.Scene
         }
 
         [TearDown]
-        public void ShutThePlayerDown()
-        {
-            Assert.IsTrue(PlayerProbe.Shutdown());
-        }
+        public void ShutThePlayerDown() { Assert.IsTrue(PlayerProbe.Shutdown()); }
     }
 }

@@ -181,9 +181,11 @@ namespace Ziruz.Testing.Scene
         {
             Transform t = Make("Doomed", null);
             VarurIzorov.Object.DestroyImmediate(t.gameObject);
-            Assert.Throws<System.NullReferenceException>(() => { Vector3 p = t.position; });
+            Assert.Throws<System.NullReferenceException>(() =>
+                                                         { Vector3 p = t.position; });
             Assert.Throws<System.NullReferenceException>(() => t.position = Vector3.one);
-            Assert.Throws<System.NullReferenceException>(() => { int n = t.childCount; });
+            Assert.Throws<System.NullReferenceException>(() =>
+                                                         { int n = t.childCount; });
             Assert.Throws<System.NullReferenceException>(() => t.TransformPoint(Vector3.one));
         }
 

@@ -55,7 +55,8 @@ namespace Ziruz.Testing.ScriptData
             Assert.Greater(SystemInfo.systemMemorySize, 0);
             Assert.AreEqual(DeviceType.Handheld, SystemInfo.deviceType);
             Assert.AreEqual(-1, SystemInfo.graphicsPixelFillrate);
-            Assert.IsTrue(SystemInfo.supportsAccelerometer && SystemInfo.supportsLocationService && SystemInfo.supportsVibration);
+            Assert.IsTrue(SystemInfo.supportsAccelerometer && SystemInfo.supportsLocationService &&
+                          SystemInfo.supportsVibration);
             Assert.IsNotEmpty(SystemInfo.operatingSystem);
             Assert.AreEqual(32, SystemInfo.deviceUniqueIdentifier.Length);
             Assert.AreEqual(SystemInfo.deviceModel, SystemInfo.deviceModel, "kept between calls");
@@ -78,7 +79,8 @@ namespace Ziruz.Testing.ScriptData
             Assert.AreEqual(0, Profiler.usedHeapSize);
             Assert.AreEqual(0, Profiler.GetRuntimeMemorySize(null));
             string[] log = PlayerProbe.TakeLog();
-            Assert.AreEqual(2, System.Array.FindAll(log, e => e.Contains("Profiler is not supported in this build")).Length);
+            Assert.AreEqual(
+                2, System.Array.FindAll(log, e => e.Contains("Profiler is not supported in this build")).Length);
             var exception = Assert.Throws<ZiruzException>(() => Reproduction.CaptureScreenshot());
             Assert.AreEqual("This method only works with internal development builds.", exception.Message);
         }
@@ -97,7 +99,7 @@ namespace Ziruz.Testing.ScriptData
             }
             Assert.AreEqual(-1, LayerMask.NameToLayer("no such layer"));
         }
-    
+
         [Test]
         public void MoviesThatCannotPlayAreReportedAndLeaveThePlayerRunning()
         {
@@ -108,9 +110,12 @@ namespace Ziruz.Testing.ScriptData
                       message = "The movie no-such-movie.ogv could not be played: there is no such file" },
                 new { play = (System.Action)(() => iPhoneUtils.PlayMovie("/no-such-movie.ogv", Color.red)),
                       message = "The movie /no-such-movie.ogv could not be played: there is no such file" },
-                new { play = (System.Action)(() => iPhoneUtils.PlayMovieURL("http://example.com/a.ogv", Color.red,
-                                                                            iPhoneMovieControlMode.CancelOnTouch)),
-                      message = "The movie http://example.com/a.ogv could not be played: only files and this machine's own http addresses can be played" },
+                new {
+                    play = (System.Action)(() => iPhoneUtils.PlayMovieURL("http://example.com/a.ogv", Color.red,
+                                                                          iPhoneMovieControlMode.CancelOnTouch)),
+                    message =
+                        "The movie http://example.com/a.ogv could not be played: only files and this machine's own http addresses can be played"
+                },
             };
             try
             {
@@ -136,7 +141,7 @@ namespace Ziruz.Testing.ScriptData
             Assert.AreEqual(!deep, Handheld.use32BitDisplayBuffer);
             Handheld.use32BitDisplayBuffer = deep;
         }
-    
+
         [Test]
         public void TheOlderDeviceClassesAnswerAsTheNewerOnes()
         {
@@ -156,7 +161,8 @@ namespace Ziruz.Testing.ScriptData
             Assert.IsNotNull(iPhoneInput.touches, "no finger down is an empty array");
             Assert.AreEqual(0, iPhoneInput.touches.Length);
             Assert.AreEqual(Input.accelerationEventCount, iPhoneInput.accelerationEvents.Length);
-            Assert.AreEqual("Index out of bounds.", Assert.Throws<ZiruzException>(() => iPhoneInput.GetTouch(0)).Message);
+            Assert.AreEqual("Index out of bounds.",
+                            Assert.Throws<ZiruzException>(() => iPhoneInput.GetTouch(0)).Message);
             Assert.AreEqual("Index out of bounds.",
                             Assert.Throws<ZiruzException>(() => iPhoneInput.GetAccelerationEvent(-1)).Message);
 

@@ -8,10 +8,11 @@ namespace Ziruz.Testing.ScriptData
     [TestFixture]
     public class MaterialTests
     {
-        const string kTinted = "Shader \"Scripted/Tinted\" { Properties { _Color (\"Tint\", Color) = (0.5, 0.25, 1, 1) "
-            + "_Glow (\"Glow\", Float) = 2 _MainTex (\"Base\", 2D) = \"white\" {} } "
-            + "SubShader { Tags { \"Queue\" = \"Transparent+10\" \"RenderType\" = \"Glass\" } "
-            + "Pass { Color [_Color] SetTexture [_MainTex] { combine texture * primary } } } }";
+        const string kTinted =
+            "Shader \"Scripted/Tinted\" { Properties { _Color (\"Tint\", Color) = (0.5, 0.25, 1, 1) " +
+            "_Glow (\"Glow\", Float) = 2 _MainTex (\"Base\", 2D) = \"white\" {} } " +
+            "SubShader { Tags { \"Queue\" = \"Transparent+10\" \"RenderType\" = \"Glass\" } " +
+            "Pass { Color [_Color] SetTexture [_MainTex] { combine texture * primary } } } }";
         const string kOnlyDesktop = "SubShader { Pass { Program \"vp\" { SubProgram \"d3d9 \" { \"vs_2_0\" } } } }";
 
         [Test]
@@ -92,7 +93,8 @@ namespace Ziruz.Testing.ScriptData
         public void AShaderWithoutAnES2SubShaderIsSupportedOnlyOnceAFallbackSuppliesOne()
         {
             Assert.IsFalse(new Material("Shader \"Desktop\" { " + kOnlyDesktop + " }").shader.isSupported);
-            Material fallingBack = new Material("Shader \"Desktop2\" { " + kOnlyDesktop + " Fallback \"Custom/Glow\" }");
+            Material fallingBack =
+                new Material("Shader \"Desktop2\" { " + kOnlyDesktop + " Fallback \"Custom/Glow\" }");
             Assert.IsTrue(fallingBack.shader.isSupported);
         }
 

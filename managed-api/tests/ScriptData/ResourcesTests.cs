@@ -13,10 +13,7 @@ namespace Ziruz.Testing.ScriptData
     [TestFixture]
     public class ResourcesTests
     {
-        static string[] Names(Object[] objects)
-        {
-            return objects.Select(o => o.name).ToArray();
-        }
+        static string[] Names(Object[] objects) { return objects.Select(o => o.name).ToArray(); }
 
         [Test]
         public void LoadFindsAPathInAnyCaseAndMatchesTheType()
@@ -38,8 +35,8 @@ namespace Ziruz.Testing.ScriptData
         {
             CollectionAssert.AreEqual(new[] { "Bear", "Wolf" }, Names(Resources.LoadAll("Enemies")));
             CollectionAssert.AreEqual(new[] { "Bear" }, Names(Resources.LoadAll("enemies/packs")));
-            CollectionAssert.AreEqual(new[] { "greeting", "Bear", "Wolf", "Wolf", "Pair" }, Names(Resources.LoadAll("")),
-                                      "every entry");
+            CollectionAssert.AreEqual(new[] { "greeting", "Bear", "Wolf", "Wolf", "Pair" },
+                                      Names(Resources.LoadAll("")), "every entry");
             Assert.AreEqual(4, Resources.LoadAll("", typeof(Transform)).Length);
             Assert.AreEqual(0, Resources.LoadAll("enemies/fox").Length);
             Assert.Throws<NullReferenceException>(() => Resources.LoadAll("enemies", null));

@@ -13,7 +13,12 @@ namespace Ziruz.Testing.ScriptData
         static readonly List<string> s_StartLog = new List<string>();
 
         // What the player logged while it loaded the level, as "type|message|trace".
-        public static List<string> StartLog { get { return s_StartLog; } }
+        public static List<string> StartLog
+        {
+            get {
+                return s_StartLog;
+            }
+        }
 
         [SetUp]
         public void StartThePlayer()
@@ -26,10 +31,7 @@ namespace Ziruz.Testing.ScriptData
         }
 
         [TearDown]
-        public void StopThePlayer()
-        {
-            Assert.IsTrue(PlayerProbe.Shutdown());
-        }
+        public void StopThePlayer() { Assert.IsTrue(PlayerProbe.Shutdown()); }
 
         public static bool Logged(IEnumerable<string> log, string text)
         {

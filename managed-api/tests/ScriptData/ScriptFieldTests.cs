@@ -9,34 +9,33 @@ namespace Ziruz.Testing.ScriptData
     [TestFixture]
     public class ScriptFieldTests
     {
-        static Carrier Hero()
-        {
-            return GameObject.Find("Hero").GetComponent<Carrier>();
-        }
+        static Carrier Hero() { return GameObject.Find("Hero").GetComponent<Carrier>(); }
 
         // Every stored value of the hero, whether it came from the file or from a copy of it.
         static void ExpectHeroValues(Carrier hero, string origin)
         {
             var cases = new[] {
                 new { name = "baseValue", actual = (object)hero.baseValue, expected = (object)(-3) },
-                new { name = "flag", actual = (object)hero.flag, expected = (object)true },
+                new { name = "flag", actual = (object)hero.flag, expected = (object) true },
                 new { name = "small", actual = (object)hero.small, expected = (object)(byte)200 },
                 new { name = "count", actual = (object)hero.count, expected = (object)42 },
                 new { name = "ratio", actual = (object)hero.ratio, expected = (object)0.25f },
                 new { name = "precise", actual = (object)hero.precise, expected = (object)1.0000000001 },
-                new { name = "title", actual = (object)hero.title, expected = (object)"Grüße, 勇者" },
-                new { name = "missingTitle", actual = (object)hero.missingTitle, expected = (object)"" },
-                new { name = "offset", actual = (object)hero.offset, expected = (object)new Vector2(1, 2) },
-                new { name = "position", actual = (object)hero.position, expected = (object)new Vector3(1.5f, -2, 3) },
-                new { name = "weights4", actual = (object)hero.weights4, expected = (object)new Vector4(1, 2, 3, 4) },
-                new { name = "rotation", actual = (object)hero.rotation, expected = (object)new Quaternion(0, 0, 0.6f, 0.8f) },
-                new { name = "area", actual = (object)hero.area, expected = (object)new Rect(1, 2, 30, 40) },
+                new { name = "title", actual = (object)hero.title, expected = (object) "Grüße, 勇者" },
+                new { name = "missingTitle", actual = (object)hero.missingTitle, expected = (object) "" },
+                new { name = "offset", actual = (object)hero.offset, expected = (object) new Vector2(1, 2) },
+                new { name = "position", actual = (object)hero.position, expected = (object) new Vector3(1.5f, -2, 3) },
+                new { name = "weights4", actual = (object)hero.weights4, expected = (object) new Vector4(1, 2, 3, 4) },
+                new { name = "rotation", actual = (object)hero.rotation,
+                      expected = (object) new Quaternion(0, 0, 0.6f, 0.8f) },
+                new { name = "area", actual = (object)hero.area, expected = (object) new Rect(1, 2, 30, 40) },
                 new { name = "matrix.m01", actual = (object)hero.matrix.m01, expected = (object)2f },
                 new { name = "matrix.m10", actual = (object)hero.matrix.m10, expected = (object)5f },
                 new { name = "matrix.m33", actual = (object)hero.matrix.m33, expected = (object)16f },
-                new { name = "box", actual = (object)hero.box, expected = (object)new Bounds(new Vector3(1, 2, 3), new Vector3(8, 10, 12)) },
-                new { name = "tint", actual = (object)hero.tint, expected = (object)new Color(0.5f, 0.25f, 1, 0.75f) },
-                new { name = "tint32", actual = (object)hero.tint32, expected = (object)new Color32(1, 2, 255, 255) },
+                new { name = "box", actual = (object)hero.box,
+                      expected = (object) new Bounds(new Vector3(1, 2, 3), new Vector3(8, 10, 12)) },
+                new { name = "tint", actual = (object)hero.tint, expected = (object) new Color(0.5f, 0.25f, 1, 0.75f) },
+                new { name = "tint32", actual = (object)hero.tint32, expected = (object) new Color32(1, 2, 255, 255) },
                 new { name = "mask", actual = (object)(int)hero.mask, expected = (object)(-1) },
                 new { name = "mood", actual = (object)hero.mood, expected = (object)Mood.Sleepy },
                 new { name = "rank", actual = (object)hero.rank, expected = (object)Rank.High },
@@ -97,15 +96,15 @@ namespace Ziruz.Testing.ScriptData
             Settler settler = GameObject.Find("Settler").GetComponent<Settler>();
             var cases = new[] {
                 new { name = "lives", actual = (object)settler.lives, expected = (object)3 },
-                new { name = "brave", actual = (object)settler.brave, expected = (object)true },
-                new { name = "loud, given false", actual = (object)settler.loud, expected = (object)false },
-                new { name = "shy, given true", actual = (object)settler.shy, expected = (object)true },
-                new { name = "motto", actual = (object)settler.motto, expected = (object)"onward" },
+                new { name = "brave", actual = (object)settler.brave, expected = (object) true },
+                new { name = "loud, given false", actual = (object)settler.loud, expected = (object) false },
+                new { name = "shy, given true", actual = (object)settler.shy, expected = (object) true },
+                new { name = "motto", actual = (object)settler.motto, expected = (object) "onward" },
                 new { name = "mood", actual = (object)settler.mood, expected = (object)Mood.Angry },
-                new { name = "home", actual = (object)settler.home, expected = (object)new Vector3(1, 2, 3) },
+                new { name = "home", actual = (object)settler.home, expected = (object) new Vector3(1, 2, 3) },
                 new { name = "stats.strength", actual = (object)settler.stats.strength, expected = (object)1 },
                 new { name = "stats.speed", actual = (object)settler.stats.speed, expected = (object)2f },
-                new { name = "stats.title, given", actual = (object)settler.stats.title, expected = (object)"scout" },
+                new { name = "stats.title, given", actual = (object)settler.stats.title, expected = (object) "scout" },
             };
             foreach (var c in cases)
                 Assert.AreEqual(c.expected, c.actual, c.name);
@@ -125,7 +124,8 @@ namespace Ziruz.Testing.ScriptData
             };
             foreach (var c in texts)
                 Assert.AreEqual(c.expected, c.actual, c.name);
-            CollectionAssert.AreEqual(new[] { 4, 5 }, settler.shrunk, "a list given fewer elements than it started with");
+            CollectionAssert.AreEqual(new[] { 4, 5 }, settler.shrunk,
+                                      "a list given fewer elements than it started with");
             CollectionAssert.AreEqual(new[] { 7, 8, 9 }, settler.grown, "a list given more");
             CollectionAssert.AreEqual(new[] { true, false, true }, settler.toggles, "a bool list, any byte but 0 true");
             settler.shrunk.Add(6);
@@ -153,8 +153,9 @@ namespace Ziruz.Testing.ScriptData
         public void AReferenceToAnObjectOfAnotherClassStaysEmpty()
         {
             Assert.IsNull(Hero().wrongKind, "a game object stored for a transform field");
-            Assert.IsTrue(ScriptDataPlayer.Logged(ScriptDataPlayer.StartLog,
-                                                  "A reference to an object of class GameObject is stored for a field of class Transform"));
+            Assert.IsTrue(ScriptDataPlayer.Logged(
+                ScriptDataPlayer.StartLog,
+                "A reference to an object of class GameObject is stored for a field of class Transform"));
         }
 
         [Test]

@@ -32,8 +32,14 @@ namespace Ziruz.Testing.ScriptData
         {
             PlayerProbe.TakeLog();
             var cases = new[] {
-                new { name = "NoSuchScript", message = "Instance of NoSuchScript couldn't be created because there is no script with that name." },
-                new { name = "Carrier", message = "Instance of Carrier couldn't be created. The the script class needs to derive from ScriptableObject." },
+                new { name = "NoSuchScript",
+                      message =
+                          "Instance of NoSuchScript couldn't be created because there is no script with that name." },
+                new {
+                    name = "Carrier",
+                    message =
+                        "Instance of Carrier couldn't be created. The the script class needs to derive from ScriptableObject."
+                },
             };
             foreach (var c in cases)
             {
@@ -48,8 +54,9 @@ namespace Ziruz.Testing.ScriptData
         {
             PlayerProbe.TakeLog();
             var settings = new Settings();
-            Assert.IsTrue(ScriptDataPlayer.Logged(PlayerProbe.TakeLog(),
-                                                  "Ziruz.Testing.ScriptData.Settings must be instantiated using the ScriptableObject.CreateInstance method instead of new Settings."));
+            Assert.IsTrue(ScriptDataPlayer.Logged(
+                PlayerProbe.TakeLog(),
+                "Ziruz.Testing.ScriptData.Settings must be instantiated using the ScriptableObject.CreateInstance method instead of new Settings."));
             Assert.IsTrue(settings != null, "bound to an engine object");
             Assert.AreEqual(3, settings.level);
             Object.DestroyImmediate(settings);

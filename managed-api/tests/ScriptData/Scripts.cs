@@ -8,9 +8,21 @@ using VarurIzorov;
 // The script classes whose fields the packed level stores.
 namespace Ziruz.Testing.ScriptData
 {
-    public enum Mood : byte { Calm, Angry, Sleepy }
-    public enum Rank { Low, High = 7 }
-    public enum Narrow : short { Only }
+    public enum Mood : byte
+    {
+        Calm,
+        Angry,
+        Sleepy
+    }
+    public enum Rank
+    {
+        Low,
+        High = 7
+    }
+    public enum Narrow : short
+    {
+        Only
+    }
 
     [Serializable]
     public class Stats
@@ -71,9 +83,11 @@ namespace Ziruz.Testing.ScriptData
         public Loose loose;
         public AnimationCurve falloff;
         public AnimationCurve missingCurve;
-        [SerializeField] int hidden;
+        [SerializeField]
+        int hidden;
         int unmarked = 5;
-        [NonSerialized] public int notSerialized = 6;
+        [NonSerialized]
+        public int notSerialized = 6;
         public readonly int frozen = 7;
         public static int shared = 8;
         public const int kConstant = 9;
@@ -83,8 +97,18 @@ namespace Ziruz.Testing.ScriptData
         public int awakeCount;
         public int countSeenInAwake = -1;
 
-        public int Hidden { get { return hidden; } }
-        public int Unmarked { get { return unmarked; } }
+        public int Hidden
+        {
+            get {
+                return hidden;
+            }
+        }
+        public int Unmarked
+        {
+            get {
+                return unmarked;
+            }
+        }
 
         void Awake()
         {
@@ -108,7 +132,12 @@ namespace Ziruz.Testing.ScriptData
 
         // Given in the description, over starting values the loader may keep or must replace.
         static readonly int[] s_Shared = { 1, 2, 3 };
-        public static int[] Shared { get { return s_Shared; } }
+        public static int[] Shared
+        {
+            get {
+                return s_Shared;
+            }
+        }
         public string sameText = "onward";
         public string nearText = "onward";
         public string emptiedText = "onward";
@@ -126,9 +155,24 @@ namespace Ziruz.Testing.ScriptData
         protected float guarded;
         internal string inner;
 
-        public int Secret { get { return secret; } }
-        public float Guarded { get { return guarded; } }
-        public string Inner { get { return inner; } }
+        public int Secret
+        {
+            get {
+                return secret;
+            }
+        }
+        public float Guarded
+        {
+            get {
+                return guarded;
+            }
+        }
+        public string Inner
+        {
+            get {
+                return inner;
+            }
+        }
     }
 
     // Holds assets of the shared file through its fields, so that what it lets go can be collected.
@@ -154,9 +198,6 @@ namespace Ziruz.Testing.ScriptData
         public List<string> names = new List<string> { "first" };
         public int enableCount;
 
-        void OnEnable()
-        {
-            ++enableCount;
-        }
+        void OnEnable() { ++enableCount; }
     }
 }

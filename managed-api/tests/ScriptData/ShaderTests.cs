@@ -33,7 +33,8 @@ namespace Ziruz.Testing.ScriptData
         {
             Assert.IsTrue(Shader.Find("Custom/Glow").isSupported);
             Assert.IsFalse(Shader.Find("Custom/Broken").isSupported);
-            Assert.Throws<System.NullReferenceException>(() => { bool supported = new Shader().isSupported; });
+            Assert.Throws<System.NullReferenceException>(() =>
+                                                         { bool supported = new Shader().isSupported; });
         }
 
         [Test]
@@ -56,7 +57,8 @@ namespace Ziruz.Testing.ScriptData
             }
             Assert.AreEqual(own, glow.maximumLOD);
             Assert.AreEqual(global, Shader.globalMaximumLOD);
-            Assert.Throws<System.NullReferenceException>(() => { int lod = new Shader().maximumLOD; });
+            Assert.Throws<System.NullReferenceException>(() =>
+                                                         { int lod = new Shader().maximumLOD; });
         }
 
         [Test]

@@ -12,10 +12,7 @@ namespace Ziruz.Testing.ScriptData
     [TestFixture]
     public class UnloadUnusedAssetsTests
     {
-        static Keeper TheKeeper()
-        {
-            return GameObject.Find("Keeper").GetComponent<Keeper>();
-        }
+        static Keeper TheKeeper() { return GameObject.Find("Keeper").GetComponent<Keeper>(); }
 
         [MethodImpl(MethodImplOptions.NoInlining)]
         static bool IsLoaded(string name)
@@ -41,10 +38,7 @@ namespace Ziruz.Testing.ScriptData
 
         // Out of line, so that no slot of the test's own frame still points at what it created.
         [MethodImpl(MethodImplOptions.NoInlining)]
-        static int CreateAndForgetSettings()
-        {
-            return ScriptableObject.CreateInstance<Settings>().GetInstanceID();
-        }
+        static int CreateAndForgetSettings() { return ScriptableObject.CreateInstance<Settings>().GetInstanceID(); }
 
         static bool IsSettingsAlive(int instanceID)
         {
@@ -97,7 +91,8 @@ namespace Ziruz.Testing.ScriptData
             GameObject pair = LoadPair();
             int made = Linked.made;
             Collect();
-            Assert.AreEqual(made + 2, Linked.made, "the collection took both scripts' instances and made each once again");
+            Assert.AreEqual(made + 2, Linked.made,
+                            "the collection took both scripts' instances and made each once again");
             Component[] links = pair.GetComponents(typeof(Linked));
             Assert.AreEqual(2, links.Length);
             var first = (Linked)links[0];

@@ -23,10 +23,7 @@ namespace Ziruz.Testing.Serialization
             }
         }
 
-        static SerializationInfo Info(Type type)
-        {
-            return new SerializationInfo(type, new FormatterConverter());
-        }
+        static SerializationInfo Info(Type type) { return new SerializationInfo(type, new FormatterConverter()); }
 
         [Test]
         public void ListsRoundTripWithExactlyTheirItems()
@@ -52,14 +49,16 @@ namespace Ziruz.Testing.Serialization
             info.AddValue("_size", 3);
             info.AddValue("_items", new[] { 1, 2 });
             info.AddValue("_version", 0);
-            Assert.Throws<InvalidOperationException>(() => ListSerializationSurrogate.Default.SetObjectData(
-                new List<int>(), info, new StreamingContext(), null));
+            Assert.Throws<InvalidOperationException>(
+                () => ListSerializationSurrogate.Default.SetObjectData(new List<int>(), info, new StreamingContext(),
+                                                                       null));
         }
 
         [Test]
         public void DictionariesKeepTheirComparerAndPairs()
         {
-            var dictionary = new Dictionary<string, int>(StringComparer.OrdinalIgnoreCase) { { "one", 1 }, { "two", 2 } };
+            var dictionary =
+                new Dictionary<string, int>(StringComparer.OrdinalIgnoreCase) { { "one", 1 }, { "two", 2 } };
             var read = RoundTrip(dictionary);
             Assert.AreEqual(2, read.Count);
             Assert.AreEqual(2, read["TWO"], "the comparer came back");

@@ -23,10 +23,7 @@ namespace Ziruz.Testing.Social
         }
 
         [TearDown]
-        public void StopThePlayer()
-        {
-            Assert.IsTrue(PlayerProbe.Shutdown());
-        }
+        public void StopThePlayer() { Assert.IsTrue(PlayerProbe.Shutdown()); }
     }
 
     // Game Center as scripts use it, over the local service in files of the test's own, started
@@ -50,9 +47,11 @@ namespace Ziruz.Testing.Social
             Environment.SetEnvironmentVariable("HOME", folder);
             store = Path.Combine(folder, "Library/GameCenter");
             descriptions = Path.Combine(folder, "GameCenter.json");
-            File.WriteAllText(descriptions, "{\"achievements\": [{\"identifier\": \"a\", \"title\": \"First\", \"maximumPoints\": 10}," +
-                                            "{\"identifier\": \"b\", \"title\": \"Second\", \"hidden\": true}]," +
-                                            "\"leaderboards\": [{\"category\": \"stage1\", \"title\": \"Stage One\"}]}");
+            File.WriteAllText(
+                descriptions,
+                "{\"achievements\": [{\"identifier\": \"a\", \"title\": \"First\", \"maximumPoints\": 10}," +
+                    "{\"identifier\": \"b\", \"title\": \"Second\", \"hidden\": true}]," +
+                    "\"leaderboards\": [{\"category\": \"stage1\", \"title\": \"Stage One\"}]}");
             Restart();
             answers.Clear();
         }
@@ -70,10 +69,7 @@ namespace Ziruz.Testing.Social
             SocialApi.Active = new GameCenterPlatform();
         }
 
-        Action<bool> Note(string name)
-        {
-            return ok => answers.Add(name + " " + ok);
-        }
+        Action<bool> Note(string name) { return ok => answers.Add(name + " " + ok); }
 
         void SignIn()
         {
@@ -131,8 +127,16 @@ namespace Ziruz.Testing.Social
             IAchievement[] achievements = null;
             IScore[] scores = null;
             var loaded = new CountdownEvent(2);
-            SocialApi.LoadAchievements(found => { achievements = found; loaded.Signal(); });
-            SocialApi.LoadScores("stage1", found => { scores = found; loaded.Signal(); });
+            SocialApi.LoadAchievements(found =>
+                                       {
+                                           achievements = found;
+                                           loaded.Signal();
+                                       });
+            SocialApi.LoadScores("stage1", found =>
+                                           {
+                                               scores = found;
+                                               loaded.Signal();
+                                           });
             Assert.IsTrue(loaded.Wait(10000), "the service answers these on its own thread");
             Assert.AreEqual(1, achievements.Length);
             Assert.AreEqual("a", achievements[0].identifier);
@@ -199,9 +203,9 @@ namespace Ziruz.Testing.Social
         }
 
         // A 3 x 2 picture of six colours, as a PNG file.
-        static readonly Color32[] kFace = {
-            new Color32(255, 0, 0, 255), new Color32(0, 255, 0, 255), new Color32(0, 0, 255, 255),
-            new Color32(10, 20, 30, 255), new Color32(200, 100, 50, 128), new Color32(255, 255, 255, 0) };
+        static readonly Color32[] kFace = { new Color32(255, 0, 0, 255),    new Color32(0, 255, 0, 255),
+                                            new Color32(0, 0, 255, 255),    new Color32(10, 20, 30, 255),
+                                            new Color32(200, 100, 50, 128), new Color32(255, 255, 255, 0) };
 
         byte[] FacePng()
         {
@@ -275,7 +279,9 @@ namespace Ziruz.Testing.Social
         public void ACallbackThatThrowsIsLoggedAndTheNextOneStillAnswered()
         {
             SignIn();
-            SocialApi.ReportScore(1, "stage1", ok => { throw new InvalidOperationException("a script's fault"); });
+            SocialApi.ReportScore(1, "stage1",
+                                  ok =>
+                                  { throw new InvalidOperationException("a script's fault"); });
             SocialApi.ReportScore(2, "stage1", Note("after"));
             Assert.IsTrue(GameCenterProbe.PumpFrames(2));
             CollectionAssert.AreEqual(new[] { "after True" }, answers);

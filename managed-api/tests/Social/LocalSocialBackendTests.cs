@@ -24,10 +24,7 @@ namespace Ziruz.Testing.Social
         }
 
         [TearDown]
-        public void BackToGameCenter()
-        {
-            SocialApi.Active = null;
-        }
+        public void BackToGameCenter() { SocialApi.Active = null; }
 
         static IScore[] Load(string category)
         {
@@ -116,7 +113,8 @@ namespace Ziruz.Testing.Social
             SocialApi.localPlayer.Authenticate(null);
             Texture2D image = SocialApi.localPlayer.image;
             Assert.AreEqual(32, image.width);
-            foreach (var xy in new[] { new[] { 0, 5 }, new[] { 5, 0 }, new[] { 2, 5 }, new[] { 3, 5 }, new[] { 31, 31 } })
+            foreach (var xy in new[] { new[] { 0, 5 }, new[] { 5, 0 }, new[] { 2, 5 }, new[] { 3, 5 },
+                                       new[] { 31, 31 } })
             {
                 float expected = (xy[0] & xy[1]) > 0 ? 1.0f : 0.5f;
                 Assert.AreEqual(expected, image.GetPixel(xy[0], xy[1]).r, 0.01f, "pixel " + xy[0] + ", " + xy[1]);

@@ -108,7 +108,8 @@ namespace Ziruz.Testing.Terrain
                            "Detail index out of bounds in DetailDatabase.SetLayers", null },
             new object[] { "read without a resolution", (Action<TerrainData>)(d => d.GetDetailLayer(0, 0, 2, 2, 0)),
                            "Terrain has zero detail resolution", null },
-            new object[] { "write without a resolution", (Action<TerrainData>)(d => d.SetDetailLayer(0, 0, 0, new int[2, 2])),
+            new object[] { "write without a resolution",
+                           (Action<TerrainData>)(d => d.SetDetailLayer(0, 0, 0, new int[2, 2])),
                            "Terrain has zero detail resolution", null },
             new object[] { "list without a resolution", (Action<TerrainData>)(d => d.GetSupportedLayers(0, 0, 2, 2)),
                            "Terrain has zero detail resolution", null },
@@ -116,16 +117,18 @@ namespace Ziruz.Testing.Terrain
                            "Terrain has zero detail resolution", null },
             new object[] { "removing a prototype", (Action<TerrainData>)(d => d.RemoveDetailPrototype(0)),
                            "only implemented in editor", null },
-            new object[] { "negative width", (Action<TerrainData>)(d => d.GetDetailLayer(0, 0, -1, 2, 0)),
-                           null, typeof(ArgumentException) },
-            new object[] { "block past the ints", (Action<TerrainData>)(d => d.GetSupportedLayers(int.MaxValue - 1, 0, 2, 2)),
-                           null, typeof(ArgumentException) },
-            new object[] { "null counts", (Action<TerrainData>)(d => d.SetDetailLayer(0, 0, 0, null)),
-                           null, typeof(NullReferenceException) },
-            new object[] { "null list", (Action<TerrainData>)(d => d.detailPrototypes = null),
-                           null, typeof(NullReferenceException) },
-            new object[] { "null prototype", (Action<TerrainData>)(d => d.detailPrototypes = new[] { new DetailPrototype(), null }),
-                           null, typeof(NullReferenceException) },
+            new object[] { "negative width", (Action<TerrainData>)(d => d.GetDetailLayer(0, 0, -1, 2, 0)), null,
+                           typeof(ArgumentException) },
+            new object[] { "block past the ints",
+                           (Action<TerrainData>)(d => d.GetSupportedLayers(int.MaxValue - 1, 0, 2, 2)), null,
+                           typeof(ArgumentException) },
+            new object[] { "null counts", (Action<TerrainData>)(d => d.SetDetailLayer(0, 0, 0, null)), null,
+                           typeof(NullReferenceException) },
+            new object[] { "null list", (Action<TerrainData>)(d => d.detailPrototypes = null), null,
+                           typeof(NullReferenceException) },
+            new object[] { "null prototype",
+                           (Action<TerrainData>)(d => d.detailPrototypes = new[] { new DetailPrototype(), null }), null,
+                           typeof(NullReferenceException) },
         };
 
         [TestCaseSource("kFaults")]
@@ -155,7 +158,8 @@ namespace Ziruz.Testing.Terrain
             data.detailPrototypes = Prototypes(258);
             data.SetDetailResolution(16, 8);
             data.SetDetailLayer(0, 0, 256, Filled(2, 2, 5));
-            CollectionAssert.AreEqual(new[] { "Detail index out of bounds in DetailDatabase.SetLayers" }, TerrainPlayer.Messages());
+            CollectionAssert.AreEqual(new[] { "Detail index out of bounds in DetailDatabase.SetLayers" },
+                                      TerrainPlayer.Messages());
             CollectionAssert.IsEmpty(data.GetSupportedLayers(0, 0, 16, 16), "prototype 0 is not painted in its stead");
             data.SetDetailLayer(0, 0, 255, Filled(2, 2, 5));
             CollectionAssert.AreEqual(new[] { 255 }, data.GetSupportedLayers(0, 0, 16, 16));
@@ -169,17 +173,26 @@ namespace Ziruz.Testing.Terrain
             Assert.AreEqual(new Color(67f / 255f, 249f / 255f, 42f / 255f, 1f), fresh.healthyColor);
             Assert.AreEqual(new Color(205f / 255f, 188f / 255f, 26f / 255f, 1f), fresh.dryColor);
             Assert.AreEqual(new[] { 1f, 2f, 1f, 2f, 0.1f, 0.1f },
-                            new[] { fresh.minWidth, fresh.maxWidth, fresh.minHeight, fresh.maxHeight, fresh.noiseSpread, fresh.bendFactor });
+                            new[] { fresh.minWidth, fresh.maxWidth, fresh.minHeight, fresh.maxHeight, fresh.noiseSpread,
+                                    fresh.bendFactor });
             Assert.AreEqual(DetailDrawMode.Waving, fresh.renderMode);
             Assert.IsFalse(fresh.usePrototypeMesh);
             CollectionAssert.IsEmpty(data.detailPrototypes);
 
             var texture = new Texture2D(4, 4);
             var mesh = new GameObject("Tuft");
-            var grass = new DetailPrototype { prototypeTexture = texture, minWidth = 0.5f, maxWidth = 0.75f, minHeight = 0.25f,
-                                              maxHeight = 3f, noiseSpread = 7f, bendFactor = 0.6f, healthyColor = new Color(0.1f, 0.2f, 0.3f, 0.4f),
-                                              dryColor = new Color(0.9f, 0.8f, 0.7f, 0.6f), renderMode = DetailDrawMode.BillboardWaving };
-            var rock = new DetailPrototype { prototype = mesh, usePrototypeMesh = true, renderMode = DetailDrawMode.VertexLit };
+            var grass = new DetailPrototype { prototypeTexture = texture,
+                                              minWidth = 0.5f,
+                                              maxWidth = 0.75f,
+                                              minHeight = 0.25f,
+                                              maxHeight = 3f,
+                                              noiseSpread = 7f,
+                                              bendFactor = 0.6f,
+                                              healthyColor = new Color(0.1f, 0.2f, 0.3f, 0.4f),
+                                              dryColor = new Color(0.9f, 0.8f, 0.7f, 0.6f),
+                                              renderMode = DetailDrawMode.BillboardWaving };
+            var rock = new DetailPrototype { prototype = mesh, usePrototypeMesh = true,
+                                             renderMode = DetailDrawMode.VertexLit };
             data.detailPrototypes = new[] { grass, rock };
             grass.minWidth = 9f;
 
@@ -188,7 +201,8 @@ namespace Ziruz.Testing.Terrain
             Assert.AreSame(texture, read[0].prototypeTexture);
             Assert.IsNull(read[0].prototype);
             Assert.AreEqual(new[] { 0.5f, 0.75f, 0.25f, 3f, 7f, 0.6f },
-                            new[] { read[0].minWidth, read[0].maxWidth, read[0].minHeight, read[0].maxHeight, read[0].noiseSpread, read[0].bendFactor },
+                            new[] { read[0].minWidth, read[0].maxWidth, read[0].minHeight, read[0].maxHeight,
+                                    read[0].noiseSpread, read[0].bendFactor },
                             "the list is a copy taken when set");
             Assert.AreEqual(new Color(0.1f, 0.2f, 0.3f, 0.4f), read[0].healthyColor);
             Assert.AreEqual(new Color(0.9f, 0.8f, 0.7f, 0.6f), read[0].dryColor);
@@ -210,13 +224,15 @@ namespace Ziruz.Testing.Terrain
         [Test]
         public void TheWavingGrassKeepsWhatIsSet()
         {
-            Assert.AreEqual(new[] { 0.5f, 0.5f, 0.5f }, new[] { data.wavingGrassStrength, data.wavingGrassAmount, data.wavingGrassSpeed });
+            Assert.AreEqual(new[] { 0.5f, 0.5f, 0.5f },
+                            new[] { data.wavingGrassStrength, data.wavingGrassAmount, data.wavingGrassSpeed });
             Assert.AreEqual(new Color(0.7f, 0.6f, 0.5f, 0f), data.wavingGrassTint);
             data.wavingGrassStrength = 0.25f;
             data.wavingGrassAmount = 0.125f;
             data.wavingGrassSpeed = 2f;
             data.wavingGrassTint = new Color(0.2f, 0.4f, 0.6f, 0.8f);
-            Assert.AreEqual(new[] { 0.25f, 0.125f, 2f }, new[] { data.wavingGrassStrength, data.wavingGrassAmount, data.wavingGrassSpeed });
+            Assert.AreEqual(new[] { 0.25f, 0.125f, 2f },
+                            new[] { data.wavingGrassStrength, data.wavingGrassAmount, data.wavingGrassSpeed });
             Assert.AreEqual(new Color(0.2f, 0.4f, 0.6f, 0.8f), data.wavingGrassTint);
         }
     }

@@ -14,7 +14,8 @@ namespace Ziruz.Testing.Terrain
         public void TheResolutionIsWholePatchesAndTheSizeFollows(int resolution, int width)
         {
             data.heightmapResolution = resolution;
-            Assert.AreEqual(new[] { width, width, width }, new[] { data.heightmapWidth, data.heightmapHeight, data.heightmapResolution });
+            Assert.AreEqual(new[] { width, width, width },
+                            new[] { data.heightmapWidth, data.heightmapHeight, data.heightmapResolution });
             Assert.AreEqual(width, data.GetAdjustedSize(resolution));
             data.size = new Vector3(64f, 10f, 32f);
             Assert.AreEqual(new Vector3(64f, 10f, 32f), data.size);
@@ -38,7 +39,8 @@ namespace Ziruz.Testing.Terrain
             // A tree on a raised plateau stands on it at once; a delayed write leaves it until the
             // delayed work is done.
             data.treePrototypes = new[] { new TreePrototype() };
-            data.treeInstances = new[] { new TreeInstance { position = new Vector3(0.5f, 0f, 0.5f), widthScale = 1f, heightScale = 1f } };
+            data.treeInstances = new[] { new TreeInstance { position = new Vector3(0.5f, 0f, 0.5f), widthScale = 1f,
+                                                            heightScale = 1f } };
             var plateau = new float[33, 33];
             for (int y = 0; y < 33; ++y)
                 for (int x = 0; x < 33; ++x)
@@ -65,9 +67,11 @@ namespace Ziruz.Testing.Terrain
             data.size = new Vector3(32f, 8f, 32f);
             var ground = new GameObject("Ground", typeof(TerrainCollider));
             ground.GetComponent<TerrainCollider>().terrainData = data;
-            Func<float> hit = () => {
+            Func<float> hit = () =>
+            {
                 RaycastHit info;
-                Assert.IsTrue(Physics.Raycast(new Vector3(16.2f, 20f, 15.7f), Vector3.down, out info, 50f), "the ray hits");
+                Assert.IsTrue(Physics.Raycast(new Vector3(16.2f, 20f, 15.7f), Vector3.down, out info, 50f),
+                              "the ray hits");
                 return info.point.y;
             };
             Assert.AreEqual(0f, hit(), 1e-3f, "flat");
@@ -84,12 +88,19 @@ namespace Ziruz.Testing.Terrain
 
         // What each height call outside the map raises; nothing is written.
         public static readonly object[] kOutOfBounds = {
-            new object[] { "one column too many", (Action<TerrainData>)(d => d.SetHeights(0, 0, new float[1, 34])), typeof(Exception) },
-            new object[] { "negative base", (Action<TerrainData>)(d => d.SetHeights(-1, 0, new float[1, 1])), typeof(Exception) },
-            new object[] { "delayed past the top", (Action<TerrainData>)(d => d.SetHeightsDelayLOD(0, 32, new float[2, 1])), typeof(Exception) },
-            new object[] { "null heights", (Action<TerrainData>)(d => d.SetHeights(0, 0, null)), typeof(NullReferenceException) },
-            new object[] { "reading past the edge", (Action<TerrainData>)(d => d.GetHeights(30, 0, 4, 1)), typeof(ZiruzException) },
-            new object[] { "reading a negative size", (Action<TerrainData>)(d => d.GetHeights(2, 2, -1, 1)), typeof(ZiruzException) },
+            new object[] { "one column too many", (Action<TerrainData>)(d => d.SetHeights(0, 0, new float[1, 34])),
+                           typeof(Exception) },
+            new object[] { "negative base", (Action<TerrainData>)(d => d.SetHeights(-1, 0, new float[1, 1])),
+                           typeof(Exception) },
+            new object[] { "delayed past the top",
+                           (Action<TerrainData>)(d => d.SetHeightsDelayLOD(0, 32, new float[2, 1])),
+                           typeof(Exception) },
+            new object[] { "null heights", (Action<TerrainData>)(d => d.SetHeights(0, 0, null)),
+                           typeof(NullReferenceException) },
+            new object[] { "reading past the edge", (Action<TerrainData>)(d => d.GetHeights(30, 0, 4, 1)),
+                           typeof(ZiruzException) },
+            new object[] { "reading a negative size", (Action<TerrainData>)(d => d.GetHeights(2, 2, -1, 1)),
+                           typeof(ZiruzException) },
         };
 
         [TestCaseSource("kOutOfBounds")]
@@ -103,7 +114,8 @@ namespace Ziruz.Testing.Terrain
             Exception thrown = Assert.Catch(() => call(data), what);
             Assert.AreEqual(raised, thrown.GetType(), what);
             if (what == "one column too many")
-                Assert.AreEqual("X or Y base out of bounds. Setting up to 34x1 while map size is 33x33", thrown.Message);
+                Assert.AreEqual("X or Y base out of bounds. Setting up to 34x1 while map size is 33x33",
+                                thrown.Message);
             if (raised == typeof(ZiruzException))
                 Assert.AreEqual("Trying to access out-of-bounds terrain height information.", thrown.Message);
             Assert.AreEqual(1f, data.GetHeights(0, 0, 33, 33)[32, 0], what);
@@ -115,7 +127,8 @@ namespace Ziruz.Testing.Terrain
         public void AlphamapsWeighTheSplatsPerTexel()
         {
             var grass = new Texture2D(4, 4);
-            data.splatPrototypes = new[] { new SplatPrototype { texture = grass, tileSize = new Vector2(6f, 7f) }, new SplatPrototype() };
+            data.splatPrototypes =
+                new[] { new SplatPrototype { texture = grass, tileSize = new Vector2(6f, 7f) }, new SplatPrototype() };
             SplatPrototype[] splats = data.splatPrototypes;
             Assert.AreSame(grass, splats[0].texture);
             Assert.AreEqual(new Vector2(6f, 7f), splats[0].tileSize);
@@ -129,7 +142,8 @@ namespace Ziruz.Testing.Terrain
             Assert.IsNull(data.GetAlphamapTexture(-1));
 
             data.alphamapResolution = 8;
-            Assert.AreEqual(new[] { 16, 16, 16 }, new[] { data.alphamapResolution, data.alphamapWidth, data.alphamapHeight });
+            Assert.AreEqual(new[] { 16, 16, 16 },
+                            new[] { data.alphamapResolution, data.alphamapWidth, data.alphamapHeight });
             float[,,] start = data.GetAlphamaps(0, 0, 16, 16);
             Assert.AreEqual(new[] { 16, 16, 2 }, new[] { start.GetLength(0), start.GetLength(1), start.GetLength(2) });
             Assert.AreEqual(new[] { 1f, 0f }, new[] { start[15, 3, 0], start[15, 3, 1] }, "the first layer covers all");

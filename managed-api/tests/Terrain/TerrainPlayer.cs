@@ -25,7 +25,10 @@ namespace Ziruz.Testing.Terrain
         public void ShutThePlayerDown() { Assert.IsTrue(PlayerProbe.Shutdown()); }
 
         // The messages logged since the last take.
-        public static string[] Messages() { return PlayerProbe.TakeLog().Select(entry => entry.Split('|')[1]).ToArray(); }
+        public static string[] Messages()
+        {
+            return PlayerProbe.TakeLog().Select(entry => entry.Split('|')[1]).ToArray();
+        }
     }
 
     // Gives each test a terrain data asset of its own, destroyed after it, and a log taken empty.

@@ -137,7 +137,7 @@ namespace Ziruz.Testing.TerrainDrawing
 
         static IList Records(Terrain terrain)
         {
-            return (IList)typeof(Terrain).GetField("m_Renderers", kAny).GetValue(terrain);
+            return (IList) typeof(Terrain).GetField("m_Renderers", kAny).GetValue(terrain);
         }
 
         static object Field(object record, string name)
@@ -198,7 +198,8 @@ namespace Ziruz.Testing.TerrainDrawing
             terrain.transform.position = new Vector3(-10, 0, -10.001f);
             object before = Field(Records(terrain)[0], "terrainRenderer");
             Render();
-            Assert.AreNotSame(before, Field(Records(terrain)[0], "terrainRenderer"), "a moved terrain builds its records anew");
+            Assert.AreNotSame(before, Field(Records(terrain)[0], "terrainRenderer"),
+                              "a moved terrain builds its records anew");
         }
 
         // Neighbours side by side are drawn together, seam and all; a destroyed neighbour counts as none.

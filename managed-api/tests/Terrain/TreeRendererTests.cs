@@ -47,7 +47,8 @@ namespace Ziruz.Testing.Terrain
             tree.data = null;
             Assert.IsNull(tree.data);
             VarurIzorov.Object.DestroyImmediate(standing);
-            Assert.Throws<NullReferenceException>(() => { var data = tree.data; });
+            Assert.Throws<NullReferenceException>(() =>
+                                                  { var data = tree.data; });
         }
 
         [Test]
@@ -55,20 +56,24 @@ namespace Ziruz.Testing.Terrain
         {
             var owner = new GameObject("Wood");
             var terrain = owner.AddComponent<VarurIzorov.Terrain>();
-            Assert.AreEqual(new[] { 5000f, 50f, 5f }, new[] { terrain.treeDistance, terrain.treeBillboardDistance, terrain.treeCrossFadeLength });
+            Assert.AreEqual(new[] { 5000f, 50f, 5f },
+                            new[] { terrain.treeDistance, terrain.treeBillboardDistance, terrain.treeCrossFadeLength });
             Assert.AreEqual(50, terrain.treeMaximumFullLODCount);
             terrain.billboardDistance = 30f;
             terrain.treeDrawDistance = 300f;
             terrain.billboardFadeLength = 2f;
             terrain.fullDetailTreeLimit = 10;
-            Assert.AreEqual(new[] { 300f, 30f, 2f }, new[] { terrain.treeDistance, terrain.treeBillboardDistance, terrain.treeCrossFadeLength });
+            Assert.AreEqual(new[] { 300f, 30f, 2f },
+                            new[] { terrain.treeDistance, terrain.treeBillboardDistance, terrain.treeCrossFadeLength });
             Assert.AreEqual(10, terrain.treeMaximumFullLODCount);
 
             terrain.terrainData = data;
             data.treePrototypes = new[] { new TreePrototype(), new TreePrototype() };
             TerrainPlayer.Messages();
-            terrain.InsertTree(new TreeInstance { position = new Vector3(0.5f, 0.9f, 0.5f), widthScale = 1f, heightScale = 1f, index = 1 });
-            terrain.InsertTree(new TreeInstance { position = new Vector3(0.52f, 0.9f, 0.5f), widthScale = 1f, heightScale = 1f, index = 0 });
+            terrain.InsertTree(new TreeInstance { position = new Vector3(0.5f, 0.9f, 0.5f), widthScale = 1f,
+                                                  heightScale = 1f, index = 1 });
+            terrain.InsertTree(new TreeInstance { position = new Vector3(0.52f, 0.9f, 0.5f), widthScale = 1f,
+                                                  heightScale = 1f, index = 0 });
             TreeInstance[] planted = data.treeInstances;
             Assert.AreEqual(2, planted.Length);
             Assert.AreEqual(0f, planted[0].position.y, "stood on the flat ground");

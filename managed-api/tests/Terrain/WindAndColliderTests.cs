@@ -13,7 +13,8 @@ namespace Ziruz.Testing.Terrain
             var wind = gameObject.GetComponent<WindZone>();
             Assert.AreEqual(WindZoneMode.Directional, wind.mode);
             Assert.AreEqual(new[] { 20f, 1f, 1f, 0.5f, 0.01f },
-                            new[] { wind.radius, wind.windMain, wind.windTurbulence, wind.windPulseMagnitude, wind.windPulseFrequency });
+                            new[] { wind.radius, wind.windMain, wind.windTurbulence, wind.windPulseMagnitude,
+                                    wind.windPulseFrequency });
             wind.mode = WindZoneMode.Spherical;
             wind.radius = 5f;
             wind.windMain = 2f;
@@ -22,7 +23,8 @@ namespace Ziruz.Testing.Terrain
             wind.windPulseFrequency = 0.5f;
             Assert.AreEqual(WindZoneMode.Spherical, wind.mode);
             Assert.AreEqual(new[] { 5f, 2f, 0.25f, 3f, 0.5f },
-                            new[] { wind.radius, wind.windMain, wind.windTurbulence, wind.windPulseMagnitude, wind.windPulseFrequency });
+                            new[] { wind.radius, wind.windMain, wind.windTurbulence, wind.windPulseMagnitude,
+                                    wind.windPulseFrequency });
             Object.DestroyImmediate(gameObject);
         }
 

@@ -42,7 +42,9 @@ namespace Morvask.Tests.Bindings
             Directory.CreateDirectory(dataHome);
             Environment.SetEnvironmentVariable("XDG_DATA_HOME", dataHome);
             // The terms view's flag lives for the process; each test is a run of its own.
-            typeof(QuellonEventListener).GetField("termsShown", BindingFlags.NonPublic | BindingFlags.Static).SetValue(null, false);
+            typeof(QuellonEventListener)
+                .GetField("termsShown", BindingFlags.NonPublic | BindingFlags.Static)
+                .SetValue(null, false);
             calls = new List<string>();
             QuellonManager.sound = new Sound(calls);
             QuellonManager.findLocalController = null;
@@ -66,7 +68,10 @@ namespace Morvask.Tests.Bindings
             Directory.Delete(dataHome, true);
         }
 
-        static void Send(string message, object argument) { GameObject.Find("QuelloniOSListener").SendMessage(message, argument); }
+        static void Send(string message, object argument)
+        {
+            GameObject.Find("QuelloniOSListener").SendMessage(message, argument);
+        }
 
         public static readonly object[] kTermsCases = {
             new object[] { new[] { "OnProfilePass" }, true },
@@ -96,10 +101,17 @@ namespace Morvask.Tests.Bindings
             manager.ShowFullBanner2(false);
             manager.ShowFullBanner1(true);
             manager.ShowFullBanner2(true);
-            CollectionAssert.AreEqual(new[] {
-                "_loadBannerID(\"2152\")", "_showBannerID(\"2152\")", "_freeBannerID(\"2152\")",
-                "_loadBannerID(\"2150\")", "_showBannerID(\"2150\")", "_loadBannerID(\"2151\")", "_showBannerID(\"2151\")",
-            }, QuellonProbe.TakeCalls());
+            CollectionAssert.AreEqual(
+                new[] {
+                    "_loadBannerID(\"2152\")",
+                    "_showBannerID(\"2152\")",
+                    "_freeBannerID(\"2152\")",
+                    "_loadBannerID(\"2150\")",
+                    "_showBannerID(\"2150\")",
+                    "_loadBannerID(\"2151\")",
+                    "_showBannerID(\"2151\")",
+                },
+                QuellonProbe.TakeCalls());
         }
 
         [Test]
@@ -109,10 +121,15 @@ namespace Morvask.Tests.Bindings
             manager.StartServices();
             manager.RegisterLocalPush(7, 1234567890123L, "\ud478\uc2dc", null, -5);
             manager.RegisterLocalPush(8, 0, "later", null, 600);
-            CollectionAssert.AreEqual(new[] {
-                "_SetGameName(\"Morvask\",null)", "_sendProfileData(0)", "_sendCPIConnect()", "_registerLocalPush(\"\ud478\uc2dc\",0,\"7\")",
-                "_registerLocalPush(\"later\",600,\"8\")",
-            }, QuellonProbe.TakeCalls());
+            CollectionAssert.AreEqual(
+                new[] {
+                    "_SetGameName(\"Morvask\",null)",
+                    "_sendProfileData(0)",
+                    "_sendCPIConnect()",
+                    "_registerLocalPush(\"\ud478\uc2dc\",0,\"7\")",
+                    "_registerLocalPush(\"later\",600,\"8\")",
+                },
+                QuellonProbe.TakeCalls());
         }
 
         [Test]
@@ -133,7 +150,8 @@ namespace Morvask.Tests.Bindings
             Assert.AreEqual(QuellonManager.kPlaceholder, manager.GetUUID());
             QuellonProbe.SetText("_getUUID", "device-1");
             Assert.AreEqual("device-1", manager.GetUUID());
-            foreach (Func<string> extra in new Func<string>[] { manager.GetExtraId1, manager.GetExtraId2, manager.GetExtraId3 })
+            foreach (Func<string> extra in new Func<string>[] { manager.GetExtraId1, manager.GetExtraId2,
+                                                                manager.GetExtraId3 })
                 Assert.AreEqual(QuellonManager.kPlaceholder, extra());
 
             QuellonProbe.SetText("_getLiveID", "player-9");
@@ -201,8 +219,11 @@ namespace Morvask.Tests.Bindings
         public void HandlersWithoutAManagerDoNothing()
         {
             VarurIzorov.Object.DestroyImmediate(services);
-            typeof(QuellonManager).GetField("instance", BindingFlags.NonPublic | BindingFlags.Static).SetValue(null, null);
-            foreach (string message in new[] { "OnProfileAccept", "FullBanner1_Close", "OnLoginResult", "OnPauseRequest", "OnResumeRequest" })
+            typeof(QuellonManager)
+                .GetField("instance", BindingFlags.NonPublic | BindingFlags.Static)
+                .SetValue(null, null);
+            foreach (string message in new[] { "OnProfileAccept", "FullBanner1_Close", "OnLoginResult",
+                                               "OnPauseRequest", "OnResumeRequest" })
                 Assert.DoesNotThrow(() => Send(message, ""), message);
             CollectionAssert.IsEmpty(QuellonProbe.TakeCalls());
             CollectionAssert.IsEmpty(calls);

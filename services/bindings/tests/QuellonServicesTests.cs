@@ -27,22 +27,32 @@ namespace Morvask.Tests.Bindings
         {
             string served = Path.Combine(folder, subfolder);
             Directory.CreateDirectory(served);
-            var start = new ProcessStartInfo("/usr/bin/python3", string.Join(" ", new[] {
-                "\"" + Environment.GetEnvironmentVariable("ZIRUZ_PUBLISHER_TEST_SERVERS") + "\"" }
-                .Concat(arguments.Select(a => "\"" + (a == "{folder}" ? served : a) + "\"")).ToArray()))
-            {
-                UseShellExecute = false, RedirectStandardInput = true, RedirectStandardOutput = true,
+            var start = new ProcessStartInfo(
+                "/usr/bin/python3",
+                string.Join(" ",
+                            new[] { "\"" + Environment.GetEnvironmentVariable("ZIRUZ_PUBLISHER_TEST_SERVERS") + "\"" }
+                                .Concat(arguments.Select(a => "\"" + (a == "{folder}" ? served : a) + "\""))
+                                .ToArray())) {
+                UseShellExecute = false,
+                RedirectStandardInput = true,
+                RedirectStandardOutput = true,
             };
             Process server = Process.Start(start);
             servers.Add(server);
             return int.Parse(server.StandardOutput.ReadLine());
         }
 
-        string Requests { get { return Path.Combine(folder, "http", "requests.log"); } }
+        string Requests
+        {
+            get {
+                return Path.Combine(folder, "http", "requests.log");
+            }
+        }
 
         static string Command(string program, string arguments)
         {
-            var start = new ProcessStartInfo(program, arguments) { UseShellExecute = false, RedirectStandardOutput = true };
+            var start =
+                new ProcessStartInfo(program, arguments) { UseShellExecute = false, RedirectStandardOutput = true };
             using (Process process = Process.Start(start))
             {
                 string output = process.StandardOutput.ReadToEnd().Trim();
@@ -60,10 +70,7 @@ namespace Morvask.Tests.Bindings
             return done();
         }
 
-        string[] RequestLines()
-        {
-            return File.Exists(Requests) ? File.ReadAllLines(Requests) : new string[0];
-        }
+        string[] RequestLines() { return File.Exists(Requests) ? File.ReadAllLines(Requests) : new string[0]; }
 
         [TestFixtureSetUp]
         public void StartTheServicesOnLoopbackServers()
@@ -75,17 +82,18 @@ namespace Morvask.Tests.Bindings
             int http = Serve("http", "http", "{folder}");
             site = "http://127.0.0.1:" + http;
             File.WriteAllText(Path.Combine(folder, "http", "init.json"), "{\"IS_UPDATE\": 0, \"LAST_UPDATE\": \"5\"}");
-            File.WriteAllText(Path.Combine(folder, "http", "data.json"),
-                              "{\"BANNER_ADDR_ID\": [\"2150\"], \"2150\": {\"AUTO_ROLLING\": 0, \"REDISPLAY_RATE\": 0, " +
-                              "\"BANNER_TYPE\": \"1\", \"LAST_UPDATE\": 5, \"BANNERS\": [{\"BANNER_ID\": \"801\", " +
-                              "\"PUSH_RESPONSE_CD\": \"0\", \"LOG_URL\": \"" + site + "\", \"URL\": \"" + site + "/news\", " +
-                              "\"PRIORITY\": \"1\", \"DISPLAY_VOLUME\": \"9\"}]}}");
+            File.WriteAllText(
+                Path.Combine(folder, "http", "data.json"),
+                "{\"BANNER_ADDR_ID\": [\"2150\"], \"2150\": {\"AUTO_ROLLING\": 0, \"REDISPLAY_RATE\": 0, " +
+                    "\"BANNER_TYPE\": \"1\", \"LAST_UPDATE\": 5, \"BANNERS\": [{\"BANNER_ID\": \"801\", " +
+                    "\"PUSH_RESPONSE_CD\": \"0\", \"LOG_URL\": \"" + site + "\", \"URL\": \"" + site + "/news\", " +
+                    "\"PRIORITY\": \"1\", \"DISPLAY_VOLUME\": \"9\"}]}}");
             // The profile server takes the 334-byte packet and answers 6 bytes.
             int profile = Serve("profile", "tcp", "{folder}", "334", "6");
             var addresses = new Dictionary<string, string> {
                 { "BannerInit", site + "/banner/init" }, { "BannerData", site + "/banner/data" },
-                { "Tracking", site + "/cpi?param=" }, { "Portal", site }, { "StoreHost", site + "/store" },
-                { "AwcProfileLive", "127.0.0.1:" + profile },
+                { "Tracking", site + "/cpi?param=" },    { "Portal", site },
+                { "StoreHost", site + "/store" },        { "AwcProfileLive", "127.0.0.1:" + profile },
             };
             foreach (KeyValuePair<string, string> server in addresses)
                 Assert.IsTrue(PublisherServicesProbe.UseServer(server.Key, server.Value), server.Key);
@@ -124,7 +132,8 @@ namespace Morvask.Tests.Bindings
         [Test]
         public void LocalPushesAreScheduledAndCancelledByTheirIdentifiers()
         {
-            const string stamina = "\uc2a4\ud0dc\ubbf8\ub098\uac00 \ucc28\uc62c\ub790\uc2b5\ub2c8\ub2e4", tower = "\u5854\u304c\u958b\u304d\u307e\u3057\u305f";
+            const string stamina = "\uc2a4\ud0dc\ubbf8\ub098\uac00 \ucc28\uc62c\ub790\uc2b5\ub2c8\ub2e4",
+                         tower = "\u5854\u304c\u958b\u304d\u307e\u3057\u305f";
             QuellonBinding.deleteAllLocalPush();
             QuellonBinding.registerLocalPush(stamina, 3600, "stamina");
             QuellonBinding.registerLocalPush(tower, 7200, "tower");
@@ -134,7 +143,8 @@ namespace Morvask.Tests.Bindings
             Assert.AreEqual(3600, (scheduled.First(n => n.alertBody == tower).fireDate - first).TotalSeconds, 2,
                             "each after its own delay");
             QuellonBinding.deleteLocalPush("stamina");
-            CollectionAssert.AreEqual(new[] { tower }, NotificationServices.scheduledLocalNotifications.Select(n => n.alertBody));
+            CollectionAssert.AreEqual(new[] { tower },
+                                      NotificationServices.scheduledLocalNotifications.Select(n => n.alertBody));
             QuellonBinding.deleteAllLocalPush();
             CollectionAssert.IsEmpty(NotificationServices.scheduledLocalNotifications);
         }
@@ -175,7 +185,8 @@ namespace Morvask.Tests.Bindings
             Assert.IsTrue(RunUntil(() => QuellonBinding.existBannerID("2150")), "the server's banner for the slot");
             Assert.IsFalse(QuellonBinding.existBannerID("2151"), "a slot never added");
             string init = RequestLines().First(line => line.Contains("/banner/init"));
-            StringAssert.Contains("LIB_VERSION=" + QuellonBinding.getVersion(), init, "the services' version goes with them");
+            StringAssert.Contains("LIB_VERSION=" + QuellonBinding.getVersion(), init,
+                                  "the services' version goes with them");
             QuellonBinding.showBannerID("2150");
             Assert.AreEqual("", PublisherServicesProbe.BannerPage(), "a slot not loaded does not show");
             QuellonBinding.loadBannerID("2150");
@@ -192,14 +203,16 @@ namespace Morvask.Tests.Bindings
             QuellonBinding.sendCPIConnect();
             Assert.IsTrue(RunUntil(() => RequestLines().Any(line => line.Contains("/cpi?param="))));
             string packageKey;
-            using (MD5 md5 = MD5.Create())
-                packageKey = string.Concat(md5.ComputeHash(Encoding.UTF8.GetBytes("com.quellon.vekra.free")).Select(b => b.ToString("x2")));
-            StringAssert.Contains(packageKey, RequestLines().First(line => line.Contains("/cpi?param=")).ToLowerInvariant());
+            using (MD5 md5 = MD5.Create()) packageKey = string.Concat(
+                md5.ComputeHash(Encoding.UTF8.GetBytes("com.quellon.vekra.free")).Select(b => b.ToString("x2")));
+            StringAssert.Contains(packageKey,
+                                  RequestLines().First(line => line.Contains("/cpi?param=")).ToLowerInvariant());
             QuellonBinding.CPIResume();
             System.Threading.Thread.Sleep(50);
             QuellonBinding.CPISuspend();
-            Assert.GreaterOrEqual(double.Parse(PlayerPrefs.GetString("Qncpi_Item1", "0"), System.Globalization.CultureInfo.InvariantCulture), 40.0,
-                                  "the milliseconds played between the two");
+            Assert.GreaterOrEqual(double.Parse(PlayerPrefs.GetString("Qncpi_Item1", "0"),
+                                               System.Globalization.CultureInfo.InvariantCulture),
+                                  40.0, "the milliseconds played between the two");
         }
 
         [Test]
@@ -258,11 +271,13 @@ namespace Morvask.Tests.Bindings
         public void ExitingTheGameEndsTheProcessAtOnceWithStatusZero()
         {
             string host = Command("readlink", "/proc/" + Process.GetCurrentProcess().Id + "/exe");
-            var start = new ProcessStartInfo(host, "\"" + typeof(QuellonServicesTests).Assembly.Location +
-                                                   "\" -run:Morvask.Tests.Bindings.QuellonServicesTests.ExitingTheGame")
-            {
-                UseShellExecute = false, RedirectStandardOutput = true, RedirectStandardError = true,
-            };
+            var start =
+                new ProcessStartInfo(host, "\"" + typeof(QuellonServicesTests).Assembly.Location +
+                                               "\" -run:Morvask.Tests.Bindings.QuellonServicesTests.ExitingTheGame") {
+                    UseShellExecute = false,
+                    RedirectStandardOutput = true,
+                    RedirectStandardError = true,
+                };
             using (Process child = Process.Start(start))
             {
                 string output = child.StandardOutput.ReadToEnd() + child.StandardError.ReadToEnd();

@@ -59,11 +59,19 @@ namespace Morvask.Tests.Bindings
         [Test]
         public void StartSetsUpTheBannersAndTrackingThenShowsTheIdentifier()
         {
-            CollectionAssert.AreEqual(new[] {
-                "_createNewsBanner()", "_addBannerAddressID(\"2150\",1,-1)", "_addBannerAddressID(\"2151\",1,-1)",
-                "_addBannerAddressID(\"2152\",2,1)", "_initBannerConnet()", "_sendCPIConnect()", "_getUUID()",
-            }, QuellonProbe.TakeCalls());
-            Assert.AreEqual("3F2504E0-4F89-11D3-9A0C-0305E82C3301", ((GUIText)m_Panel.GetComponent(typeof(GUIText))).text);
+            CollectionAssert.AreEqual(
+                new[] {
+                    "_createNewsBanner()",
+                    "_addBannerAddressID(\"2150\",1,-1)",
+                    "_addBannerAddressID(\"2151\",1,-1)",
+                    "_addBannerAddressID(\"2152\",2,1)",
+                    "_initBannerConnet()",
+                    "_sendCPIConnect()",
+                    "_getUUID()",
+                },
+                QuellonProbe.TakeCalls());
+            Assert.AreEqual("3F2504E0-4F89-11D3-9A0C-0305E82C3301",
+                            ((GUIText)m_Panel.GetComponent(typeof(GUIText))).text);
             string[] log = PlayerProbe.TakeLog();
             int started = Array.FindIndex(log, entry => entry.Contains(SdkTestPanel.kStartedLine));
             int shown = Array.FindIndex(log, entry => entry.Contains(SdkTestPanel.kShownLine));
@@ -118,7 +126,9 @@ namespace Morvask.Tests.Bindings
         [TestCase(false)]
         public void TheButtonsAreDrawnOnlyWhileThePanelIsVisible(bool visible)
         {
-            var skin = (GUISkin)typeof(GUIUtility).GetMethod("GetDefaultSkin", BindingFlags.NonPublic | BindingFlags.Static).Invoke(null, null);
+            var skin = (GUISkin) typeof(GUIUtility)
+                           .GetMethod("GetDefaultSkin", BindingFlags.NonPublic | BindingFlags.Static)
+                           .Invoke(null, null);
             var solid = new Texture2D(4, 4, TextureFormat.RGBA32, false);
             solid.SetPixels(Enumerable.Repeat(kButtonColor, 16).ToArray());
             solid.Apply();
@@ -145,9 +155,9 @@ namespace Morvask.Tests.Bindings
                     {
                         Color c = pixels[(kSurface - 1 - y) * kSurface + x];
                         Color expected = inButton ? kButtonColor : Color.black;
-                        Assert.That(Mathf.Abs(c.r - expected.r) + Mathf.Abs(c.g - expected.g) + Mathf.Abs(c.b - expected.b),
+                        Assert.That(Mathf.Abs(c.r - expected.r) + Mathf.Abs(c.g - expected.g) +
+                                        Mathf.Abs(c.b - expected.b),
                                     Is.LessThan(0.05f), "the pixel at " + x + ", " + y + ": " + c);
-
                     }
                 }
             }

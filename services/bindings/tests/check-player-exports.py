@@ -15,8 +15,7 @@ def main():
     source, player = sys.argv[1], sys.argv[2]
     with open(source, encoding="utf-8") as f:
         declared = set(re.findall(r"static\s+extern\s+[\w.]+\s+(_\w+)\s*\(", f.read()))
-    symbols = subprocess.run(["nm", "-D", "--defined-only", player], check=True, capture_output=True,
-                             text=True).stdout
+    symbols = subprocess.run(["nm", "-D", "--defined-only", player], check=True, capture_output=True, text=True).stdout
     exported = {line.split()[-1] for line in symbols.splitlines() if line.split()[1:2] == ["T"]}
     missing = sorted(declared - exported)
     if not declared or missing:

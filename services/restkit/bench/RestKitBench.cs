@@ -31,7 +31,8 @@ namespace Morvask.RestKit.Bench
                     { "active", i % 3 == 0 },
                     { "guild", i % 7 == 0 ? null : "g" + (i % 50) },
                     { "position", new List<object> { i * 0.5, -i * 0.25, 1e-3 * i } },
-                    { "items", new List<object> { new List<object> { "sword", 3, true }, new List<object> { "\u2603 shield", 1, false } } },
+                    { "items", new List<object> { new List<object> { "sword", 3, true },
+                                                  new List<object> { "\u2603 shield", 1, false } } },
                 });
             s_Json = JsonConvert.SerializeObject(list);
             s_Decoded = RkJson.decode(s_Json, true);
@@ -54,7 +55,10 @@ namespace Morvask.RestKit.Bench
 
         public static long EncodeKit(int passes) { return Time(() => RkJson.encode(s_Decoded), passes); }
 
-        public static long EncodeNewtonsoft(int passes) { return Time(() => JsonConvert.SerializeObject(s_Decoded), passes); }
+        public static long EncodeNewtonsoft(int passes)
+        {
+            return Time(() => JsonConvert.SerializeObject(s_Decoded), passes);
+        }
 
         const string kSignedUrl = "http://api.example.com:8080/v1/players/42?fields=name%2Cscore&page=3";
 
@@ -78,8 +82,9 @@ namespace Morvask.RestKit.Bench
             RkOAuth oauth = Signer();
             byte[] signatureBase = Encoding.ASCII.GetBytes(oauth.BuildSignatureBase(kSignedUrl, "GET"));
             // One key schedule for all passes, as the signer keeps its own while the secrets stay.
-            using (HMACSHA1 hmac = new HMACSHA1(Encoding.ASCII.GetBytes("kd94hf93k423kf44&pfkkdhi9sl3r4s00")))
-                return Time(() => hmac.ComputeHash(signatureBase), passes);
+            using (HMACSHA1 hmac = new HMACSHA1(Encoding.ASCII.GetBytes(
+                       "kd94hf93k423kf44&pfkkdhi9sl3r4s00"))) return Time(() => hmac.ComputeHash(signatureBase),
+                                                                          passes);
         }
 
         // The client's GETs: the driver runs frames until Completed reaches the total.
@@ -103,12 +108,12 @@ namespace Morvask.RestKit.Bench
                 return;
             ++s_Started;
             s_Client.SendGet(s_Path, (error, result) =>
-            {
-                if (error != null || !(result is System.Collections.ArrayList))
-                    ++s_Failed;
-                ++s_Completed;
-                NextGet();
-            });
+                                     {
+                                         if (error != null || !(result is System.Collections.ArrayList))
+                                             ++s_Failed;
+                                         ++s_Completed;
+                                         NextGet();
+                                     });
         }
 
         public static int CompletedGets() { return s_Completed; }
@@ -130,20 +135,19 @@ namespace Morvask.RestKit.Bench
                     while (Interlocked.Increment(ref next) <= total)
                     {
                         var request = (HttpWebRequest)WebRequest.Create(url);
-                        using (WebResponse response = request.GetResponse())
-                        using (var reader = new StreamReader(response.GetResponseStream()))
-                            if (reader.ReadToEnd().Length == 0)
-                                Interlocked.Increment(ref failed);
-                    }
-                });
-                workers[t].Start();
+                using (WebResponse response = request.GetResponse()) using (
+                    var reader = new StreamReader(response.GetResponseStream())) if (reader.ReadToEnd().Length == 0)
+                    Interlocked.Increment(ref failed);
             }
-            foreach (Thread worker in workers)
-                worker.Join();
-            long nanoseconds = watch.Elapsed.Ticks * 100;
-            if (failed > 0)
-                throw new InvalidOperationException(failed + " reference GETs failed");
-            return nanoseconds;
-        }
+        });
+        workers[t].Start();
     }
+    foreach (Thread worker in workers)
+        worker.Join();
+    long nanoseconds = watch.Elapsed.Ticks * 100;
+    if (failed > 0)
+        throw new InvalidOperationException(failed + " reference GETs failed");
+    return nanoseconds;
+}
+}
 }

@@ -32,7 +32,9 @@ namespace Morvask.RestKit.Tests
             m_SavedWidth = Screen.width;
             m_SavedHeight = Screen.height;
             PlayerProbe.SetScreenSize(kSurface, kSurface);
-            var skin = (GUISkin)typeof(GUIUtility).GetMethod("GetDefaultSkin", BindingFlags.NonPublic | BindingFlags.Static).Invoke(null, null);
+            var skin = (GUISkin) typeof(GUIUtility)
+                           .GetMethod("GetDefaultSkin", BindingFlags.NonPublic | BindingFlags.Static)
+                           .Invoke(null, null);
             m_Button = skin.button;
             m_Saved = new GUIStyle(m_Button);
             m_White = new Texture2D(4, 4, TextureFormat.RGBA32, false);
@@ -57,12 +59,13 @@ namespace Morvask.RestKit.Tests
             Object.DestroyImmediate(m_Camera);
             Object.DestroyImmediate(m_White);
             foreach (PropertyInfo property in typeof(GUIStyle).GetProperties())
-                if (property.CanRead && property.CanWrite && property.GetIndexParameters().Length == 0 && property.Name != "name")
+                if (property.CanRead && property.CanWrite && property.GetIndexParameters().Length == 0 &&
+                    property.Name != "name")
                     property.SetValue(m_Button, property.GetValue(m_Saved, null), null);
             foreach (string state in new[] { "normal", "hover", "active" })
             {
-                var into = (GUIStyleState)typeof(GUIStyle).GetProperty(state).GetValue(m_Button, null);
-                var from = (GUIStyleState)typeof(GUIStyle).GetProperty(state).GetValue(m_Saved, null);
+                var into = (GUIStyleState) typeof(GUIStyle).GetProperty(state).GetValue(m_Button, null);
+                var from = (GUIStyleState) typeof(GUIStyle).GetProperty(state).GetValue(m_Saved, null);
                 into.background = from.background;
                 into.textColor = from.textColor;
             }
@@ -100,7 +103,8 @@ namespace Morvask.RestKit.Tests
         {
             Color c = Pixel(x, y);
             float d = Mathf.Abs(c.r - expected.r) + Mathf.Abs(c.g - expected.g) + Mathf.Abs(c.b - expected.b);
-            Assert.That(d, Is.LessThan(0.05f), what + " at " + x + ", " + y + ": " + c + " where " + expected + " was expected");
+            Assert.That(d, Is.LessThan(0.05f),
+                        what + " at " + x + ", " + y + ": " + c + " where " + expected + " was expected");
         }
 
         [TestCase(959, 640, false)]
@@ -111,7 +115,8 @@ namespace Morvask.RestKit.Tests
         {
             PlayerProbe.SetScreenSize(width, height);
             Assert.AreEqual(wide, RkDemoGui.IsWideScreen());
-            m_Menu.draw = menu => {
+            m_Menu.draw = menu =>
+            {
                 menu.StartLeftColumn();
                 menu.FinishColumn();
             };
@@ -119,7 +124,8 @@ namespace Morvask.RestKit.Tests
             Assert.AreEqual(width / 2 - 15, m_Menu.columnWidth, "half the screen less the gaps, in whole pixels");
             Assert.AreEqual(wide ? 70 : 30, m_Menu.buttonHeight);
             Assert.AreEqual(m_Menu.buttonHeight, m_Button.fixedHeight, "the skin's buttons take the height");
-            Assert.AreEqual(new[] { 0, 0, 10, 0 }, new[] { m_Button.margin.left, m_Button.margin.right, m_Button.margin.top, m_Button.margin.bottom });
+            Assert.AreEqual(new[] { 0, 0, 10, 0 }, new[] { m_Button.margin.left, m_Button.margin.right,
+                                                           m_Button.margin.top, m_Button.margin.bottom });
             Assert.IsTrue(m_Button.stretchWidth, "buttons fill the column");
             Assert.IsFalse(m_Button.wordWrap, "captions stay on one line");
         }
@@ -131,7 +137,8 @@ namespace Morvask.RestKit.Tests
         {
             var states = new List<bool>();
             bool pressedRight = false;
-            m_Menu.draw = menu => {
+            m_Menu.draw = menu =>
+            {
                 menu.StartLeftColumn();
                 states.Add(menu.SwitchButton("Sound on", "Sound off"));
                 menu.FinishColumn(true);
@@ -141,7 +148,8 @@ namespace Morvask.RestKit.Tests
             Frame();
             AssertColor(Color.yellow, 18, 25, "the switch, on");
             AssertColor(Color.white, 45, 25, "the right column's button");
-            foreach (int[] gap in new[] { new[] { 5, 25 }, new[] { 32, 25 }, new[] { 18, 8 }, new[] { 45, 42 }, new[] { 58, 25 } })
+            foreach (int[] gap in new[] { new[] { 5, 25 }, new[] { 32, 25 }, new[] { 18, 8 }, new[] { 45, 42 },
+                                          new[] { 58, 25 } })
                 AssertColor(Color.black, gap[0], gap[1], "beside the buttons");
             Assert.AreEqual(FontStyle.Normal, m_Button.fontStyle, "the style's font returns to normal");
             Assert.IsTrue(states.All(on => on), "a switch starts on");
@@ -166,7 +174,8 @@ namespace Morvask.RestKit.Tests
         public void CornerButtonsStandAtTheBottomLeftCentreAndRight()
         {
             var pressed = new List<string>();
-            m_Menu.draw = menu => {
+            m_Menu.draw = menu =>
+            {
                 menu.StartLeftColumn();
                 menu.FinishColumn();
                 if (menu.CornerButtonLeft("L", 12))

@@ -10,26 +10,44 @@ namespace Morvask.RestKit.Tests
     [TestFixture]
     public class JsonMappingTests
     {
-        public enum Rank { Low, High }
+        public enum Rank
+        {
+            Low,
+            High
+        }
 
         class Item
         {
-            [RkJsonField("id")] public int id;
-            [RkJsonField("label")] public string label;
+            [RkJsonField("id")]
+            public int id;
+            [RkJsonField("label")]
+            public string label;
         }
 
         class Owner
         {
-            [RkJsonField("name")] public string name;
-            [RkJsonField("count")] int count;
-            [RkJsonField("ratio")] public double ratio;
-            [RkJsonField("active")] public bool active;
-            [RkJsonField("score")] public float? score;
-            [RkJsonField("best", typeof(Item))] public Item best;
-            [RkJsonField("items", typeof(Item), true)] public List<Item> items;
+            [RkJsonField("name")]
+            public string name;
+            [RkJsonField("count")]
+            int count;
+            [RkJsonField("ratio")]
+            public double ratio;
+            [RkJsonField("active")]
+            public bool active;
+            [RkJsonField("score")]
+            public float? score;
+            [RkJsonField("best", typeof(Item))]
+            public Item best;
+            [RkJsonField("items", typeof(Item), true)]
+            public List<Item> items;
             public string unmarked = "kept";
 
-            public int Count { get { return count; } }
+            public int Count
+            {
+                get {
+                    return count;
+                }
+            }
         }
 
         const string kOwner = "{\"name\":\"Ana\",\"count\":3,\"ratio\":0.75,\"active\":true,\"score\":2.5," +
@@ -124,7 +142,8 @@ namespace Morvask.RestKit.Tests
         [Test]
         public void AListOfOtherThanGenericDictionariesRaises()
         {
-            Assert.Throws<InvalidCastException>(() => RkJson.MapToObjectList(typeof(Item), new ArrayList { new Hashtable() }));
+            Assert.Throws<InvalidCastException>(
+                () => RkJson.MapToObjectList(typeof(Item), new ArrayList { new Hashtable() }));
             IList items = RkJson.MapToObjectList(typeof(Item), RkJson.JsonToList("[{\"id\":4}]"));
             Assert.IsInstanceOf<List<Item>>(items);
             Assert.AreEqual(4, ((List<Item>)items)[0].id);
@@ -139,7 +158,8 @@ namespace Morvask.RestKit.Tests
             RkJson.logObject(loop);
             string[] entries = RestKitPlayer.Logged("list of 2");
             Assert.AreEqual(1, entries.Length);
-            StringAssert.Contains("\n  [0] leaf\n  [1] dictionary of 2\n    back: (itself, above)\n    n: 1.5\n", entries[0]);
+            StringAssert.Contains("\n  [0] leaf\n  [1] dictionary of 2\n    back: (itself, above)\n    n: 1.5\n",
+                                  entries[0]);
         }
     }
 }

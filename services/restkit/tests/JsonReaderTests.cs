@@ -50,7 +50,8 @@ namespace Morvask.RestKit.Tests
         [TestCase("\f1", null)]
         [TestCase("", null)]
         [TestCase("-1.5e3", "-1500.0")]
-        [TestCase("{\"list\":[{\"x\":[]},{}],\"t\":true,\"n\":null}", "{\"list\":[{\"x\":[]},{}],\"t\":true,\"n\":null}")]
+        [TestCase("{\"list\":[{\"x\":[]},{}],\"t\":true,\"n\":null}",
+                  "{\"list\":[{\"x\":[]},{}],\"t\":true,\"n\":null}")]
         public void DecodesAsTheKitReadsJson(string json, string expected)
         {
             object value = RkJson.decode(json, true);
@@ -144,7 +145,7 @@ namespace Morvask.RestKit.Tests
         static IEnumerable<string> Corpus()
         {
             yield return "{\"name\":\"R\\u00e9my \\\"R\\\" \\/ \\\\\",\"age\":42,\"ratio\":-0.125,\"big\":1.5E+300," +
-                         "\"tiny\":2e-300,\"ok\":true,\"no\":false,\"none\":null,\"tags\":[\"a\",\"b\",[],{}]}";
+                "\"tiny\":2e-300,\"ok\":true,\"no\":false,\"none\":null,\"tags\":[\"a\",\"b\",[],{}]}";
             yield return " [ 1 , 2.5 ,\t-3e2 ,\r\n \"\\ud83d\\ude00\" , { \"nested\" : { \"deeper\" : [ null ] } } ] ";
             yield return "\"just a string with \\t tab and \\n newline\"";
             yield return "0";
@@ -159,27 +160,24 @@ namespace Morvask.RestKit.Tests
         {
             switch (random.Next(depth > 4 ? 4 : 6))
             {
-                case 0:
-                    return random.NextDouble() * Math.Pow(10, random.Next(-20, 20)) * (random.Next(2) == 0 ? -1 : 1);
-                case 1:
-                    return random.Next(-1000000, 1000000);
-                case 2:
-                    var text = new StringBuilder();
-                    for (int n = random.Next(12); n > 0; --n)
-                        text.Append((char)(random.Next(3) == 0 ? random.Next(0x20) : random.Next(0x20, 0xd7ff)));
-                    return text.ToString();
-                case 3:
-                    return random.Next(3) == 0 ? null : (object)(random.Next(2) == 0);
-                case 4:
-                    var list = new List<object>();
-                    for (int n = random.Next(6); n > 0; --n)
-                        list.Add(RandomValue(random, depth + 1));
-                    return list;
-                default:
-                    var table = new Dictionary<string, object>();
-                    for (int n = random.Next(6); n > 0; --n)
-                        table["k" + random.Next(1000)] = RandomValue(random, depth + 1);
-                    return table;
+            case 0: return random.NextDouble() * Math.Pow(10, random.Next(-20, 20)) * (random.Next(2) == 0 ? -1 : 1);
+            case 1: return random.Next(-1000000, 1000000);
+            case 2:
+                var text = new StringBuilder();
+                for (int n = random.Next(12); n > 0; --n)
+                    text.Append((char)(random.Next(3) == 0 ? random.Next(0x20) : random.Next(0x20, 0xd7ff)));
+                return text.ToString();
+            case 3: return random.Next(3) == 0 ? null : (object)(random.Next(2) == 0);
+            case 4:
+                var list = new List<object>();
+                for (int n = random.Next(6); n > 0; --n)
+                    list.Add(RandomValue(random, depth + 1));
+                return list;
+            default:
+                var table = new Dictionary<string, object>();
+                for (int n = random.Next(6); n > 0; --n)
+                    table["k" + random.Next(1000)] = RandomValue(random, depth + 1);
+                return table;
             }
         }
 
@@ -188,19 +186,13 @@ namespace Morvask.RestKit.Tests
         {
             switch (token.Type)
             {
-                case JTokenType.Object:
-                    return ((JObject)token).Properties().ToDictionary(p => p.Name, p => Plain(p.Value));
-                case JTokenType.Array:
-                    return token.Select(Plain).ToList();
-                case JTokenType.Integer:
-                case JTokenType.Float:
-                    return Convert.ToDouble(((JValue)token).Value, CultureInfo.InvariantCulture);
-                case JTokenType.String:
-                    return (string)token;
-                case JTokenType.Boolean:
-                    return (bool)token;
-                default:
-                    return null;
+            case JTokenType.Object: return ((JObject)token).Properties().ToDictionary(p => p.Name, p => Plain(p.Value));
+            case JTokenType.Array: return token.Select(Plain).ToList();
+            case JTokenType.Integer:
+            case JTokenType.Float: return Convert.ToDouble(((JValue)token).Value, CultureInfo.InvariantCulture);
+            case JTokenType.String: return (string)token;
+            case JTokenType.Boolean: return (bool)token;
+            default: return null;
             }
         }
 

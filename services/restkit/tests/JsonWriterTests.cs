@@ -28,13 +28,9 @@ namespace Morvask.RestKit.Tests
         }
 
         [Test]
-        public void DeleteIsEscapedThoughAscii()
-        {
-            Assert.AreEqual("\"\\u007f\"", RkJson.encode("\u007f"));
-        }
+        public void DeleteIsEscapedThoughAscii() { Assert.AreEqual("\"\\u007f\"", RkJson.encode("\u007f")); }
 
-        public static readonly object[] kNumbers =
-        {
+        public static readonly object[] kNumbers = {
             new object[] { 1.5, "1.5" },
             new object[] { 0.1, "0.1" },
             new object[] { 1.0 / 3, "0.333333333333333" },
@@ -94,8 +90,16 @@ namespace Morvask.RestKit.Tests
             string hidden = "h";
             public double value = 0.5;
             public Sample inner;
-            public string Shout { get { return hidden.ToUpperInvariant(); } }
-            public string this[int i] { get { return "indexed"; } }
+            public string Shout
+            {
+                get {
+                    return hidden.ToUpperInvariant();
+                }
+            }
+            public string this[int i]
+            {
+                get { return "indexed"; }
+            }
         }
 
         [Test]
@@ -103,7 +107,7 @@ namespace Morvask.RestKit.Tests
         {
             var sample = new Sample { Auto = 3, inner = new Sample() };
             Assert.AreEqual("{\"Auto\":3,\"Shout\":\"H\",\"hidden\":\"h\",\"value\":0.5," +
-                            "\"inner\":{\"Auto\":0,\"Shout\":\"H\",\"hidden\":\"h\",\"value\":0.5,\"inner\":null}}",
+                                "\"inner\":{\"Auto\":0,\"Shout\":\"H\",\"hidden\":\"h\",\"value\":0.5,\"inner\":null}}",
                             RkJson.encode(sample));
         }
 

@@ -89,7 +89,8 @@ namespace Morvask.RestKit.Tests
             SampleManager.changed += gone.Hear;
             SampleManager.changed += (text, number) => order.Add("lambda");
             SampleManager.changed += last.Hear;
-            SampleManager.changed += (text, number) => { throw new InvalidOperationException("listener fault"); };
+            SampleManager.changed += (text, number) =>
+            { throw new InvalidOperationException("listener fault"); };
             SampleManager.changed += (text, number) => order.Add("after the fault");
             VarurIzorov.Object.DestroyImmediate(gone.gameObject);
 
@@ -129,102 +130,103 @@ namespace Morvask.RestKit.Tests
                     for (int i = 0; i < kEach; ++i)
                     {
                         int n = i;
-                        queue.EnqueueAction(() =>
-                        {
-                            offMain |= Thread.CurrentThread.ManagedThreadId != mainThread;
-                            ran[thread].Add(n);
-                        });
-                        if (i % 50 == 0)
-                            Thread.Sleep(1);
-                    }
-                });
-                workers[t].Start();
+                queue.EnqueueAction(() =>
+                                    {
+                                        offMain |= Thread.CurrentThread.ManagedThreadId != mainThread;
+                                        ran[thread].Add(n);
+                                    });
+                if (i % 50 == 0)
+                    Thread.Sleep(1);
             }
-            RestKitPlayer.RunUntil(() => ran.Sum(list => list.Count) == kThreads * kEach, "every action");
-            foreach (Thread worker in workers)
-                Assert.IsTrue(worker.Join(TimeSpan.FromSeconds(10)));
-            Assert.IsFalse(offMain, "actions run on the main thread");
-            foreach (List<int> list in ran)
-                CollectionAssert.AreEqual(Enumerable.Range(0, kEach), list, "each thread's actions in order");
-        }
-
-        [Test]
-        public void AnActionMayQueueMoreAndAFailureStopsNoOther()
-        {
-            RkMainThreadQueue queue = RkManagerBase.MainQueue;
-            var ran = new List<string>();
-            queue.EnqueueAction(() =>
-            {
-                ran.Add("outer");
-                queue.EnqueueAction(() => ran.Add("inner"));
-            });
-            queue.EnqueueAction(() => { throw new InvalidOperationException("queued fault"); });
-            queue.EnqueueAction(() => ran.Add("second"));
-            RestKitPlayer.Run(1);
-            CollectionAssert.AreEqual(new[] { "outer", "second" }, ran, "what is queued during a run waits for the next");
-            RestKitPlayer.Run(1);
-            CollectionAssert.AreEqual(new[] { "outer", "second", "inner" }, ran);
-            Assert.AreEqual(1, RestKitPlayer.Logged("queued fault").Length);
-        }
-
-        [Test]
-        public void ASleepingQueueWakesForNewActions()
-        {
-            RkMainThreadQueue queue = RkManagerBase.MainQueue;
-            RestKitPlayer.Run(1);
-            bool ran = false;
-            queue.EnqueueAction(() => ran = true);
-            queue.SleepWhenEmpty();
-            Assert.IsTrue(queue.enabled, "a queue with work stays awake");
-            RestKitPlayer.Run(1);
-            Assert.IsTrue(ran);
-
-            queue.SleepWhenEmpty();
-            Assert.IsFalse(queue.enabled);
-            RestKitPlayer.Run(3);
-            Assert.IsFalse(queue.enabled, "it sleeps while empty");
-            ran = false;
-            Thread worker = new Thread(() => queue.EnqueueAction(() => ran = true));
-            worker.Start();
-            Assert.IsTrue(worker.Join(TimeSpan.FromSeconds(10)));
-            RestKitPlayer.RunUntil(() => ran, "the action queued while asleep");
-            Assert.IsTrue(queue.enabled);
-        }
+        });
+        workers[t].Start();
     }
+    RestKitPlayer.RunUntil(() => ran.Sum(list => list.Count) == kThreads * kEach, "every action");
+    foreach (Thread worker in workers)
+        Assert.IsTrue(worker.Join(TimeSpan.FromSeconds(10)));
+    Assert.IsFalse(offMain, "actions run on the main thread");
+    foreach (List<int> list in ran)
+        CollectionAssert.AreEqual(Enumerable.Range(0, kEach), list, "each thread's actions in order");
+}
 
-    [TestFixture]
-    public class UtilTests
+[Test]
+public void AnActionMayQueueMoreAndAFailureStopsNoOther()
+{
+    RkMainThreadQueue queue = RkManagerBase.MainQueue;
+    var ran = new List<string>();
+    queue.EnqueueAction(() =>
+                        {
+                            ran.Add("outer");
+                            queue.EnqueueAction(() => ran.Add("inner"));
+                        });
+    queue.EnqueueAction(() =>
+                        { throw new InvalidOperationException("queued fault"); });
+    queue.EnqueueAction(() => ran.Add("second"));
+    RestKitPlayer.Run(1);
+    CollectionAssert.AreEqual(new[] { "outer", "second" }, ran, "what is queued during a run waits for the next");
+    RestKitPlayer.Run(1);
+    CollectionAssert.AreEqual(new[] { "outer", "second", "inner" }, ran);
+    Assert.AreEqual(1, RestKitPlayer.Logged("queued fault").Length);
+}
+
+[Test]
+public void ASleepingQueueWakesForNewActions()
+{
+    RkMainThreadQueue queue = RkManagerBase.MainQueue;
+    RestKitPlayer.Run(1);
+    bool ran = false;
+    queue.EnqueueAction(() => ran = true);
+    queue.SleepWhenEmpty();
+    Assert.IsTrue(queue.enabled, "a queue with work stays awake");
+    RestKitPlayer.Run(1);
+    Assert.IsTrue(ran);
+
+    queue.SleepWhenEmpty();
+    Assert.IsFalse(queue.enabled);
+    RestKitPlayer.Run(3);
+    Assert.IsFalse(queue.enabled, "it sleeps while empty");
+    ran = false;
+    Thread worker = new Thread(() => queue.EnqueueAction(() => ran = true));
+    worker.Start();
+    Assert.IsTrue(worker.Join(TimeSpan.FromSeconds(10)));
+    RestKitPlayer.RunUntil(() => ran, "the action queued while asleep");
+    Assert.IsTrue(queue.enabled);
+}
+}
+
+[TestFixture]
+public class UtilTests
+{
+    [Test]
+    public void RandomLettersAreUpperCaseLetters()
     {
-        [Test]
-        public void RandomLettersAreUpperCaseLetters()
-        {
-            Assert.AreEqual("", RkUtil.RandomLetters(0));
-            string letters = RkUtil.RandomLetters(2000);
-            Assert.AreEqual(2000, letters.Length);
-            Assert.IsTrue(letters.All(c => c >= 'A' && c <= 'Z'));
-            Assert.AreEqual(26, letters.Distinct().Count());
-        }
-
-        [Test]
-        public void EpochSecondsBecomeLocalTime()
-        {
-            DateTime local = RkUtil.EpochSecondsToLocalTime(86400.5);
-            Assert.AreEqual(DateTimeKind.Local, local.Kind);
-            Assert.AreEqual(new DateTime(1970, 1, 2, 0, 0, 0, 500, DateTimeKind.Utc), local.ToUniversalTime());
-        }
-
-        [TestCase("http://h/p?a=1&b=2", "a=1,b=2")]
-        [TestCase("a=1&b=2", "a=1,b=2")]
-        [TestCase("a=1?b=2?c", "a=1?b=2?c")]
-        [TestCase("x&y=1&", "y=1")]
-        [TestCase("?", "")]
-        [TestCase("k=1&k=2", "k=2")]
-        [TestCase("p?a=b=c", "a=b=c")]
-        [TestCase("e=", "e=")]
-        public void QueryTextsSplitIntoPairs(string text, string expected)
-        {
-            Dictionary<string, string> pairs = RkUtil.SplitQueryText(text);
-            Assert.AreEqual(expected, string.Join(",", pairs.Select(pair => pair.Key + "=" + pair.Value)));
-        }
+        Assert.AreEqual("", RkUtil.RandomLetters(0));
+        string letters = RkUtil.RandomLetters(2000);
+        Assert.AreEqual(2000, letters.Length);
+        Assert.IsTrue(letters.All(c => c >= 'A' && c <= 'Z'));
+        Assert.AreEqual(26, letters.Distinct().Count());
     }
+
+    [Test]
+    public void EpochSecondsBecomeLocalTime()
+    {
+        DateTime local = RkUtil.EpochSecondsToLocalTime(86400.5);
+        Assert.AreEqual(DateTimeKind.Local, local.Kind);
+        Assert.AreEqual(new DateTime(1970, 1, 2, 0, 0, 0, 500, DateTimeKind.Utc), local.ToUniversalTime());
+    }
+
+    [TestCase("http://h/p?a=1&b=2", "a=1,b=2")]
+    [TestCase("a=1&b=2", "a=1,b=2")]
+    [TestCase("a=1?b=2?c", "a=1?b=2?c")]
+    [TestCase("x&y=1&", "y=1")]
+    [TestCase("?", "")]
+    [TestCase("k=1&k=2", "k=2")]
+    [TestCase("p?a=b=c", "a=b=c")]
+    [TestCase("e=", "e=")]
+    public void QueryTextsSplitIntoPairs(string text, string expected)
+    {
+        Dictionary<string, string> pairs = RkUtil.SplitQueryText(text);
+        Assert.AreEqual(expected, string.Join(",", pairs.Select(pair => pair.Key + "=" + pair.Value)));
+    }
+}
 }

@@ -28,32 +28,39 @@ namespace Morvask.RestKit.Tests
         public void SignsTheStandardsExample()
         {
             RkOAuth oauth = AppendixA();
-            Assert.AreEqual("GET&http%3A%2F%2Fphotos.example.net%2Fphotos&file%3Dvacation.jpg%26oauth_consumer_key%3Ddpf43f3p2l4k3l03" +
-                            "%26oauth_nonce%3Dkllo9940pd9333jh%26oauth_signature_method%3DHMAC-SHA1%26oauth_timestamp%3D1191242096" +
-                            "%26oauth_token%3Dnnch734d00sl2jdk%26oauth_version%3D1.0%26size%3Doriginal",
-                            oauth.BuildSignatureBase(kPhotos, "GET"));
+            Assert.AreEqual(
+                "GET&http%3A%2F%2Fphotos.example.net%2Fphotos&file%3Dvacation.jpg%26oauth_consumer_key%3Ddpf43f3p2l4k3l03" +
+                    "%26oauth_nonce%3Dkllo9940pd9333jh%26oauth_signature_method%3DHMAC-SHA1%26oauth_timestamp%3D1191242096" +
+                    "%26oauth_token%3Dnnch734d00sl2jdk%26oauth_version%3D1.0%26size%3Doriginal",
+                oauth.BuildSignatureBase(kPhotos, "GET"));
             string header = oauth.MakeAuthorizationHeaderKeepNonce(kPhotos, "GET", "http://photos.example.net/");
             Assert.AreEqual("tR3+Ty81lMeYAr/Fid0kMTYa/WM=", oauth["signature"]);
-            Assert.AreEqual("OAuth realm=\"http://photos.example.net/\", oauth_consumer_key=\"dpf43f3p2l4k3l03\", " +
-                            "oauth_nonce=\"kllo9940pd9333jh\", oauth_signature=\"tR3%2BTy81lMeYAr%2FFid0kMTYa%2FWM%3D\", " +
-                            "oauth_signature_method=\"HMAC-SHA1\", oauth_timestamp=\"1191242096\", " +
-                            "oauth_token=\"nnch734d00sl2jdk\", oauth_version=\"1.0\"",
-                            header);
+            Assert.AreEqual(
+                "OAuth realm=\"http://photos.example.net/\", oauth_consumer_key=\"dpf43f3p2l4k3l03\", " +
+                    "oauth_nonce=\"kllo9940pd9333jh\", oauth_signature=\"tR3%2BTy81lMeYAr%2FFid0kMTYa%2FWM%3D\", " +
+                    "oauth_signature_method=\"HMAC-SHA1\", oauth_timestamp=\"1191242096\", " +
+                    "oauth_token=\"nnch734d00sl2jdk\", oauth_version=\"1.0\"",
+                header);
             StringAssert.DoesNotContain("kd94hf93k423kf44", header);
             StringAssert.DoesNotContain("pfkkdhi9sl3r4s00", header);
-            StringAssert.StartsWith("OAuth oauth_consumer_key=", oauth.MakeAuthorizationHeaderKeepNonce(kPhotos, "GET", null));
+            StringAssert.StartsWith("OAuth oauth_consumer_key=",
+                                    oauth.MakeAuthorizationHeaderKeepNonce(kPhotos, "GET", null));
         }
 
         // RFC 2202's HMAC-SHA1 cases, as the signer's digest computes them.
-        [TestCase("0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b", "4869205468657265", "b617318655057264e28bc0b6fb378c8ef146be00")]
+        [TestCase("0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b", "4869205468657265",
+                  "b617318655057264e28bc0b6fb378c8ef146be00")]
         [TestCase("4a656665", "7768617420646f2079612077616e7420666f72206e6f7468696e673f",
                   "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79")]
         [TestCase("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "dd*50", "125d7342b9ac11cd91a39af48aa17b4f63f175d3")]
-        [TestCase("0102030405060708090a0b0c0d0e0f10111213141516171819", "cd*50", "4c9007f4026250c6bc8414f9bf50c86c2d7235da")]
+        [TestCase("0102030405060708090a0b0c0d0e0f10111213141516171819", "cd*50",
+                  "4c9007f4026250c6bc8414f9bf50c86c2d7235da")]
         [TestCase("0c0c0c0c0c0c0c0c0c0c0c0c0c0c0c0c0c0c0c0c", "546573742057697468205472756e636174696f6e",
                   "4c1a03424b55e07fe7f27be1d58bb9324a9a5a04")]
-        [TestCase("aa*80", "54657374205573696e67204c6172676572205468616e20426c6f636b2d53697a65204b6579202d2048617368204b6579204669727374",
-                  "aa4ae5e15272d00e95705637ce8a3b55ed402112")]
+        [TestCase(
+            "aa*80",
+            "54657374205573696e67204c6172676572205468616e20426c6f636b2d53697a65204b6579202d2048617368204b6579204669727374",
+            "aa4ae5e15272d00e95705637ce8a3b55ed402112")]
         public void TheDigestMeetsRfc2202(string key, string data, string digest)
         {
             using (HMACSHA1 hmac = new HMACSHA1(Bytes(key)))
@@ -65,8 +72,11 @@ namespace Morvask.RestKit.Tests
         {
             int star = hex.IndexOf('*');
             if (star > 0)
-                return Enumerable.Repeat(Convert.ToByte(hex.Substring(0, star), 16), int.Parse(hex.Substring(star + 1))).ToArray();
-            return Enumerable.Range(0, hex.Length / 2).Select(i => Convert.ToByte(hex.Substring(2 * i, 2), 16)).ToArray();
+                return Enumerable.Repeat(Convert.ToByte(hex.Substring(0, star), 16), int.Parse(hex.Substring(star + 1)))
+                    .ToArray();
+            return Enumerable.Range(0, hex.Length / 2)
+                .Select(i => Convert.ToByte(hex.Substring(2 * i, 2), 16))
+                .ToArray();
         }
 
         // Each text and what Python's urllib.parse.quote(text, safe="") gives for it.
@@ -112,7 +122,8 @@ namespace Morvask.RestKit.Tests
         public void TheQueryParserSkipsEmptyAndProtocolPieces()
         {
             Dictionary<string, string> pairs = RkOAuth.SplitTokenAnswer("?a=1&&oauth_token=t&flag&b=x=y&a=2");
-            CollectionAssert.AreEquivalent(new Dictionary<string, string> { { "a", "2" }, { "flag", "" }, { "b", "x=y" } }, pairs);
+            CollectionAssert.AreEquivalent(
+                new Dictionary<string, string> { { "a", "2" }, { "flag", "" }, { "b", "x=y" } }, pairs);
             Assert.AreEqual(0, RkOAuth.SplitTokenAnswer("?").Count);
         }
 
@@ -124,7 +135,8 @@ namespace Morvask.RestKit.Tests
             Assert.AreEqual("HMAC-SHA1", oauth["signature_method"]);
             ArgumentException raised = Assert.Throws<ArgumentException>(() => oauth["callback"] = "x");
             StringAssert.Contains("callback", raised.Message);
-            Assert.Throws<ArgumentException>(() => { string unused = oauth["verifier"]; });
+            Assert.Throws<ArgumentException>(() =>
+                                             { string unused = oauth["verifier"]; });
         }
 
         [Test]
@@ -152,12 +164,14 @@ namespace Morvask.RestKit.Tests
                                              "no consumer key");
             RkOAuth oauth = AppendixA();
             oauth["signature_method"] = "";
-            StringAssert.Contains("signature_method",
-                                  Assert.Throws<ArgumentException>(() => oauth.MakeAuthorizationHeader(kPhotos, "GET", null)).Message);
+            StringAssert.Contains(
+                "signature_method",
+                Assert.Throws<ArgumentException>(() => oauth.MakeAuthorizationHeader(kPhotos, "GET", null)).Message);
             oauth["signature_method"] = "PLAINTEXT";
             Assert.Throws<NotSupportedException>(() => oauth.MakeAuthorizationHeader(kPhotos, "GET", null));
             foreach (string realm in new[] { "a\"b", "a\\b", "a\r\nX-Injected: 1", "\u0001" })
-                Assert.Throws<ArgumentException>(() => AppendixA().MakeAuthorizationHeader(kPhotos, "GET", realm), realm);
+                Assert.Throws<ArgumentException>(() => AppendixA().MakeAuthorizationHeader(kPhotos, "GET", realm),
+                                                 realm);
             foreach (string url in new[] { "http://h/a\r\nX: 1", "http://h/a\nb", "http://h/a\0" })
                 Assert.Throws<ArgumentException>(() => AppendixA().FetchRequestToken(url, "GET"), url);
             RkOAuth token = AppendixA();
@@ -216,8 +230,8 @@ namespace Morvask.RestKit.Tests
             string url = server.Url("/oauth/resource?q=a%2Bb+c&sym=%21%2A%27%28%29&empty=&caf%C3%A9=%C3%A9");
             HttpWebRequest request = (HttpWebRequest)WebRequest.Create(url);
             request.Headers.Add("Authorization", oauth.MakeAuthorizationHeader(url, "GET", "Photos"));
-            using (WebResponse response = request.GetResponse())
-            using (StreamReader reader = new StreamReader(response.GetResponseStream()))
+            using (WebResponse response = request.GetResponse()) using (
+                StreamReader reader = new StreamReader(response.GetResponseStream()))
             {
                 RkOAuthResponse echoed = new RkOAuthResponse(reader.ReadToEnd());
                 Assert.AreEqual("a+b c", echoed["q"]);
@@ -230,7 +244,8 @@ namespace Morvask.RestKit.Tests
         public void AWrongSecretIsTheServersRefusal()
         {
             RkOAuth oauth = new RkOAuth(kConsumerKey, "not the secret", "", "");
-            WebException refused = Assert.Throws<WebException>(() => oauth.FetchRequestToken(server.Url("/oauth/request_token"), "GET"));
+            WebException refused =
+                Assert.Throws<WebException>(() => oauth.FetchRequestToken(server.Url("/oauth/request_token"), "GET"));
             Assert.AreEqual(HttpStatusCode.Unauthorized, ((HttpWebResponse)refused.Response).StatusCode);
             refused.Response.Close();
             Assert.AreEqual("", oauth["token"], "nothing is stored");

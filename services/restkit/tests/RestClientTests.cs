@@ -68,9 +68,12 @@ namespace Morvask.RestKit.Tests
         [Test]
         public void GetSendsTextParametersInTheQuery()
         {
-            var parameters = new Dictionary<string, object> { { "a", "b c" }, { "n", 5 }, { "\u00e9", "&=?" }, { "bytes", new byte[1] } };
+            var parameters = new Dictionary<string, object> {
+                { "a", "b c" }, { "n", 5 }, { "\u00e9", "&=?" }, { "bytes", new byte[1] }
+            };
             Answer first = Await(done => Client().SendGet("query", parameters, done));
-            CollectionAssert.AreEqual(new[] { "a=b c", "\u00e9=&=?" }, Pairs(first.result), "numbers and bytes are not sent");
+            CollectionAssert.AreEqual(new[] { "a=b c", "\u00e9=&=?" }, Pairs(first.result),
+                                      "numbers and bytes are not sent");
             Answer joined = Await(done => Client().SendGet("query?x=1", parameters, done));
             CollectionAssert.AreEqual(new[] { "x=1", "a=b c", "\u00e9=&=?" }, Pairs(joined.result));
         }
@@ -87,9 +90,11 @@ namespace Morvask.RestKit.Tests
         public void LineBreaksInThePathOrANameAreRefusedBeforeAnyRequest(string path, string name)
         {
             var parameters = name == null ? null : new Dictionary<string, object> { { name, "v" } };
-            foreach (Func<RkRestClient, RkRequestCallback, Coroutine> send in new Func<RkRestClient, RkRequestCallback, Coroutine>[] {
-                         (client, done) => client.SendGet(path, parameters, done),
-                         (client, done) => client.SendPost(path, parameters, done) })
+            foreach (Func<RkRestClient, RkRequestCallback, Coroutine>
+                         send in new Func<RkRestClient, RkRequestCallback, Coroutine>[] {
+                             (client, done) => client.SendGet(path, parameters, done),
+                                      (client, done) => client.SendPost(path, parameters, done)
+                         })
             {
                 // Refused in the call itself: the request's coroutine ends before its first wait.
                 Answer answer = new Answer();
@@ -103,7 +108,9 @@ namespace Morvask.RestKit.Tests
         [Test]
         public void PostAndPutSendForms()
         {
-            Answer text = Await(done => Client().SendPost("form", new Dictionary<string, object> { { "name", "\u00e4 b" }, { "n", 3 } }, done));
+            Answer text = Await(
+                done => Client().SendPost("form", new Dictionary<string, object> { { "name", "\u00e4 b" }, { "n", 3 } },
+                                          done));
             Hashtable table = (Hashtable)text.result;
             Assert.AreEqual("POST", table["method"]);
             StringAssert.StartsWith("application/x-www-form-urlencoded", (string)table["contentType"]);
@@ -152,7 +159,9 @@ namespace Morvask.RestKit.Tests
             Assert.AreEqual("b", ((Hashtable)result)["a"]);
         }
 
-        public static readonly string[] kUndecodable = { "[1,", "[1-2]", "{\"deep\":" + new string('[', 600) + new string(']', 600) + "}" };
+        public static readonly string[] kUndecodable = {
+            "[1,", "[1-2]", "{\"deep\":" + new string('[', 600) + new string(']', 600) + "}"
+        };
 
         [TestCaseSource("kUndecodable")]
         public void JsonThatDoesNotDecodeIsHandedOverAsText(string body)
@@ -178,7 +187,8 @@ namespace Morvask.RestKit.Tests
             RkRestClient client = Client();
             client.debug = true;
             client.SendGet("query", new Dictionary<string, object> { { "k", "v" }, { "token", "s3cret" } }, null);
-            RestKitPlayer.RunUntil(() => RestKitPlayer.Logged("RkRestClient answer headers:").Length > 0, "the headers' entry");
+            RestKitPlayer.RunUntil(() => RestKitPlayer.Logged("RkRestClient answer headers:").Length > 0,
+                                   "the headers' entry");
             // Where the request went, without its query, which may hold a secret.
             string[] urls = RestKitPlayer.Logged("RkRestClient URL: ");
             Assert.AreEqual(1, urls.Length);
@@ -186,7 +196,8 @@ namespace Morvask.RestKit.Tests
             StringAssert.DoesNotContain("k=v", urls[0]);
             StringAssert.DoesNotContain("s3cret", urls[0]);
             Assert.AreEqual(1, RestKitPlayer.Logged("RkRestClient answer: {").Length);
-            StringAssert.Contains("\nCONTENT-TYPE: application/json\n", RestKitPlayer.Logged("RkRestClient answer headers:")[0]);
+            StringAssert.Contains("\nCONTENT-TYPE: application/json\n",
+                                  RestKitPlayer.Logged("RkRestClient answer headers:")[0]);
         }
 
         [Test]

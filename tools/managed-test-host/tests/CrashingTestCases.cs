@@ -9,33 +9,18 @@ namespace Ziruz.Testing.Crashing
     public class CrashingTestCases
     {
         [Test]
-        public void Passes()
-        {
-            Assert.AreEqual(4, 2 + 2);
-        }
+        public void Passes() { Assert.AreEqual(4, 2 + 2); }
 
         [Test]
-        public void Fails()
-        {
-            Assert.Fail("failed on purpose");
-        }
+        public void Fails() { Assert.Fail("failed on purpose"); }
 
         [Test]
-        public void AbortsOnANativeThread()
-        {
-            CrashProbe.AbortOnNativeThread();
-        }
+        public void AbortsOnANativeThread() { CrashProbe.AbortOnNativeThread(); }
 
         [Test]
-        public void AbortsOnTheTestThread()
-        {
-            CrashProbe.Abort();
-        }
+        public void AbortsOnTheTestThread() { CrashProbe.Abort(); }
 
         [Test]
-        public void EndsTheProcessWithStatusZero()
-        {
-            CrashProbe.ExitWithStatusZero();
-        }
+        public void EndsTheProcessWithStatusZero() { CrashProbe.ExitWithStatusZero(); }
     }
 }

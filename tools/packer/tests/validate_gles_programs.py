@@ -31,7 +31,7 @@ def main():
             with open(path, encoding="utf-8") as text:
                 found = PROGRAM.findall(text.read())
             if not found:
-                print("%s has no \"!!GLES\" program" % path)
+                print('%s has no "!!GLES" program' % path)
                 good = False
             for index, program in enumerate(found):
                 programs += 1

@@ -41,29 +41,47 @@ class Folder:
 
 
 def game_object(identifier, *components):
-    return {"id": identifier, "class": "GameObject",
-            "fields": {"m_Name": "o%d" % identifier, "m_Component": [{"first": 4, "second": c} for c in components]}}
+    return {
+        "id": identifier,
+        "class": "GameObject",
+        "fields": {"m_Name": "o%d" % identifier, "m_Component": [{"first": 4, "second": c} for c in components]},
+    }
 
 
 class LeaveOutTests(unittest.TestCase):
     def setUp(self):
         self.folder = Folder()
         self.addCleanup(self.folder.temporary.cleanup)
-        self.scene = self.folder.write("in/scene.json", {"externals": ["a.assets"], "objects": [
-            game_object(1, 2, 3, 4),
-            {"id": 2, "class": "Transform", "fields": {"m_GameObject": 1}},
-            {"id": 3, "class": "MonoBehaviour", "fields": {"m_GameObject": 1}},
-            {"id": 4, "class": "MonoScript", "fields": {}},
-            {"id": 5, "class": "Shader", "text": "../shaders/Lit.shader", "fields": {}},
-            {"id": 6, "class": "TextAsset", "text": "/kept/as/named.txt", "fields": {}},
-            {"id": 7, "class": "Font", "bmfont": {"charactersOf": "texts.tsv"}, "fields": {}},
-            {"id": 8, "class": "NavMesh", "navmesh": {"file": "@MESH@"}, "fields": {}}]})
+        self.scene = self.folder.write(
+            "in/scene.json",
+            {
+                "externals": ["a.assets"],
+                "objects": [
+                    game_object(1, 2, 3, 4),
+                    {"id": 2, "class": "Transform", "fields": {"m_GameObject": 1}},
+                    {"id": 3, "class": "MonoBehaviour", "fields": {"m_GameObject": 1}},
+                    {"id": 4, "class": "MonoScript", "fields": {}},
+                    {"id": 5, "class": "Shader", "text": "../shaders/Lit.shader", "fields": {}},
+                    {"id": 6, "class": "TextAsset", "text": "/kept/as/named.txt", "fields": {}},
+                    {"id": 7, "class": "Font", "bmfont": {"charactersOf": "texts.tsv"}, "fields": {}},
+                    {"id": 8, "class": "NavMesh", "navmesh": {"file": "@MESH@"}, "fields": {}},
+                ],
+            },
+        )
 
     def test_the_classes_matched_go_and_so_do_the_components_that_named_them(self):
-        other = self.folder.write("in/other.json",
-                                  {"objects": [game_object(10, 11), {"id": 11, "class": "MonoManager"}]})
-        result = run("-DMESH=/built/mesh", "leave-out", "^Mono(Behaviour|Manager)$",
-                     self.scene, self.folder("out/scene.json"), other, self.folder("out/other.json"))
+        other = self.folder.write(
+            "in/other.json", {"objects": [game_object(10, 11), {"id": 11, "class": "MonoManager"}]}
+        )
+        result = run(
+            "-DMESH=/built/mesh",
+            "leave-out",
+            "^Mono(Behaviour|Manager)$",
+            self.scene,
+            self.folder("out/scene.json"),
+            other,
+            self.folder("out/other.json"),
+        )
         self.assertEqual(0, result.returncode, result.stderr)
         scene = self.folder.read("out/scene.json")
         self.assertEqual([1, 2, 4, 5, 6, 7, 8], [o["id"] for o in scene["objects"]])
@@ -104,19 +122,36 @@ class SetFieldAndCopyTests(unittest.TestCase):
         self.addCleanup(self.folder.temporary.cleanup)
 
     def test_every_object_of_the_class_has_the_field_set_to_the_value(self):
-        scene = self.folder.write("scene.json", {"objects": [
-            {"id": 1, "class": "Camera", "fields": {"m_RenderingPath": 1, "m_Depth": 0}},
-            {"id": 2, "class": "Light", "fields": {"m_RenderingPath": 1}},
-            {"id": 3, "class": "Camera", "fields": {}}]})
+        scene = self.folder.write(
+            "scene.json",
+            {
+                "objects": [
+                    {"id": 1, "class": "Camera", "fields": {"m_RenderingPath": 1, "m_Depth": 0}},
+                    {"id": 2, "class": "Light", "fields": {"m_RenderingPath": 1}},
+                    {"id": 3, "class": "Camera", "fields": {}},
+                ]
+            },
+        )
         result = run("set-field", "Camera", "m_RenderingPath", "0", scene, self.folder("out.json"))
         self.assertEqual(0, result.returncode, result.stderr)
-        self.assertEqual([{"m_RenderingPath": 0, "m_Depth": 0}, {"m_RenderingPath": 1}, {"m_RenderingPath": 0}],
-                         [o["fields"] for o in self.folder.read("out.json")["objects"]])
+        self.assertEqual(
+            [{"m_RenderingPath": 0, "m_Depth": 0}, {"m_RenderingPath": 1}, {"m_RenderingPath": 0}],
+            [o["fields"] for o in self.folder.read("out.json")["objects"]],
+        )
 
     def test_the_objects_of_the_id_range_follow_the_others_their_files_named_in_full(self):
-        source = self.folder.write("demo/scene.json", {"objects": [
-            game_object(99), game_object(100), {"id": 150, "class": "Shader", "text": "Kit.shader"},
-            game_object(200), game_object(201)]})
+        source = self.folder.write(
+            "demo/scene.json",
+            {
+                "objects": [
+                    game_object(99),
+                    game_object(100),
+                    {"id": 150, "class": "Shader", "text": "Kit.shader"},
+                    game_object(200),
+                    game_object(201),
+                ]
+            },
+        )
         into = self.folder.write("managers.json", {"externals": [], "objects": [{"id": 1, "class": "TimeManager"}]})
         result = run("copy-objects", "100", "200", source, into, self.folder("out/scene.json"))
         self.assertEqual(0, result.returncode, result.stderr)
@@ -133,58 +168,106 @@ class BootFirstDemoTests(unittest.TestCase):
     def setUp(self):
         self.folder = folder = Folder()
         self.addCleanup(folder.temporary.cleanup)
-        folder.write("demo/mainData.json", {"externals": ["library/resources"], "objects": [
-            {"id": 1, "class": "TimeManager", "fields": {"m_Step": 0.02}},
-            {"id": 2, "class": "TagManager", "fields": {"tags": ["demo"]}},
-            game_object(3, 4, 1),
-            {"id": 4, "class": "Transform", "fields": {}},
-            {"id": 5, "class": "Shader", "text": "shaders/A.shader"}]})
+        folder.write(
+            "demo/mainData.json",
+            {
+                "externals": ["library/resources"],
+                "objects": [
+                    {"id": 1, "class": "TimeManager", "fields": {"m_Step": 0.02}},
+                    {"id": 2, "class": "TagManager", "fields": {"tags": ["demo"]}},
+                    game_object(3, 4, 1),
+                    {"id": 4, "class": "Transform", "fields": {}},
+                    {"id": 5, "class": "Shader", "text": "shaders/A.shader"},
+                ],
+            },
+        )
         self.copied = {}
         for name in ("level0.json", "level1.json", "sharedassets0.json", "bootassets.json"):
             # Written as they are: spacing the rewriting would not keep.
             self.copied[name] = folder.write("demo/" + name, '{"objects":  [{"id": 9, "class": "%s"}]}\n' % name)
-        self.boot = folder.write("demo/boot.json", {"objects": [
-            {"id": 20, "class": "TagManager", "fields": {"tags": ["boot"]}},
-            {"id": 21, "class": "ResourceManager", "fields": {"m_Container": []}},
-            {"id": 22, "class": "TextAsset", "text": "../game/Config.txt", "fields": {}},
-            {"id": 23, "class": "Font", "bmfont": {"charactersOf": "../game/texts.tsv"}, "fields": {}}]})
+        self.boot = folder.write(
+            "demo/boot.json",
+            {
+                "objects": [
+                    {"id": 20, "class": "TagManager", "fields": {"tags": ["boot"]}},
+                    {"id": 21, "class": "ResourceManager", "fields": {"m_Container": []}},
+                    {"id": 22, "class": "TextAsset", "text": "../game/Config.txt", "fields": {}},
+                    {"id": 23, "class": "Font", "bmfont": {"charactersOf": "../game/texts.tsv"}, "fields": {}},
+                ]
+            },
+        )
         folder.write("screens/resources.json", {"UI/Panel": 30, "UI/Dialog": 31})
         for name in ("title", "menu", "loading"):
-            folder.write("screens/%s.json" % name, {"externals": ["sharedassets0.assets", "library/x"],
-                                                     "objects": [game_object(40)]})
-        folder.write("screens/prefabs.json", {"externals": ["library/x"], "objects": [
-            game_object(30), game_object(31), {"id": 32, "class": "Shader", "text": "../kit/Kit.shader"}]})
+            folder.write(
+                "screens/%s.json" % name,
+                {"externals": ["sharedassets0.assets", "library/x"], "objects": [game_object(40)]},
+            )
+        folder.write(
+            "screens/prefabs.json",
+            {
+                "externals": ["library/x"],
+                "objects": [
+                    game_object(30),
+                    game_object(31),
+                    {"id": 32, "class": "Shader", "text": "../kit/Kit.shader"},
+                ],
+            },
+        )
         for stage in range(4):
-            folder.write("stages/level%d.json" % stage, {"externals": ["sharedassets0.assets", "library/x"],
-                                                         "objects": [game_object(50 + stage)]})
+            folder.write(
+                "stages/level%d.json" % stage,
+                {"externals": ["sharedassets0.assets", "library/x"], "objects": [game_object(50 + stage)]},
+            )
         folder.write("stages/sharedassets0.json", {"externals": ["library/x"], "objects": [game_object(60)]})
-        folder.write("stages/residents.json", {"resources": {"monsters/Goblin": 60},
-                                               "objects": [{"id": 70, "class": "MonoBehaviour"}]})
-        self.parts = [folder.write("out/front.json", {"resources": {"UI/Front": 80, "UI/Back": 81},
-                                                      "objects": [game_object(80), game_object(81)]}),
-                      folder.write("out/shop.json", {"resources": {}, "objects": [game_object(90)]})]
+        folder.write(
+            "stages/residents.json",
+            {"resources": {"monsters/Goblin": 60}, "objects": [{"id": 70, "class": "MonoBehaviour"}]},
+        )
+        self.parts = [
+            folder.write(
+                "out/front.json",
+                {"resources": {"UI/Front": 80, "UI/Back": 81}, "objects": [game_object(80), game_object(81)]},
+            ),
+            folder.write("out/shop.json", {"resources": {}, "objects": [game_object(90)]}),
+        ]
 
     def put_together(self):
-        return run("boot-first-demo", self.folder("demo"), self.boot, self.folder("screens"), self.folder("stages"),
-                   self.folder("out"), *self.parts)
+        return run(
+            "boot-first-demo",
+            self.folder("demo"),
+            self.boot,
+            self.folder("screens"),
+            self.folder("stages"),
+            self.folder("out"),
+            *self.parts
+        )
 
     def test_the_main_data_holds_the_demos_own_managers_the_boot_and_the_residents(self):
         result = self.put_together()
         self.assertEqual(0, result.returncode, result.stderr)
         main = self.folder.read("out/mainData.json")
-        self.assertEqual([1, 20, 21, 22, 23, 70], [o["id"] for o in main["objects"]],
-                         "the boot's tag manager stands for the demo's")
-        self.assertEqual(["library/resources", "sharedassets0.assets", "sharedassets2.assets", "resources.assets"],
-                         main["externals"])
+        self.assertEqual(
+            [1, 20, 21, 22, 23, 70], [o["id"] for o in main["objects"]], "the boot's tag manager stands for the demo's"
+        )
+        self.assertEqual(
+            ["library/resources", "sharedassets0.assets", "sharedassets2.assets", "resources.assets"], main["externals"]
+        )
         self.assertEqual(self.folder("game/Config.txt"), main["objects"][3]["text"])
         self.assertEqual(self.folder("game/texts.tsv"), main["objects"][4]["bmfont"]["charactersOf"])
 
     def test_the_resource_manager_lists_every_prefabs_path_by_group_each_in_order(self):
         self.assertEqual(0, self.put_together().returncode)
         container = self.folder.read("out/mainData.json")["objects"][2]["fields"]["m_Container"]
-        self.assertEqual([("ui/dialog", 4, 31), ("ui/panel", 4, 30), ("ui/back", 4, 81), ("ui/front", 4, 80),
-                          ("monsters/goblin", 3, 60)],
-                         [(e["first"], e["second"]["file"], e["second"]["id"]) for e in container])
+        self.assertEqual(
+            [
+                ("ui/dialog", 4, 31),
+                ("ui/panel", 4, 30),
+                ("ui/back", 4, 81),
+                ("ui/front", 4, 80),
+                ("monsters/goblin", 3, 60),
+            ],
+            [(e["first"], e["second"]["file"], e["second"]["id"]) for e in container],
+        )
 
     def test_the_levels_follow_the_boot_in_the_games_order(self):
         self.assertEqual(0, self.put_together().returncode)
@@ -192,8 +275,12 @@ class BootFirstDemoTests(unittest.TestCase):
         self.assertEqual([3, 4, 5], [o["id"] for o in level0["objects"]], "the demo without its managers")
         self.assertEqual([4], [c["second"] for c in level0["objects"][0]["fields"]["m_Component"]])
         self.assertEqual(self.folder("demo/shaders/A.shader"), level0["objects"][2]["text"])
-        for source, copy in (("level0.json", "level1.json"), ("level1.json", "level2.json"),
-                             ("sharedassets0.json", "sharedassets1.json"), ("bootassets.json", "sharedassets0.json")):
+        for source, copy in (
+            ("level0.json", "level1.json"),
+            ("level1.json", "level2.json"),
+            ("sharedassets0.json", "sharedassets1.json"),
+            ("bootassets.json", "sharedassets0.json"),
+        ):
             self.assertEqual(self.folder.text("demo/" + source), self.folder.text("out/" + copy))
         for level in (3, 4, 5):
             scene = self.folder.read("out/level%d.json" % level)
@@ -215,10 +302,20 @@ class BootFirstDemoTests(unittest.TestCase):
     def test_the_build_configures_again_when_a_source_changes_but_not_for_the_laid_out_parts(self):
         result = self.put_together()
         sources = set(result.stdout.splitlines())
-        for name in ("demo/mainData.json", "demo/level0.json", "demo/bootassets.json", "demo/boot.json",
-                     "game/Config.txt", "game/texts.tsv", "screens/resources.json", "screens/menu.json",
-                     "screens/prefabs.json", "stages/level3.json", "stages/sharedassets0.json",
-                     "stages/residents.json"):
+        for name in (
+            "demo/mainData.json",
+            "demo/level0.json",
+            "demo/bootassets.json",
+            "demo/boot.json",
+            "game/Config.txt",
+            "game/texts.tsv",
+            "screens/resources.json",
+            "screens/menu.json",
+            "screens/prefabs.json",
+            "stages/level3.json",
+            "stages/sharedassets0.json",
+            "stages/residents.json",
+        ):
             self.assertIn(os.path.normpath(self.folder(name)), sources)
         self.assertFalse(sources & set(self.parts))
 
@@ -226,8 +323,10 @@ class BootFirstDemoTests(unittest.TestCase):
         self.parts.append(self.folder.write("out/skill.json", {"resources": {}, "objects": [game_object(31)]}))
         result = self.put_together()
         self.assertEqual(1, result.returncode)
-        self.assertIn("%s: object ids used twice with the laid-out screens: [31]" % self.folder("screens/prefabs.json"),
-                      result.stderr)
+        self.assertIn(
+            "%s: object ids used twice with the laid-out screens: [31]" % self.folder("screens/prefabs.json"),
+            result.stderr,
+        )
 
     def test_a_main_data_naming_more_than_one_external_file_is_refused(self):
         main = self.folder.read("demo/mainData.json")
@@ -245,8 +344,11 @@ class FaultTests(unittest.TestCase):
         ("no list of objects", '{"objects": {}}', "not a description: no list of objects"),
         ("an object that is not one", '{"objects": [1]}', "not a description: no list of objects"),
         ("an object without a class", '{"objects": [{"id": 7}]}', "object 7 has no class"),
-        ("components that are not pairs", '{"objects": [{"id": 1, "class": "GameObject", "fields": '
-                                          '{"m_Component": [3]}}]}', "the components of object 1 are not pairs"),
+        (
+            "components that are not pairs",
+            '{"objects": [{"id": 1, "class": "GameObject", "fields": ' '{"m_Component": [3]}}]}',
+            "the components of object 1 are not pairs",
+        ),
     ]
 
     def test_a_faulty_description_stops_the_rewriting_with_the_file_it_is_in(self):
@@ -267,13 +369,14 @@ class FaultTests(unittest.TestCase):
 
     def test_wrong_arguments_are_refused_with_what_is_wrong(self):
         for arguments, code, message in (
-                ([], 2, "Usage: rewrite-descriptions.py"),
-                (["join", "a.json"], 2, "Usage: rewrite-descriptions.py"),
-                (["-D", "leave-out", "^$", "a.json", "b.json"], 2, "Usage: rewrite-descriptions.py"),
-                (["copy-objects", "1", "2"], 2, "Usage: rewrite-descriptions.py"),
-                (["copy-objects", "1", "last", "a.json", "b.json", "c.json"], 1, "'last' is not an object id"),
-                (["leave-out", "^$", "one.json"], 1, "leave-out takes pairs of an input and an output"),
-                (["set-field", "Camera", "m_X", "{", "a.json", "b.json"], 1, "the value '{' is not JSON")):
+            ([], 2, "Usage: rewrite-descriptions.py"),
+            (["join", "a.json"], 2, "Usage: rewrite-descriptions.py"),
+            (["-D", "leave-out", "^$", "a.json", "b.json"], 2, "Usage: rewrite-descriptions.py"),
+            (["copy-objects", "1", "2"], 2, "Usage: rewrite-descriptions.py"),
+            (["copy-objects", "1", "last", "a.json", "b.json", "c.json"], 1, "'last' is not an object id"),
+            (["leave-out", "^$", "one.json"], 1, "leave-out takes pairs of an input and an output"),
+            (["set-field", "Camera", "m_X", "{", "a.json", "b.json"], 1, "the value '{' is not JSON"),
+        ):
             with self.subTest(arguments):
                 result = run(*arguments)
                 self.assertEqual(code, result.returncode)

@@ -10,8 +10,14 @@ TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screen-la
 
 
 def layout(*prefabs):
-    return {"firstId": 100, "atlas": 9, "material": 8, "boxShader": {"file": 1, "id": 7},
-            "scripts": {"UIButton": 5}, "prefabs": list(prefabs)}
+    return {
+        "firstId": 100,
+        "atlas": 9,
+        "material": 8,
+        "boxShader": {"file": 1, "id": 7},
+        "scripts": {"UIButton": 5},
+        "prefabs": list(prefabs),
+    }
 
 
 def expand(description):
@@ -28,14 +34,32 @@ def expand(description):
 
 class ExpansionTests(unittest.TestCase):
     def setUp(self):
-        panel = {"name": "Panel", "sprite": {"size": [100, 50]}, "scripts": [{"class": "Screen", "fields": {
-            "go": "#Go", "goTransform": "#Go.transform", "hint": "#Hint.gameObject", "self": "#Panel:Screen",
-            "pages": [{"root": "#Hint.gameObject"}]}}],
-            "children": [{"name": "Go", "at": [10, 20], "button": {"size": [40, 20], "text": "Go",
-                                                                  "notify": ["#Panel:Screen", "OnGo"]}},
-                         {"name": "Link", "button": {"size": [40, 20], "url": "https://example.org/help/"}},
-                         {"name": "Hint", "active": False, "children": [{"name": "Mark", "sprite": {"size": [4, 4]}}]},
-                         {"name": "Figure", "box": {"size": [1, 2, 3], "color": [10, 20, 30]}}]}
+        panel = {
+            "name": "Panel",
+            "sprite": {"size": [100, 50]},
+            "scripts": [
+                {
+                    "class": "Screen",
+                    "fields": {
+                        "go": "#Go",
+                        "goTransform": "#Go.transform",
+                        "hint": "#Hint.gameObject",
+                        "self": "#Panel:Screen",
+                        "pages": [{"root": "#Hint.gameObject"}],
+                    },
+                }
+            ],
+            "children": [
+                {
+                    "name": "Go",
+                    "at": [10, 20],
+                    "button": {"size": [40, 20], "text": "Go", "notify": ["#Panel:Screen", "OnGo"]},
+                },
+                {"name": "Link", "button": {"size": [40, 20], "url": "https://example.org/help/"}},
+                {"name": "Hint", "active": False, "children": [{"name": "Mark", "sprite": {"size": [4, 4]}}]},
+                {"name": "Figure", "box": {"size": [1, 2, 3], "color": [10, 20, 30]}},
+            ],
+        }
         self.objects, _ = expand(layout({"resources": ["UI/Panel", "UI/Other"], "node": panel}))
         self.assertIsNotNone(self.objects)
         self.by_id = {o["id"]: o for o in self.objects["objects"]}
@@ -73,8 +97,9 @@ class ExpansionTests(unittest.TestCase):
         self.assertEqual(self.script_of("Panel", "Screen")["id"], screen["self"])
         self.assertEqual([screen["self"], "OnGo"], [button["fields"]["notifyTarget"], button["fields"]["notifyMethod"]])
         self.assertEqual(9, button["atlasFrames"])
-        self.assertEqual({"UI/Panel": self.named("Panel")["id"], "UI/Other": self.named("Panel")["id"]},
-                         self.objects["resources"])
+        self.assertEqual(
+            {"UI/Panel": self.named("Panel")["id"], "UI/Other": self.named("Panel")["id"]}, self.objects["resources"]
+        )
 
     def test_a_control_carries_its_caption_as_a_text_in_front_of_it(self):
         go = self.named("Go")
@@ -97,9 +122,15 @@ class ExpansionTests(unittest.TestCase):
             button = {"name": "Slot", "button": dict({"size": [40, 20], "text": "Blade"}, **look)}
             objects, _ = expand(layout({"resources": ["UI/Slot"], "node": button}))
             by_id = {o["id"]: o for o in objects["objects"]}
-            label = next(o for o in objects["objects"] if o["class"] == "GameObject" and o["fields"]["m_Name"] == "Label")
+            label = next(
+                o for o in objects["objects"] if o["class"] == "GameObject" and o["fields"]["m_Name"] == "Label"
+            )
             transform = by_id[label["fields"]["m_Component"][0]["second"]]["fields"]["m_LocalPosition"]
-            text = next(by_id[c["second"]] for c in label["fields"]["m_Component"] if "maxWidth" in by_id[c["second"]].get("fields", {}))
+            text = next(
+                by_id[c["second"]]
+                for c in label["fields"]["m_Component"]
+                if "maxWidth" in by_id[c["second"]].get("fields", {})
+            )
             self.assertEqual(at, (transform["x"], transform["y"]), look)
             self.assertEqual(width, text["fields"]["maxWidth"], look)
 
@@ -141,15 +172,26 @@ class ExpansionTests(unittest.TestCase):
 
 class FaultTests(unittest.TestCase):
     CASES = [
-        ("a reference to no node", {"name": "P", "scripts": [{"class": "S", "fields": {"a": "#Nowhere"}}]},
-         "P: no node named 'Nowhere'"),
-        ("a reference to a shared name", {"name": "P", "scripts": [{"class": "S", "fields": {"a": "#Twin"}}],
-                                          "children": [{"name": "Twin"}, {"name": "Twin"}]},
-         "several nodes are named 'Twin'"),
-        ("a script the node lacks", {"name": "P", "scripts": [{"class": "S", "fields": {"a": "#P:Other"}}]},
-         "'P' has no Other component"),
-        ("two kinds on one node", {"name": "P", "sprite": {"size": [1, 1]}, "label": {}},
-         "P: one of"),
+        (
+            "a reference to no node",
+            {"name": "P", "scripts": [{"class": "S", "fields": {"a": "#Nowhere"}}]},
+            "P: no node named 'Nowhere'",
+        ),
+        (
+            "a reference to a shared name",
+            {
+                "name": "P",
+                "scripts": [{"class": "S", "fields": {"a": "#Twin"}}],
+                "children": [{"name": "Twin"}, {"name": "Twin"}],
+            },
+            "several nodes are named 'Twin'",
+        ),
+        (
+            "a script the node lacks",
+            {"name": "P", "scripts": [{"class": "S", "fields": {"a": "#P:Other"}}]},
+            "'P' has no Other component",
+        ),
+        ("two kinds on one node", {"name": "P", "sprite": {"size": [1, 1]}, "label": {}}, "P: one of"),
         ("a control without a size", {"name": "P", "button": {}}, "'size'"),
     ]
 

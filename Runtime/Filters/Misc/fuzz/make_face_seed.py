@@ -39,8 +39,13 @@ def cmap(mapping):
 
 
 def main(path):
-    outlines = [b"", glyph([(50, 0), (350, 700), (650, 0)]), glyph([(50, 700), (650, 700), (350, 0)]),
-                glyph([(100, 0), (100, 500), (500, 500), (500, 0)]), b""]
+    outlines = [
+        b"",
+        glyph([(50, 0), (350, 700), (650, 0)]),
+        glyph([(50, 700), (650, 700), (350, 0)]),
+        glyph([(100, 0), (100, 500), (500, 500), (500, 0)]),
+        b"",
+    ]
     advances = [500, 700, 700, 600, 300]
     glyf = b"".join(outlines)
     loca = b""
@@ -50,12 +55,13 @@ def main(path):
         at += len(outline)
     loca += struct.pack(">H", at // 2)
     tables = {
-        b"head": struct.pack(">LLLLHHqqhhhhHHhhh", 0x10000, 0x10000, 0, 0x5F0F3CF5, 0, 1000, 0, 0,
-                             0, 0, 700, 700, 0, 8, 2, 0, 0),
-        b"hhea": struct.pack(">LhhhHhhhhhhhhhhhH", 0x10000, 800, -200, 0, 700, 0, 0, 700, 1, 0, 0,
-                             0, 0, 0, 0, 0, len(outlines)),
-        b"maxp": struct.pack(">LHHHHHHHHHHHHHH", 0x10000, len(outlines), 4, 1, 0, 0, 2, 0, 0, 0, 0,
-                             0, 0, 0, 0),
+        b"head": struct.pack(
+            ">LLLLHHqqhhhhHHhhh", 0x10000, 0x10000, 0, 0x5F0F3CF5, 0, 1000, 0, 0, 0, 0, 700, 700, 0, 8, 2, 0, 0
+        ),
+        b"hhea": struct.pack(
+            ">LhhhHhhhhhhhhhhhH", 0x10000, 800, -200, 0, 700, 0, 0, 700, 1, 0, 0, 0, 0, 0, 0, 0, len(outlines)
+        ),
+        b"maxp": struct.pack(">LHHHHHHHHHHHHHH", 0x10000, len(outlines), 4, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0),
         b"hmtx": b"".join(struct.pack(">Hh", a, 0) for a in advances),
         b"cmap": cmap({ord(" "): 4, ord("A"): 1, ord("V"): 2, ord("o"): 3}),
         b"loca": loca,
@@ -64,8 +70,9 @@ def main(path):
     }
     tags = sorted(tables)
     search = 2 ** (len(tags).bit_length() - 1)
-    header = struct.pack(">LHHHH", 0x10000, len(tags), 16 * search, search.bit_length() - 1,
-                         16 * len(tags) - 16 * search)
+    header = struct.pack(
+        ">LHHHH", 0x10000, len(tags), 16 * search, search.bit_length() - 1, 16 * len(tags) - 16 * search
+    )
     offset = 12 + 16 * len(tags)
     directory = b""
     body = b""

@@ -25,10 +25,7 @@ namespace Morvask.Tests.Monsters
         }
 
         [TearDown]
-        public void ClearTheStage()
-        {
-            maker.Clear();
-        }
+        public void ClearTheStage() { maker.Clear(); }
 
         [Test]
         public void TheDropsAreTheScenesWhileEnabled()
@@ -54,7 +51,8 @@ namespace Morvask.Tests.Monsters
             Assert.IsNotNull(drop.definition, "the blade's definition");
             drop.rolledMin = 6;
             drop.rolledMax = 9;
-            drop.rolledOptions[OptionName.Element1] = new ItemOption { OptionName = (uint)OptionName.Element1, Value = 203 };
+            drop.rolledOptions[OptionName.Element1] =
+                new ItemOption { OptionName = (uint)OptionName.Element1, Value = 203 };
             return drop;
         }
 

@@ -23,10 +23,7 @@ namespace Morvask.Tests.Monsters
         }
 
         [TearDown]
-        public void ClearTheStage()
-        {
-            maker.Clear();
-        }
+        public void ClearTheStage() { maker.Clear(); }
 
         Gate MakeGate(bool open)
         {
@@ -68,7 +65,8 @@ namespace Morvask.Tests.Monsters
             Assert.IsTrue(gate.isOpen, "a request during the movement is lost");
             maker.scene.Run(30);
             Assert.IsFalse(gate.busy);
-            Assert.That(Enabled(gate), Is.EqualTo(new[] { false, true }), "open: only the occluder layer keeps its collider");
+            Assert.That(Enabled(gate), Is.EqualTo(new[] { false, true }),
+                        "open: only the occluder layer keeps its collider");
 
             gate.Close();
             Assert.That(Enabled(gate), Is.EqualTo(new[] { true, true }), "closing bars the way before the clip");
@@ -128,9 +126,13 @@ namespace Morvask.Tests.Monsters
             TolvarMobAIController template = maker.Template("Goblin template");
             TolvarRaceContext.RaceEntry[] stageRaces = TolvarRaceContext.Instance.races;
             var races = maker.scene.Add<TolvarRaceContext>("Races with monsters");
-            races.races = stageRaces.Concat(new[] {
-                new TolvarRaceContext.RaceEntry { race = (eRaceID)MonsterMaker.Race, basePrefab = template.transform, showcasePrefab = template.transform },
-            }).ToArray();
+            races.races = stageRaces
+                              .Concat(new[] {
+                                  new TolvarRaceContext.RaceEntry { race = (eRaceID)MonsterMaker.Race,
+                                                                    basePrefab = template.transform,
+                                                                    showcasePrefab = template.transform },
+                              })
+                              .ToArray();
             races.BuildTable();
             var point = maker.scene.Add<MonsterSpawnPoint>("Spawn point");
             point.transform.position = new Vector3(2f, 0f, 3f);
@@ -170,7 +172,9 @@ namespace Morvask.Tests.Monsters
             maker.RunUntil(point.IsFinished, 2f, "the spawn run");
             List<TolvarMobAIController> mobs = Spawned();
             Assert.AreEqual(4, mobs.Count);
-            float[] distances = mobs.Select(m => MonsterMaker.Flat(m.transform.position, point.transform.position)).OrderBy(d => d).ToArray();
+            float[] distances = mobs.Select(m => MonsterMaker.Flat(m.transform.position, point.transform.position))
+                                    .OrderBy(d => d)
+                                    .ToArray();
             Assert.That(distances, Is.EqualTo(new[] { 0f, 1.5f, 3f, 4.5f }).Within(1e-3f));
             MonsterStatRow top = MonsterStatTable.Instance.GetStats(MonsterMaker.Race, 40);
             foreach (TolvarMobAIController mob in mobs)
@@ -211,7 +215,7 @@ namespace Morvask.Tests.Monsters
             Assert.IsTrue(point.IsFinished(), "after the delay and two intervals");
             Assert.AreEqual(0, Spawned().Count, "no monster on this device");
         }
-    
+
         BreakableObject Barrel(Vector3 at, float radius)
         {
             GameObject root = maker.scene.Make("Barrel");
@@ -251,15 +255,19 @@ namespace Morvask.Tests.Monsters
             staggered.state = ActorState.HitHeavy;
             int shown = maker.stage.hud.numbers.Count;
 
-            Assert.IsTrue(barrel.ReceiveHit(local, 0, 0, 0, 30, new HitInfo(), false, false, barrel.transform.position, 0f));
+            Assert.IsTrue(
+                barrel.ReceiveHit(local, 0, 0, 0, 30, new HitInfo(), false, false, barrel.transform.position, 0f));
             Assert.AreEqual(50f, barrel.hp, "no hit points are lost on the device");
             Assert.AreEqual(ActorState.Dead, barrel.state, "it breaks at once");
             Assert.IsTrue(barrel.transform.Find("Piece").gameObject.active);
             Assert.IsFalse(barrel.intactModel.gameObject.active);
-            Assert.AreEqual(shown + 1, maker.stage.hud.numbers.Count, "the explosion hit the near monster, not the staggered one");
-            Assert.IsFalse(barrel.ReceiveHit(local, 0, 0, 0, 30, new HitInfo(), false, false, barrel.transform.position, 0f),
+            Assert.AreEqual(shown + 1, maker.stage.hud.numbers.Count,
+                            "the explosion hit the near monster, not the staggered one");
+            Assert.IsFalse(barrel.ReceiveHit(local, 0, 0, 0, 30, new HitInfo(), false, false, barrel.transform.position,
+                                             0f),
                            "a broken barrel takes no second blow");
-            Assert.IsFalse(barrel.ReceiveHit(near.transform, 0, 0, 0, 30, new HitInfo(), false, false, barrel.transform.position, 0f),
+            Assert.IsFalse(barrel.ReceiveHit(near.transform, 0, 0, 0, 30, new HitInfo(), false, false,
+                                             barrel.transform.position, 0f),
                            "a monster's blow is not the device's to apply");
             maker.RunUntil(() => CharacterRegistry.Instance.GetCharacter(900) == null, 3f, "the barrel's removal");
         }
@@ -315,7 +323,7 @@ namespace Morvask.Tests.Monsters
             Assert.AreEqual(maker.stage.player.maxHp, maker.stage.player.hp, "and filled the warrior's hit points");
             Assert.IsFalse(shrine.Activate(local), "a second activation is refused");
         }
-    
+
         [TestCase(0, 1, TestName = "mode 0 relays the entry only")]
         [TestCase(1, 3, TestName = "mode 1 relays a stay every 0.4 s")]
         public void ARelayTellsItsSubscribersWhoEntersAndStays(int mode, int events)
@@ -335,13 +343,21 @@ namespace Morvask.Tests.Monsters
             Assert.AreEqual(events, heard.Count);
             Assert.IsTrue(heard.All(c => c == visitor));
         }
-    
+
         // What the chest handed to the scene's item manager.
         class RecordingDrops : IMobDrops
         {
             public readonly List<object[]> dropped = new List<object[]>();
-            public object[] StageDrops { get { return new object[] { "common" }; } }
-            public void DropItems(object[] drops, Vector3 centre, float radius, Quaternion rotation, float spread) { dropped.Add(drops); }
+            public object[] StageDrops
+            {
+                get {
+                    return new object[] { "common" };
+                }
+            }
+            public void DropItems(object[] drops, Vector3 centre, float radius, Quaternion rotation, float spread)
+            {
+                dropped.Add(drops);
+            }
         }
 
         [Test]
@@ -358,8 +374,10 @@ namespace Morvask.Tests.Monsters
                 root.active = false;
                 root.AddComponent(typeof(BoxCollider));
                 var chest = (TreasureChest)root.AddComponent(typeof(TreasureChest));
-                var group = new ItemDropGroup { Entries = new[] {
-                    new ItemDropContext { DropType = equipment.Type, Weight = 0.5f }, new ItemDropContext { DropType = other.Type, Weight = 0.7f } } };
+                var group =
+                    new ItemDropGroup { Entries =
+                                            new[] { new ItemDropContext { DropType = equipment.Type, Weight = 0.5f },
+                                                    new ItemDropContext { DropType = other.Type, Weight = 0.7f } } };
                 chest.dropTable.Add(group);
                 root.active = true;
                 maker.scene.Run(2);

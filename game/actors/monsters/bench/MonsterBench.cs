@@ -41,10 +41,13 @@ namespace Morvask.Monsters.Bench
             wall.layer = 16;
             wall.transform.position = new Vector3(0f, 1f, 0f);
             wall.transform.localScale = new Vector3(16f, 2f, 0.6f);
-            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, new Vector3(0f, 0f, 8f), Quaternion.identity);
+            Transform spawned =
+                CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, new Vector3(0f, 0f, 8f),
+                                                                Quaternion.identity);
             player = spawned.GetComponent<PlayerCharacterController>();
             player.gameObject.layer = ActorController.CharacterLayer;
-            System.Action setUp = () => {
+            System.Action setUp = () =>
+            {
                 PathfindingEngine.instance.searchThreadSetting = 0;
                 PathfindingEngine.instance.autoScan = false;
                 PathfindingEngine.instance.logMode = PathfindingEngine.kLogErrorsOnly;
@@ -74,7 +77,8 @@ namespace Morvask.Monsters.Bench
         {
             var clip = new AnimationClip();
             clip.name = name;
-            clip.SetCurve("Hips", typeof(Transform), "localPosition.y", new AnimationCurve(new Keyframe(0f, 1f), new Keyframe(length, 1.05f)));
+            clip.SetCurve("Hips", typeof(Transform), "localPosition.y",
+                          new AnimationCurve(new Keyframe(0f, 1f), new Keyframe(length, 1.05f)));
             return clip;
         }
 
@@ -110,9 +114,13 @@ namespace Morvask.Monsters.Bench
                 GameObject root = Figure("Monster " + i, StartAt(i));
                 root.AddComponent(typeof(PathRequestComponent));
                 var mob = (TolvarMobAIController)root.AddComponent(typeof(TolvarMobAIController));
-                mob.motion = new ActorMotionConfig { idleClip = idle, runClip = run, moveSpeed = 3.5f, runAnimSpeed = 1f, turnSpeed = 720f, acceleration = 8f };
-                mob.settings.normalAttacks = new[] { new MobAttack { clip = swing, recoveryTime = 0.5f,
-                    meleeHits = new[] { new MobMeleeHit { radius = 1.2f, time = 0.3f, percent = 100, hit = new HitInfo() } } } };
+                mob.motion = new ActorMotionConfig { idleClip = idle,   runClip = run,    moveSpeed = 3.5f,
+                                                     runAnimSpeed = 1f, turnSpeed = 720f, acceleration = 8f };
+                mob.settings.normalAttacks =
+                    new[] { new MobAttack { clip = swing, recoveryTime = 0.5f,
+                                            meleeHits =
+                                                new[] { new MobMeleeHit { radius = 1.2f, time = 0.3f, percent = 100,
+                                                                          hit = new HitInfo() } } } };
                 mob.settings.sightRange = 40f;
                 mob.actorId = 1000 + i;
                 mob.maxHp = mob.hp = 100f;

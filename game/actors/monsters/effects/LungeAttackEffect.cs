@@ -55,10 +55,7 @@ public class LungeAttackEffect : EffectComponentBase
         StartCoroutine(LungeRoutine, attack);
     }
 
-    static float Speed(MobAttack attack)
-    {
-        return attack.animSpeed > 0.0001f ? attack.animSpeed : 1f;
-    }
+    static float Speed(MobAttack attack) { return attack.animSpeed > 0.0001f ? attack.animSpeed : 1f; }
 
     void SetColour(Color colour)
     {
@@ -114,7 +111,8 @@ public class LungeAttackEffect : EffectComponentBase
         if (target != null)
         {
             GameLog.Log(string.Format(LeapFormat, name, target.name));
-            TweenEngine.TravelGoal(gameObject, TweenEngine.ArgsFromPairs("position", Landing(target), "curve", "linear", "duration", moveTime));
+            TweenEngine.TravelGoal(gameObject, TweenEngine.ArgsFromPairs("position", Landing(target), "curve", "linear",
+                                                                         "duration", moveTime));
         }
         yield return new WaitForSeconds(moveTime);
         lunging = false;

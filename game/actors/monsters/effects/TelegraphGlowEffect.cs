@@ -41,15 +41,9 @@ public class TelegraphGlowEffect : EffectComponentBase
         }
     }
 
-    public override void OnAttackCancelled(Transform target)
-    {
-        Restore();
-    }
+    public override void OnAttackCancelled(Transform target) { Restore(); }
 
-    public override void OnAttackFinished(Transform target, MobAttack attack)
-    {
-        Restore();
-    }
+    public override void OnAttackFinished(Transform target, MobAttack attack) { Restore(); }
 
     void Restore()
     {

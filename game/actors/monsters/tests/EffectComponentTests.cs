@@ -19,12 +19,10 @@ namespace Morvask.Tests.Monsters
         }
 
         [TearDown]
-        public void ClearTheStage()
-        {
-            maker.Clear();
-        }
+        public void ClearTheStage() { maker.Clear(); }
 
-        T On<T>(TolvarMobAIController mob) where T : EffectComponentBase
+        T On<T>(TolvarMobAIController mob)
+            where T : EffectComponentBase
         {
             var effect = (T)mob.gameObject.AddComponent(typeof(T));
             maker.scene.Run(2);
@@ -54,7 +52,8 @@ namespace Morvask.Tests.Monsters
             lunge.lunging = true;
             Assert.IsFalse(Filter(lunge));
             mob.effectComponent = lunge;
-            Assert.IsFalse(mob.ReceiveHit(null, 0, 0, 0, 10, new HitInfo(), false, false, Vector3.zero, 0f), "the monster asks it first");
+            Assert.IsFalse(mob.ReceiveHit(null, 0, 0, 0, 10, new HitInfo(), false, false, Vector3.zero, 0f),
+                           "the monster asks it first");
         }
 
         [Test]
@@ -127,8 +126,8 @@ namespace Morvask.Tests.Monsters
                 lunge.OnAttackStart(target, new MobAttack { animSpeed = 1f });
                 maker.RunUntil(() => lunge.lunging, 2f, "the lunge's start");
                 Assert.IsNotNull(mob.GetComponent<TweenEngine>(), "the leap's tween");
-                StringAssert.Contains(string.Format(LungeAttackEffect.LeapFormat, mob.name, target.name), string.Join("\n", PlayerProbe.TakeLog()),
-                                      "the leap told");
+                StringAssert.Contains(string.Format(LungeAttackEffect.LeapFormat, mob.name, target.name),
+                                      string.Join("\n", PlayerProbe.TakeLog()), "the leap told");
                 maker.RunUntil(() => !lunge.lunging && mob.GetComponent<TweenEngine>() == null, 2f, "the lunge's end");
                 Vector3 at = mob.transform.position;
                 Assert.Less((at - c.landing).magnitude, 0.01f, "landed at " + at + " leaping at " + c.target);

@@ -15,16 +15,10 @@ namespace Morvask.Tests.Monsters
         MobAIManager manager;
 
         [SetUp]
-        public void BuildTheStage()
-        {
-            maker = new MonsterMaker();
-        }
+        public void BuildTheStage() { maker = new MonsterMaker(); }
 
         [TearDown]
-        public void ClearTheStage()
-        {
-            maker.Clear();
-        }
+        public void ClearTheStage() { maker.Clear(); }
 
         ActorController Hero(string name, Vector3 at, int faction)
         {
@@ -42,7 +36,8 @@ namespace Morvask.Tests.Monsters
             manager = MobAIManager.Instance;
             maker.Build(true);
             PlayerCharacterController player = maker.stage.player;
-            CollectionAssert.AreEqual(new[] { player.transform }, manager.targets, "the warrior's start-up registers it");
+            CollectionAssert.AreEqual(new[] { player.transform }, manager.targets,
+                                      "the warrior's start-up registers it");
             player.InitActor();
             Assert.AreEqual(1, manager.targets.Count, "a second start-up adds nothing");
             Object.Destroy(manager.gameObject);
@@ -137,7 +132,8 @@ namespace Morvask.Tests.Monsters
             player.transform.position = new Vector3(0f, 0f, 6f);
             // A wall on an obstacle layer between the monster and the warrior.
             maker.scene.Box("Wall", new Vector3(0f, 1f, 3f), new Vector3(6f, 2f, 0.6f), 16);
-            System.Action setUp = () => {
+            System.Action setUp = () =>
+            {
                 PathfindingEngine.instance.searchThreadSetting = 0;
                 PathfindingEngine.instance.autoScan = false;
             };
@@ -180,8 +176,9 @@ namespace Morvask.Tests.Monsters
                 rounds |= Mathf.Abs(p.x) > 3f;
             Assert.IsTrue(rounds, "the path goes round the end of the wall");
 
-            maker.RunUntil(() => MonsterMaker.Flat(mob.transform.position, player.transform.position) < mob.attackRange + 0.3f, 15f,
-                           "the monster at the warrior");
+            maker.RunUntil(() => MonsterMaker.Flat(mob.transform.position, player.transform.position) <
+                                 mob.attackRange + 0.3f,
+                           15f, "the monster at the warrior");
             Assert.Greater(mob.transform.position.z, 3.3f, "on the warrior's side of the wall");
             Ziruz.Testing.PlayerProbe.TakeLog();
         }
@@ -207,10 +204,11 @@ namespace Morvask.Tests.Monsters
             uint exp = GameState.GetExp();
             manager.KillAll();
             Assert.AreEqual(ActorState.Dead, mob.state);
-            Assert.AreEqual(exp + (uint)mob.ExperienceReward(player.GetLevel()) + GameState.GetExpBonus(), GameState.GetExp(),
-                            "the kill paid its reward");
+            Assert.AreEqual(exp + (uint)mob.ExperienceReward(player.GetLevel()) + GameState.GetExpBonus(),
+                            GameState.GetExp(), "the kill paid its reward");
             Assert.AreEqual(1, player.runRecord.counts[MonsterMaker.Race], "and was counted");
-            maker.RunUntil(() => CharacterRegistry.Instance.GetCharacter(mob.actorId) == null, 6f, "the end of the death");
+            maker.RunUntil(() => CharacterRegistry.Instance.GetCharacter(mob.actorId) == null, 6f,
+                           "the end of the death");
             Assert.AreEqual(0, manager.engagedCount);
             Ziruz.Testing.PlayerProbe.TakeLog();
         }
@@ -225,8 +223,9 @@ namespace Morvask.Tests.Monsters
             maker.scene.Run(2);
             mob.InitLevel(1);
             mob.hp = 1f;
-            var burn = new HitInfo { reaction = HitReaction.RedDamageOverTime, statusEnabled = true,
-                                     statusParams = new StatusParams { duration = 2f, interval = 0.5f, magnitude = 10f } };
+            var burn =
+                new HitInfo { reaction = HitReaction.RedDamageOverTime, statusEnabled = true,
+                              statusParams = new StatusParams { duration = 2f, interval = 0.5f, magnitude = 10f } };
             Assert.IsTrue(mob.PlayHitReaction(player, burn));
             maker.RunUntil(() => mob.state == ActorState.Dead, 3f, "the burn's kill");
             Assert.AreEqual(1, player.runRecord.counts[MonsterMaker.Race], "counted for the warrior");
@@ -249,11 +248,12 @@ namespace Morvask.Tests.Monsters
             HitInfo template;
             Assert.IsTrue(mob.ServerHitTemplate(0, 0, out template), "the monster has the attack");
             Assert.IsNull(template, "the attack has no melee hit");
-            var record = new qirn.Game.MobState { Damage = -(int)(1000u - remaining), RemainHp = remaining, Killed = killed,
-                                                  HitPos = new qirn.Game.Point() };
+            var record = new qirn.Game.MobState { Damage = -(int)(1000u - remaining), RemainHp = remaining,
+                                                  Killed = killed, HitPos = new qirn.Game.Point() };
             using (var log = new Morvask.Testing.LogCapture())
             {
-                Assert.IsFalse(player.ReceiveServerHit(mob, mob.transform.position, 99, 0, 0, record), "an attack it has not is refused");
+                Assert.IsFalse(player.ReceiveServerHit(mob, mob.transform.position, 99, 0, 0, record),
+                               "an attack it has not is refused");
                 Assert.AreEqual(1, log.ErrorLines.Length);
             }
             Assert.AreEqual(1000f, player.hp, "and changes nothing");

@@ -17,7 +17,9 @@ namespace Morvask.Tests.Monsters
 
         public Morvask.Tests.Actors.SceneMaker scene
         {
-            get { return stage.scene; }
+            get {
+                return stage.scene;
+            }
         }
 
         // The stage with its warrior (or without, for tests of the monster alone).
@@ -45,8 +47,10 @@ namespace Morvask.Tests.Monsters
         public static MobAttack Swing(AnimationClip clip, float radius)
         {
             return new MobAttack {
-                clip = clip, recoveryTime = 0.5f,
-                meleeHits = new[] { new MobMeleeHit { radius = radius, time = 0.3f, percent = 100, hit = new HitInfo() } },
+                clip = clip,
+                recoveryTime = 0.5f,
+                meleeHits =
+                    new[] { new MobMeleeHit { radius = radius, time = 0.3f, percent = 100, hit = new HitInfo() } },
             };
         }
 
@@ -88,8 +92,8 @@ namespace Morvask.Tests.Monsters
             root.AddComponent(typeof(Pathfinding.PathRequestComponent));
             var mob = (TolvarMobAIController)root.AddComponent(typeof(TolvarMobAIController));
             mob.motion = new ActorMotionConfig {
-                idleClip = idle, runClip = run, lightHitClip = flinch, deathClip = death,
-                moveSpeed = 3.5f, runAnimSpeed = 1f, turnSpeed = 720f, acceleration = 8f, deathAnimSpeed = 1f,
+                idleClip = idle,   runClip = run,    lightHitClip = flinch, deathClip = death,   moveSpeed = 3.5f,
+                runAnimSpeed = 1f, turnSpeed = 720f, acceleration = 8f,     deathAnimSpeed = 1f,
             };
             mob.settings.normalAttacks = new[] { Swing(swing, 1.5f) };
             mob.settings.fadeOnDeath = false;

@@ -26,9 +26,10 @@ namespace Morvask.Tests.Monsters
             TolvarRaceContext.RaceEntry[] stageRaces = TolvarRaceContext.Instance.races;
             var races = maker.scene.Add<TolvarRaceContext>("Races with the pooled monster");
             races.races = stageRaces.Where(e => (int)e.race != FastRace && (int)e.race != QuickRace)
-                                    .Concat(new[] { FastRace, QuickRace }.Select(race => new TolvarRaceContext.RaceEntry {
-                                        race = (eRaceID)race, basePrefab = template.transform }))
-                                    .ToArray();
+                              .Concat(new[] { FastRace, QuickRace }.Select(
+                                  race => new TolvarRaceContext.RaceEntry { race = (eRaceID)race,
+                                                                            basePrefab = template.transform }))
+                              .ToArray();
             races.BuildTable();
             builder = maker.scene.Add<CharacterModelBuilder>("Pools");
             installed = ActorScene.MonsterPools;
@@ -44,7 +45,8 @@ namespace Morvask.Tests.Monsters
 
         TolvarMobAIController Spawn(int race)
         {
-            Transform made = CharacterRegistry.Instance.SpawnMonsterWithNewId((eRaceID)race, new Vector3(2f, 0f, 3f), Quaternion.identity);
+            Transform made = CharacterRegistry.Instance.SpawnMonsterWithNewId((eRaceID)race, new Vector3(2f, 0f, 3f),
+                                                                              Quaternion.identity);
             maker.scene.Keep(made.gameObject);
             maker.scene.Run(2);
             return made.GetComponent<TolvarMobAIController>();
@@ -58,7 +60,8 @@ namespace Morvask.Tests.Monsters
             TolvarMobAIController first = Spawn(race);
             Assert.AreEqual(0, pool.FreeCount, "the pool's model handed out");
             first.InitLevel(1);
-            float speed = first.settings.normalAttacks[0].animSpeed, recovery = first.settings.normalAttacks[0].recoveryTime;
+            float speed = first.settings.normalAttacks[0].animSpeed,
+                  recovery = first.settings.normalAttacks[0].recoveryTime;
             float move = first.motion.moveSpeed;
             Assert.IsTrue(speed != 1f || recovery != 0.5f, "the level's statistics scale the attack's timings");
 
@@ -102,8 +105,10 @@ namespace Morvask.Tests.Monsters
             for (int life = 1; life <= 2; life++)
             {
                 mob.InitLevel(1);
-                maker.RunUntil(() => mob.chaseTarget == maker.stage.player.transform, 5f, "life " + life + "'s chase of the warrior");
-                mob.ReceiveHit(maker.stage.player.transform, 0, 0, 0, 1000000, new HitInfo(), false, false, mob.transform.position, 0f);
+                maker.RunUntil(() => mob.chaseTarget == maker.stage.player.transform, 5f,
+                               "life " + life + "'s chase of the warrior");
+                mob.ReceiveHit(maker.stage.player.transform, 0, 0, 0, 1000000, new HitInfo(), false, false,
+                               mob.transform.position, 0f);
                 maker.RunUntil(() => !mob.gameObject.active, 10f, "life " + life + "'s fall back into the pool");
                 Assert.AreEqual(1, pool.FreeCount);
                 Assert.IsNull(CharacterRegistry.Instance.GetCharacter(mob.actorId), "out of the registry");

@@ -36,7 +36,8 @@ namespace Morvask.MonsterStageTests
         [TestFixtureSetUp]
         public void LoadTheStage()
         {
-            Assert.IsTrue(PlayerProbe.Start(Here("../../game/actors/monsters/tests/stage-player")), "the player starts on the stage's data");
+            Assert.IsTrue(PlayerProbe.Start(Here("../../game/actors/monsters/tests/stage-player")),
+                          "the player starts on the stage's data");
             PlayerProbe.RunFrames(1, Frame);
             GameState.ResetSave();
             Assert.IsTrue(GameState.AddCharacter(1, eRaceID.R_Warrior, "Monsters"));
@@ -133,7 +134,8 @@ namespace Morvask.MonsterStageTests
             Transform local = CharacterRegistry.Instance.GetLocalCharacter();
             if (local == null)
             {
-                local = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Vector3.zero, Quaternion.identity);
+                local = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Vector3.zero,
+                                                                        Quaternion.identity);
                 local.GetComponent<PlayerCharacterController>().useJoystick = false;
                 BattleSceneSetup.Instance.PlaceLocalPlayer();
                 Camera.main.GetComponent<CameraFollow>().SetTarget(local);
@@ -195,7 +197,8 @@ namespace Morvask.MonsterStageTests
 
             var crate = GameObject.Find("Crate").GetComponent<BreakableObject>();
             int coins = GoldOnTheGround();
-            Assert.IsTrue(crate.ReceiveHit(warrior.transform, 0, 0, 0, 50, new HitInfo(), false, false, crate.transform.position, 0f));
+            Assert.IsTrue(crate.ReceiveHit(warrior.transform, 0, 0, 0, 50, new HitInfo(), false, false,
+                                           crate.transform.position, 0f));
             RunUntil(() => GoldOnTheGround() > coins, 2f, "the crate's gold");
             Assert.AreEqual(ActorState.Dead, crate.state);
 
@@ -230,7 +233,8 @@ namespace Morvask.MonsterStageTests
             Assert.IsNotNull(stageGraph);
             GridCellGraph graph = stageGraph.graph;
             Assert.AreEqual(60, graph.width, "30 m of half-metre cells");
-            Assert.IsFalse(graph.FindNearest(new Vector3(0f, 0f, 3f)).nearestNode.walkable, "the long wall blocks its cells");
+            Assert.IsFalse(graph.FindNearest(new Vector3(0f, 0f, 3f)).nearestNode.walkable,
+                           "the long wall blocks its cells");
             Assert.IsTrue(graph.FindNearest(new Vector3(0f, 0f, 6f)).nearestNode.walkable);
 
             PlayerCharacterController warrior = Warrior();
@@ -247,31 +251,38 @@ namespace Morvask.MonsterStageTests
             // Their ways lead round an end of the wall, not through it.
             bool round = false;
             float hpBefore = warrior.hp;
-            RunUntil(() => {
-                foreach (TolvarMobAIController mob in Living())
-                    if (mob.followingPath && mob.currentPath != null)
-                        foreach (Vector3 point in mob.currentPath.points)
-                            round |= Mathf.Abs(point.x) > WallEnd && point.z > 0f && point.z < 6f;
-                return round && warrior.hp < hpBefore;
-            }, 20f, "a way round the wall and a blow on the warrior");
+            RunUntil(
+                () =>
+                {
+                    foreach (TolvarMobAIController mob in Living())
+                        if (mob.followingPath && mob.currentPath != null)
+                            foreach (Vector3 point in mob.currentPath.points)
+                                round |= Mathf.Abs(point.x) > WallEnd && point.z > 0f && point.z < 6f;
+                    return round && warrior.hp < hpBefore;
+                },
+                20f, "a way round the wall and a blow on the warrior");
             // The blow sounds as its attack's impact, and the first is told.
             List<string> told = new List<string>(PlayerProbe.TakeLog()).FindAll(entry => entry.Contains(" sounds "));
             Assert.AreEqual(1, told.Count, "one blow told: " + string.Join("; ", told.ToArray()));
             StringAssert.IsMatch(@"The blow of (Goblin|Archer|Shaman)\S* sounds (Blade|Blunt) Impact\|", told[0]);
 
             Texture2D shot = ScenePicture.Take(Camera.main, 320, 240);
-            string differs = ScenePicture.Differences(shot, Environment.GetEnvironmentVariable("MONSTER_STAGE_REFERENCE"),
-                                                      Environment.GetEnvironmentVariable("MONSTER_STAGE_SHOT"));
+            string differs =
+                ScenePicture.Differences(shot, Environment.GetEnvironmentVariable("MONSTER_STAGE_REFERENCE"),
+                                         Environment.GetEnvironmentVariable("MONSTER_STAGE_SHOT"));
             Object.DestroyImmediate(shot);
             Assert.IsNull(differs, "the wave's picture");
 
             uint exp = GameState.GetExp();
             MonsterWave wave = BattleSceneSetup.Instance.activeStage.waves[0];
             int frame = 0;
-            RunUntil(() => {
-                Fight(warrior, ++frame);
-                return wave.done;
-            }, 60f, "the wave cleared");
+            RunUntil(
+                () =>
+                {
+                    Fight(warrior, ++frame);
+                    return wave.done;
+                },
+                60f, "the wave cleared");
             warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerRelease);
             Assert.IsFalse(warrior.IsDead(), "the warrior wins");
             Assert.Greater(GameState.GetExp(), exp, "the kills paid experience");
@@ -302,10 +313,7 @@ namespace Morvask.MonsterStageTests
             PlayerProbe.TakeLog();
         }
 
-        static object Point(float x, float z)
-        {
-            return new { X = (int)(x * 10), Z = (int)(z * 10) };
-        }
+        static object Point(float x, float z) { return new { X = (int)(x * 10), Z = (int)(z * 10) }; }
 
         static void UntilInTime(Func<bool> condition, string what)
         {
@@ -374,7 +382,8 @@ namespace Morvask.MonsterStageTests
                     float fightStart = Time.time;
                     for (int frame = 1; Living().Count > 0; frame++)
                     {
-                        Assert.LessOrEqual(frame * Frame, FightSeconds, "the server's wave falls within two minutes of the fight");
+                        Assert.LessOrEqual(frame * Frame, FightSeconds,
+                                           "the server's wave falls within two minutes of the fight");
                         Fight(warrior, frame);
                         PlayerProbe.RunFrames(1, Frame);
                         int ahead = (int)((Time.time - fightStart - clock.Elapsed.TotalSeconds) * 1000.0);
@@ -382,14 +391,17 @@ namespace Morvask.MonsterStageTests
                     }
                     warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerRelease);
                     Assert.IsFalse(warrior.IsDead(), "the warrior wins");
-                    UntilInTime(() => CharacterRegistry.Instance.GetCharacter(80) == null && CharacterRegistry.Instance.GetCharacter(81) == null &&
-                                      CharacterRegistry.Instance.GetCharacter(82) == null, "the ends of their deaths");
+                    UntilInTime(() => CharacterRegistry.Instance.GetCharacter(80) == null &&
+                                      CharacterRegistry.Instance.GetCharacter(81) == null &&
+                                      CharacterRegistry.Instance.GetCharacter(82) == null,
+                                "the ends of their deaths");
 
                     // The wave's end is the server's: it tells the battle's result, a win with the
                     // warrior's three kills, to the battle's panel.
                     UntilInTime(() => panel.result != null, "the server's battle result");
                     Assert.AreEqual(0, (int)panel.result.EndKind, "the wave fell");
-                    Assert.AreEqual(0, (int)panel.result.Outcome, "won by the warrior's side, the first, with its kills");
+                    Assert.AreEqual(0, (int)panel.result.Outcome,
+                                    "won by the warrior's side, the first, with its kills");
                     ResultEntry own = panel.result.Entries.Find(e => e.EntryId == (uint)warrior.actorId);
                     Assert.IsNotNull(own, "the warrior's line of the result");
                     Assert.AreEqual(3u, own.ValueA, "its kills");
@@ -413,11 +425,11 @@ namespace Morvask.MonsterStageTests
             public BattleResult result;
 
             public void SetStatus(BattleStatus given) { status = given; }
-            public void ApplyScore(BattleScoreNotify score) { }
+            public void ApplyScore(BattleScoreNotify score) {}
             public void Finish(BattleResult given) { result = given; }
-            public void SetTimeLeft(float seconds) { }
-            public void AddPlayerLine(uint actorId, bool joined) { }
-            public void AddPickupLine(uint actorId, TolvarItemDef.ItemData item) { }
+            public void SetTimeLeft(float seconds) {}
+            public void AddPlayerLine(uint actorId, bool joined) {}
+            public void AddPickupLine(uint actorId, TolvarItemDef.ItemData item) {}
         }
 
         // Last, as the server takes the stage over: the loopback peer plays the game server, whose
@@ -436,8 +448,11 @@ namespace Morvask.MonsterStageTests
                     net.ReadServerList("1,server_one,127.0.0.1\r\n");
                     Assert.IsTrue(net.Connect("127.0.0.1", peer.TcpPort));
                     UntilInTime(() => !net.ConnectPending, "the connect");
-                    peer.On(68, 1, TestPeer.Message(69, new { Result = 0, AccountKey = 77,
-                        Servers = new { Servers = new[] { new { Host = "127.0.0.1", Port = (int)peer.TcpPort } } } }));
+                    peer.On(68, 1,
+                            TestPeer.Message(69, new { Result = 0, AccountKey = 77,
+                                                       Servers = new { Servers = new[] {
+                                                           new { Host = "127.0.0.1", Port = (int)peer.TcpPort }
+                                                       } } }));
                     Assert.IsTrue(net.SendLogin("hero", "two", "three"));
                     UntilInTime(() => net.Room.AccountKey == 77, "the first login answer");
                     Assert.IsTrue(net.Reconnect());
@@ -445,10 +460,17 @@ namespace Morvask.MonsterStageTests
                     peer.On(70, 1, TestPeer.Message(69, new { Result = 0, ConnectionNumber = 5 }));
                     Assert.IsTrue(net.SendRelogin());
                     UntilInTime(() => net.IsLoggedIn, "the second login answer");
-                    peer.On(29, 1, TestPeer.Message(16, new {
-                        Result = 0, RoomNo = 12, HostId = 3, DatagramPort = (int)peer.UdpPort, HostFlag = 1, NoRoom = false,
-                        Players = new[] { new { User = new { UserNo = 5, Name = "hero", CharacterKind = 1 }, Actor = new { Field1 = 100, Field3 = 3 } } },
-                    }));
+                    peer.On(29, 1,
+                            TestPeer.Message(16, new {
+                                Result = 0,
+                                RoomNo = 12,
+                                HostId = 3,
+                                DatagramPort = (int)peer.UdpPort,
+                                HostFlag = 1,
+                                NoRoom = false,
+                                Players = new[] { new { User = new { UserNo = 5, Name = "hero", CharacterKind = 1 },
+                                                        Actor = new { Field1 = 100, Field3 = 3 } } },
+                            }));
                     peer.On(41, 1, TestPeer.Message(42, new { ConnectionNumber = 5 }, 12, "datagram"));
                     Assert.IsTrue(net.SendEnterRoom(0, true, RoomMode.Value2, 1, 2, 3));
                     UntilInTime(() => net.DatagramInUse, "the datagram binding");
@@ -459,8 +481,13 @@ namespace Morvask.MonsterStageTests
                     float[] levelOneHp = { 45f, 90f, 180f };
                     var mobs = new object[kinds.Length];
                     for (int i = 0; i < kinds.Length; i++)
-                        mobs[i] = new { MobKind = kinds[i], ActorId = 80 + i, Position = Point(-2f + 2f * i, 8f), Heading = 180.0f, SpawnState = 1,
-                                        AIParams = new { Param1 = 0.3f, Param2 = 0.7f, Param3 = 5.0f }, StartValue = 1 };
+                        mobs[i] = new { MobKind = kinds[i],
+                                        ActorId = 80 + i,
+                                        Position = Point(-2f + 2f * i, 8f),
+                                        Heading = 180.0f,
+                                        SpawnState = 1,
+                                        AIParams = new { Param1 = 0.3f, Param2 = 0.7f, Param3 = 5.0f },
+                                        StartValue = 1 };
                     peer.Send(11, new { Mobs = mobs }, 12);
                     UntilInTime(() => CharacterRegistry.Instance.GetCharacter(82) != null, "the spawn list");
                     var wave = new List<TolvarMobAIController>();
@@ -477,21 +504,37 @@ namespace Morvask.MonsterStageTests
                         Assert.AreEqual(MobAIState.Idle, mob.AIState, "no target but the server's");
 
                     for (int i = 0; i < kinds.Length; i++)
-                        peer.Send(13, new { MobId = 80 + i, TargetId = 3, MobPos = Point(-2f + 2f * i, 7f), Heading = 180.0f, Speed = 3.0f }, 12);
-                    UntilInTime(() => wave.TrueForAll(m => m.AIState == MobAIState.Chase && m.chaseTarget == warrior.transform), "the chase");
+                        peer.Send(13,
+                                  new { MobId = 80 + i, TargetId = 3, MobPos = Point(-2f + 2f * i, 7f),
+                                        Heading = 180.0f, Speed = 3.0f },
+                                  12);
+                    UntilInTime(() => wave.TrueForAll(m => m.AIState == MobAIState.Chase &&
+                                                           m.chaseTarget == warrior.transform),
+                                "the chase");
 
                     float before = warrior.hp;
-                    peer.Send(14, new { MobId = 80, TargetId = 3, AttackId = 0, MobPos = Point(0f, -4.8f), Heading = 180.0f, Field6 = false, DelayMs = 200 }, 12);
+                    peer.Send(14,
+                              new { MobId = 80, TargetId = 3, AttackId = 0, MobPos = Point(0f, -4.8f), Heading = 180.0f,
+                                    Field6 = false, DelayMs = 200 },
+                              12);
                     UntilInTime(() => wave[0].AIState == MobAIState.Attack, "the goblin's ordered swing");
-                    peer.Send(4, new { AttackerId = 80, AttackerPos = Point(0f, -4.8f), SkillId = 0, StepIndex = 0, HitIndex = 0,
-                                       Targets = new[] { new { TargetId = 3, Damage = -20, HitPos = Point(0f, -6f), PushPos = Point(0f, -6f), RemainHp = (int)before - 20 } } }, 12);
+                    peer.Send(4,
+                              new { AttackerId = 80, AttackerPos = Point(0f, -4.8f), SkillId = 0, StepIndex = 0,
+                                    HitIndex = 0,
+                                    Targets = new[] { new { TargetId = 3, Damage = -20, HitPos = Point(0f, -6f),
+                                                            PushPos = Point(0f, -6f), RemainHp = (int)before - 20 } } },
+                              12);
                     UntilInTime(() => warrior.hp < before, "the server's blow on the warrior");
                     Assert.AreEqual(before - 20f, warrior.hp, "the server's hit points");
 
                     for (int i = 0; i < kinds.Length; i++)
-                        peer.Send(4, new { AttackerId = 3, AttackerPos = Point(0f, -6f), SkillId = 0, StepIndex = 0, HitIndex = 0,
-                                           Targets = new[] { new { TargetId = 80 + i, Damage = -(int)levelOneHp[i], Killed = true,
-                                                                   HitPos = Point(0f, -5f), PushPos = Point(0f, -5f), RemainHp = 0 } } }, 12);
+                        peer.Send(4,
+                                  new { AttackerId = 3, AttackerPos = Point(0f, -6f), SkillId = 0, StepIndex = 0,
+                                        HitIndex = 0,
+                                        Targets = new[] { new { TargetId = 80 + i, Damage = -(int)levelOneHp[i],
+                                                                Killed = true, HitPos = Point(0f, -5f),
+                                                                PushPos = Point(0f, -5f), RemainHp = 0 } } },
+                                  12);
                     UntilInTime(() => wave.TrueForAll(m => m.state == ActorState.Dead), "the server's kills");
                     CollectionAssert.IsEmpty(peer.Complaints(), "the peer's header and payload checks");
                 }

@@ -24,10 +24,7 @@ namespace Morvask.Tests.Monsters
         }
 
         [TearDown]
-        public void ClearTheStage()
-        {
-            maker.Clear();
-        }
+        public void ClearTheStage() { maker.Clear(); }
 
         List<TolvarMobAIController> Living()
         {
@@ -82,9 +79,13 @@ namespace Morvask.Tests.Monsters
             TolvarMobAIController template = maker.Template("Minion template");
             TolvarRaceContext.RaceEntry[] stageRaces = TolvarRaceContext.Instance.races;
             var races = maker.scene.Add<TolvarRaceContext>("Races with monsters");
-            races.races = stageRaces.Concat(new[] {
-                new TolvarRaceContext.RaceEntry { race = (eRaceID)MinionRace, basePrefab = template.transform, showcasePrefab = template.transform },
-            }).ToArray();
+            races.races =
+                stageRaces
+                    .Concat(new[] {
+                        new TolvarRaceContext.RaceEntry { race = (eRaceID)MinionRace, basePrefab = template.transform,
+                                                          showcasePrefab = template.transform },
+                    })
+                    .ToArray();
             races.BuildTable();
 
             GameObject group = maker.scene.Make("Summon group");
@@ -106,8 +107,7 @@ namespace Morvask.Tests.Monsters
             summoner.summon.interval = 0f;
             summoner.summon.groups = new[] { new MobSummonGroup { root = group, repeatable = true } };
             // Without a frame handed back between rounds the player would hang here.
-            using (new Morvask.Testing.LogCapture())
-                maker.scene.Run(1.5f);
+            using (new Morvask.Testing.LogCapture()) maker.scene.Run(1.5f);
             Assert.AreEqual(3, Living().Count, "the summoner and the one summon's two minions");
         }
 
@@ -129,7 +129,7 @@ namespace Morvask.Tests.Monsters
             Assert.Greater(maker.stage.player.runRecord.counts[MinionRace], 1, "minions fell to the warrior");
             Assert.AreNotEqual(ActorState.Dead, maker.stage.player.state);
         }
-    
+
         [Test]
         public void TheWarriorBeatsAnArcherWhoseBoltsStrikeFromAfar()
         {
@@ -149,14 +149,19 @@ namespace Morvask.Tests.Monsters
             archer.transform.rotation = Quaternion.Euler(0f, 180f, 0f);
             archer.attackPower = 20;
             archer.settings.normalAttacks = new[] { new MobAttack {
-                clip = archer.settings.normalAttacks[0].clip, kind = MobAttackKind.Projectile, maxRange = 8f, recoveryTime = 0.5f,
-                hitEvents = new[] { new MobLaunch { prefab = bolt, time = 0.3f, projectileValue = 100, hit = new HitInfo() } },
+                clip = archer.settings.normalAttacks[0].clip,
+                kind = MobAttackKind.Projectile,
+                maxRange = 8f,
+                recoveryTime = 0.5f,
+                hitEvents =
+                    new[] { new MobLaunch { prefab = bolt, time = 0.3f, projectileValue = 100, hit = new HitInfo() } },
             } };
             archer.settings.normalChance = 1f;
             archer.settings.decisionInterval = 0.2f;
             float before = player.hp;
             maker.RunUntil(() => player.hp < before, 6f, "a bolt's hit");
-            Assert.Greater(MonsterMaker.Flat(archer.transform.position, player.transform.position), 2f, "struck from afar");
+            Assert.Greater(MonsterMaker.Flat(archer.transform.position, player.transform.position), 2f,
+                           "struck from afar");
             Assert.IsTrue(Fight(40f), "the archer fell");
             Assert.AreNotEqual(ActorState.Dead, player.state);
         }

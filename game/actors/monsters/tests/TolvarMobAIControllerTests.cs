@@ -20,10 +20,7 @@ namespace Morvask.Tests.Monsters
         }
 
         [TearDown]
-        public void ClearTheStage()
-        {
-            maker.Clear();
-        }
+        public void ClearTheStage() { maker.Clear(); }
 
         // A started monster with a target standing straight ahead at the distance.
         TolvarMobAIController Facing(float distance, out Transform target)
@@ -48,8 +45,10 @@ namespace Morvask.Tests.Monsters
         }
 
         public static readonly RollCase[] RollCases = {
-            new RollCase { Name = "a special roll below its chance", Rolls = new[] { 9 }, Attacks = true, Special = true },
-            new RollCase { Name = "a special roll at its chance fails, a normal one at its chance passes", Rolls = new[] { 10, 80 }, Attacks = true },
+            new RollCase { Name = "a special roll below its chance", Rolls = new[] { 9 }, Attacks = true,
+                           Special = true },
+            new RollCase { Name = "a special roll at its chance fails, a normal one at its chance passes",
+                           Rolls = new[] { 10, 80 }, Attacks = true },
             new RollCase { Name = "both rolls too high", Rolls = new[] { 10, 81 }, Attacks = false },
             new RollCase { Name = "a normal roll of nought", Rolls = new[] { 99, 0 }, Attacks = true },
         };
@@ -161,11 +160,13 @@ namespace Morvask.Tests.Monsters
             maker.scene.Run(2);
             other.InitLevel(1);
             var proto = TolvarMobAIController.protoContexts[(eRaceID)MonsterMaker.Race];
-            Assert.AreNotSame(other.settings.normalAttacks[0], proto.settings.normalAttacks[0], "the prototype shares no entry");
+            Assert.AreNotSame(other.settings.normalAttacks[0], proto.settings.normalAttacks[0],
+                              "the prototype shares no entry");
             other.settings.normalAttacks[0].animSpeed = 99f;
             mob.HideEffects(null);
             mob.ResetActor();
-            Assert.AreEqual(2f, mob.settings.normalAttacks[0].animSpeed, 1e-5f, "another monster's entries never reach the prototype");
+            Assert.AreEqual(2f, mob.settings.normalAttacks[0].animSpeed, 1e-5f,
+                            "another monster's entries never reach the prototype");
         }
 
         [Test]
@@ -223,7 +224,8 @@ namespace Morvask.Tests.Monsters
                 damage = c.In;
                 critical = c.Critical;
                 mob.ModifyIncomingDamage(other, ref damage, ref critical, new HitInfo());
-                Assert.AreEqual(c.Out, damage, "defence " + c.Defence + ", roll " + c.Roll + ", critical " + c.Critical);
+                Assert.AreEqual(c.Out, damage,
+                                "defence " + c.Defence + ", roll " + c.Roll + ", critical " + c.Critical);
             }
             Assert.IsTrue(mob.evading, "the last roll evaded");
             mob.evadeTimer = 0.29f;
@@ -268,7 +270,8 @@ namespace Morvask.Tests.Monsters
             foreach (float endless in new[] { 4294967.295f, float.PositiveInfinity })
             {
                 mob.ApplyRemoteAttack(7, false, endless);
-                Assert.AreEqual(TolvarMobAIController.MaxAttackWindup, mob.attackWindup, "a wind-up past the longest is cut to it");
+                Assert.AreEqual(TolvarMobAIController.MaxAttackWindup, mob.attackWindup,
+                                "a wind-up past the longest is cut to it");
             }
             mob.ApplyRemoteAttack(7, false, float.NaN);
             Assert.AreEqual(0.15f, mob.attackWindup);
@@ -340,10 +343,23 @@ namespace Morvask.Tests.Monsters
             public int started, ended;
 
             public CountingGate(StageTrigger trigger) { this.trigger = trigger; }
-            public Transform GateTransform { get { return trigger.transform; } }
+            public Transform GateTransform
+            {
+                get {
+                    return trigger.transform;
+                }
+            }
             public bool CanStart(MobAttack attack) { return trigger.CanAcceptAttacker(attack); }
-            public void OnStarted(MobAttack attack) { started++; trigger.RecordAttacker(attack); }
-            public void OnEnded(MobAttack attack) { ended++; trigger.ReleaseAttacker(attack); }
+            public void OnStarted(MobAttack attack)
+            {
+                started++;
+                trigger.RecordAttacker(attack);
+            }
+            public void OnEnded(MobAttack attack)
+            {
+                ended++;
+                trigger.ReleaseAttacker(attack);
+            }
         }
 
         public class Swing
@@ -361,21 +377,27 @@ namespace Morvask.Tests.Monsters
         }
 
         public static readonly WayOut[] WaysOut = {
-            new WayOut { Name = "the swing runs to its end", End = s => { } },
-            new WayOut { Name = "the connection is lost, then a new engagement", End = s => {
-                MobAIManager.Instance.ResetAll();
-                s.mob.Engage(s.target, 0);
-            } },
+            new WayOut { Name = "the swing runs to its end", End = s =>
+                                                             {} },
+            new WayOut { Name = "the connection is lost, then a new engagement", End =
+                                                                                     s =>
+                                                                                 {
+                                                                                     MobAIManager.Instance.ResetAll();
+                                                                                     s.mob.Engage(s.target, 0);
+                                                                                 } },
             new WayOut { Name = "the monster is destroyed", End = s => Object.Destroy(s.mob.gameObject) },
             new WayOut { Name = "the monster is deactivated", End = s => s.mob.gameObject.active = false },
             new WayOut { Name = "the monster is killed", End = s => s.mob.OnKilled(null, s.mob.transform.position) },
             new WayOut { Name = "the target is gone", End = s => Object.Destroy(s.target.gameObject) },
-            new WayOut { Name = "the pool takes the monster back", End = s => {
-                s.mob.HideEffects(null);
-                s.mob.ResetActor();
-            } },
+            new WayOut { Name = "the pool takes the monster back", End =
+                                                                       s =>
+                                                                   {
+                                                                       s.mob.HideEffects(null);
+                                                                       s.mob.ResetActor();
+                                                                   } },
             new WayOut { Name = "a new wave hands it another gate", End = s => s.mob.attackGate = s.nextWave },
-            new WayOut { Name = "the server orders a second swing over the first", End = s => s.mob.ApplyRemoteAttack(0, false, 0f) },
+            new WayOut { Name = "the server orders a second swing over the first",
+                         End = s => s.mob.ApplyRemoteAttack(0, false, 0f) },
         };
 
         CountingGate Gate(string name)

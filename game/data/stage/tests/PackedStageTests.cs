@@ -21,7 +21,12 @@ namespace Morvask.StageTests
     {
         public bool started, stopped;
         public bool TimeIsUp { get; set; }
-        public int FloorNumber { get { return 1; } }
+        public int FloorNumber
+        {
+            get {
+                return 1;
+            }
+        }
         public int TotalMonsters { get; set; }
         public int ClearedGroups { get; set; }
         public void StartBattleTimer(float limit, float warning) { started = true; }
@@ -43,7 +48,8 @@ namespace Morvask.StageTests
         [TestFixtureSetUp]
         public void StartThePlayer()
         {
-            Assert.IsTrue(PlayerProbe.Start(Here("../../game/data/stage/tests/stage-player")), "the player starts on the stages' data");
+            Assert.IsTrue(PlayerProbe.Start(Here("../../game/data/stage/tests/stage-player")),
+                          "the player starts on the stages' data");
             PlayerProbe.RunFrames(1, Frame);
             Assert.IsNotNull(GameDataManager.Instance, "the main data holds the game's data");
             ActorScene.Hud = new RecordingHud();
@@ -89,7 +95,8 @@ namespace Morvask.StageTests
             Assert.AreEqual(stageId.ToString(), setup.activeStage.name);
             Assert.IsTrue(RenderSettings.fog);
 
-            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Vector3.zero, Quaternion.identity);
+            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Vector3.zero,
+                                                                                Quaternion.identity);
             Assert.IsNotNull(spawned);
             var warrior = spawned.GetComponent<PlayerCharacterController>();
             warrior.useJoystick = false;
@@ -103,7 +110,8 @@ namespace Morvask.StageTests
         // The yard's goblin kinds that come with the goblins, by race, and the effect component each
         // carries; the leaper comes alone after them.
         static readonly int[] YardRaces = { 120, 100, 80 };
-        static readonly System.Type[] YardKinds = { typeof(WindupSpeedEffect), typeof(AttackTrackingEffect), typeof(WindupParticleEffect) };
+        static readonly System.Type[] YardKinds = { typeof(WindupSpeedEffect), typeof(AttackTrackingEffect),
+                                                    typeof(WindupParticleEffect) };
 
         static List<TolvarMobAIController> Monsters(int race)
         {
@@ -143,7 +151,8 @@ namespace Morvask.StageTests
         {
             TolvarMobAIController nearest = null;
             foreach (TolvarMobAIController monster in Monsters(0))
-                if (nearest == null || Vector3.Distance(monster.transform.position, from) < Vector3.Distance(nearest.transform.position, from))
+                if (nearest == null || Vector3.Distance(monster.transform.position, from) <
+                                           Vector3.Distance(nearest.transform.position, from))
                     nearest = monster;
             return nearest;
         }
@@ -163,8 +172,10 @@ namespace Morvask.StageTests
                 {
                     Touch(Camera.main, nearest.transform.position, 0);
                     Touch(Camera.main, nearest.transform.position, 3);
-                    for (float walk = 0f; walk < 2f && nearest.hp > 0f &&
-                         Vector3.Distance(nearest.transform.position, warrior.transform.position) > Reach; walk += Frame, t += Frame)
+                    for (float walk = 0f;
+                         walk < 2f && nearest.hp > 0f &&
+                         Vector3.Distance(nearest.transform.position, warrior.transform.position) > Reach;
+                         walk += Frame, t += Frame)
                         PlayerProbe.RunFrames(1, Frame);
                 }
                 Touch(ui, button, 0);
@@ -197,13 +208,17 @@ namespace Morvask.StageTests
             var second = new BattleTeam { Score = 5 };
             // The local player is in neither team's list, so outside the first team.
             panel.SetStatus(new BattleStatus { FirstTeam = first, SecondTeam = second, StatusNumber = 7 });
-            CollectionAssert.AreEqual(new[] { "3", "5", "7" }, new[] { view.firstScoreLabel.Text, view.secondScoreLabel.Text, view.statusLabel.Text });
-            Assert.AreEqual(new Vector2(0.5f, 0), view.sideBanner.material.mainTextureOffset, "the second team's half of the banner");
+            CollectionAssert.AreEqual(new[] { "3", "5", "7" },
+                                      new[] { view.firstScoreLabel.Text, view.secondScoreLabel.Text,
+                                              view.statusLabel.Text });
+            Assert.AreEqual(new Vector2(0.5f, 0), view.sideBanner.material.mainTextureOffset,
+                            "the second team's half of the banner");
             Assert.AreEqual(0.5f, view.sideBanner.material.mainTextureScale.x, "the banner shows one half at a time");
 
             var root = (UIRootController)FlowLinks.BattleRoot;
             Assert.IsNotNull(root, "the stage's UI root is the battle's");
-            CollectionAssert.AreEqual(new[] { "Battle HUD", "Player HUD" }, new[] { root.HudGroup(0).name, root.HudGroup(1).name });
+            CollectionAssert.AreEqual(new[] { "Battle HUD", "Player HUD" },
+                                      new[] { root.HudGroup(0).name, root.HudGroup(1).name });
             view.HideHudGroup(0);
             Assert.IsFalse(root.HudGroup(0).active);
             Assert.IsTrue(root.HudGroup(1).active, "the second group waits for the result screen");
@@ -230,8 +245,11 @@ namespace Morvask.StageTests
             PlayerProbe.RunFrames(2, Frame);
             PlayerProbe.TakeLog();
             ShownLayoutCheck.Check("battle-dialog");
-            string[] faults = PlayerProbe.TakeLog().Select(entry => entry.Split('|')).Where(entry => entry[0] != ((int)LogType.Log).ToString())
-                                         .Select(entry => entry[1]).ToArray();
+            string[] faults = PlayerProbe.TakeLog()
+                                  .Select(entry => entry.Split('|'))
+                                  .Where(entry => entry[0] != ((int)LogType.Log).ToString())
+                                  .Select(entry => entry[1])
+                                  .ToArray();
             Object.Destroy(dialog.gameObject);
             Object.Destroy(BattleStatusController.Instance.gameObject);
             CollectionAssert.IsEmpty(faults);
@@ -273,12 +291,15 @@ namespace Morvask.StageTests
                     // The camera settles on the warrior as the goblins come on.
                     PlayerProbe.RunFrames(75, Frame);
                     Texture2D shot = ScenePicture.Take(Camera.main, 320, 240);
-                    string differs = ScenePicture.Differences(shot, System.Environment.GetEnvironmentVariable("STORY_STAGE_REFERENCE"),
-                                                              System.Environment.GetEnvironmentVariable("STORY_STAGE_SHOT"));
+                    string differs =
+                        ScenePicture.Differences(shot,
+                                                 System.Environment.GetEnvironmentVariable("STORY_STAGE_REFERENCE"),
+                                                 System.Environment.GetEnvironmentVariable("STORY_STAGE_SHOT"));
                     Object.DestroyImmediate(shot);
                     Assert.IsNull(differs, "the first wave's picture");
                 }
-                Fight(warrior, () => wave.currentGroup == group + 1, Mathf.Max(40f, count * 10f), what + " cleared by the warrior's combos");
+                Fight(warrior, () => wave.currentGroup == group + 1, Mathf.Max(40f, count * 10f),
+                      what + " cleared by the warrior's combos");
             }
             Assert.IsTrue(stage.waves[1].done);
             Assert.IsTrue(end.finished && end.success, "the stage ends as cleared");
@@ -321,7 +342,8 @@ namespace Morvask.StageTests
                 LoadStage(level, stageId, playMode);
                 PlayerProbe.RunFrames(1, Frame);
                 glow = Camera.main.GetComponent<ScreenSizedImageEffect>();
-                Assert.IsTrue(glow.enabled && glow.isActiveSupported, "on at the top tier, on a " + Screen.width + " x " + Screen.height + " screen");
+                Assert.IsTrue(glow.enabled && glow.isActiveSupported,
+                              "on at the top tier, on a " + Screen.width + " x " + Screen.height + " screen");
                 PlayerProbe.RunFrames(60, Frame);
                 Texture2D lit = ScenePicture.Take(Camera.main, 320, 240);
                 glow.isActiveSupported = false;
@@ -340,8 +362,10 @@ namespace Morvask.StageTests
                         total += step;
                     }
                 }
-                Assert.Greater(most, 3f / 255, "something glows (a mean lift of " + total / (3 * with.Length) * 255 + " steps)");
-                Assert.Less(total / (3 * with.Length), 3f / 255, "a mean lift over the frame (at most " + most * 255 + " steps)");
+                Assert.Greater(most, 3f / 255,
+                               "something glows (a mean lift of " + total / (3 * with.Length) * 255 + " steps)");
+                Assert.Less(total / (3 * with.Length), 3f / 255,
+                            "a mean lift over the frame (at most " + most * 255 + " steps)");
             }
             finally
             {
@@ -453,15 +477,17 @@ namespace Morvask.StageTests
                     for (int x = 0; x < W; x++)
                     {
                         int i = y * W + x;
-                        float d = Vector2.Distance(new Vector2((x + 0.5f) / W, (y + 0.5f) / H), new Vector2(centre.x, centre.y));
+                        float d = Vector2.Distance(new Vector2((x + 0.5f) / W, (y + 0.5f) / H),
+                                                   new Vector2(centre.x, centre.y));
                         float nearness = Mathf.Max(0, 1 - 4 * d);
-                        float[] lit = { with[i].r, with[i].g, with[i].b }, under = { without[i].r, without[i].g, without[i].b };
+                        float[] lit = { with[i].r, with[i].g, with[i].b },
+                                under = { without[i].r, without[i].g, without[i].b };
                         for (int c = 0; c < 3; c++)
                         {
                             float expected = Mathf.Min(1, under[c] + warm[c] * strength / 20 * nearness);
                             if (Mathf.Abs(lit[c] - expected) > tolerance)
-                                Assert.Fail("pixel ({0}, {1}) channel {2}: {3} where the flash gives {4} over {5}", x, y, c,
-                                            lit[c] * 255, expected * 255, under[c] * 255);
+                                Assert.Fail("pixel ({0}, {1}) channel {2}: {3} where the flash gives {4} over {5}", x,
+                                            y, c, lit[c] * 255, expected * 255, under[c] * 255);
                         }
                         brightest = Mathf.Max(brightest, under[0] + under[1] + under[2]);
                         if (nearness > 0.75f && under[0] < 0.8f)
@@ -470,7 +496,9 @@ namespace Morvask.StageTests
                             far++;
                     }
                 Assert.Greater(brightest, 0.6f, "the stage is lit under the flash");
-                Assert.Greater(near, 100, "pixels close round the point, where the flash lifts red by over " + 0.75f * strength / 20 * 255 + " steps");
+                Assert.Greater(near, 100,
+                               "pixels close round the point, where the flash lifts red by over " +
+                                   0.75f * strength / 20 * 255 + " steps");
                 Assert.Greater(far, W * H / 4, "pixels beyond the flash's reach");
 
                 RunUntil(() => !flash.enabled, mark.time, "the end of the fade");
@@ -484,7 +512,8 @@ namespace Morvask.StageTests
                 Object.DestroyImmediate(untouched);
                 for (int i = 0; i < after.Length; i++)
                     if (after[i] != unchanged[i])
-                        Assert.Fail("pixel ({0}, {1}) is {2} after the fade, {3} without it", i % W, i / W, after[i], unchanged[i]);
+                        Assert.Fail("pixel ({0}, {1}) is {2} after the fade, {3} without it", i % W, i / W, after[i],
+                                    unchanged[i]);
             }
             finally
             {
@@ -510,7 +539,8 @@ namespace Morvask.StageTests
             PlayerProbe.TakeLog();
 
             foreach (TolvarMobAIController goblin in Monsters(GoblinRace))
-                goblin.ReceiveHit(warrior.transform, 0, 0, 0, 100000, new HitInfo(), false, false, goblin.transform.position, 0f);
+                goblin.ReceiveHit(warrior.transform, 0, 0, 0, 100000, new HitInfo(), false, false,
+                                  goblin.transform.position, 0f);
             var coins = new List<GoldDrop>();
             foreach (Object found in Object.FindObjectsOfType(typeof(GoldDrop)))
                 coins.Add((GoldDrop)found);
@@ -526,7 +556,8 @@ namespace Morvask.StageTests
             {
                 Assert.AreEqual(0.1f, coin.transform.position.y, 0.02f, "on the ground");
                 TolvarItemDef.ItemData gold = coin.definition;
-                Assert.That(coin.amount >= gold.ValueRange.Min * stage.goldFactor && coin.amount <= gold.ValueRange.Max * stage.goldFactor,
+                Assert.That(coin.amount >= gold.ValueRange.Min * stage.goldFactor &&
+                                coin.amount <= gold.ValueRange.Max * stage.goldFactor,
                             "the amount " + coin.amount + " is the gold's range at the stage's factor");
                 Assert.Greater(coin.Amount, 0);
                 total += coin.Amount;
@@ -554,7 +585,8 @@ namespace Morvask.StageTests
             Assert.AreEqual(gained + total, warrior.runRecord.currencyGained, "and the run's");
             string[] log = PlayerProbe.TakeLog();
             foreach (string line in lines)
-                Assert.That(System.Array.Exists(log, entry => entry.Contains(line)), "the log's \"" + line + "\" in:\n" + string.Join("\n", log));
+                Assert.That(System.Array.Exists(log, entry => entry.Contains(line)),
+                            "the log's \"" + line + "\" in:\n" + string.Join("\n", log));
         }
 
         // Story stage 1 as a challenge (play mode 3) lost when its time runs out: the warrior falls,
@@ -580,8 +612,8 @@ namespace Morvask.StageTests
             RunUntil(() => Object.FindObjectOfType(typeof(ModalDialogController)) != null, 6f, "the retry dialog");
             var dialog = (ModalDialogController)Object.FindObjectOfType(typeof(ModalDialogController));
             Assert.IsTrue(dialog.IsShown, "shown modal");
-            Assert.AreEqual(ModalDialogController.FirstButtonFlag | ModalDialogController.SecondButtonFlag, dialog.buttonFlags,
-                            "retry and cancel");
+            Assert.AreEqual(ModalDialogController.FirstButtonFlag | ModalDialogController.SecondButtonFlag,
+                            dialog.buttonFlags, "retry and cancel");
             Assert.IsTrue(UIRootController.blocker != null && UIRootController.blocker.active, "over the blocker");
             Assert.IsNotNull(dialog.onFirstButton);
             Assert.IsNotNull(dialog.onSecondButton);
@@ -605,12 +637,14 @@ namespace Morvask.StageTests
             PlayerProbe.RunFrames(2, Frame);
             var dialog = (ModalDialogController)Object.FindObjectOfType(typeof(ModalDialogController));
             Camera ui = GameObject.Find("UI Camera").camera;
-            Assert.AreEqual(ui.orthographicSize / UIRootController.DialogCameraSize, dialog.transform.lossyScale.y, 1e-4f);
+            Assert.AreEqual(ui.orthographicSize / UIRootController.DialogCameraSize, dialog.transform.lossyScale.y,
+                            1e-4f);
             float unitsPerPixel = 2 * ui.orthographicSize / ui.pixelHeight;
             foreach (UIButton control in new[] { dialog.titleControl, dialog.firstButton, dialog.secondButton })
             {
                 SpriteText label = control.label;
-                Assert.AreSame(ui, label.RenderCamera, control.name + "'s caption is measured against the camera that draws it");
+                Assert.AreSame(ui, label.RenderCamera,
+                               control.name + "'s caption is measured against the camera that draws it");
                 float texelPixels = label.WorldUnitsPerTexel * label.transform.lossyScale.y / unitsPerPixel;
                 Assert.AreEqual(1f, texelPixels, 0.01f, control.name + "'s caption: one font texel a pixel");
             }
@@ -640,8 +674,11 @@ namespace Morvask.StageTests
             Rect uv = pause.CurrentFrame.texRect;
             string row = "";
             for (int i = 0; i < 10; i++)
-                row += Brightness(atlas.GetPixelBilinear(uv.xMin + uv.width * (i + 0.5f) / 10, uv.center.y)) > 0.5f ? "|" : ".";
-            Assert.That(Regex.IsMatch(row, @"^\.+\|+\.+\|+\.+$"), "the pause button's row across its middle, light '|' and dark '.': " + row);
+                row += Brightness(atlas.GetPixelBilinear(uv.xMin + uv.width * (i + 0.5f) / 10, uv.center.y)) > 0.5f
+                           ? "|"
+                           : ".";
+            Assert.That(Regex.IsMatch(row, @"^\.+\|+\.+\|+\.+$"),
+                        "the pause button's row across its middle, light '|' and dark '.': " + row);
 
             var strip = (SkillButtonStrip)Object.FindObjectOfType(typeof(SkillButtonStrip));
             var skills = (Texture2D)strip.atlasMaterial.mainTexture;
@@ -652,8 +689,11 @@ namespace Morvask.StageTests
                 {
                     Rect cell = state.frames[0].texRect;
                     string what = skill.name + "'s " + state.name;
-                    Assert.Less(skills.GetPixelBilinear(cell.xMin + cell.width * 0.05f, cell.yMin + cell.height * 0.05f).a, 0.1f, what + " at its corner");
-                    Assert.Greater(skills.GetPixelBilinear(cell.center.x, cell.center.y).a, 0.9f, what + " at its middle");
+                    Assert.Less(
+                        skills.GetPixelBilinear(cell.xMin + cell.width * 0.05f, cell.yMin + cell.height * 0.05f).a,
+                        0.1f, what + " at its corner");
+                    Assert.Greater(skills.GetPixelBilinear(cell.center.x, cell.center.y).a, 0.9f,
+                                   what + " at its middle");
                 }
             }
         }
@@ -685,7 +725,8 @@ namespace Morvask.StageTests
                 Rect uv = skill.ShownUV;
                 string what = iconName + " in state " + state + ", drawn from " + uv;
                 Assert.AreSame(icon, skill.renderer.sharedMaterial, what);
-                Assert.Less(texture.GetPixelBilinear(uv.xMin + uv.width * 0.05f, uv.yMin + uv.height * 0.05f).a, 0.1f, what + " at its corner");
+                Assert.Less(texture.GetPixelBilinear(uv.xMin + uv.width * 0.05f, uv.yMin + uv.height * 0.05f).a, 0.1f,
+                            what + " at its corner");
                 Assert.Greater(texture.GetPixelBilinear(uv.center.x, uv.center.y).a, 0.9f, what + " at its middle");
                 Assert.Greater(uv.width * texture.width, 30f, what + ": the icon's texels across");
             }
@@ -710,10 +751,12 @@ namespace Morvask.StageTests
             Assert.IsNotNull(band, "a band under the notice");
             Assert.IsTrue(band.gameObject.active && band.renderer.enabled, "the band shows with the notice");
             // In the notice's own units, where the band stands centred on it.
-            Vector3 topLeft = notice.UnclippedTopLeft, bottomRight = notice.UnclippedBottomRight, at = band.transform.localPosition;
+            Vector3 topLeft = notice.UnclippedTopLeft, bottomRight = notice.UnclippedBottomRight,
+                    at = band.transform.localPosition;
             Assert.That(at.x - band.width / 2 <= topLeft.x && at.x + band.width / 2 >= bottomRight.x &&
-                        at.y - band.height / 2 <= bottomRight.y && at.y + band.height / 2 >= topLeft.y,
-                        "the band " + band.width + " x " + band.height + " at " + at + " holds the text from " + topLeft + " to " + bottomRight);
+                            at.y - band.height / 2 <= bottomRight.y && at.y + band.height / 2 >= topLeft.y,
+                        "the band " + band.width + " x " + band.height + " at " + at + " holds the text from " +
+                            topLeft + " to " + bottomRight);
             Assert.Greater(at.z, notice.offsetZ, "the band behind the text");
             root.ClearNotices();
             Assert.IsFalse(band.gameObject.active, "the band goes with the notice");
@@ -722,7 +765,8 @@ namespace Morvask.StageTests
         // Taps on the ground walk the warrior there, again each second while it stands short of it:
         // a tap during a combo's end or a hit's reaction is not taken, and a wall or a barrel may
         // stand in the way, so a tap that moved it too little aims half way and a little aside.
-        void WalkTo(PlayerCharacterController warrior, Vector3 to, float within, float seconds, System.Action everyFrame = null)
+        void WalkTo(PlayerCharacterController warrior, Vector3 to, float within, float seconds,
+                    System.Action everyFrame = null)
         {
             Vector3[] aside = { new Vector3(0.4f, 0f, -0.4f), new Vector3(-0.4f, 0f, 0.4f) };
             Vector3 aim = to;
@@ -741,7 +785,8 @@ namespace Morvask.StageTests
                 aim = stuck ? Vector3.Lerp(warrior.transform.position, to, 0.5f) + aside[tap % aside.Length] : to;
             }
             Assert.Less(Flat(warrior.transform.position - to).magnitude, within,
-                        "the warrior's walk to " + to + " from " + warrior.transform.position + " (state " + warrior.state + ")");
+                        "the warrior's walk to " + to + " from " + warrior.transform.position + " (state " +
+                            warrior.state + ")");
         }
 
         static Vector3 Flat(Vector3 v) { return new Vector3(v.x, 0f, v.z); }
@@ -770,7 +815,8 @@ namespace Morvask.StageTests
         static void AssertLogged(string[] log, params string[] lines)
         {
             foreach (string line in lines)
-                Assert.That(System.Array.Exists(log, entry => entry.Contains(line)), "the log's \"" + line + "\" in:\n" + string.Join("\n", log));
+                Assert.That(System.Array.Exists(log, entry => entry.Contains(line)),
+                            "the log's \"" + line + "\" in:\n" + string.Join("\n", log));
         }
 
         // The second stage walked and fought through as a player does, along the way its play
@@ -810,7 +856,8 @@ namespace Morvask.StageTests
             // The end gate's banner: its cloth and its coin drawn by one batcher.
             var banner = GameObject.Find("Gate Banner").GetComponent<SpriteBatcher>();
             foreach (string part in new[] { "Banner Cloth", "Banner Coin" })
-                Assert.IsTrue(banner.HasSprite(GameObject.Find(part).GetComponent<StateSprite>()), part + " in the banner's batch");
+                Assert.IsTrue(banner.HasSprite(GameObject.Find(part).GetComponent<StateSprite>()),
+                              part + " in the banner's batch");
             CollectionAssert.AreEquivalent(new[] { 900001, 900002, 900003, 110000 }, stage.itemDropLists[0].itemTypes,
                                            "the potions, the helmet and the gold the kills drop");
             Assert.AreEqual(4, wave.groups.Length);
@@ -825,16 +872,18 @@ namespace Morvask.StageTests
             TolvarMobAIController first = Monsters(ArcherRace)[0];
             first.ReceiveHit(warrior.transform, 0, 0, 0, 40, new HitInfo(), false, false, first.transform.position, 0f);
             PlayerProbe.RunFrames(30, Frame);
-            Assert.IsTrue(root.damageNumbers.Exists(n => n.target == first.transform && n.label.gameObject.active), "the hit's number");
+            Assert.IsTrue(root.damageNumbers.Exists(n => n.target == first.transform && n.label.gameObject.active),
+                          "the hit's number");
             Assert.IsTrue(root.hpBarIndexById.ContainsKey((uint)first.actorId), "the archer's bar");
-            var view = (Camera)new GameObject("Wave Camera").AddComponent(typeof(Camera));
+            var view = (Camera) new GameObject("Wave Camera").AddComponent(typeof(Camera));
             view.transform.position = At("Archer Spawn") + new Vector3(4f, 5f, 4f);
             view.transform.LookAt(At("Archer Spawn") + Vector3.up);
             view.cullingMask = Camera.main.cullingMask;
             Texture2D shot = ScenePicture.Take(view, 320, 240);
             Object.Destroy(view.gameObject);
-            string differs = ScenePicture.Differences(shot, System.Environment.GetEnvironmentVariable("SECOND_STAGE_REFERENCE"),
-                                                      System.Environment.GetEnvironmentVariable("SECOND_STAGE_SHOT"));
+            string differs =
+                ScenePicture.Differences(shot, System.Environment.GetEnvironmentVariable("SECOND_STAGE_REFERENCE"),
+                                         System.Environment.GetEnvironmentVariable("SECOND_STAGE_SHOT"));
             Object.DestroyImmediate(shot);
             Assert.IsNull(differs, "the archers' wave with its labels");
 
@@ -857,7 +906,8 @@ namespace Morvask.StageTests
                 PlayerProbe.RunFrames(1, Frame);
                 opened();
             }
-            CollectionAssert.IsSubsetOf(new[] { typeof(PotionDrop), typeof(ArmorDrop), typeof(WeaponDrop), typeof(AccessoryDrop), typeof(PlainDrop) },
+            CollectionAssert.IsSubsetOf(new[] { typeof(PotionDrop), typeof(ArmorDrop), typeof(WeaponDrop),
+                                                typeof(AccessoryDrop), typeof(PlainDrop) },
                                         kinds, "the chest's drops");
             // The archers shoot from the stage's start: their arrows may stop a walk, which takes
             // another tap then.
@@ -887,12 +937,14 @@ namespace Morvask.StageTests
             WalkTo(warrior, At(BattleSceneSetup.PlayerSpawnName) + new Vector3(-0.35f, 0f, 0.35f), 0.5f, 10f);
             // The archers' arrows may knock the warrior about as it stops: the ring dims once it stands.
             Renderer ring = GameObject.Find("Speed Ring").renderer;
-            RunUntil(() => Mathf.Abs(ring.material.color.r - 0.3f) < 0.02f, 3f, "the ring dim under the warrior standing");
+            RunUntil(() => Mathf.Abs(ring.material.color.r - 0.3f) < 0.02f, 3f,
+                     "the ring dim under the warrior standing");
             float brightest = 0f;
             WalkTo(warrior, barrel.transform.position + new Vector3(1.06f, 0f, -1.06f), 0.4f, 8f,
                    () => brightest = Mathf.Max(brightest, ring.material.color.r));
             Assert.AreEqual(1f, brightest, 0.02f, "bright as it runs");
-            Assert.Less(Flat(ring.transform.position - warrior.transform.position).magnitude, 0.01f, "under the warrior");
+            Assert.Less(Flat(ring.transform.position - warrior.transform.position).magnitude, 0.01f,
+                        "under the warrior");
             RunUntil(() => shrine.IsOpened(), 5f, "the shrine opened as the warrior stands by");
             Assert.AreEqual(warrior.maxHp, warrior.hp, 1e-3f, "the shrine filled the warrior's hit points");
             Attack(() => barrel.state == ActorState.Dead, 8f, "the barrel broken by the combo");
@@ -920,7 +972,8 @@ namespace Morvask.StageTests
             TolvarMobAIController leaper = Monsters(LeaperRace)[0];
             Assert.IsInstanceOf(typeof(LungeAttackEffect), leaper.effectComponent, "the leaper's effect");
             string leap = string.Format(LungeAttackEffect.LeapFormat, leaper.name, warrior.name);
-            RunUntil(() => System.Array.Exists(Logged(), entry => entry.Contains(leap)), 20f, "the leaper's leap at the warrior");
+            RunUntil(() => System.Array.Exists(Logged(), entry => entry.Contains(leap)), 20f,
+                     "the leaper's leap at the warrior");
             Assert.IsNotNull(leaper.GetComponent<TweenEngine>(), "the tween that moves the leaper through its leap");
             Fight(warrior, () => wave.currentGroup == 3, 30f, "the leaper felled");
 
@@ -949,7 +1002,8 @@ namespace Morvask.StageTests
             RunUntil(() => Monsters(ShamanRace).Count == 1, 6f, "the shaman once the warrior walks into its zone");
             AssertLogged(Logged(), "Yard Gate opens", "Gate Notice entered: " + warrior.name);
             // The shaman about, the yard's alarm goes and starts the yard's clock, counting down on the timer.
-            RunUntil(() => Logged().Length > 0 && System.Array.Exists(Logged(), entry => entry.Contains("Monsters found by Yard Alarm")),
+            RunUntil(() => Logged().Length > 0 &&
+                           System.Array.Exists(Logged(), entry => entry.Contains("Monsters found by Yard Alarm")),
                      2f, "the yard's alarm");
             PlayerProbe.RunFrames(5, Frame);
             Assert.IsTrue(root.timerLabel.gameObject.active, "the yard's clock on the timer");
@@ -967,7 +1021,8 @@ namespace Morvask.StageTests
                 foreach (TolvarMobAIController monster in Monsters(0))
                     if (!shaman.IsDead())
                         lastId = System.Math.Max(lastId, monster.actorId);
-                    else if (monster.actorId > lastId && ReferenceEquals(monster.spawner, call) && !called.Contains(monster))
+                    else if (monster.actorId > lastId && ReferenceEquals(monster.spawner, call) &&
+                             !called.Contains(monster))
                         called.Add(monster);
                 return wave.done;
             };
@@ -976,9 +1031,12 @@ namespace Morvask.StageTests
             // The shaman's fall fires the death trigger it carries, whose message sends its call's
             // goblins once more; the stage waits for them.
             string[] log = Logged();
-            int fell = System.Array.FindIndex(log, entry => entry.Contains(string.Format(MonsterDeathTrigger.FiredFormat, shaman.name)));
-            int cleared = System.Array.FindIndex(log, entry => entry.Contains("Stage 102: wave 1 cleared group 4 of 4"));
-            Assert.That(fell >= 0 && fell < cleared, "the shaman's fall logged before its group is cleared, in:\n" + string.Join("\n", log));
+            int fell = System.Array.FindIndex(log, entry => entry.Contains(
+                                                       string.Format(MonsterDeathTrigger.FiredFormat, shaman.name)));
+            int cleared =
+                System.Array.FindIndex(log, entry => entry.Contains("Stage 102: wave 1 cleared group 4 of 4"));
+            Assert.That(fell >= 0 && fell < cleared,
+                        "the shaman's fall logged before its group is cleared, in:\n" + string.Join("\n", log));
             Assert.GreaterOrEqual(called.Count, call.settings.count, "the goblins its fall called, felled with it");
 
             // On the way to the end gate (or in the fight) the clock's stop puts the countdown and
@@ -988,7 +1046,8 @@ namespace Morvask.StageTests
             Assert.IsFalse(lamp.active, "the lamp out");
             Assert.IsFalse(clock.gameObject.active, "the clock stopped");
             // The stage's own timer may take the label again, but not the countdown.
-            Assert.IsFalse(root.timerLabel.gameObject.active && Regex.IsMatch(root.timerLabel.Text, " [0-9]+:[0-9]{2}$"),
+            Assert.IsFalse(root.timerLabel.gameObject.active &&
+                               Regex.IsMatch(root.timerLabel.Text, " [0-9]+:[0-9]{2}$"),
                            "the countdown put away, not " + root.timerLabel.Text);
             // The brazier's flame flips through the four cells of its sheet, one at a time, as it loops.
             Renderer flame = GameObject.Find("Brazier Flame").renderer;
@@ -1001,7 +1060,8 @@ namespace Morvask.StageTests
                 if (!cells.Contains(cell))
                     cells.Add(cell);
             }
-            CollectionAssert.AreEquivalent(new[] { 0f, 0.25f, 0.5f, 0.75f }, cells, "the flame's cells over a cycle and a half");
+            CollectionAssert.AreEquivalent(new[] { 0f, 0.25f, 0.5f, 0.75f }, cells,
+                                           "the flame's cells over a cycle and a half");
         }
 
         // The tower's floors: in play mode 1 each floor is a wave that takes its turn by key, its
@@ -1042,13 +1102,15 @@ namespace Morvask.StageTests
                 Assert.IsFalse(goal.gameObject.active, floor + "'s goal waits for its monsters");
                 Assert.IsTrue(goal.collider.isTrigger, "the goal zone is a trigger volume");
                 Assert.IsNotNull(goal.GetComponent(typeof(FloorGoalZone)), "which ends the floor on its result");
-                var start = (FloorStartZone)wave.groups[0].spawnPoints[0].GetComponentInChildren(typeof(FloorStartZone));
+                var start =
+                    (FloorStartZone)wave.groups[0].spawnPoints[0].GetComponentInChildren(typeof(FloorStartZone));
                 Assert.IsTrue(start != null && start.gameObject.active, floor + "'s start zone");
                 bool fromSouth = key % 2 == 0;
                 Assert.AreEqual(fromSouth, start.transform.position.z < 0f, floor + " starts where the last ended");
                 Assert.AreEqual(fromSouth, goal.transform.position.z > 0f, floor + " ends at the other end");
                 foreach (TolvarMobAIController goblin in Monsters(GoblinRace))
-                    goblin.ReceiveHit(warrior.transform, 0, 0, 0, 100000, new HitInfo(), false, false, goblin.transform.position, 0f);
+                    goblin.ReceiveHit(warrior.transform, 0, 0, 0, 100000, new HitInfo(), false, false,
+                                      goblin.transform.position, 0f);
                 RunUntil(() => goal.gameObject.active, 3f, floor + "'s goal once its monsters fall");
                 Assert.IsFalse(start.gameObject.active, "the start zone goes with the floor's monsters");
                 PlayerProbe.RunFrames(20, Frame);
@@ -1058,7 +1120,8 @@ namespace Morvask.StageTests
                 Assert.IsFalse(goal.gameObject.active, floor + "'s goal goes");
             }
             Assert.IsFalse(stage.waves[0].endHandler.finished, "a tower floor ends at its goal, not with its waves");
-            Assert.AreEqual(goblins[0] + goblins[1], recording.timeBonuses.Count, "each kill on a timed floor sends the timer its bonus");
+            Assert.AreEqual(goblins[0] + goblins[1], recording.timeBonuses.Count,
+                            "each kill on a timed floor sends the timer its bonus");
         }
     }
 }

@@ -23,7 +23,12 @@ namespace Morvask.Tests.Stage
         public string Countdown;
         public Transform root;
 
-        public Transform Root { get { return root; } }
+        public Transform Root
+        {
+            get {
+                return root;
+            }
+        }
         public void PlaySuccess() { Successes++; }
 
         public float QueueNotice(string text, float seconds, bool noDuplicate)
@@ -32,7 +37,8 @@ namespace Morvask.Tests.Stage
             return seconds;
         }
 
-        public void ShowOverlayDialog(string title, string message, string confirmCaption, Action confirm, string cancelCaption, Action cancel)
+        public void ShowOverlayDialog(string title, string message, string confirmCaption, Action confirm,
+                                      string cancelCaption, Action cancel)
         {
             Dialogs.Add(title + "|" + message + "|" + confirmCaption + "|" + cancelCaption);
             Confirm = confirm;
@@ -87,9 +93,13 @@ namespace Morvask.Tests.Stage
             TolvarMobAIController template = maker.Template("Goblin template");
             TolvarRaceContext.RaceEntry[] stageRaces = TolvarRaceContext.Instance.races;
             var races = maker.scene.Add<TolvarRaceContext>("Races with monsters");
-            races.races = stageRaces.Concat(new[] {
-                new TolvarRaceContext.RaceEntry { race = (eRaceID)MonsterMaker.Race, basePrefab = template.transform, showcasePrefab = template.transform },
-            }).ToArray();
+            races.races = stageRaces
+                              .Concat(new[] {
+                                  new TolvarRaceContext.RaceEntry { race = (eRaceID)MonsterMaker.Race,
+                                                                    basePrefab = template.transform,
+                                                                    showcasePrefab = template.transform },
+                              })
+                              .ToArray();
             races.BuildTable();
             ui = new RecordingStageUi { root = maker.scene.Make("UI root").transform };
             hud = new RecordingStageHud();
@@ -110,7 +120,12 @@ namespace Morvask.Tests.Stage
             maker.Clear();
         }
 
-        protected GameDataManager Data { get { return GameDataManager.Instance; } }
+        protected GameDataManager Data
+        {
+            get {
+                return GameDataManager.Instance;
+            }
+        }
 
         protected void Run(float seconds) { maker.scene.Run(seconds); }
 
@@ -163,7 +178,8 @@ namespace Morvask.Tests.Stage
         // A blow of the warrior's that no monster survives.
         protected void Kill(TolvarMobAIController mob)
         {
-            mob.ReceiveHit(maker.stage.player.transform, 0, 0, 0, 100000, new HitInfo(), false, false, mob.transform.position, 0f);
+            mob.ReceiveHit(maker.stage.player.transform, 0, 0, 0, 100000, new HitInfo(), false, false,
+                           mob.transform.position, 0f);
         }
     }
 
@@ -176,11 +192,13 @@ namespace Morvask.Tests.Stage
             Data.StageId = 101;
             Data.PlayMode = 0;
             StageWaveController stage = Variant("101");
-            Component first = Point("First", 2, true), second = Point("Second", 1, true), third = Point("Third", 0, false);
+            Component first = Point("First", 2, true), second = Point("Second", 1, true),
+                      third = Point("Third", 0, false);
             var end = (StageEndHandler)stage.gameObject.AddComponent(typeof(StageEndHandler));
             stage.waves = new[] {
                 new MonsterWave {
-                    groups = new[] { Group(SpawnGroup.Cleared, 0f, first), Group(SpawnGroup.Delay, 0.5f, second), Group(SpawnGroup.Signal, 0f, third) },
+                    groups = new[] { Group(SpawnGroup.Cleared, 0f, first), Group(SpawnGroup.Delay, 0.5f, second),
+                                     Group(SpawnGroup.Signal, 0f, third) },
                     endHandler = end,
                 },
             };
@@ -189,18 +207,41 @@ namespace Morvask.Tests.Stage
 
             // Step, then: current group, the spawn points lit, living monsters, wave done.
             var timeline = new[] {
-                new { step = "the stage starts", act = (Action)(() => Run(0.3f)), group = 0, lit = "First", alive = 2, done = false },
-                new { step = "one of two dies", act = (Action)(() => { Kill(LivingMonsters()[0]); Run(0.1f); }), group = 0, lit = "First", alive = 1, done = false },
-                new { step = "the last dies", act = (Action)(() => { Kill(LivingMonsters()[0]); Run(0.1f); }), group = 1, lit = "Second", alive = 1, done = false },
-                new { step = "a signal before its group is refused", act = (Action)(() => Assert.IsFalse(stage.SignalCurrentGroup())), group = 1, lit = "Second", alive = 1, done = false },
-                new { step = "the delay runs out", act = (Action)(() => Run(0.5f)), group = 2, lit = "Third", alive = 1, done = false },
-                new { step = "the signal ends the wave", act = (Action)(() => { Assert.IsTrue(stage.SignalCurrentGroup()); Run(0.05f); }), group = 3, lit = "", alive = 1, done = true },
+                new { step = "the stage starts", act = (Action)(() => Run(0.3f)), group = 0, lit = "First", alive = 2,
+                      done = false },
+                new { step = "one of two dies",
+                      act = (Action)(() =>
+                                     {
+                                         Kill(LivingMonsters()[0]);
+                                         Run(0.1f);
+                                     }),
+                      group = 0, lit = "First", alive = 1, done = false },
+                new { step = "the last dies",
+                      act = (Action)(() =>
+                                     {
+                                         Kill(LivingMonsters()[0]);
+                                         Run(0.1f);
+                                     }),
+                      group = 1, lit = "Second", alive = 1, done = false },
+                new { step = "a signal before its group is refused",
+                      act = (Action)(() => Assert.IsFalse(stage.SignalCurrentGroup())), group = 1, lit = "Second",
+                      alive = 1, done = false },
+                new { step = "the delay runs out", act = (Action)(() => Run(0.5f)), group = 2, lit = "Third", alive = 1,
+                      done = false },
+                new { step = "the signal ends the wave",
+                      act = (Action)(() =>
+                                     {
+                                         Assert.IsTrue(stage.SignalCurrentGroup());
+                                         Run(0.05f);
+                                     }),
+                      group = 3, lit = "", alive = 1, done = true },
             };
             foreach (var row in timeline)
             {
                 row.act();
                 Assert.AreEqual(row.group, wave.currentGroup, row.step + ": current group");
-                string lit = string.Join(",", new[] { first, second, third }.Where(p => p.gameObject.active).Select(p => p.name).ToArray());
+                string lit = string.Join(
+                    ",", new[] { first, second, third }.Where(p => p.gameObject.active).Select(p => p.name).ToArray());
                 Assert.AreEqual(row.lit, lit, row.step + ": spawn points lit");
                 Assert.AreEqual(row.alive, LivingMonsters().Count, row.step + ": living monsters");
                 Assert.AreEqual(row.done, wave.done, row.step + ": wave done");
@@ -218,7 +259,8 @@ namespace Morvask.Tests.Stage
             Component only = Point("Only", 0, false);
             var endTrigger = (StageTrigger)maker.scene.Make("End").AddComponent(typeof(StageTrigger));
             var end = (StageEndHandler)stage.gameObject.AddComponent(typeof(StageEndHandler));
-            stage.waves = new[] { new MonsterWave { groups = new[] { Group(SpawnGroup.Signal, 0f, only) }, endTrigger = endTrigger, endHandler = end } };
+            stage.waves = new[] { new MonsterWave { groups = new[] { Group(SpawnGroup.Signal, 0f, only) },
+                                                    endTrigger = endTrigger, endHandler = end } };
             stage.gameObject.active = true;
             Run(0.1f);
             Assert.IsFalse(end.finished);
@@ -236,7 +278,8 @@ namespace Morvask.Tests.Stage
             StageWaveController stage = Variant("101");
             stage.useWaveKeys = true;
             Component[] points = { Point("A", 0, false), Point("B", 0, false), Point("C", 0, false) };
-            stage.waves = points.Select(p => new MonsterWave { groups = new[] { Group(SpawnGroup.Delay, 0f, p) } }).ToArray();
+            stage.waves =
+                points.Select(p => new MonsterWave { groups = new[] { Group(SpawnGroup.Delay, 0f, p) } }).ToArray();
             stage.gameObject.active = true;
             var keys = new List<int>();
             for (int i = 0; i < 5; i++)
@@ -256,7 +299,8 @@ namespace Morvask.Tests.Stage
             tower.timeLimit = 120f;
             tower.timeWarning = 60f;
             Component[] floors = { Point("F1", 1, false), Point("F2", 0, false), Point("F3", 0, false) };
-            tower.waves = floors.Select(p => new MonsterWave { groups = new[] { Group(SpawnGroup.Signal, 0f, p) } }).ToArray();
+            tower.waves =
+                floors.Select(p => new MonsterWave { groups = new[] { Group(SpawnGroup.Signal, 0f, p) } }).ToArray();
             tower.gameObject.active = true;
             Run(0.05f);
             Assert.AreEqual(0, tower.currentKey);
@@ -273,7 +317,8 @@ namespace Morvask.Tests.Stage
             StageWaveController stage = Variant("101");
             var a = (StageTrigger)Point("A", 0, false);
             var b = (StageTrigger)Point("B", 0, false);
-            stage.waves = new[] { new MonsterWave { groups = new[] { Group(SpawnGroup.Signal, 0f, a), Group(SpawnGroup.Signal, 0f, b) } } };
+            stage.waves = new[] { new MonsterWave { groups = new[] { Group(SpawnGroup.Signal, 0f, a),
+                                                                     Group(SpawnGroup.Signal, 0f, b) } } };
             a.Activate();
             stage.waves[0].groups[0].signalled = true;
             Assert.AreSame(b, stage.FindSpawnPoint("B"));
@@ -323,7 +368,8 @@ namespace Morvask.Tests.Stage
         public void ThePresenceTriggerNeedsAPrerequisiteAndLivingMonsters()
         {
             var alone = (MonsterPresenceTrigger)maker.scene.Make("Alone").AddComponent(typeof(MonsterPresenceTrigger));
-            var watching = (MonsterPresenceTrigger)maker.scene.Make("Watching").AddComponent(typeof(MonsterPresenceTrigger));
+            var watching =
+                (MonsterPresenceTrigger)maker.scene.Make("Watching").AddComponent(typeof(MonsterPresenceTrigger));
             StageTrigger start = Trigger("Start");
             watching.prerequisite = start;
             maker.Monster("Goblin", new Vector3(5f, 0f, 5f));
@@ -348,7 +394,8 @@ namespace Morvask.Tests.Stage
             Kill(mob);
             Run(0.05f);
             Assert.IsTrue(death.fired);
-            StringAssert.Contains(string.Format(MonsterDeathTrigger.FiredFormat, mob.name), string.Join("\n", PlayerProbe.TakeLog().ToArray()));
+            StringAssert.Contains(string.Format(MonsterDeathTrigger.FiredFormat, mob.name),
+                                  string.Join("\n", PlayerProbe.TakeLog().ToArray()));
         }
 
         // A monster that carries its trigger and a spawn point: its fall wakes the spawn point, the
@@ -372,7 +419,8 @@ namespace Morvask.Tests.Stage
             Run(0.3f);
             List<TolvarMobAIController> called = LivingMonsters();
             Assert.AreEqual(2, called.Count, "the call's monsters at the fall");
-            Assert.IsTrue(called.All(m => ReferenceEquals(m.spawner, spawner) && ReferenceEquals(m.attackGate, death)), "linked to the call, the trigger their gate");
+            Assert.IsTrue(called.All(m => ReferenceEquals(m.spawner, spawner) && ReferenceEquals(m.attackGate, death)),
+                          "linked to the call, the trigger their gate");
             PlayerProbe.TakeLog();
         }
 
@@ -406,7 +454,8 @@ namespace Morvask.Tests.Stage
         {
             GameObject holder = maker.scene.Make("Clock");
             var deactivator = (TriggerDeactivator)holder.AddComponent(typeof(TriggerDeactivator));
-            GameObject lamp = maker.scene.Make("Lamp"), bulb = maker.scene.Make("Bulb"), kept = maker.scene.Make("Kept");
+            GameObject lamp = maker.scene.Make("Lamp"), bulb = maker.scene.Make("Bulb"),
+                       kept = maker.scene.Make("Kept");
             bulb.transform.parent = lamp.transform;
             deactivator.objects = new Component[] { lamp.transform };
             if (byClip)
@@ -475,12 +524,14 @@ namespace Morvask.Tests.Stage
             return handler;
         }
 
-        PlayerCharacterController Player { get { return maker.stage.player; } }
-
-        void RunCoarse(float seconds)
+        PlayerCharacterController Player
         {
-            PlayerProbe.RunFrames(Mathf.CeilToInt(seconds / 0.1f), 0.1f);
+            get {
+                return maker.stage.player;
+            }
         }
+
+        void RunCoarse(float seconds) { PlayerProbe.RunFrames(Mathf.CeilToInt(seconds / 0.1f), 0.1f); }
 
         [Test]
         public void AChallengeClearedCreditsTheQuestAndShowsTheResult()
@@ -510,7 +561,8 @@ namespace Morvask.Tests.Stage
             Assert.IsTrue(Player.hp < 0.01f, "the character falls");
             RunCoarse(5.5f);
             Assert.AreEqual(3, ui.Notices.Count, string.Join(", ", ui.Notices.ToArray()));
-            CollectionAssert.AreEqual(new[] { "3", "2", "1" }, ui.Notices.Select(n => new string(n.Where(char.IsDigit).ToArray())).ToArray());
+            CollectionAssert.AreEqual(new[] { "3", "2", "1" },
+                                      ui.Notices.Select(n => new string(n.Where(char.IsDigit).ToArray())).ToArray());
             Assert.AreEqual(1, ui.Dialogs.Count);
             Assert.IsNotNull(ui.Confirm);
             Assert.IsNotNull(ui.Cancel, "a retry dialog can also leave");
@@ -664,7 +716,8 @@ namespace Morvask.Tests.Stage
         [Test]
         public void APanelWithoutAScreenAmongTheResourcesSaysSoAndStaysEmpty()
         {
-            Assert.IsNull(Resources.Load(StageResultScreen.PrefabPath), "this player's resources hold no result screen");
+            Assert.IsNull(Resources.Load(StageResultScreen.PrefabPath),
+                          "this player's resources hold no result screen");
             GameObject panel = maker.scene.Make("Stage result");
             panel.SetActiveRecursively(false);
             using (var log = new LogCapture())
@@ -722,7 +775,8 @@ namespace Morvask.Tests.Stage
             var pools = new RecordingPools();
             StageWaveController stage = Variant("101");
             stage.itemDropLists = new[] { new ItemDropList { itemTypes = new[] { 900003, 900006, 900004, 424242 } } };
-            stage.waves = new[] { new MonsterWave { groups = new[] { Group(SpawnGroup.Cleared, 0f, Point("P", 2, true)) } } };
+            stage.waves =
+                new[] { new MonsterWave { groups = new[] { Group(SpawnGroup.Cleared, 0f, Point("P", 2, true)) } } };
             var setup = maker.scene.Add<BattleSceneSetup>("Set-up");
             StageScene.Pools = pools;
             int level = QualityManager.Instance.Level;

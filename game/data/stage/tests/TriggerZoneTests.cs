@@ -22,10 +22,7 @@ namespace Morvask.Tests.Stage
         }
 
         [TearDown]
-        public void ClearTheScene()
-        {
-            scene.Clear();
-        }
+        public void ClearTheScene() { scene.Clear(); }
 
         TriggerZone Zone(TriggerZoneAction action, Object target)
         {

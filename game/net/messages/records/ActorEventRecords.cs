@@ -30,10 +30,30 @@ namespace qirn.Game
         readonly List<bool> flags = new List<bool>();
         readonly List<uint> uintValues = new List<uint>();
 
-        public List<uint> ActorIds { get { return actorIds; } }
-        public List<int> IntValues { get { return intValues; } }
-        public List<bool> Flags { get { return flags; } }
-        public List<uint> UintValues { get { return uintValues; } }
+        public List<uint> ActorIds
+        {
+            get {
+                return actorIds;
+            }
+        }
+        public List<int> IntValues
+        {
+            get {
+                return intValues;
+            }
+        }
+        public List<bool> Flags
+        {
+            get {
+                return flags;
+            }
+        }
+        public List<uint> UintValues
+        {
+            get {
+                return uintValues;
+            }
+        }
     }
 
     // Parallel lists, as in ActorUpdateList.
@@ -43,9 +63,24 @@ namespace qirn.Game
         readonly List<int> intValues = new List<int>();
         readonly List<uint> uintValues = new List<uint>();
 
-        public List<uint> ActorIds { get { return actorIds; } }
-        public List<int> IntValues { get { return intValues; } }
-        public List<uint> UintValues { get { return uintValues; } }
+        public List<uint> ActorIds
+        {
+            get {
+                return actorIds;
+            }
+        }
+        public List<int> IntValues
+        {
+            get {
+                return intValues;
+            }
+        }
+        public List<uint> UintValues
+        {
+            get {
+                return uintValues;
+            }
+        }
     }
 
     public class ActorActionNotify

@@ -18,7 +18,12 @@ namespace qirn.Game
         readonly List<BattleMemberScore> members = new List<BattleMemberScore>();
 
         public uint Score { get; set; }
-        public List<BattleMemberScore> Members { get { return members; } }
+        public List<BattleMemberScore> Members
+        {
+            get {
+                return members;
+            }
+        }
     }
 
     public class BattleMemberScore
@@ -46,7 +51,12 @@ namespace qirn.Game
         public bool KillerInFirstTeam { get; set; }
         public BattleMemberScore Killer { get; set; }
         public BattleMemberScore Victim { get; set; }
-        public List<BattleMemberScore> Assists { get { return assists; } }
+        public List<BattleMemberScore> Assists
+        {
+            get {
+                return assists;
+            }
+        }
     }
 
     public class BattleClockNotify
@@ -63,7 +73,12 @@ namespace qirn.Game
         public Kind135 Outcome { get; set; }
         public uint FirstTeamReward { get; set; }
         public uint SecondTeamReward { get; set; }
-        public List<ResultEntry> Entries { get { return entries; } }
+        public List<ResultEntry> Entries
+        {
+            get {
+                return entries;
+            }
+        }
     }
 
     public class Kind106Record

@@ -15,7 +15,12 @@ namespace qirn.Game
         // The two stat values.
         public uint Field9 { get; set; }
         public uint Field11 { get; set; }
-        public List<ItemOption> Options { get { return options; } }
+        public List<ItemOption> Options
+        {
+            get {
+                return options;
+            }
+        }
         // The server's serial of the item; 0 for items made on the device.
         public ulong Serial { get; set; }
         // The entry's number within the save.

@@ -10,7 +10,12 @@ namespace qirn.Game
         public uint Currency { get; set; }
         public uint SecondCurrency { get; set; }
         public uint ThirdCurrency { get; set; }
-        public List<CharacterReport> Characters { get { return characters; } }
+        public List<CharacterReport> Characters
+        {
+            get {
+                return characters;
+            }
+        }
     }
 
     public class CharacterReport
@@ -22,7 +27,12 @@ namespace qirn.Game
         public uint Field3 { get; set; }
         public uint Field4 { get; set; }
         public uint InventoryCapacity { get; set; }
-        public List<EquippedItemReport> EquippedItems { get { return equippedItems; } }
+        public List<EquippedItemReport> EquippedItems
+        {
+            get {
+                return equippedItems;
+            }
+        }
         public StatInfo Stats { get; set; }
     }
 

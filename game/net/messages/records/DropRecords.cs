@@ -7,7 +7,12 @@ namespace qirn.Game
     {
         readonly List<GroundDrop> drops = new List<GroundDrop>();
 
-        public List<GroundDrop> Drops { get { return drops; } }
+        public List<GroundDrop> Drops
+        {
+            get {
+                return drops;
+            }
+        }
     }
 
     public class GroundDrop

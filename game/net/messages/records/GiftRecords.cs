@@ -17,14 +17,24 @@ namespace qirn.Shop
 
         public uint GiftId { get; set; }
         public string Message { get; set; }
-        public List<GoodsInfo> Goods { get { return goods; } }
+        public List<GoodsInfo> Goods
+        {
+            get {
+                return goods;
+            }
+        }
     }
 
     public class GiftListAns
     {
         readonly List<GiftInfo> gifts = new List<GiftInfo>();
 
-        public List<GiftInfo> Gifts { get { return gifts; } }
+        public List<GiftInfo> Gifts
+        {
+            get {
+                return gifts;
+            }
+        }
     }
 
     public class OpRecvGiftReq
@@ -38,6 +48,11 @@ namespace qirn.Shop
 
         public uint Field1 { get; set; }
         public bool Success { get; set; }
-        public List<GoodsInfo> Goods { get { return goods; } }
+        public List<GoodsInfo> Goods
+        {
+            get {
+                return goods;
+            }
+        }
     }
 }

@@ -12,7 +12,12 @@ namespace qirn.Game
         public uint StepIndex { get; set; }
         public uint HitIndex { get; set; }
         public Point AttackerPos { get; set; }
-        public List<HitTarget> Targets { get { return targets; } }
+        public List<HitTarget> Targets
+        {
+            get {
+                return targets;
+            }
+        }
         public bool IsLast { get; set; }
     }
 
@@ -33,7 +38,12 @@ namespace qirn.Game
         public uint SkillId { get; set; }
         public uint StepIndex { get; set; }
         public uint HitIndex { get; set; }
-        public List<MobState> Targets { get { return targets; } }
+        public List<MobState> Targets
+        {
+            get {
+                return targets;
+            }
+        }
     }
 
     // The result of one hit on one target.

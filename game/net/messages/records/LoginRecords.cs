@@ -26,7 +26,12 @@ namespace qirn.Game
     {
         readonly List<ServerInfo> servers = new List<ServerInfo>();
 
-        public List<ServerInfo> Servers { get { return servers; } }
+        public List<ServerInfo> Servers
+        {
+            get {
+                return servers;
+            }
+        }
     }
 
     public class ServerInfo

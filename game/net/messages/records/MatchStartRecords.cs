@@ -9,8 +9,18 @@ namespace qirn.Game
         readonly List<ActiveItemEffect> effects = new List<ActiveItemEffect>();
 
         public uint Field1 { get; set; }
-        public List<ActorInfo> Actors { get { return actors; } }
-        public List<ActiveItemEffect> Effects { get { return effects; } }
+        public List<ActorInfo> Actors
+        {
+            get {
+                return actors;
+            }
+        }
+        public List<ActiveItemEffect> Effects
+        {
+            get {
+                return effects;
+            }
+        }
     }
 
     // An item effect already running on an actor.

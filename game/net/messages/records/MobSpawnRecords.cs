@@ -7,7 +7,12 @@ namespace qirn.Game
     {
         readonly List<MobSpawnInfo> mobs = new List<MobSpawnInfo>();
 
-        public List<MobSpawnInfo> Mobs { get { return mobs; } }
+        public List<MobSpawnInfo> Mobs
+        {
+            get {
+                return mobs;
+            }
+        }
         public uint Field2 { get; set; }
     }
 

@@ -34,7 +34,12 @@ namespace qirn.Game
     {
         readonly List<PendingRecord> records = new List<PendingRecord>();
 
-        public List<PendingRecord> Records { get { return records; } }
+        public List<PendingRecord> Records
+        {
+            get {
+                return records;
+            }
+        }
         public uint SecondCurrency { get; set; }
         public string DeviceId { get; set; }
     }

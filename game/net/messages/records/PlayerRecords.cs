@@ -59,7 +59,12 @@ namespace qirn.Game
         public uint Field3 { get; set; }
         public uint Field4 { get; set; }
         public uint Field5 { get; set; }
-        public List<ItemOption> Options { get { return options; } }
+        public List<ItemOption> Options
+        {
+            get {
+                return options;
+            }
+        }
     }
 
     public class ItemDropEntry
@@ -84,8 +89,18 @@ namespace qirn.Game
         public UserInfo User { get; set; }
         public ActorInfo Actor { get; set; }
         // Equipped items first, then consumables.
-        public List<ItemDropEntry> Items { get { return items; } }
-        public List<PlayerCounter> Skills { get { return skills; } }
+        public List<ItemDropEntry> Items
+        {
+            get {
+                return items;
+            }
+        }
+        public List<PlayerCounter> Skills
+        {
+            get {
+                return skills;
+            }
+        }
         // Set: side 2; clear: side 3.
         public bool TeamFlag { get; set; }
         public bool Ready { get; set; }

@@ -30,7 +30,12 @@ namespace qirn.Game
         readonly List<RankEntry> entries = new List<RankEntry>();
 
         public uint Field1 { get; set; }
-        public List<RankEntry> Entries { get { return entries; } }
+        public List<RankEntry> Entries
+        {
+            get {
+                return entries;
+            }
+        }
         public bool Success { get; set; }
         public bool HasOwn { get; set; }
         public RankEntry Own { get; set; }
@@ -45,7 +50,12 @@ namespace qirn.Game
     {
         readonly List<RankQuery> queries = new List<RankQuery>();
 
-        public List<RankQuery> Queries { get { return queries; } }
+        public List<RankQuery> Queries
+        {
+            get {
+                return queries;
+            }
+        }
     }
 
     public class RankQuery
@@ -58,7 +68,12 @@ namespace qirn.Game
     {
         readonly List<RankEntry> entries = new List<RankEntry>();
 
-        public List<RankEntry> Entries { get { return entries; } }
+        public List<RankEntry> Entries
+        {
+            get {
+                return entries;
+            }
+        }
     }
 
     public class RankSummary

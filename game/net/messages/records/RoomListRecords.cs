@@ -24,7 +24,12 @@ namespace qirn.Game
         readonly List<RoomInfo> rooms = new List<RoomInfo>();
 
         public uint Field1 { get; set; }
-        public List<RoomInfo> Rooms { get { return rooms; } }
+        public List<RoomInfo> Rooms
+        {
+            get {
+                return rooms;
+            }
+        }
         // The number the requesting screen shows.
         public uint Field3 { get; set; }
         public uint Field4 { get; set; }

@@ -30,14 +30,24 @@ namespace qirn.Game
         public Kind105 Result { get; set; }
         public uint RoomNo { get; set; }
         // Every player of the room, the local one included.
-        public List<PlayerInfo> Players { get { return players; } }
+        public List<PlayerInfo> Players
+        {
+            get {
+                return players;
+            }
+        }
         public uint HostId { get; set; }
         public uint DatagramPort { get; set; }
         public Kind106 HostFlag { get; set; }
         public RoomMode Mode { get; set; }
         // Read on a refusal only: no room could be found.
         public bool NoRoom { get; set; }
-        public List<ResultEntry> TeamEntries { get { return teamEntries; } }
+        public List<ResultEntry> TeamEntries
+        {
+            get {
+                return teamEntries;
+            }
+        }
     }
 
     public class PlayerJoinNotify

@@ -12,10 +12,20 @@ namespace qirn.Game
         public uint Currency { get; set; }
         public uint SecondCurrency { get; set; }
         // In creation order, at most one per slot.
-        public List<CharacterSave> Characters { get { return characters; } }
+        public List<CharacterSave> Characters
+        {
+            get {
+                return characters;
+            }
+        }
         public uint NextCharacterNumber { get; set; }
         // Not yet acknowledged by the server, oldest first.
-        public List<PendingRecord> PendingRecords { get { return pendingRecords; } }
+        public List<PendingRecord> PendingRecords
+        {
+            get {
+                return pendingRecords;
+            }
+        }
         public uint NextRecordNumber { get; set; }
         public uint NextItemNumber { get; set; }
         public uint LastDayOfYear { get; set; }
@@ -42,22 +52,47 @@ namespace qirn.Game
         public uint Level { get; set; }
         public uint Exp { get; set; }
         // The inventory, in the order entries were added.
-        public List<ItemInfo> Items { get { return items; } }
+        public List<ItemInfo> Items
+        {
+            get {
+                return items;
+            }
+        }
         // The race of the character.
         public uint Kind { get; set; }
         // 1 to 3: the key by which the game finds a character.
         public uint Slot { get; set; }
-        public List<SkillInfo> Skills { get { return skills; } }
+        public List<SkillInfo> Skills
+        {
+            get {
+                return skills;
+            }
+        }
         public uint OpenStage { get; set; }
         public bool ShopNotice { get; set; }
         public bool SkillNotice { get; set; }
         public uint CharacterNumber { get; set; }
-        public List<RXSaveData_v1.PerStageInfo> Stages { get { return stages; } }
+        public List<RXSaveData_v1.PerStageInfo> Stages
+        {
+            get {
+                return stages;
+            }
+        }
         // Item numbers of inventory entries marked new.
-        public List<uint> NewItems { get { return newItems; } }
+        public List<uint> NewItems
+        {
+            get {
+                return newItems;
+            }
+        }
         public uint InventorySize { get; set; }
         // Skill ids marked new.
-        public List<uint> NewSkills { get { return newSkills; } }
+        public List<uint> NewSkills
+        {
+            get {
+                return newSkills;
+            }
+        }
         public uint TowerKeys { get; set; }
         public StatInfo Stats { get; set; }
     }

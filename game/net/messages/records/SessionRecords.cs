@@ -33,7 +33,12 @@ namespace qirn.Game
 
         // The room number of the session's chat lines.
         public uint ServerNumber { get; set; }
-        public List<string> Texts { get { return texts; } }
+        public List<string> Texts
+        {
+            get {
+                return texts;
+            }
+        }
     }
 
     public class ProfileReq

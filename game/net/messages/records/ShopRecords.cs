@@ -17,7 +17,12 @@ namespace qirn.Shop
         readonly List<ProductInfo> products = new List<ProductInfo>();
 
         public uint Field1 { get; set; }
-        public List<ProductInfo> Products { get { return products; } }
+        public List<ProductInfo> Products
+        {
+            get {
+                return products;
+            }
+        }
         public uint SecondCurrency { get; set; }
         public uint ThirdCurrency { get; set; }
         // The highest pending-record sequence the server has stored.
@@ -29,7 +34,12 @@ namespace qirn.Shop
         readonly List<GoodsInfo> goods = new List<GoodsInfo>();
 
         public uint ProductId { get; set; }
-        public List<GoodsInfo> Goods { get { return goods; } }
+        public List<GoodsInfo> Goods
+        {
+            get {
+                return goods;
+            }
+        }
         public string Name { get; set; }
         public uint Field5 { get; set; }
         // Set: bought through the server even with a first-currency price.
@@ -63,7 +73,12 @@ namespace qirn.Shop
         public string Field1 { get; set; }
         public uint ProductId { get; set; }
         public BuyResult Result { get; set; }
-        public List<GoodsInfo> Goods { get { return goods; } }
+        public List<GoodsInfo> Goods
+        {
+            get {
+                return goods;
+            }
+        }
         public uint SecondCurrency { get; set; }
         public uint ThirdCurrency { get; set; }
         public uint Field7 { get; set; }

@@ -5,7 +5,8 @@ namespace MessageSerialization
 {
     // The member set of a closed enumeration, carried as its int32 value: a value outside the set is an
     // error both ways (on writing after the field header is out).
-    static class EnumSet<E> where E : struct
+    static class EnumSet<E>
+        where E : struct
     {
         // By value: whether it is a member. The record writers and readers test it in place.
         internal static readonly bool[] Members = MembersOf(typeof(E));
@@ -26,21 +27,16 @@ namespace MessageSerialization
         }
 
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
-        internal static bool IsMember(int value)
-        {
-            return (uint)value < (uint)Members.Length && Members[value];
-        }
+        internal static bool IsMember(int value) { return (uint)value < (uint)Members.Length && Members[value]; }
 
         internal static Exception Unmapped(int value)
         {
-            return new ProtoException("No wire-value is mapped to the enum " + typeof(E).FullName + "." +
-                value);
+            return new ProtoException("No wire-value is mapped to the enum " + typeof(E).FullName + "." + value);
         }
 
         internal static Exception Unknown(uint value)
         {
-            return new ProtoException("No " + typeof(E).FullName + " enum is mapped to the wire-value " +
-                (int)value);
+            return new ProtoException("No " + typeof(E).FullName + " enum is mapped to the wire-value " + (int)value);
         }
 
         internal static int FromWire(uint value)
@@ -55,7 +51,7 @@ namespace MessageSerialization
         {
             int member = ToInt32(value);
             writer.Ensure(6);
-            fixed (byte* start = writer.Buffer)
+            fixed(byte* start = writer.Buffer)
             {
                 byte* at = start + writer.Length;
                 *at++ = 0x08;
@@ -89,7 +85,7 @@ namespace MessageSerialization
         {
             if (!(value is Enum) || Enum.GetUnderlyingType(value.GetType()) != typeof(int))
                 throw new InvalidCastException("Expected a 32-bit enumeration value, got " +
-                    (value == null ? "null" : value.GetType().FullName));
+                                               (value == null ? "null" : value.GetType().FullName));
             return (int)value;
         }
     }

@@ -10,10 +10,7 @@ public class MessageSerializer
 
     readonly Type[] types;
 
-    public MessageSerializer()
-    {
-        types = RecordWire.KeyTable(KeyCount);
-    }
+    public MessageSerializer() { types = RecordWire.KeyTable(KeyCount); }
 
     // The key whose entry is exactly this type; -1 when there is none (base and derived classes do not count).
     public int GetKey(Type type)
@@ -64,12 +61,10 @@ public class MessageSerializer
     {
         int key = GetKey(type);
         if (key < 0)
-            throw new InvalidOperationException("Type is not expected, and no contract can be inferred: " + type.FullName);
+            throw new InvalidOperationException("Type is not expected, and no contract can be inferred: " +
+                                                type.FullName);
         return key;
     }
 
-    bool Assigned(int key)
-    {
-        return key >= 0 && key < types.Length && types[key] != null;
-    }
+    bool Assigned(int key) { return key >= 0 && key < types.Length && types[key] != null; }
 }

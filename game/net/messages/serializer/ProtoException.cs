@@ -5,8 +5,6 @@ namespace MessageSerialization
     // Bytes that do not decode under the schema, or a value the schema cannot encode.
     public class ProtoException : Exception
     {
-        public ProtoException(string message) : base(message)
-        {
-        }
+        public ProtoException(string message) : base(message) {}
     }
 }

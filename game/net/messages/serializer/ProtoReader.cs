@@ -32,10 +32,7 @@ namespace MessageSerialization
         int groupField;
         bool groupEnded;
 
-        public ProtoReader(byte[] data, int offset, int count)
-        {
-            Reset(data, offset, count);
-        }
+        public ProtoReader(byte[] data, int offset, int count) { Reset(data, offset, count); }
 
         // Starts over on other bytes, so one reader serves many payloads.
         public void Reset(byte[] data, int offset, int count)
@@ -69,12 +66,35 @@ namespace MessageSerialization
             return new ProtoReader(copy.GetBuffer(), 0, (int)copy.Length);
         }
 
-        public bool HasMore { get { return position < limit; } }
+        public bool HasMore
+        {
+            get {
+                return position < limit;
+            }
+        }
 
         // For the record readers, which read plain fields through a pointer of their own.
-        internal byte[] Data { get { return data; } }
-        internal int Position { get { return position; } set { position = value; } }
-        internal int Limit { get { return limit; } }
+        internal byte[] Data
+        {
+            get {
+                return data;
+            }
+        }
+        internal int Position
+        {
+            get {
+                return position;
+            }
+            set {
+                position = value;
+            }
+        }
+        internal int Limit
+        {
+            get {
+                return limit;
+            }
+        }
 
         // The next field's tag, or 0 at the end of the current sub-item, group or data. The record
         // readers take the plain one-byte headers themselves.
@@ -107,8 +127,8 @@ namespace MessageSerialization
 
         internal Exception WrongWireType(uint tag, WireType expected)
         {
-            return new ProtoException("Invalid wire-type " + (tag & 7) + " in field " + (tag >> 3) +
-                ", expected " + (int)expected);
+            return new ProtoException("Invalid wire-type " + (tag & 7) + " in field " + (tag >> 3) + ", expected " +
+                                      (int)expected);
         }
 
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
@@ -129,14 +149,11 @@ namespace MessageSerialization
 
         // 32-bit integers take the low bits of the varint, so ten-byte negative forms read back.
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
-        internal uint Varint32()
-        {
-            return (uint)Varint64();
-        }
+        internal uint Varint32() { return (uint)Varint64(); }
 
         unsafe ulong LongVarint()
         {
-            fixed (byte* start = data)
+            fixed(byte* start = data)
             {
                 ulong value;
                 byte* after = Wire.LongVarint(start + position, start + limit, out value);
@@ -145,10 +162,7 @@ namespace MessageSerialization
             }
         }
 
-        internal bool Bool(uint tag)
-        {
-            return Wire.Bool(Varint64(), tag);
-        }
+        internal bool Bool(uint tag) { return Wire.Bool(Varint64(), tag); }
 
         internal unsafe float Float()
         {
@@ -162,8 +176,7 @@ namespace MessageSerialization
             double wide = BitConverter.Int64BitsToDouble((long)Fixed64());
             float narrow = (float)wide;
             if (float.IsInfinity(narrow) && !double.IsInfinity(wide))
-                throw new OverflowException("Value " + wide + " of field " + (tag >> 3) +
-                    " overflows a float");
+                throw new OverflowException("Value " + wide + " of field " + (tag >> 3) + " overflows a float");
             return narrow;
         }
 
@@ -198,19 +211,19 @@ namespace MessageSerialization
         {
             if (count == 0)
                 return "";
-            fixed (byte* start = &bytes[offset])
+            fixed(byte* start = &bytes[offset])
             {
                 if (!IsAscii(start, count))
                     return Utf8.GetString(bytes, offset, count);
                 string text = new string('\0', count);
-                fixed (char* chars = text)
+                fixed(char* chars = text)
                 {
                     int i = 0;
                     for (; i + 4 <= count; i += 4)
                     {
                         ulong four = *(uint*)(start + i);
-                        *(ulong*)(chars + i) = (four & 0xFF) | (four & 0xFF00) << 8 |
-                            (four & 0xFF0000) << 16 | (four & 0xFF000000) << 24;
+                        *(ulong*)(chars + i) =
+                            (four & 0xFF) | (four & 0xFF00) << 8 | (four & 0xFF0000) << 16 | (four & 0xFF000000) << 24;
                     }
                     for (; i < count; i++)
                         chars[i] = (char)start[i];
@@ -257,8 +270,7 @@ namespace MessageSerialization
             }
             else
             {
-                throw new ProtoException("Invalid wire-type " + (int)type + " for a sub-item in field " +
-                    (tag >> 3));
+                throw new ProtoException("Invalid wire-type " + (int)type + " for a sub-item in field " + (tag >> 3));
             }
             depth++;
             return item;
@@ -327,33 +339,30 @@ namespace MessageSerialization
         {
             switch ((WireType)(tag & 7))
             {
-                case WireType.Varint:
-                    while (at < limit && data[at] >= 0x80)
-                        at++;
-                    return at < limit ? at + 1 : -1;
-                case WireType.Fixed64:
-                    return limit - at >= 8 ? at + 8 : -1;
-                case WireType.Fixed32:
-                    return limit - at >= 4 ? at + 4 : -1;
-                case WireType.String:
-                    ulong length = 0;
-                    for (int shift = 0; at < limit && shift < 35; shift += 7)
-                    {
-                        byte b = data[at++];
-                        length |= (ulong)(b & 0x7F) << shift;
-                        if (b < 0x80)
-                            return length <= (ulong)(limit - at) ? at + (int)length : -1;
-                    }
-                    return -1;
-                default:
-                    return -1;
+            case WireType.Varint:
+                while (at < limit && data[at] >= 0x80)
+                    at++;
+                return at < limit ? at + 1 : -1;
+            case WireType.Fixed64: return limit - at >= 8 ? at + 8 : -1;
+            case WireType.Fixed32: return limit - at >= 4 ? at + 4 : -1;
+            case WireType.String:
+                ulong length = 0;
+                for (int shift = 0; at < limit && shift < 35; shift += 7)
+                {
+                    byte b = data[at++];
+                    length |= (ulong)(b & 0x7F) << shift;
+                    if (b < 0x80)
+                        return length <= (ulong)(limit - at) ? at + (int)length : -1;
+                }
+                return -1;
+            default: return -1;
             }
         }
 
         // Position past the header at `at` when it is this tag, else -1.
         int SameTag(int at, uint tag)
         {
-            for (uint rest = tag; ; rest >>= 7)
+            for (uint rest = tag;; rest >>= 7)
             {
                 if (at >= limit)
                     return -1;
@@ -366,35 +375,27 @@ namespace MessageSerialization
         }
 
         // Skips the value of a field the record does not know, by its wire type.
-        internal void Skip(uint tag)
-        {
-            SkipValue(tag, depth);
-        }
+        internal void Skip(uint tag) { SkipValue(tag, depth); }
 
         void SkipValue(uint tag, int level)
         {
             switch ((WireType)(tag & 7))
             {
-                case WireType.Varint:
-                    Varint64();
-                    break;
-                case WireType.Fixed64:
-                    Need(8);
-                    position += 8;
-                    break;
-                case WireType.String:
-                    int count = Length();
-                    position += count;
-                    break;
-                case WireType.Fixed32:
-                    Need(4);
-                    position += 4;
-                    break;
-                case WireType.StartGroup:
-                    SkipGroup(tag >> 3, level + 1);
-                    break;
-                default:
-                    throw new ProtoException("Invalid wire-type " + (tag & 7) + " of field " + (tag >> 3));
+            case WireType.Varint: Varint64(); break;
+            case WireType.Fixed64:
+                Need(8);
+                position += 8;
+                break;
+            case WireType.String:
+                int count = Length();
+                position += count;
+                break;
+            case WireType.Fixed32:
+                Need(4);
+                position += 4;
+                break;
+            case WireType.StartGroup: SkipGroup(tag >> 3, level + 1); break;
+            default: throw new ProtoException("Invalid wire-type " + (tag & 7) + " of field " + (tag >> 3));
             }
         }
 

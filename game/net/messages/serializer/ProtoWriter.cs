@@ -13,28 +13,31 @@ namespace MessageSerialization
         byte[] buffer;
         int position;
 
-        public ProtoWriter() : this(256)
-        {
-        }
+        public ProtoWriter() : this(256) {}
 
-        public ProtoWriter(int capacity)
-        {
-            buffer = new byte[Math.Max(capacity, 16)];
-        }
+        public ProtoWriter(int capacity) { buffer = new byte[Math.Max(capacity, 16)]; }
 
         // The record writers move it past what they wrote through a pointer.
-        public int Length { get { return position; } internal set { position = value; } }
-        public byte[] Buffer { get { return buffer; } }
-
-        public void Reset()
+        public int Length
         {
-            position = 0;
+            get {
+                return position;
+            }
+        internal
+            set {
+                position = value;
+            }
+        }
+        public byte[] Buffer
+        {
+            get {
+                return buffer;
+            }
         }
 
-        public void CopyTo(Stream destination)
-        {
-            destination.Write(buffer, 0, position);
-        }
+        public void Reset() { position = 0; }
+
+        public void CopyTo(Stream destination) { destination.Write(buffer, 0, position); }
 
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         internal void Ensure(int count)
@@ -62,8 +65,7 @@ namespace MessageSerialization
             // the runtime's BlockCopy copies them with memcpy.
             Array.Copy(buffer, start, buffer, start + extra, (int)length);
             position += extra;
-            fixed (byte* at = &buffer[start - 1])
-                Wire.Varint32(at, length);
+            fixed(byte* at = &buffer[start - 1]) Wire.Varint32(at, length);
         }
 
         void Grow(int count)

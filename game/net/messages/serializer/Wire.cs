@@ -10,10 +10,7 @@ namespace MessageSerialization
         static readonly Encoding Utf8 = new UTF8Encoding(false);
 
         // Widened to double: -0.0 counts as the default, NaN does not.
-        public static bool IsDefault(float value)
-        {
-            return (double)value == 0.0;
-        }
+        public static bool IsDefault(float value) { return (double)value == 0.0; }
 
         // Writers into room the caller made: each returns the position after the value. The common
         // cases are straight code, since Mono keeps a loop's variables on the stack and polls in it.
@@ -73,10 +70,7 @@ namespace MessageSerialization
 
         // Room a text's length and bytes may take: three bytes per UTF-16 unit at most.
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
-        internal static int TextRoom(string value)
-        {
-            return value == null ? 0 : value.Length * 3 + 5;
-        }
+        internal static int TextRoom(string value) { return value == null ? 0 : value.Length * 3 + 5; }
 
         // Four ASCII characters (little-endian) as their four bytes.
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
@@ -96,7 +90,7 @@ namespace MessageSerialization
             int chars = value.Length;
             byte* bytes = at + 1;
             int count = 0;
-            fixed (char* text = value)
+            fixed(char* text = value)
             {
                 for (; count + 8 <= chars; count += 8)
                 {
@@ -152,20 +146,14 @@ namespace MessageSerialization
             return value == 1;
         }
 
-        internal static uint ZigZag(int value)
-        {
-            return (uint)((value << 1) ^ (value >> 31));
-        }
+        internal static uint ZigZag(int value) { return (uint)((value << 1) ^ (value >> 31)); }
 
-        internal static int UnZigZag(uint value)
-        {
-            return (int)(value >> 1) ^ -(int)(value & 1);
-        }
+        internal static int UnZigZag(uint value) { return (int)(value >> 1) ^ -(int)(value & 1); }
 
         internal static Exception SubType(object value, Type expected)
         {
-            return new InvalidOperationException("Unexpected sub-type: " + value.GetType().FullName +
-                " where " + expected.FullName + " is expected");
+            return new InvalidOperationException("Unexpected sub-type: " + value.GetType().FullName + " where " +
+                                                 expected.FullName + " is expected");
         }
     }
 }

@@ -17,8 +17,7 @@ namespace Morvask.Tests
         const long AllocationPerByte = 256;
         const long AllocationAllowance = 64 << 10;
 
-        static readonly ulong[] LargeVarints =
-        {
+        static readonly ulong[] LargeVarints = {
             0x7F, 0x80, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x100000000, 0x7FFFFFFFFFFFFFFF, ulong.MaxValue,
         };
         static readonly byte[] EdgeBytes = { 0x00, 0x01, 0x7F, 0x80, 0xFF };
@@ -60,8 +59,8 @@ namespace Morvask.Tests
                     Finding = e.ToString();
                 }
                 if (Finding != null)
-                    Finding = "seed " + seed + " round " + Rounds + " key " + key + " input " +
-                        Fixtures.Hex(input) + ":\n" + Finding;
+                    Finding = "seed " + seed + " round " + Rounds + " key " + key + " input " + Fixtures.Hex(input) +
+                              ":\n" + Finding;
                 Rounds++;
             }
         }
@@ -127,7 +126,7 @@ namespace Morvask.Tests
             byte[] again = Write(key, serializer.Deserialize(key, null, reader));
             if (Fixtures.Hex(again) != Fixtures.Hex(written))
                 throw new Exception("the value read back from its own bytes " + Fixtures.Hex(written) + " writes " +
-                    Fixtures.Hex(again));
+                                    Fixtures.Hex(again));
             return Fixtures.Hex(written);
         }
 
@@ -153,45 +152,35 @@ namespace Morvask.Tests
                 int run = Math.Min(random.Next(1, 9), bytes.Count - at);
                 switch (random.Next(10))
                 {
-                    case 0:
-                        if (at < bytes.Count)
-                            bytes[at] ^= (byte)(1 << random.Next(8));
-                        break;
-                    case 1:
-                        if (at < bytes.Count)
-                            bytes[at] = EdgeBytes[random.Next(EdgeBytes.Length)];
-                        break;
-                    case 2:
-                        var noise = new byte[random.Next(1, 9)];
-                        random.NextBytes(noise);
-                        bytes.InsertRange(at, noise);
-                        break;
-                    case 3:
-                        bytes.RemoveRange(at, run);
-                        break;
-                    case 4:
-                        bytes.RemoveRange(at, bytes.Count - at);
-                        break;
-                    case 5:
-                        bytes.InsertRange(random.Next(bytes.Count + 1), bytes.GetRange(at, run));
-                        break;
-                    case 6:
-                        byte[] other = seeds[random.Next(seeds.Count)];
-                        int from = random.Next(other.Length + 1);
-                        bytes.InsertRange(at, new ArraySegment<byte>(other, from, other.Length - from));
-                        break;
-                    case 7:
-                        bytes.InsertRange(at, Varint(LargeVarints[random.Next(LargeVarints.Length)]));
-                        break;
-                    case 8:
-                        // Many elements of a list, or many fields, from one short run.
-                        List<byte> repeated = bytes.GetRange(at, run);
-                        for (int times = random.Next(2, 1025); times > 0; times--)
-                            bytes.InsertRange(at, repeated);
-                        break;
-                    default:
-                        bytes.InsertRange(at, Varint((ulong)random.Next(1, 64) << 3 | (ulong)random.Next(8)));
-                        break;
+                case 0:
+                    if (at < bytes.Count)
+                        bytes[at] ^= (byte)(1 << random.Next(8));
+                    break;
+                case 1:
+                    if (at < bytes.Count)
+                        bytes[at] = EdgeBytes[random.Next(EdgeBytes.Length)];
+                    break;
+                case 2:
+                    var noise = new byte[random.Next(1, 9)];
+                    random.NextBytes(noise);
+                    bytes.InsertRange(at, noise);
+                    break;
+                case 3: bytes.RemoveRange(at, run); break;
+                case 4: bytes.RemoveRange(at, bytes.Count - at); break;
+                case 5: bytes.InsertRange(random.Next(bytes.Count + 1), bytes.GetRange(at, run)); break;
+                case 6:
+                    byte[] other = seeds[random.Next(seeds.Count)];
+                    int from = random.Next(other.Length + 1);
+                    bytes.InsertRange(at, new ArraySegment<byte>(other, from, other.Length - from));
+                    break;
+                case 7: bytes.InsertRange(at, Varint(LargeVarints[random.Next(LargeVarints.Length)])); break;
+                case 8:
+                    // Many elements of a list, or many fields, from one short run.
+                    List<byte> repeated = bytes.GetRange(at, run);
+                    for (int times = random.Next(2, 1025); times > 0; times--)
+                        bytes.InsertRange(at, repeated);
+                    break;
+                default: bytes.InsertRange(at, Varint((ulong)random.Next(1, 64) << 3 | (ulong)random.Next(8))); break;
                 }
             }
             return bytes.ToArray();

@@ -23,7 +23,8 @@ namespace Morvask.Tests
             string seconds = Environment.GetEnvironmentVariable("ZIRUZ_MESSAGE_FUZZ_SECONDS");
             string seed = Environment.GetEnvironmentVariable("ZIRUZ_MESSAGE_FUZZ_SEED");
             var run = new DamagedMessageRun(Fixtures.All(),
-                string.IsNullOrEmpty(seed) ? Environment.TickCount : int.Parse(seed), TimeSpan.FromSeconds(5));
+                                            string.IsNullOrEmpty(seed) ? Environment.TickCount : int.Parse(seed),
+                                            TimeSpan.FromSeconds(5));
             var duration = TimeSpan.FromSeconds(string.IsNullOrEmpty(seconds) ? 600 : double.Parse(seconds));
             run.Run(long.MaxValue, duration);
             Console.WriteLine("{0} rounds in {1} s", run.Rounds, duration.TotalSeconds);

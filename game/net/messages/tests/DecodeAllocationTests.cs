@@ -26,16 +26,13 @@ namespace Morvask.Tests
         {
             int key = serializer.GetKey(type);
             return Allocated(() =>
-            {
-                reader.Reset(bytes, 0, bytes.Length);
-                return serializer.Deserialize(key, null, reader);
-            });
+                             {
+                                 reader.Reset(bytes, 0, bytes.Length);
+                                 return serializer.Deserialize(key, null, reader);
+                             });
         }
 
-        static string Room(int n)
-        {
-            return "Room " + (char)('A' + n % 26);
-        }
+        static string Room(int n) { return "Room " + (char)('A' + n % 26); }
 
         [TestCase(1)]
         [TestCase(5)]
@@ -50,13 +47,13 @@ namespace Morvask.Tests
 
             char[][] texts = list.Rooms.ConvertAll(room => room.Text.ToCharArray()).ToArray();
             long byHand = Allocated(() =>
-            {
-                var held = new RoomListAns();
-                held.Rooms.Capacity = rooms;
-                for (int n = 0; n < rooms; n++)
-                    held.Rooms.Add(new RoomInfo { Text = new string(texts[n]) });
-                return held;
-            });
+                                    {
+                                        var held = new RoomListAns();
+                                        held.Rooms.Capacity = rooms;
+                                        for (int n = 0; n < rooms; n++)
+                                            held.Rooms.Add(new RoomInfo { Text = new string(texts[n]) });
+                                        return held;
+                                    });
             Assert.AreEqual(byHand, Decoding(stream.ToArray(), typeof(RoomListAns)));
         }
 
@@ -65,18 +62,16 @@ namespace Morvask.Tests
         {
             // Field 25 packed with five numbers (one of two bytes), then field 27 as three single
             // occurrences.
-            byte[] bytes =
-            {
-                0xCA, 0x01, 0x06, 1, 2, 3, 0x80, 0x01, 5,
-                0xD8, 0x01, 7, 0xD8, 0x01, 8, 0xD8, 0x01, 9,
+            byte[] bytes = {
+                0xCA, 0x01, 0x06, 1, 2, 3, 0x80, 0x01, 5, 0xD8, 0x01, 7, 0xD8, 0x01, 8, 0xD8, 0x01, 9,
             };
             long byHand = Allocated(() =>
-            {
-                var held = new CharacterSave();
-                held.NewItems.Capacity = 5;
-                held.NewSkills.Capacity = 3;
-                return held;
-            });
+                                    {
+                                        var held = new CharacterSave();
+                                        held.NewItems.Capacity = 5;
+                                        held.NewSkills.Capacity = 3;
+                                        return held;
+                                    });
             Assert.AreEqual(byHand, Decoding(bytes, typeof(CharacterSave)));
         }
 

@@ -11,7 +11,7 @@ namespace Morvask.Tests
     {
         // The test assembly sits in <build>/Data/Managed.
         static readonly string Folder = Path.Combine(Path.GetDirectoryName(typeof(Fixtures).Assembly.Location),
-            "../../game/net/messages/tests/fixtures");
+                                                     "../../game/net/messages/tests/fixtures");
 
         public static byte[] Read(string name)
         {
@@ -31,9 +31,6 @@ namespace Morvask.Tests
             return paths.Select(File.ReadAllBytes).ToList();
         }
 
-        public static string Hex(byte[] bytes)
-        {
-            return BitConverter.ToString(bytes).Replace("-", " ");
-        }
+        public static string Hex(byte[] bytes) { return BitConverter.ToString(bytes).Replace("-", " "); }
     }
 }

@@ -14,9 +14,19 @@ namespace Morvask.Tests
     {
         readonly MessageSerializer serializer = new MessageSerializer();
 
-        static IEnumerable<string> Cases { get { return OracleCases.Names; } }
+        static IEnumerable<string> Cases
+        {
+            get {
+                return OracleCases.Names;
+            }
+        }
 
-        static IEnumerable<string> Arrivals { get { return OracleCases.Arrivals.Keys; } }
+        static IEnumerable<string> Arrivals
+        {
+            get {
+                return OracleCases.Arrivals.Keys;
+            }
+        }
 
         byte[] Write(object value)
         {
@@ -25,10 +35,8 @@ namespace Morvask.Tests
             return stream.ToArray();
         }
 
-        T Read<T>(byte[] bytes) where T : class
-        {
-            return (T)serializer.Deserialize(new MemoryStream(bytes), null, typeof(T));
-        }
+        T Read<T>(byte[] bytes)
+            where T : class { return (T)serializer.Deserialize(new MemoryStream(bytes), null, typeof(T)); }
 
         [TestCaseSource("Cases")]
         public void WritesGooglesBytes(string name)
@@ -106,7 +114,8 @@ namespace Morvask.Tests
         [TestCaseSource("Arrivals")]
         public void RecordsArrivingInPiecesReadAsGoogleReadsThem(string name)
         {
-            object read = serializer.Deserialize(new MemoryStream(Fixtures.Read(name + "_wire")), null, OracleCases.Arrivals[name]);
+            object read = serializer.Deserialize(new MemoryStream(Fixtures.Read(name + "_wire")), null,
+                                                 OracleCases.Arrivals[name]);
             Assert.AreEqual(Fixtures.Hex(Fixtures.Read(name + "_read")), Fixtures.Hex(Write(read)));
         }
 
@@ -123,7 +132,9 @@ namespace Morvask.Tests
             CollectionAssert.AreEqual(new[] { true, false, true }, updates.Flags);
             CollectionAssert.AreEqual(new uint[] { 7, 8, 4000000000 }, updates.UintValues);
 
-            CollectionAssert.AreEqual(new[] { "first", "", "third" }, Read<SessionLoginAns>(Fixtures.Read("sessionloginans_texts_around_number_wire")).Texts);
+            CollectionAssert.AreEqual(
+                new[] { "first", "", "third" },
+                Read<SessionLoginAns>(Fixtures.Read("sessionloginans_texts_around_number_wire")).Texts);
 
             var hits = Read<HitAns>(Fixtures.Read("hitans_targets_around_fields_wire"));
             Assert.AreEqual(2u, hits.AttackerId);
@@ -145,7 +156,8 @@ namespace Morvask.Tests
         {
             foreach (Type record in RecordFiller.Records)
             {
-                object read = serializer.Deserialize(new MemoryStream(Fixtures.Read("filled_" + record.Name)), null, record);
+                object read =
+                    serializer.Deserialize(new MemoryStream(Fixtures.Read("filled_" + record.Name)), null, record);
                 AssertSameValues(RecordFiller.Fill(record), read, record.Name);
             }
         }
@@ -168,14 +180,16 @@ namespace Morvask.Tests
             }
             Assert.AreEqual(expected.GetType(), actual.GetType(), path);
             foreach (var property in expected.GetType().GetProperties())
-                AssertSameValues(property.GetValue(expected, null), property.GetValue(actual, null), path + "." + property.Name);
+                AssertSameValues(property.GetValue(expected, null), property.GetValue(actual, null),
+                                 path + "." + property.Name);
         }
 
         [Test]
         public void RecordsHoldingNoResultCannotBeWrittenNew()
         {
             foreach (Type record in OracleCases.UnwritableWhenNew)
-                Assert.Throws<MessageSerialization.ProtoException>(() => Write(Activator.CreateInstance(record)), record.Name);
+                Assert.Throws<MessageSerialization.ProtoException>(() => Write(Activator.CreateInstance(record)),
+                                                                   record.Name);
         }
     }
 }

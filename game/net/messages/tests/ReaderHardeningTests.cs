@@ -14,21 +14,16 @@ namespace Morvask.Tests
     {
         readonly MessageSerializer serializer = new MessageSerializer();
 
-        object Read(Type type, byte[] bytes)
-        {
-            return serializer.Deserialize(new MemoryStream(bytes), null, type);
-        }
+        object Read(Type type, byte[] bytes) { return serializer.Deserialize(new MemoryStream(bytes), null, type); }
 
-        static byte[] Bytes(params int[] values)
-        {
-            return Array.ConvertAll(values, v => (byte)v);
-        }
+        static byte[] Bytes(params int[] values) { return Array.ConvertAll(values, v => (byte)v); }
 
         [TestCase(new[] { 0x52, 0x05, 0x41 }, TestName = "text longer than the data")]
         [TestCase(new[] { 0x22, 0x02, 0x0A, 0x05, 0x08, 0x01 }, TestName = "nested length past its enclosing record")]
         [TestCase(new[] { 0x52, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F }, TestName = "length near 2^63")]
         [TestCase(new[] { 0x08, 0x80 }, TestName = "truncated varint")]
-        [TestCase(new[] { 0x08, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01 }, TestName = "eleven-byte varint")]
+        [TestCase(new[] { 0x08, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01 },
+                  TestName = "eleven-byte varint")]
         [TestCase(new[] { 0x00 }, TestName = "field number 0")]
         [TestCase(new[] { 0x0E }, TestName = "wire type 6")]
         [TestCase(new[] { 0x0F }, TestName = "wire type 7")]
@@ -65,7 +60,8 @@ namespace Morvask.Tests
         {
             int key = serializer.GetKey(typeof(ActorInfo));
             var reader = new ProtoReader(Bytes(0x23, 0x0A, 0x00), 0, 3);
-            Assert.Throws<ProtoException>(() => serializer.Deserialize(key, null, reader), "group of field 4 not terminated");
+            Assert.Throws<ProtoException>(() => serializer.Deserialize(key, null, reader),
+                                          "group of field 4 not terminated");
             byte[] endOfGroup = Bytes(0x24);
             reader.Reset(endOfGroup, 0, endOfGroup.Length);
             Assert.Throws<ProtoException>(() => serializer.Deserialize(key, null, reader), "no group is open any more");

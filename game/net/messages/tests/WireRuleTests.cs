@@ -31,15 +31,9 @@ namespace Morvask.Tests
             return Array.ConvertAll(parts, p => Convert.ToByte(p, 16));
         }
 
-        object Read(Type type, string hex)
-        {
-            return serializer.Deserialize(new MemoryStream(Bytes(hex)), null, type);
-        }
+        object Read(Type type, string hex) { return serializer.Deserialize(new MemoryStream(Bytes(hex)), null, type); }
 
-        T Read<T>(string hex)
-        {
-            return (T)Read(typeof(T), hex);
-        }
+        T Read<T>(string hex) { return (T)Read(typeof(T), hex); }
 
         [Test]
         public void WriteConditionsGiveTheseBytes()
@@ -51,11 +45,13 @@ namespace Morvask.Tests
             Assert.AreEqual("08 00 10 00 18 00", Hex(new ResultEntry()));
             Assert.AreEqual("08 01", Hex(new ItemDropEntry { Equipped = true }));
             Assert.AreEqual("08 00 18 01", Hex(new ItemDropEntry { Field3 = 1 }));
-            Assert.AreEqual("08 00 10 FF FF FF FF FF FF FF FF FF 01 18 00 20 00 28 00", Hex(new ItemOption { Value = -1 }));
+            Assert.AreEqual("08 00 10 FF FF FF FF FF FF FF FF FF 01 18 00 20 00 28 00",
+                            Hex(new ItemOption { Value = -1 }));
             Assert.AreEqual("", Hex(new PlayerInfo()));
             Assert.AreEqual("28 01", Hex(new PlayerInfo { TeamFlag = true }));
             Assert.AreEqual("", Hex(new EmptyMessage()));
-            Assert.AreEqual("0A 00 10 00", Hex(new PendingRecord { Time = "" }).Substring(0, 11), "an empty text is written, zero long");
+            Assert.AreEqual("0A 00 10 00", Hex(new PendingRecord { Time = "" }).Substring(0, 11),
+                            "an empty text is written, zero long");
         }
 
         [Test]
@@ -76,11 +72,13 @@ namespace Morvask.Tests
         {
             var writer = new ProtoWriter();
             var user = new UserInfo { Language = (LanguageCode)6 };
-            Assert.Throws<ProtoException>(() => serializer.Serialize(serializer.GetKey(typeof(UserInfo)), user, writer));
+            Assert.Throws<ProtoException>(() =>
+                                              serializer.Serialize(serializer.GetKey(typeof(UserInfo)), user, writer));
             Assert.AreEqual(0x40, writer.Buffer[writer.Length - 1], "the field header is already out");
 
             Assert.Throws<ProtoException>(() => Hex(new RoomInfo { Flag = (Kind106)2 }));
-            Assert.Throws<ProtoException>(() => Read<RoomListAns>("12 04 38 02 30 00"), "a bad room makes the whole answer unreadable");
+            Assert.Throws<ProtoException>(() => Read<RoomListAns>("12 04 38 02 30 00"),
+                                          "a bad room makes the whole answer unreadable");
             Assert.Throws<ProtoException>(() => Read<RXSaveData_v1.PerStageInfo>("08 01 10 04 18 00"));
             Assert.AreEqual(LanguageCode.ChineseB, Read<UserInfo>("40 05").Language);
         }
@@ -116,10 +114,12 @@ namespace Morvask.Tests
         {
             Assert.Throws<ProtoException>(() => Hex(new TargetNotify { Kind = (Kind110)2 }));
             Assert.Throws<ProtoException>(() => Hex(new ItemCountNotify { Kind = (Kind113)3 }));
-            Assert.Throws<ProtoException>(() => Hex(new SessionLoginReq { Language = (LanguageCode)6 }), "no request goes out");
+            Assert.Throws<ProtoException>(() => Hex(new SessionLoginReq { Language = (LanguageCode)6 }),
+                                          "no request goes out");
             Assert.Throws<ProtoException>(() => Hex(new ProfileReq { Language = (LanguageCode)(-1) }));
             Assert.Throws<ProtoException>(() => Hex(new EnchantItemAns { Result = (EnchantResult)8 }));
-            Assert.AreEqual("10 02 18 0A 38 00 48 90 1C", Hex(new ProductBuyAns { ProductId = 2, Result = BuyResult.Value10, WaitSeconds = 3600 }));
+            Assert.AreEqual("10 02 18 0A 38 00 48 90 1C",
+                            Hex(new ProductBuyAns { ProductId = 2, Result = BuyResult.Value10, WaitSeconds = 3600 }));
         }
 
         [Test]
@@ -130,7 +130,8 @@ namespace Morvask.Tests
             string defaults = Hex(login);
             Assert.AreEqual("18 00 20 00 28 00 38 00 40 00", defaults);
             Assert.AreEqual(defaults, Hex(new SessionLoginReq { DeviceUuid = null }));
-            Assert.AreEqual(SessionLoginReq.DefaultDeviceUuid, Read<SessionLoginReq>(defaults).DeviceUuid, "absent reads as the default text");
+            Assert.AreEqual(SessionLoginReq.DefaultDeviceUuid, Read<SessionLoginReq>(defaults).DeviceUuid,
+                            "absent reads as the default text");
             StringAssert.Contains("32 01 75", Hex(new SessionLoginReq { DeviceUuid = "u" }));
             Assert.AreEqual("", Read<SessionLoginReq>("32 00").DeviceUuid);
         }
@@ -142,7 +143,8 @@ namespace Morvask.Tests
             Assert.AreEqual("08 00", Hex(new TurnReq { Heading = -0f }));
             StringAssert.StartsWith("08 00 10 00 18 00 20 00 35 ", Hex(new ActorActionNotify { Heading = float.NaN }));
             Assert.AreEqual("08 07 10 00", Hex(new MobSpawnInfo { MobKind = 7, Heading = -0f, ChaseSpeed = -0f }));
-            StringAssert.EndsWith("6D 00 00 80 3F", Hex(new MobSpawnInfo { ChaseSpeed = 1f }), "field 13 has the one-byte tag 0x6D");
+            StringAssert.EndsWith("6D 00 00 80 3F", Hex(new MobSpawnInfo { ChaseSpeed = 1f }),
+                                  "field 13 has the one-byte tag 0x6D");
         }
 
         [Test]
@@ -156,7 +158,8 @@ namespace Morvask.Tests
             Assert.Throws<ProtoException>(() => Hex((MessageId)27));
             Assert.AreEqual("08 5E", Hex(MessageId.OpRecvGiftAns));
             Assert.AreEqual("08 00", Hex(LanguageCode.None));
-            Assert.AreEqual(Kind135.Value2, Read<Kind135>("08 01 10 07 08 02"), "the last field 1 wins, others are skipped");
+            Assert.AreEqual(Kind135.Value2, Read<Kind135>("08 01 10 07 08 02"),
+                            "the last field 1 wins, others are skipped");
 
             int key = serializer.GetKey(typeof(Kind151));
             object start = serializer.Deserialize(key, Kind151.Value3, new ProtoReader(new byte[0], 0, 0));
@@ -181,7 +184,8 @@ namespace Morvask.Tests
             // Field 4 as a fixed64 double.
             Assert.AreEqual(1.5f, Read<MoveInfo>("21 00 00 00 00 00 00 F8 3F").Angle);
             Assert.AreEqual(float.PositiveInfinity, Read<MoveInfo>("21 00 00 00 00 00 00 F0 7F").Angle);
-            Assert.Throws<OverflowException>(() => Read<MoveInfo>("21 00 00 00 00 00 00 F0 47"), "2^128 only overflows in the narrowing");
+            Assert.Throws<OverflowException>(() => Read<MoveInfo>("21 00 00 00 00 00 00 F0 47"),
+                                             "2^128 only overflows in the narrowing");
         }
 
         [TestCase(typeof(ActorInfo), "20 01", TestName = "nested record as a varint")]
@@ -224,7 +228,8 @@ namespace Morvask.Tests
             Assert.AreEqual(-1, serializer.GetKey(typeof(DerivedPoint)));
             Assert.AreEqual(-1, serializer.GetKey(typeof(object)));
             var writer = new ProtoWriter();
-            Assert.Throws<InvalidOperationException>(() => serializer.Serialize(101, new DerivedPoint(), writer), "sub-type");
+            Assert.Throws<InvalidOperationException>(() => serializer.Serialize(101, new DerivedPoint(), writer),
+                                                     "sub-type");
             Assert.AreEqual(0, writer.Length);
             var nested = new MoveInfo { Position = new DerivedPoint() };
             Assert.Throws<InvalidOperationException>(() => Hex(nested));
@@ -237,7 +242,8 @@ namespace Morvask.Tests
         public void ValueOfAnotherClassForAKeyIsAnInvalidCast()
         {
             Assert.Throws<InvalidCastException>(() => serializer.Serialize(101, new MoveInfo(), new ProtoWriter()));
-            Assert.Throws<InvalidCastException>(() => serializer.Deserialize(101, new MoveInfo(), new ProtoReader(new byte[0], 0, 0)));
+            Assert.Throws<InvalidCastException>(
+                () => serializer.Deserialize(101, new MoveInfo(), new ProtoReader(new byte[0], 0, 0)));
         }
 
         [TestCase(-1)]

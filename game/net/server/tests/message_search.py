@@ -24,15 +24,43 @@ import wire  # noqa: E402
 
 # The record each handled message carries.
 REQUESTS = {
-    68: "LoginReq", 70: "ReloginReq", 12: "ConnectionCheck", 79: "SessionLoginReq", 52: "RecordSyncReq",
-    36: "ProductListReq", 34: "ProductBuyReq", 89: "BuyTowerKeyReq", 91: "CharacterReportReq", 93: "OpRecvGiftReq",
-    83: "SaveStateReportReq", 84: "ItemDisposeReq", 77: "ProfileReq", 9: "ChatMessage", 64: "EnchantItemReq",
-    66: "ComposeItemReq", 75: "RankRangeReq", 81: "RankListReq", 32: "RoomListReq", 29: "RoomEnterReq", 44: "PlayerReady",
-    45: "StartSignal", 47: "TeamSelectReq", 49: "LeaveRoomReq", 50: "PlayerEventReq", 1: "MoveReq", 5: "PlayerAction",
-    6: "PositionSync", 3: "HitReq", 41: "RoomBindReq", 40: "RoomValueReq", 51: "PlayerFlag", 8: "TurnReq", 28: "DropPickup",
+    68: "LoginReq",
+    70: "ReloginReq",
+    12: "ConnectionCheck",
+    79: "SessionLoginReq",
+    52: "RecordSyncReq",
+    36: "ProductListReq",
+    34: "ProductBuyReq",
+    89: "BuyTowerKeyReq",
+    91: "CharacterReportReq",
+    93: "OpRecvGiftReq",
+    83: "SaveStateReportReq",
+    84: "ItemDisposeReq",
+    77: "ProfileReq",
+    9: "ChatMessage",
+    64: "EnchantItemReq",
+    66: "ComposeItemReq",
+    75: "RankRangeReq",
+    81: "RankListReq",
+    32: "RoomListReq",
+    29: "RoomEnterReq",
+    44: "PlayerReady",
+    45: "StartSignal",
+    47: "TeamSelectReq",
+    49: "LeaveRoomReq",
+    50: "PlayerEventReq",
+    1: "MoveReq",
+    5: "PlayerAction",
+    6: "PositionSync",
+    3: "HitReq",
+    41: "RoomBindReq",
+    40: "RoomValueReq",
+    51: "PlayerFlag",
+    8: "TurnReq",
+    28: "DropPickup",
 }
 DATAGRAMS = (41, 1, 3, 5, 6, 8)
-NUMBERS = (0, 1, 2, 7, 80, 127, 128, 255, 1000, 65535, 2 ** 31 - 1, 2 ** 31, 2 ** 32 - 1)
+NUMBERS = (0, 1, 2, 7, 80, 127, 128, 255, 1000, 65535, 2**31 - 1, 2**31, 2**32 - 1)
 
 
 class Search:
@@ -48,8 +76,16 @@ class Search:
         if kind == f.TYPE_BOOL:
             return self.rng.random() < 0.5
         if kind == f.TYPE_STRING:
-            return self.rng.choice(["", "device-1", "x" * self.rng.choice((1, 100, 4000)), "한국어+名前+", "\u0000+1+2",
-                                    "%d+a+2+0" % self.rng.choice(NUMBERS)])
+            return self.rng.choice(
+                [
+                    "",
+                    "device-1",
+                    "x" * self.rng.choice((1, 100, 4000)),
+                    "한국어+名前+",
+                    "\u0000+1+2",
+                    "%d+a+2+0" % self.rng.choice(NUMBERS),
+                ]
+            )
         if kind in (f.TYPE_FLOAT, f.TYPE_DOUBLE):
             return self.rng.choice((0.0, -1.0, 1e30, float("inf"), float("nan"), self.rng.uniform(-100, 100)))
         signed = kind in (f.TYPE_INT32, f.TYPE_SINT32, f.TYPE_SFIXED32, f.TYPE_INT64, f.TYPE_SINT64, f.TYPE_SFIXED64)
@@ -85,11 +121,11 @@ class Search:
             for _ in range(self.rng.randint(1, 4)):
                 data[self.rng.randrange(len(data))] ^= 1 << self.rng.randrange(8)
         elif damage < 0.3:
-            del data[self.rng.randrange(len(data) + 1):]
+            del data[self.rng.randrange(len(data) + 1) :]
         elif damage < 0.4:
             at = self.rng.randrange(len(data) + 1)
             data[at:at] = bytes(self.rng.getrandbits(8) for _ in range(self.rng.randint(1, 8)))
-        return bytes(data[:wire.LENGTH_MASK - wire.HEADER])
+        return bytes(data[: wire.LENGTH_MASK - wire.HEADER])
 
 
 class Client:
@@ -120,14 +156,34 @@ class Client:
 def handled(game):
     """Every message the server's conversations handle, by conversation."""
     import gameserver
+
     return gameserver.Server(game, None, []).conversations()
 
 
 def start(records, folder):
     log = open(os.path.join(folder, "server.log"), "w+", encoding="utf-8")
-    process = subprocess.Popen([sys.executable, SERVER, "--state", os.path.join(folder, "state.db"), "--records", records,
-                                "--login-port", "0", "--game-port", "0", "--account-port", "0", "--seed", "1"],
-                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True)
+    process = subprocess.Popen(
+        [
+            sys.executable,
+            SERVER,
+            "--state",
+            os.path.join(folder, "state.db"),
+            "--records",
+            records,
+            "--login-port",
+            "0",
+            "--game-port",
+            "0",
+            "--account-port",
+            "0",
+            "--seed",
+            "1",
+        ],
+        stdin=subprocess.PIPE,
+        stdout=subprocess.PIPE,
+        stderr=log,
+        text=True,
+    )
     words = process.stdout.readline().split()
     if not words or words[0] != "ports":
         raise SystemExit("FAILED: the game server did not start")
@@ -138,20 +194,40 @@ def sign_in(game, ports):
     """The three conversations of one logged-in player in a started room, and its datagram port. A
     request whose answer is awaited drains nothing: the answer may be there at once."""
     login, play, account = (Client(port) for port in ports)
-    login.send(68, game.LoginReq(LoginName="searcher", Field3="device-s", DataVersion=1).SerializePartialToString(), drain=False)
+    login.send(
+        68,
+        game.LoginReq(LoginName="searcher", Field3="device-s", DataVersion=1).SerializePartialToString(),
+        drain=False,
+    )
     answer = game.LoginAns()
     answer.ParseFromString(login.until(69))
-    play.send(70, game.ReloginReq(LoginName="searcher", AccountKey=answer.AccountKey, DataVersion=1).SerializePartialToString(),
-              drain=False)
+    play.send(
+        70,
+        game.ReloginReq(LoginName="searcher", AccountKey=answer.AccountKey, DataVersion=1).SerializePartialToString(),
+        drain=False,
+    )
     entered = game.LoginAns()
     entered.ParseFromString(play.until(69))
-    account.send(79, game.SessionLoginReq(DeviceId="device-s", CharacterName="S", CharacterNumber=1, CharacterKind=1,
-                                          Field5=True, Language=2, Field8=1, Proof=proof.session_proof(
-                                              "searcher", "device-s", int(time.time() * 1000))).SerializePartialToString(),
-                 drain=False)
+    account.send(
+        79,
+        game.SessionLoginReq(
+            DeviceId="device-s",
+            CharacterName="S",
+            CharacterNumber=1,
+            CharacterKind=1,
+            Field5=True,
+            Language=2,
+            Field8=1,
+            Proof=proof.session_proof("searcher", "device-s", int(time.time() * 1000)),
+        ).SerializePartialToString(),
+        drain=False,
+    )
     account.until(80)
-    play.send(29, game.RoomEnterReq(ConnectionNo=entered.ConnectionNumber, Mode=0, QuickEntry=False).SerializePartialToString(),
-              drain=False)
+    play.send(
+        29,
+        game.RoomEnterReq(ConnectionNo=entered.ConnectionNumber, Mode=0, QuickEntry=False).SerializePartialToString(),
+        drain=False,
+    )
     room = game.RoomEnterAns()
     room.ParseFromString(play.until(16))
     play.send(45, game.StartSignal(ActorId=0, Start=False).SerializePartialToString(), drain=False)
@@ -162,6 +238,7 @@ def sign_in(game, ports):
 def search(records, seconds, seed):
     sys.path.insert(0, records)
     import records_pb2 as game
+
     conversations = handled(game)
     missing = sorted(i for c in conversations for i in c if i not in REQUESTS)
     if missing:
@@ -180,8 +257,10 @@ def search(records, seconds, seed):
             rounds += 1
             if rng.random() < 0.15:
                 ident = rng.choice(DATAGRAMS)
-                channel.sendto(wire.frame(ident, finder.payload(ident), rounds, rng.choice((0, 12)), True),
-                               ("127.0.0.1", datagram_port))
+                channel.sendto(
+                    wire.frame(ident, finder.payload(ident), rounds, rng.choice((0, 12)), True),
+                    ("127.0.0.1", datagram_port),
+                )
                 sent[("datagram", ident)] = sent.get(("datagram", ident), 0) + 1
             else:
                 port = rng.randrange(3)
@@ -199,7 +278,9 @@ def search(records, seconds, seed):
                 try:
                     clients[1].send(12, game.ConnectionCheck(ConnectionNo=1).SerializePartialToString(), drain=False)
                     clients[1].until(12)
-                    clients[2].send(36, game.ProductListReq(CharacterKind=1, Language=2).SerializePartialToString(), drain=False)
+                    clients[2].send(
+                        36, game.ProductListReq(CharacterKind=1, Language=2).SerializePartialToString(), drain=False
+                    )
                     clients[2].until(37)
                 except socket.timeout:
                     return finding(seed, rounds, "the server no longer answers", log)
@@ -218,8 +299,12 @@ def search(records, seconds, seed):
         process.kill()
         process.wait()
     # Whatever the messages stored, the store still reads back as the server's own.
-    dumped = subprocess.run([sys.executable, SERVER, "--state", os.path.join(folder, "state.db"), "--dump"],
-                            capture_output=True, text=True, timeout=60)
+    dumped = subprocess.run(
+        [sys.executable, SERVER, "--state", os.path.join(folder, "state.db"), "--dump"],
+        capture_output=True,
+        text=True,
+        timeout=60,
+    )
     if dumped.returncode != 0:
         print("FINDING (seed %d): the store the search left does not read back: %s" % (seed, dumped.stderr))
         return 1
@@ -241,5 +326,8 @@ def finding(seed, rounds, what, log):
 if __name__ == "__main__":
     if len(sys.argv) < 2:
         raise SystemExit(__doc__)
-    sys.exit(search(sys.argv[1], float(sys.argv[2]) if len(sys.argv) > 2 else 20,
-                    int(sys.argv[3]) if len(sys.argv) > 3 else 1))
+    sys.exit(
+        search(
+            sys.argv[1], float(sys.argv[2]) if len(sys.argv) > 2 else 20, int(sys.argv[3]) if len(sys.argv) > 3 else 1
+        )
+    )

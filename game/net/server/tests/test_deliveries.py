@@ -20,19 +20,38 @@ class DeliveryTests(base.RunningServer):
     def login(self):
         """The account conversation, its gift list as the login's character report gets it."""
         account = self.account()
-        gifts = account.ask(91, game.CharacterReportReq(Currency=0, SecondCurrency=0, ThirdCurrency=0), 92, "GiftListAns")
+        gifts = account.ask(
+            91, game.CharacterReportReq(Currency=0, SecondCurrency=0, ThirdCurrency=0), 92, "GiftListAns"
+        )
         return account, {g.GiftId: [(x.Kind, x.Amount) for x in g.Goods] for g in gifts.Gifts}
 
     def acknowledge(self, account, number):
         """The delivered record the game saves with what it took, beside the balance the server holds."""
-        account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=self.balance(), Records=[
-            game.PendingRecord(Kind=2, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=self.sequence, Delivery=number)]),
-            53, "RecordSyncAns")
+        account.ask(
+            52,
+            game.RecordSyncReq(
+                DeviceId="device-1",
+                SecondCurrency=self.balance(),
+                Records=[
+                    game.PendingRecord(
+                        Kind=2, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=self.sequence, Delivery=number
+                    )
+                ],
+            ),
+            53,
+            "RecordSyncAns",
+        )
         self.sequence += 1
 
     def buy(self, account, time="2026-12-30 22:00:00.001"):
-        return account.ask(34, game.ProductBuyReq(DeviceId="device-1", ProductId=HELMET, CharacterKind=1, CharacterNumber=1,
-                                                  Level=1, RequestTime=time), 35, "ProductBuyAns")
+        return account.ask(
+            34,
+            game.ProductBuyReq(
+                DeviceId="device-1", ProductId=HELMET, CharacterKind=1, CharacterNumber=1, Level=1, RequestTime=time
+            ),
+            35,
+            "ProductBuyAns",
+        )
 
     def balance(self):
         return self.records()["devices"]["device-1"]["second_currency"]
@@ -55,7 +74,9 @@ class DeliveryTests(base.RunningServer):
         account, gifts = self.login()
         self.assertEqual({number: [(110000, 1)]}, gifts, "the helmet comes again, and the claimed gift does not")
         claim = account.ask(93, game.OpRecvGiftReq(GiftId=number), 94, "OpRecvGiftAns")
-        self.assertEqual((number, True, [(110000, 1)]), (claim.Field1, claim.Success, [(g.Kind, g.Amount) for g in claim.Goods]))
+        self.assertEqual(
+            (number, True, [(110000, 1)]), (claim.Field1, claim.Success, [(g.Kind, g.Amount) for g in claim.Goods])
+        )
         account.close()
         account, gifts = self.login()
         self.assertEqual([number], list(gifts), "until the device acknowledges it")
@@ -83,8 +104,11 @@ class DeliveryTests(base.RunningServer):
         number = self.buy(account).Field7
         account.close()
         account = self.account()
-        self.assertEqual({number: [(110000, 1)]}, {g.GiftId: [(x.Kind, x.Amount) for x in g.Goods]
-                                                   for g in account.handed_over.Gifts}, "listed as the login is answered")
+        self.assertEqual(
+            {number: [(110000, 1)]},
+            {g.GiftId: [(x.Kind, x.Amount) for x in g.Goods] for g in account.handed_over.Gifts},
+            "listed as the login is answered",
+        )
         self.acknowledge(account, number)
         account.close()
         self.assertEqual([], list(self.account().handed_over.Gifts), "and not once acknowledged")
@@ -93,11 +117,31 @@ class DeliveryTests(base.RunningServer):
         account = self.claimed_welcome_gift()
         requests = [
             ("tower keys", 89, game.BuyTowerKeyReq(Price=3), 90, "BuyTowerKeyAns", "Field2"),
-            ("a composition", 66, game.ComposeItemReq(DeviceId="device-1", ItemType=900021, Field5=True), 67, "ComposeItemAns",
-             "Field1"),
-            ("an enchant", 64, game.EnchantItemReq(DeviceId="device-1", ItemType=101010, EnchantLevel=0, ItemSerial=7,
-                                                   Field10=True, ItemStat1=31, ItemStat2=35, RequestTime="t"), 65,
-             "EnchantItemAns", "Field1"),
+            (
+                "a composition",
+                66,
+                game.ComposeItemReq(DeviceId="device-1", ItemType=900021, Field5=True),
+                67,
+                "ComposeItemAns",
+                "Field1",
+            ),
+            (
+                "an enchant",
+                64,
+                game.EnchantItemReq(
+                    DeviceId="device-1",
+                    ItemType=101010,
+                    EnchantLevel=0,
+                    ItemSerial=7,
+                    Field10=True,
+                    ItemStat1=31,
+                    ItemStat2=35,
+                    RequestTime="t",
+                ),
+                65,
+                "EnchantItemAns",
+                "Field1",
+            ),
         ]
         for name, ident, request, answer_id, kind, field in requests:
             with self.subTest(name, answer="read"):
@@ -119,8 +163,9 @@ class DeliveryTests(base.RunningServer):
                 # A damaged packet behind the request ends the connection before its answer is stored.
                 damaged = bytearray(base.wire.frame(ident, request.SerializePartialToString(), account.sequence + 1))
                 damaged[-1] ^= 0xFF
-                account.sock.sendall(base.wire.frame(ident, request.SerializePartialToString(), account.sequence)
-                                     + bytes(damaged))
+                account.sock.sendall(
+                    base.wire.frame(ident, request.SerializePartialToString(), account.sequence) + bytes(damaged)
+                )
                 self.assertTrue(base.closed_without_answer(account), "the answer never went out")
                 account.close()
                 for _ in range(100):
@@ -140,9 +185,20 @@ class DeliveryTests(base.RunningServer):
                 account = self.login()[0]
                 # Three purchases go out at once; the server dies before, while or after answering.
                 for number in range(3):
-                    account.sock.sendall(base.wire.frame(34, game.ProductBuyReq(
-                        DeviceId="device-1", ProductId=HELMET, CharacterKind=1, CharacterNumber=1, Level=1,
-                        RequestTime="round %d buy %d" % (round_, number)).SerializePartialToString(), number))
+                    account.sock.sendall(
+                        base.wire.frame(
+                            34,
+                            game.ProductBuyReq(
+                                DeviceId="device-1",
+                                ProductId=HELMET,
+                                CharacterKind=1,
+                                CharacterNumber=1,
+                                Level=1,
+                                RequestTime="round %d buy %d" % (round_, number),
+                            ).SerializePartialToString(),
+                            number,
+                        )
+                    )
                 if round_ % 2:
                     account.sock.recv(1)
                 self.process.send_signal(signal.SIGKILL)
@@ -152,7 +208,9 @@ class DeliveryTests(base.RunningServer):
                 self.start()
                 charges = (15 - self.balance()) // HELMET_PRICE
                 account, gifts = self.login()
-                self.assertEqual([[(110000, 1)]] * charges, list(gifts.values()), "each charge kept has its goods listed")
+                self.assertEqual(
+                    [[(110000, 1)]] * charges, list(gifts.values()), "each charge kept has its goods listed"
+                )
                 for number in gifts:
                     self.acknowledge(account, number)
                 account.close()
@@ -164,8 +222,16 @@ class DeliveryTests(base.RunningServer):
         with records.transaction():
             device = records.row("devices", "device-1")
             # Deliveries of connections long gone, each an equipment piece of its own serial.
-            device["deliveries"] = [{"number": 10 + n, "connection": "gone", "ident": 35, "answer": "",
-                                     "goods": [{"Kind": 110000, "Amount": 1, "Serial": 100000 + n}]} for n in range(1600)]
+            device["deliveries"] = [
+                {
+                    "number": 10 + n,
+                    "connection": "gone",
+                    "ident": 35,
+                    "answer": "",
+                    "goods": [{"Kind": 110000, "Amount": 1, "Serial": 100000 + n}],
+                }
+                for n in range(1600)
+            ]
         records.close()
         self.start()
         handed = []
@@ -176,9 +242,26 @@ class DeliveryTests(base.RunningServer):
             self.assertFalse(set(gifts) & set(handed), "a page holds what the pages before did not")
             handed += gifts
             # The device takes the page and acknowledges each delivery, as the game does once saved.
-            account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=self.balance(), Records=[
-                game.PendingRecord(Kind=2, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=self.sequence + n,
-                                   Delivery=number) for n, number in enumerate(gifts)]), 53, "RecordSyncAns")
+            account.ask(
+                52,
+                game.RecordSyncReq(
+                    DeviceId="device-1",
+                    SecondCurrency=self.balance(),
+                    Records=[
+                        game.PendingRecord(
+                            Kind=2,
+                            CharacterNumber=1,
+                            CharacterKind=1,
+                            Level=1,
+                            Sequence=self.sequence + n,
+                            Delivery=number,
+                        )
+                        for n, number in enumerate(gifts)
+                    ],
+                ),
+                53,
+                "RecordSyncAns",
+            )
             self.sequence += len(gifts)
             account.close()
         self.assertEqual(list(range(10, 1610)), sorted(handed), "every delivery handed over, in a few pages")
@@ -195,4 +278,5 @@ class DeliveryTests(base.RunningServer):
 
 if __name__ == "__main__":
     import unittest
+
     unittest.main()

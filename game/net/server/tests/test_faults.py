@@ -45,6 +45,7 @@ class FaultTests(base.RunningServer):
                     sent[0] += 1
             except OSError:
                 pass
+
         slow.sock.settimeout(None)
         flooding = threading.Thread(target=flood, daemon=True)
         flooding.start()
@@ -102,35 +103,71 @@ class FaultTests(base.RunningServer):
         # and how many of them), after a player logged in from 127.0.0.1 on the account and the game
         # port, whose connections count and stay.
         cases = [
-            ("20 from one address", ["--max-connections", "100", "--max-per-address", "20"],
-             [("account", "127.0.0.1", 15), ("login", "127.0.0.1", 5), ("login", "127.0.0.2", 5),
-              ("account", "127.9.8.7", 5), ("account", "127.0.0.1", 5)], 0, 7, "127.0.0.1/32 has 20 open"),
-            ("30 in all", ["--max-connections", "30", "--max-per-address", "100"],
-             [("account", "127.0.0.1", 20), ("login", "127.0.0.5", 10), ("login", "127.0.0.1", 5)], 0, 7, "30 are open"),
+            (
+                "20 from one address",
+                ["--max-connections", "100", "--max-per-address", "20"],
+                [
+                    ("account", "127.0.0.1", 15),
+                    ("login", "127.0.0.1", 5),
+                    ("login", "127.0.0.2", 5),
+                    ("account", "127.9.8.7", 5),
+                    ("account", "127.0.0.1", 5),
+                ],
+                0,
+                7,
+                "127.0.0.1/32 has 20 open",
+            ),
+            (
+                "30 in all",
+                ["--max-connections", "30", "--max-per-address", "100"],
+                [("account", "127.0.0.1", 20), ("login", "127.0.0.5", 10), ("login", "127.0.0.1", 5)],
+                0,
+                7,
+                "30 are open",
+            ),
         ]
         for name, caps, batches, making_room, count, line in cases:
             with self.subTest(name):
                 self.restart(caps)
                 player = self.account()
                 login = base.Connection(self.login_port)
-                account_key = login.ask(68, game.LoginReq(LoginName="0123456789abcdef0123456789abcdef", Field3="device-2",
-                                                          DataVersion=1), 69, "LoginAns").AccountKey
+                account_key = login.ask(
+                    68,
+                    game.LoginReq(LoginName="0123456789abcdef0123456789abcdef", Field3="device-2", DataVersion=1),
+                    69,
+                    "LoginAns",
+                ).AccountKey
                 login.close()
                 playing = base.Connection(self.game_port)
-                self.assertEqual(0, playing.ask(70, game.ReloginReq(LoginName="0123456789abcdef0123456789abcdef",
-                                                                    AccountKey=account_key, DataVersion=1),
-                                                69, "LoginAns").Result)
+                self.assertEqual(
+                    0,
+                    playing.ask(
+                        70,
+                        game.ReloginReq(
+                            LoginName="0123456789abcdef0123456789abcdef", AccountKey=account_key, DataVersion=1
+                        ),
+                        69,
+                        "LoginAns",
+                    ).Result,
+                )
                 made = []
                 for port, source, number in batches:
                     port = self.account_port if port == "account" else self.login_port
-                    made.append([socket.create_connection(("127.0.0.1", port), timeout=5, source_address=(source, 0))
-                                 for _ in range(number)])
+                    made.append(
+                        [
+                            socket.create_connection(("127.0.0.1", port), timeout=5, source_address=(source, 0))
+                            for _ in range(number)
+                        ]
+                    )
                     # Each port accepts on its own: one batch is counted before the next comes.
                     time.sleep(0.3)
                 closed = [self.closed(batch, 1.0 if n == making_room else 0) for n, batch in enumerate(made)]
                 self.assertEqual(count, sum(closed[making_room]), "the oldest quiet ones closed for the newcomers")
-                self.assertEqual([], [n for n, batch in enumerate(closed) if n != making_room and any(batch)],
-                                 "every newcomer kept, and no other")
+                self.assertEqual(
+                    [],
+                    [n for n, batch in enumerate(closed) if n != making_room and any(batch)],
+                    "every newcomer kept, and no other",
+                )
                 self.assertIn(line, self.server_log())
                 self.assertEqual(5, self.product_list(player).SecondCurrency, "the player logged in kept")
                 playing.ask(12, game.ConnectionCheck(ConnectionNo=0), 12, "ConnectionCheck")
@@ -145,8 +182,11 @@ class FaultTests(base.RunningServer):
         unlogged = base.Connection(self.account_port)
         unlogged.ask(12, game.ConnectionCheck(ConnectionNo=0))
         logged = self.account()
-        self.assertEqual([True, False], self.closed([unlogged.sock, logged.sock], 3.5),
-                         "idle past two seconds without a login: closed")
+        self.assertEqual(
+            [True, False],
+            self.closed([unlogged.sock, logged.sock], 3.5),
+            "idle past two seconds without a login: closed",
+        )
         self.assertEqual([True], self.closed([logged.sock], 4.0), "quiet past five seconds: closed")
         self.assertIn("message 12 not handled", self.server_log())
 
@@ -166,7 +206,7 @@ class FaultTests(base.RunningServer):
             if at % 4 == 0:
                 lively.sendall(check)
                 try:
-                    stopped.sendall(check[trickled:trickled + 1])
+                    stopped.sendall(check[trickled : trickled + 1])
                     trickled += 1
                 except OSError:
                     pass
@@ -184,14 +224,21 @@ class FaultTests(base.RunningServer):
         spoken = self.account()
         silent = socket.create_connection(("127.0.0.1", self.account_port), timeout=5)
         stopped = socket.create_connection(("127.0.0.1", self.account_port), timeout=5)
-        stopped.sendall(wire.frame(36, game.ProductListReq(CharacterKind=1, Language=2).SerializePartialToString(), 0)[:5])
-        self.assertEqual([False, True, True], self.closed([spoken.sock, silent, stopped], 5.0),
-                         "the session between requests open; one never spoken, or stopped inside a packet, closed")
+        stopped.sendall(
+            wire.frame(36, game.ProductListReq(CharacterKind=1, Language=2).SerializePartialToString(), 0)[:5]
+        )
+        self.assertEqual(
+            [False, True, True],
+            self.closed([spoken.sock, silent, stopped], 5.0),
+            "the session between requests open; one never spoken, or stopped inside a packet, closed",
+        )
         self.assertEqual(5, self.product_list(spoken).SecondCurrency, "and answered after its quiet")
         # After another quiet, a request whose bytes come in two parts a second apart: its stall
         # counts from its first byte, not from the last answer.
         time.sleep(3.0)
-        request = wire.frame(36, game.ProductListReq(CharacterKind=1, Language=2).SerializePartialToString(), spoken.sequence)
+        request = wire.frame(
+            36, game.ProductListReq(CharacterKind=1, Language=2).SerializePartialToString(), spoken.sequence
+        )
         spoken.sock.sendall(request[:5])
         time.sleep(1.0)
         spoken.sock.sendall(request[5:])
@@ -204,15 +251,21 @@ class FaultTests(base.RunningServer):
         # Floors cleared as fast as they come, so that each request changes its ranking row.
         self.restart(["--least-floor-seconds", "0"])
         account = self.account()
-        account.ask(75, game.RankRangeReq(Board=0, FirstRank=1, LastRank=1, CharValue=0, CharacterKind=1, Flag=False,
-                                          Language=2), 76, "RankRangeAns")
+        account.ask(
+            75,
+            game.RankRangeReq(Board=0, FirstRank=1, LastRank=1, CharValue=0, CharacterKind=1, Flag=False, Language=2),
+            76,
+            "RankRangeAns",
+        )
 
         # Each request names the character anew and ranks its next tower floor: a device row and a
         # ranking row, of which the board keeps the device's last three names.
         def profile(floor, answer=True):
-            request = game.ProfileReq(CharacterNumber=1, CharacterName="N%d" % floor, CharacterKind=1, Value=floor * 1000,
-                                      Language=2)
+            request = game.ProfileReq(
+                CharacterNumber=1, CharacterName="N%d" % floor, CharacterKind=1, Value=floor * 1000, Language=2
+            )
             return account.ask(77, request, 78 if answer else None, "ProfileAns")
+
         for floor in range(1, 101):
             profile(floor)
         for floor in range(101, 600):
@@ -225,8 +278,11 @@ class FaultTests(base.RunningServer):
         floor = int(device["characters"]["1"]["name"][1:])
         self.assertEqual(floor, device["tower_floor"], "the device's name and its floor came together")
         self.assertGreaterEqual(floor, 100, "every answered request is kept")
-        self.assertEqual({"1+N%d+2+0" % f: f * 1000 for f in range(floor - 2, floor + 1)}, records["rankings"]["0"],
-                         "no ranking without its request's name, none lost before it")
+        self.assertEqual(
+            {"1+N%d+2+0" % f: f * 1000 for f in range(floor - 2, floor + 1)},
+            records["rankings"]["0"],
+            "no ranking without its request's name, none lost before it",
+        )
         self.start()
 
     def test_new_device_rows_are_bounded_by_connection_and_by_address(self):
@@ -251,36 +307,69 @@ class FaultTests(base.RunningServer):
         intruder = self.account(device="intruder")
         nobody = base.Connection(self.account_port)
         requests = [
-            ("a purchase", 34, game.ProductBuyReq(DeviceId="owner", ProductId=2001, CharacterKind=1, CharacterNumber=1,
-                                                  Level=1), 35, "ProductBuyAns", 2),
-            ("an enchant", 64, game.EnchantItemReq(DeviceId="owner", ItemType=101010, EnchantLevel=0, Field10=True,
-                                                   ItemStat1=31, ItemStat2=35), 65, "EnchantItemAns", 2),
-            ("a composition", 66, game.ComposeItemReq(DeviceId="owner", ItemType=900021, Field5=True), 67, "ComposeItemAns",
-             4),
+            (
+                "a purchase",
+                34,
+                game.ProductBuyReq(DeviceId="owner", ProductId=2001, CharacterKind=1, CharacterNumber=1, Level=1),
+                35,
+                "ProductBuyAns",
+                2,
+            ),
+            (
+                "an enchant",
+                64,
+                game.EnchantItemReq(
+                    DeviceId="owner", ItemType=101010, EnchantLevel=0, Field10=True, ItemStat1=31, ItemStat2=35
+                ),
+                65,
+                "EnchantItemAns",
+                2,
+            ),
+            (
+                "a composition",
+                66,
+                game.ComposeItemReq(DeviceId="owner", ItemType=900021, Field5=True),
+                67,
+                "ComposeItemAns",
+                4,
+            ),
         ]
         before = self.records()["devices"]["owner"]
         for name, ident, request, answer, kind, result in requests:
             for connection, who in ((intruder, "another device's login"), (nobody, "no login")):
                 with self.subTest(name, who=who):
                     self.assertEqual(result, connection.ask(ident, request, answer, kind).Result, "refused")
-        for ident, request, answer, kind in ((93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns"),
-                                             (89, game.BuyTowerKeyReq(Price=6), 90, "BuyTowerKeyAns")):
+        for ident, request, answer, kind in (
+            (93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns"),
+            (89, game.BuyTowerKeyReq(Price=6), 90, "BuyTowerKeyAns"),
+        ):
             self.assertNotEqual(1, getattr(nobody.ask(ident, request, answer, kind), "Result", 0), "refused")
         # An upload or a product list has no failure result, and any answer would be taken as done:
         # refused, it ends the connection.
-        upload = game.RecordSyncReq(DeviceId="owner", SecondCurrency=0, Records=[
-            game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=9)])
+        upload = game.RecordSyncReq(
+            DeviceId="owner",
+            SecondCurrency=0,
+            Records=[game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=9)],
+        )
         for name, connection, ident, request in (
-                ("a record upload", intruder, 52, upload), ("a record upload", nobody, 52, upload),
-                ("a product list", base.Connection(self.account_port), 36, game.ProductListReq(CharacterKind=1, Language=2))):
+            ("a record upload", intruder, 52, upload),
+            ("a record upload", nobody, 52, upload),
+            (
+                "a product list",
+                base.Connection(self.account_port),
+                36,
+                game.ProductListReq(CharacterKind=1, Language=2),
+            ),
+        ):
             with self.subTest(name, who="no login" if connection is not intruder else "another device's login"):
                 connection.ask(ident, request)
                 self.assertTrue(base.closed_without_answer(connection))
         # Answered in order: what came before the owner's own request was refused.
         self.assertEqual(15, self.product_list(owner).SecondCurrency)
         self.assertEqual(before, self.records()["devices"]["owner"], "the owner's device is untouched")
-        self.assertEqual(0, self.product_list(self.account(device="intruder")).AckedSequence,
-                         "nor was the upload the intruder's own")
+        self.assertEqual(
+            0, self.product_list(self.account(device="intruder")).AckedSequence, "nor was the upload the intruder's own"
+        )
 
     def test_a_record_numbered_past_the_next_is_refused_and_later_ones_still_charged(self):
         account = self.account()
@@ -288,12 +377,31 @@ class FaultTests(base.RunningServer):
         def upload(sequence):
             # A new save's 5 gems; a continue costs the configuration's 4.
             balance = self.records()["devices"]["device-1"]["second_currency"]
-            return account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=balance, Records=[
-                game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=sequence,
-                                   ContinueDetail=game.ContinueRecordInfo(StageNumber=101, PlayMode=0))]),
-                53, "RecordSyncAns").AckedSequence
-        cases = [("the largest number", 0xFFFFFFFF, 0, 5), ("one far past the next", 1 << 20, 0, 5),
-                 ("the next one", 1, 1, 1)]
+            return account.ask(
+                52,
+                game.RecordSyncReq(
+                    DeviceId="device-1",
+                    SecondCurrency=balance,
+                    Records=[
+                        game.PendingRecord(
+                            Kind=0,
+                            CharacterNumber=1,
+                            CharacterKind=1,
+                            Level=1,
+                            Sequence=sequence,
+                            ContinueDetail=game.ContinueRecordInfo(StageNumber=101, PlayMode=0),
+                        )
+                    ],
+                ),
+                53,
+                "RecordSyncAns",
+            ).AckedSequence
+
+        cases = [
+            ("the largest number", 0xFFFFFFFF, 0, 5),
+            ("one far past the next", 1 << 20, 0, 5),
+            ("the next one", 1, 1, 1),
+        ]
         for name, sequence, acknowledged, balance in cases:
             with self.subTest(name):
                 self.assertEqual(acknowledged, upload(sequence))
@@ -303,43 +411,105 @@ class FaultTests(base.RunningServer):
     def test_an_enchant_of_stats_no_such_item_holds_is_refused_and_charges_nothing(self):
         account = self.account()
         # Item 101010 is a weapon of 31 to 35 (a drop rolls its low end up to 34).
-        cases = [("a low end past the table's", 4000000000, 35, 2), ("a high end past it", 31, 4000000000, 2),
-                 ("a low end below it", 1, 35, 2), ("the table's own", 31, 35, None)]
+        cases = [
+            ("a low end past the table's", 4000000000, 35, 2),
+            ("a high end past it", 31, 4000000000, 2),
+            ("a low end below it", 1, 35, 2),
+            ("the table's own", 31, 35, None),
+        ]
         for name, low, high, result in cases:
             with self.subTest(name):
-                answer = account.ask(64, game.EnchantItemReq(DeviceId="device-1", ItemType=101010, EnchantLevel=0,
-                                                             ItemSerial=5, Field10=True, ItemStat1=low, ItemStat2=high),
-                                     65, "EnchantItemAns")
+                answer = account.ask(
+                    64,
+                    game.EnchantItemReq(
+                        DeviceId="device-1",
+                        ItemType=101010,
+                        EnchantLevel=0,
+                        ItemSerial=5,
+                        Field10=True,
+                        ItemStat1=low,
+                        ItemStat2=high,
+                    ),
+                    65,
+                    "EnchantItemAns",
+                )
                 if result is None:
                     self.assertIn(answer.Result, (1, 5), "enchanted or failed, and charged")
                     self.assertLess(self.product_list(account).SecondCurrency, 5)
                 else:
                     self.assertEqual(result, answer.Result)
                     self.assertEqual(5, self.product_list(account).SecondCurrency, "nothing charged")
-        self.assertIn("enchant of item 101010 refused: its stats [4000000000, 35] are not 31 to 36 at level 0",
-                      self.server_log())
+        self.assertIn(
+            "enchant of item 101010 refused: its stats [4000000000, 35] are not 31 to 36 at level 0", self.server_log()
+        )
 
     def test_a_refused_request_gets_the_protocols_failure_result(self):
         self.account(device="owner").close()
         intruder = self.account(device="intruder")
         nobody = base.Connection(self.account_port)
         cases = [
-            ("a purchase for another device", intruder, 34, game.ProductBuyReq(DeviceId="owner", ProductId=3201,
-                                                                              CharacterKind=1, CharacterNumber=1, Level=1),
-             35, "ProductBuyAns", lambda a: (a.Result, a.ProductId) == (2, 3201)),
-            ("an enchant for another device", intruder, 64, game.EnchantItemReq(
-                DeviceId="owner", ItemType=101010, EnchantLevel=0, ItemSerial=9, Field10=True, ItemStat1=31, ItemStat2=35),
-             65, "EnchantItemAns", lambda a: (a.Result, a.ItemType, a.ItemSerial) == (2, 101010, 9)),
-            ("a composition for another device", intruder, 66, game.ComposeItemReq(DeviceId="owner", ItemType=900021,
-                                                                                  Field5=True),
-             67, "ComposeItemAns", lambda a: (a.Result, a.ItemType) == (4, 900021)),
-            ("a purchase before the login", nobody, 34, game.ProductBuyReq(ProductId=3201, CharacterKind=1,
-                                                                          CharacterNumber=1, Level=1),
-             35, "ProductBuyAns", lambda a: a.Result == 2),
-            ("tower keys before the login", nobody, 89, game.BuyTowerKeyReq(Price=3), 90, "BuyTowerKeyAns",
-             lambda a: a.Result == 3),
-            ("a gift before the login", nobody, 93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns",
-             lambda a: (a.Field1, a.Success) == (1, False)),
+            (
+                "a purchase for another device",
+                intruder,
+                34,
+                game.ProductBuyReq(DeviceId="owner", ProductId=3201, CharacterKind=1, CharacterNumber=1, Level=1),
+                35,
+                "ProductBuyAns",
+                lambda a: (a.Result, a.ProductId) == (2, 3201),
+            ),
+            (
+                "an enchant for another device",
+                intruder,
+                64,
+                game.EnchantItemReq(
+                    DeviceId="owner",
+                    ItemType=101010,
+                    EnchantLevel=0,
+                    ItemSerial=9,
+                    Field10=True,
+                    ItemStat1=31,
+                    ItemStat2=35,
+                ),
+                65,
+                "EnchantItemAns",
+                lambda a: (a.Result, a.ItemType, a.ItemSerial) == (2, 101010, 9),
+            ),
+            (
+                "a composition for another device",
+                intruder,
+                66,
+                game.ComposeItemReq(DeviceId="owner", ItemType=900021, Field5=True),
+                67,
+                "ComposeItemAns",
+                lambda a: (a.Result, a.ItemType) == (4, 900021),
+            ),
+            (
+                "a purchase before the login",
+                nobody,
+                34,
+                game.ProductBuyReq(ProductId=3201, CharacterKind=1, CharacterNumber=1, Level=1),
+                35,
+                "ProductBuyAns",
+                lambda a: a.Result == 2,
+            ),
+            (
+                "tower keys before the login",
+                nobody,
+                89,
+                game.BuyTowerKeyReq(Price=3),
+                90,
+                "BuyTowerKeyAns",
+                lambda a: a.Result == 3,
+            ),
+            (
+                "a gift before the login",
+                nobody,
+                93,
+                game.OpRecvGiftReq(GiftId=1),
+                94,
+                "OpRecvGiftAns",
+                lambda a: (a.Field1, a.Success) == (1, False),
+            ),
         ]
         for name, connection, ident, request, answer_id, kind, check in cases:
             with self.subTest(name):
@@ -350,17 +520,42 @@ class FaultTests(base.RunningServer):
         # Four requests whose answer the device keeps (records acknowledged, a report taken, a login)
         # and which the protocol gives no failure result: each is sent while another holds the
         # store's write lock, so that its changes cannot be written, as on a full disk.
-        continued = game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=0,
-                                       ContinueDetail=game.ContinueRecordInfo(StageNumber=1, PlayMode=0))
+        continued = game.PendingRecord(
+            Kind=0,
+            CharacterNumber=1,
+            CharacterKind=1,
+            Level=1,
+            Sequence=0,
+            ContinueDetail=game.ContinueRecordInfo(StageNumber=1, PlayMode=0),
+        )
         cases = [
-            ("a record sync", self.account(), 52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=5,
-                                                                      Records=[continued])),
-            ("a product list carrying records", self.account(), 36, game.ProductListReq(
-                CharacterKind=1, Language=2, Records=game.RecordSyncReq(DeviceId="device-1", SecondCurrency=5,
-                                                                        Records=[continued]))),
-            ("a character report", self.account(), 91, game.CharacterReportReq(
-                Currency=0, SecondCurrency=5, ThirdCurrency=10, Characters=[game.CharacterReport(
-                    Level=3, Kind=1, Field3=0, Field4=0, InventoryCapacity=20)])),
+            (
+                "a record sync",
+                self.account(),
+                52,
+                game.RecordSyncReq(DeviceId="device-1", SecondCurrency=5, Records=[continued]),
+            ),
+            (
+                "a product list carrying records",
+                self.account(),
+                36,
+                game.ProductListReq(
+                    CharacterKind=1,
+                    Language=2,
+                    Records=game.RecordSyncReq(DeviceId="device-1", SecondCurrency=5, Records=[continued]),
+                ),
+            ),
+            (
+                "a character report",
+                self.account(),
+                91,
+                game.CharacterReportReq(
+                    Currency=0,
+                    SecondCurrency=5,
+                    ThirdCurrency=10,
+                    Characters=[game.CharacterReport(Level=3, Kind=1, Field3=0, Field4=0, InventoryCapacity=20)],
+                ),
+            ),
             ("a new device's login", base.Connection(self.account_port), 79, base.session_login("device-2")),
         ]
         held = sqlite3.connect(self.state, isolation_level=None)
@@ -403,7 +598,10 @@ class StoreTests(unittest.TestCase):
 
     def stored(self):
         with sqlite3.connect(self.path) as database:
-            return {(kind, key): json.loads(body) for kind, key, body in database.execute("SELECT kind, key, body FROM rows")}
+            return {
+                (kind, key): json.loads(body)
+                for kind, key, body in database.execute("SELECT kind, key, body FROM rows")
+            }
 
     def test_a_request_that_fails_leaves_neither_memory_nor_file_changed(self):
         def spend_and_fail():
@@ -417,7 +615,10 @@ class StoreTests(unittest.TestCase):
             self.store.row("rankings", "0")["a"] = 2
             self.store.database.execute("PRAGMA query_only = 1")
 
-        for name, request in (("the request fails", spend_and_fail), ("the store refuses the write", spend_and_fail_to_store)):
+        for name, request in (
+            ("the request fails", spend_and_fail),
+            ("the store refuses the write", spend_and_fail_to_store),
+        ):
             with self.subTest(name):
                 with self.assertRaises((LookupError, sqlite3.Error)):
                     with self.store.transaction():
@@ -430,24 +631,39 @@ class StoreTests(unittest.TestCase):
 
     def test_a_request_the_store_cannot_write_gets_the_protocols_failure_result(self):
         import gameserver
+
         records = gameserver.Records(os.path.join(self.folder, "server.db"))
         self.addCleanup(records.close)
-        server = gameserver.Server(game, records, [{"ProductId": 3201, "BuyOnServer": True, "SecondPrice": 5,
-                                                    "Goods": [{"Kind": 110000, "Amount": 1}]}])
+        server = gameserver.Server(
+            game,
+            records,
+            [{"ProductId": 3201, "BuyOnServer": True, "SecondPrice": 5, "Goods": [{"Kind": 110000, "Amount": 1}]}],
+        )
         with records.transaction():
             records.device("d", create=True)
         sent = []
-        session = {"out": type("Out", (), {"put": lambda _, data: sent.append(data)})(), "sequence": 0, "device": "d",
-                   "account": None, "token": "t"}
+        session = {
+            "out": type("Out", (), {"put": lambda _, data: sent.append(data)})(),
+            "sequence": 0,
+            "device": "d",
+            "account": None,
+            "token": "t",
+        }
         # As a full disk does: the write is refused when the request commits.
         records.database.execute("PRAGMA query_only = 1")
-        server.request(server.on_product_buy, session, game.ProductBuyReq(
-            DeviceId="d", ProductId=3201, CharacterKind=1, CharacterNumber=1, Level=1).SerializePartialToString(), 34)
+        server.request(
+            server.on_product_buy,
+            session,
+            game.ProductBuyReq(
+                DeviceId="d", ProductId=3201, CharacterKind=1, CharacterNumber=1, Level=1
+            ).SerializePartialToString(),
+            34,
+        )
         records.database.execute("PRAGMA query_only = 0")
         self.assertEqual(1, len(sent))
-        self.assertEqual(35, wire.parse_header(sent[0][:wire.HEADER])[3])
+        self.assertEqual(35, wire.parse_header(sent[0][: wire.HEADER])[3])
         answer = game.ProductBuyAns()
-        answer.ParseFromString(sent[0][wire.HEADER:])
+        answer.ParseFromString(sent[0][wire.HEADER :])
         self.assertEqual((2, 3201), (answer.Result, answer.ProductId), "refused, not a purchase the store lost")
         self.assertEqual(5, records.state["devices"]["d"]["second_currency"], "and nothing charged")
 
@@ -473,8 +689,11 @@ class StoreTests(unittest.TestCase):
             with open(os.path.join(self.folder, "damaged.db"), "wb") as target:
                 target.write(b"SQLite format 3\x00" + bytes(range(256)) * 16)
             store.Store(os.path.join(self.folder, "damaged.db"))
-        for name, fault, said in (("read-only", read_only, "cannot be written (a read-only file or file system)"),
-                                  ("not a store", damaged, "is not a game server store")):
+
+        for name, fault, said in (
+            ("read-only", read_only, "cannot be written (a read-only file or file system)"),
+            ("not a store", damaged, "is not a game server store"),
+        ):
             with self.subTest(name):
                 try:
                     fault()

@@ -76,9 +76,17 @@ def session_login(device, name="Arin", number=1, key=None, at_ms=None, bare=Fals
     if at_ms is None:
         last_proof_ms = at_ms = max(int(time.time() * 1000), last_proof_ms + 1)
     key = key or user_key(device)
-    return game.SessionLoginReq(DeviceId=device, CharacterName=name, CharacterNumber=number, CharacterKind=1, Field5=True,
-                                Language=2, Field8=1, Proof=None if bare else proof.session_proof(key, device, at_ms),
-                                Binding=None if bare else key)
+    return game.SessionLoginReq(
+        DeviceId=device,
+        CharacterName=name,
+        CharacterNumber=number,
+        CharacterKind=1,
+        Field5=True,
+        Language=2,
+        Field8=1,
+        Proof=None if bare else proof.session_proof(key, device, at_ms),
+        Binding=None if bare else key,
+    )
 
 
 def closed_without_answer(connection):
@@ -98,15 +106,34 @@ class RunningServer(unittest.TestCase):
     def start(self, descriptors=None):
         """The server on the test's store, its log in the test's folder; with that many file
         descriptors at most, when given."""
+
         def limit():
             resource.setrlimit(resource.RLIMIT_NOFILE, (descriptors, descriptors))
+
         self.log_path = os.path.join(self.folder, "server.log")
         with open(self.log_path, "a", encoding="utf-8") as log:
             self.process = subprocess.Popen(
-                [sys.executable, SERVER, "--state", self.state, "--records", RECORDS, "--login-port", "0",
-                 "--game-port", "0", "--account-port", "0"] + self.options,
-                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True,
-                preexec_fn=limit if descriptors else None)
+                [
+                    sys.executable,
+                    SERVER,
+                    "--state",
+                    self.state,
+                    "--records",
+                    RECORDS,
+                    "--login-port",
+                    "0",
+                    "--game-port",
+                    "0",
+                    "--account-port",
+                    "0",
+                ]
+                + self.options,
+                stdin=subprocess.PIPE,
+                stdout=subprocess.PIPE,
+                stderr=log,
+                text=True,
+                preexec_fn=limit if descriptors else None,
+            )
         words = self.process.stdout.readline().split()
         self.assertEqual("ports", words[0])
         self.login_port, self.game_port, self.account_port = (int(w) for w in words[1:])
@@ -135,20 +162,28 @@ class RunningServer(unittest.TestCase):
 
     def records(self):
         """The store as the server's --dump prints it, read while the server runs."""
-        dumped = subprocess.run([sys.executable, SERVER, "--state", self.state, "--dump"], capture_output=True, text=True,
-                                timeout=10, check=True)
+        dumped = subprocess.run(
+            [sys.executable, SERVER, "--state", self.state, "--dump"],
+            capture_output=True,
+            text=True,
+            timeout=10,
+            check=True,
+        )
         return json.loads(dumped.stdout)
 
     def bound(self, key="0123456789abcdef0123456789abcdef", device="device-1"):
         """(user key, device) once the login server has bound the device to the key."""
         login = Connection(self.login_port)
-        self.assertEqual(0, login.ask(68, game.LoginReq(LoginName=key, Field3=device, DataVersion=1, Field5=1),
-                                      69, "LoginAns").Result)
+        self.assertEqual(
+            0,
+            login.ask(68, game.LoginReq(LoginName=key, Field3=device, DataVersion=1, Field5=1), 69, "LoginAns").Result,
+        )
         login.close()
         return key, device
 
-    def account(self, device="device-1", name="Arin", number=1, key=None,
-                notices=("notice_welcome", "notice_maintenance")):
+    def account(
+        self, device="device-1", name="Arin", number=1, key=None, notices=("notice_welcome", "notice_maintenance")
+    ):
         """The account conversation logged in for the device, told the notices; with the user key
         the device was bound to, its login proves it."""
         connection = Connection(self.account_port)
@@ -169,6 +204,7 @@ class InputTests(unittest.TestCase):
 
         async def taken():
             return [await lines.get() for _ in range(3)]
+
         heard = loop.run_until_complete(taken())
         self.assertEqual(["release", "quit", None], heard)
         loop.close()
@@ -197,20 +233,32 @@ class GameServerTests(RunningServer):
 
     def test_a_login_gives_an_account_key_that_the_game_server_then_knows_and_no_other(self):
         login = Connection(self.login_port)
-        answer = login.ask(68, game.LoginReq(LoginName="0123456789abcdef0123456789abcdef", DataVersion=1, Field5=1),
-                           69, "LoginAns")
+        answer = login.ask(
+            68, game.LoginReq(LoginName="0123456789abcdef0123456789abcdef", DataVersion=1, Field5=1), 69, "LoginAns"
+        )
         self.assertEqual(0, answer.Result)
         self.assertNotEqual(0, answer.AccountKey)
-        self.assertEqual(("127.0.0.1", self.game_port), (answer.Servers.Servers[0].Host, answer.Servers.Servers[0].Port))
-        again = login.ask(68, game.LoginReq(LoginName="0123456789abcdef0123456789abcdef", DataVersion=1), 69, "LoginAns")
+        self.assertEqual(
+            ("127.0.0.1", self.game_port), (answer.Servers.Servers[0].Host, answer.Servers.Servers[0].Port)
+        )
+        again = login.ask(
+            68, game.LoginReq(LoginName="0123456789abcdef0123456789abcdef", DataVersion=1), 69, "LoginAns"
+        )
         self.assertEqual(answer.AccountKey, again.AccountKey, "the same user key keeps its account")
 
         play = Connection(self.game_port)
-        entered = play.ask(70, game.ReloginReq(LoginName="0123456789abcdef0123456789abcdef", AccountKey=answer.AccountKey,
-                                              DataVersion=1), 69, "LoginAns")
+        entered = play.ask(
+            70,
+            game.ReloginReq(LoginName="0123456789abcdef0123456789abcdef", AccountKey=answer.AccountKey, DataVersion=1),
+            69,
+            "LoginAns",
+        )
         self.assertEqual(0, entered.Result)
         self.assertNotEqual(answer.ConnectionNumber, entered.ConnectionNumber)
-        for name, key in (("0123456789abcdef0123456789abcdef", answer.AccountKey + 2), ("someone else", answer.AccountKey)):
+        for name, key in (
+            ("0123456789abcdef0123456789abcdef", answer.AccountKey + 2),
+            ("someone else", answer.AccountKey),
+        ):
             refused = play.ask(70, game.ReloginReq(LoginName=name, AccountKey=key, DataVersion=1), 69, "LoginAns")
             self.assertEqual(2, refused.Result, "an unknown user is refused")
 
@@ -219,8 +267,10 @@ class GameServerTests(RunningServer):
         login = Connection(self.login_port)
 
         def log_in(name, device):
-            return login.ask(68, game.LoginReq(LoginName=name, Field2="", Field3=device, DataVersion=1, Field5=1),
-                             69, "LoginAns")
+            return login.ask(
+                68, game.LoginReq(LoginName=name, Field2="", Field3=device, DataVersion=1, Field5=1), 69, "LoginAns"
+            )
+
         self.assertEqual(0, log_in(first, "device-1").Result)
         cases = [
             ("the owner again", first, "device-1", 0),
@@ -235,7 +285,9 @@ class GameServerTests(RunningServer):
                 self.assertEqual(result, answer.Result)
                 self.assertEqual(result == 0, answer.HasField("AccountKey"), "an account key only for a login let in")
         accounts = self.records()["accounts"]
-        self.assertEqual({first: "device-1", second: "device-2"}, {a["login_name"]: a["device"] for a in accounts.values()})
+        self.assertEqual(
+            {first: "device-1", second: "device-2"}, {a["login_name"]: a["device"] for a in accounts.values()}
+        )
         with open(self.log_path, encoding="utf-8") as log:
             self.assertIn("login refused: the device it names is another user key's", log.read())
 
@@ -274,11 +326,14 @@ class GameServerTests(RunningServer):
             ended = closed_without_answer(stranger)
             stranger.close()
             return ended
+
         # An older server's row of a device that never went online: no account binds it.
         self.stop()
         with sqlite3.connect(self.state) as database:
-            database.execute("INSERT INTO rows (kind, key, body) VALUES ('devices', 'device-old', ?)",
-                             (json.dumps(gameserver.new_device(7, welcome=False)),))
+            database.execute(
+                "INSERT INTO rows (kind, key, body) VALUES ('devices', 'device-old', ?)",
+                (json.dumps(gameserver.new_device(7, welcome=False)),),
+            )
         self.start()
         stranger_key = "f" * 32
         unbinding, misbinding = session_login("device-new"), session_login("device-new", key=stranger_key)
@@ -305,8 +360,12 @@ class GameServerTests(RunningServer):
         with self.subTest("the login server keeps the binding"):
             login = Connection(self.login_port)
             for key, result in ((stranger_key, 5), (user_key("device-new"), 0)):
-                self.assertEqual(result, login.ask(68, game.LoginReq(LoginName=key, Field3="device-new", DataVersion=1),
-                                                   69, "LoginAns").Result)
+                self.assertEqual(
+                    result,
+                    login.ask(
+                        68, game.LoginReq(LoginName=key, Field3="device-new", DataVersion=1), 69, "LoginAns"
+                    ).Result,
+                )
             login.close()
         with self.subTest("a key binds one device"):
             self.assertTrue(refused(session_login("device-other", key=user_key("device-new"))))
@@ -319,9 +378,15 @@ class GameServerTests(RunningServer):
         now = int(time.time() * 1000)
         # (what, the proof's time from now, let in): the clock four minutes ahead, then set right,
         # then each of them again, and past the skew either way.
-        cases = [("the clock ahead", 240000, True), ("the clock set right", 0, True), ("a moment later", 2000, True),
-                 ("the clock ahead's proof again", 240000, False), ("the set clock's proof again", 0, False),
-                 ("ahead past the skew", 301000, False), ("behind past the skew", -301000, False)]
+        cases = [
+            ("the clock ahead", 240000, True),
+            ("the clock set right", 0, True),
+            ("a moment later", 2000, True),
+            ("the clock ahead's proof again", 240000, False),
+            ("the set clock's proof again", 0, False),
+            ("ahead past the skew", 301000, False),
+            ("behind past the skew", -301000, False),
+        ]
         for name, offset, let_in in cases:
             with self.subTest(name):
                 connection, request = Connection(self.account_port), session_login(device, key=key, at_ms=now + offset)
@@ -344,9 +409,12 @@ class GameServerTests(RunningServer):
             self.assertTrue(closed_without_answer(connection))
             connection.close()
             return time.monotonic() - started
+
         waits = [refused_after(guess) for guess in range(8)]
         self.assertLess(max(waits[:5]), 0.9, "the first few are refused at once: %s" % waits)
-        self.assertTrue(1.0 <= waits[5] and 2.0 <= waits[6] and 4.0 <= waits[7], "then each after twice the wait: %s" % waits)
+        self.assertTrue(
+            1.0 <= waits[5] and 2.0 <= waits[6] and 4.0 <= waits[7], "then each after twice the wait: %s" % waits
+        )
         # Guesses waiting on their refusal meanwhile hold up nobody: the owner's proof comes in at once.
         guessing = [Connection(self.account_port) for _ in range(3)]
         for connection in guessing:
@@ -361,12 +429,30 @@ class GameServerTests(RunningServer):
     def test_the_account_keeps_characters_records_and_gifts_across_a_restart(self):
         account = self.account()
         # The device holds a new save's 5 gems, as the server does.
-        synced = account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=5, Records=[
-            game.PendingRecord(Kind=1, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=s) for s in (3, 7)]),
-            53, "RecordSyncAns")
+        synced = account.ask(
+            52,
+            game.RecordSyncReq(
+                DeviceId="device-1",
+                SecondCurrency=5,
+                Records=[
+                    game.PendingRecord(Kind=1, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=s) for s in (3, 7)
+                ],
+            ),
+            53,
+            "RecordSyncAns",
+        )
         self.assertEqual(7, synced.AckedSequence)
-        gifts = account.ask(91, game.CharacterReportReq(Currency=120, SecondCurrency=0, ThirdCurrency=0, Characters=[
-            game.CharacterReport(Level=2, Kind=1, Field3=0, Field4=0, InventoryCapacity=30)]), 92, "GiftListAns")
+        gifts = account.ask(
+            91,
+            game.CharacterReportReq(
+                Currency=120,
+                SecondCurrency=0,
+                ThirdCurrency=0,
+                Characters=[game.CharacterReport(Level=2, Kind=1, Field3=0, Field4=0, InventoryCapacity=30)],
+            ),
+            92,
+            "GiftListAns",
+        )
         self.assertEqual([1], [g.GiftId for g in gifts.Gifts], "a new user has the welcome gift")
         account.close()
         device = self.records()["devices"]["device-1"]
@@ -385,12 +471,19 @@ class GameServerTests(RunningServer):
         listed = account.ask(36, game.ProductListReq(CharacterKind=1, Language=2), 37, "ProductListAns")
         self.assertEqual(7, listed.AckedSequence, "the records acknowledged before the restart")
         self.assertEqual(15, listed.SecondCurrency, "the claimed gift is on a new save's balance of 5")
-        self.assertEqual({"name": "Arin", "kind": 1}, self.records()["devices"]["device-1"]["characters"]["1"],
-                         "a login without a character keeps the named ones")
+        self.assertEqual(
+            {"name": "Arin", "kind": 1},
+            self.records()["devices"]["device-1"]["characters"]["1"],
+            "a login without a character keeps the named ones",
+        )
 
     def test_a_server_started_without_the_welcome_gift_gives_a_new_device_none_and_keeps_an_old_ones(self):
-        report = game.CharacterReportReq(Currency=0, SecondCurrency=5, ThirdCurrency=10, Characters=[
-            game.CharacterReport(Level=1, Kind=1, Field3=0, Field4=0, InventoryCapacity=30)])
+        report = game.CharacterReportReq(
+            Currency=0,
+            SecondCurrency=5,
+            ThirdCurrency=10,
+            Characters=[game.CharacterReport(Level=1, Kind=1, Field3=0, Field4=0, InventoryCapacity=30)],
+        )
         self.account("device-1").ask(91, report, 92, "GiftListAns")
         self.stop()
         self.options = ["--no-welcome-gift"]
@@ -409,8 +502,15 @@ class GameServerTests(RunningServer):
         account = self.account()
 
         def continued(sequence, kind=0):
-            return game.PendingRecord(Kind=kind, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=sequence,
-                                      ContinueDetail=game.ContinueRecordInfo(StageNumber=101, PlayMode=0))
+            return game.PendingRecord(
+                Kind=kind,
+                CharacterNumber=1,
+                CharacterKind=1,
+                Level=1,
+                Sequence=sequence,
+                ContinueDetail=game.ContinueRecordInfo(StageNumber=101, PlayMode=0),
+            )
+
         # The game configuration's offer, 4.
         steps = [
             ("a continue on a new save's 5", 52, [continued(1)], 1),
@@ -420,11 +520,23 @@ class GameServerTests(RunningServer):
         # The device uploads the balance it holds after its continues, as the server should.
         for name, ident, records, balance in steps:
             if ident == 52:
-                answer = account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=balance, Records=records),
-                                     53, "RecordSyncAns")
+                answer = account.ask(
+                    52,
+                    game.RecordSyncReq(DeviceId="device-1", SecondCurrency=balance, Records=records),
+                    53,
+                    "RecordSyncAns",
+                )
             else:
-                answer = account.ask(36, game.ProductListReq(CharacterKind=1, Language=2, Records=game.RecordSyncReq(
-                    DeviceId="device-1", SecondCurrency=balance, Records=records)), 37, "ProductListAns")
+                answer = account.ask(
+                    36,
+                    game.ProductListReq(
+                        CharacterKind=1,
+                        Language=2,
+                        Records=game.RecordSyncReq(DeviceId="device-1", SecondCurrency=balance, Records=records),
+                    ),
+                    37,
+                    "ProductListAns",
+                )
                 self.assertEqual(balance, answer.SecondCurrency, name)
             self.assertEqual(max(r.Sequence for r in records), answer.AckedSequence, name)
             self.assertEqual(balance, self.records()["devices"]["device-1"]["second_currency"], name)
@@ -434,9 +546,15 @@ class GameServerTests(RunningServer):
         account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
 
         def learned(sequence, skill, level, second=True):
-            return game.PendingRecord(Kind=1, CharacterNumber=1, CharacterKind=1, Level=20, Sequence=sequence,
-                                      SkillDetail=game.SkillRecordInfo(SkillId=skill, SkillLevel=level,
-                                                                       PaidWithSecondCurrency=second))
+            return game.PendingRecord(
+                Kind=1,
+                CharacterNumber=1,
+                CharacterKind=1,
+                Level=20,
+                Sequence=sequence,
+                SkillDetail=game.SkillRecordInfo(SkillId=skill, SkillLevel=level, PaidWithSecondCurrency=second),
+            )
+
         # The device keeps claiming the 15 it began with, as if every skill were free. skills.txt:
         # active skill 1 rank 2 sells for 2; passive 1008 (tier 0) at level 7 for 6; passive 1001
         # (tier 3) at level 10 for 13.
@@ -449,8 +567,16 @@ class GameServerTests(RunningServer):
         ]
         for name, records, acknowledged, balance in steps:
             with self.subTest(name):
-                answer = account.ask(36, game.ProductListReq(CharacterKind=1, Language=2, Records=game.RecordSyncReq(
-                    DeviceId="device-1", SecondCurrency=15, Records=records)), 37, "ProductListAns")
+                answer = account.ask(
+                    36,
+                    game.ProductListReq(
+                        CharacterKind=1,
+                        Language=2,
+                        Records=game.RecordSyncReq(DeviceId="device-1", SecondCurrency=15, Records=records),
+                    ),
+                    37,
+                    "ProductListAns",
+                )
                 self.assertEqual((acknowledged, balance), (answer.AckedSequence, answer.SecondCurrency))
                 self.assertEqual(balance, self.records()["devices"]["device-1"]["second_currency"])
 
@@ -480,10 +606,28 @@ class GameServerTests(RunningServer):
                 path = os.path.join(self.folder, "skills.txt")
                 with open(path, "w", encoding="utf-8") as target:
                     target.write(text)
-                process = subprocess.run([sys.executable, SERVER, "--state", os.path.join(self.folder, "other.db"),
-                                          "--records", RECORDS, "--skills", path, "--login-port", "0", "--game-port", "0",
-                                          "--account-port", "0"], capture_output=True, text=True, timeout=10,
-                                         stdin=subprocess.DEVNULL)
+                process = subprocess.run(
+                    [
+                        sys.executable,
+                        SERVER,
+                        "--state",
+                        os.path.join(self.folder, "other.db"),
+                        "--records",
+                        RECORDS,
+                        "--skills",
+                        path,
+                        "--login-port",
+                        "0",
+                        "--game-port",
+                        "0",
+                        "--account-port",
+                        "0",
+                    ],
+                    capture_output=True,
+                    text=True,
+                    timeout=10,
+                    stdin=subprocess.DEVNULL,
+                )
                 self.assertEqual(1, process.returncode)
                 self.assertIn("the skill table cannot be read", process.stderr)
                 self.assertIn(words, process.stderr)
@@ -500,6 +644,7 @@ class GameServerTests(RunningServer):
             else:
                 account.ask(36, game.ProductListReq(CharacterKind=1, Language=2, Records=sync), 37, "ProductListAns")
             return self.records()["devices"]["device-1"]["second_currency"]
+
         # Item quest 1 finishes at once for 2 gems on the device, which sends no record of it.
         cost = 2
         cases = [
@@ -507,8 +652,13 @@ class GameServerTests(RunningServer):
             ("the same balance again: charged once", lambda: upload(15 - cost), 15 - cost),
             ("a gain the device claims", lambda: upload(500), 15 - cost),
             ("a record upload of its own", lambda: upload(15 - 2 * cost, ident=52), 15 - 2 * cost),
-            ("a product list without an upload", lambda: account.ask(36, game.ProductListReq(CharacterKind=1, Language=2),
-                                                                     37, "ProductListAns").SecondCurrency, 15 - 2 * cost),
+            (
+                "a product list without an upload",
+                lambda: account.ask(
+                    36, game.ProductListReq(CharacterKind=1, Language=2), 37, "ProductListAns"
+                ).SecondCurrency,
+                15 - 2 * cost,
+            ),
         ]
         for name, step, balance in cases:
             with self.subTest(name):
@@ -534,13 +684,20 @@ class GameServerTests(RunningServer):
         account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
 
         def buy(product, device="device-1"):
-            return account.ask(34, game.ProductBuyReq(DeviceId=device, ProductId=product, CharacterKind=1,
-                                                      CharacterNumber=1, Level=1), 35, "ProductBuyAns")
+            return account.ask(
+                34,
+                game.ProductBuyReq(DeviceId=device, ProductId=product, CharacterKind=1, CharacterNumber=1, Level=1),
+                35,
+                "ProductBuyAns",
+            )
 
         short = buy(2001)
         self.assertEqual((3, 15), (short.Result, short.SecondCurrency), "20 asked of 15: short, with the balance")
-        self.assertEqual([(1, 5), (1, 0), (8, 0)], [(a.Result, a.ThirdCurrency) for a in (buy(2002), buy(2002), buy(2002))],
-                         "a new device's 10 of the third currency pay two gold boxes of 5, not a third")
+        self.assertEqual(
+            [(1, 5), (1, 0), (8, 0)],
+            [(a.Result, a.ThirdCurrency) for a in (buy(2002), buy(2002), buy(2002))],
+            "a new device's 10 of the third currency pay two gold boxes of 5, not a third",
+        )
         self.assertEqual(2, buy(2001, device="stranger").Result, "an unknown buyer")
         self.assertEqual(2, buy(999).Result, "an unknown product")
         self.assertEqual(2, buy(3001).Result, "a first-currency product is the device's to settle, never granted here")
@@ -551,14 +708,36 @@ class GameServerTests(RunningServer):
         shutil.rmtree(os.path.dirname(self.state))
         os.makedirs(os.path.dirname(self.state))
         with open(os.path.join(os.path.dirname(self.state), "state.json"), "w", encoding="utf-8") as target:
-            json.dump({"devices": {"device-1": {"second_currency": 200, "third_currency": 0, "currency": 0, "characters": {},
-                                                "acked_sequence": 0, "gifts": [], "next_gift": 1, "public_id": 1}}}, target)
+            json.dump(
+                {
+                    "devices": {
+                        "device-1": {
+                            "second_currency": 200,
+                            "third_currency": 0,
+                            "currency": 0,
+                            "characters": {},
+                            "acked_sequence": 0,
+                            "gifts": [],
+                            "next_gift": 1,
+                            "public_id": 1,
+                        }
+                    }
+                },
+                target,
+            )
         self.start()
         account = self.account()
         with open(os.path.join(os.path.dirname(SERVER), "catalogue.json"), encoding="utf-8") as source:
             silver = {c["Kind"]: c["Amount"] for c in json.load(source)["boxes"]["900010"]}
-        answers = [account.ask(34, game.ProductBuyReq(DeviceId="device-1", ProductId=2001, CharacterKind=1, CharacterNumber=1,
-                                                      Level=1), 35, "ProductBuyAns") for _ in range(10)]
+        answers = [
+            account.ask(
+                34,
+                game.ProductBuyReq(DeviceId="device-1", ProductId=2001, CharacterKind=1, CharacterNumber=1, Level=1),
+                35,
+                "ProductBuyAns",
+            )
+            for _ in range(10)
+        ]
         self.assertEqual([(1, 200 - 20 * n) for n in range(1, 11)], [(a.Result, a.SecondCurrency) for a in answers])
         goods = [g for a in answers for g in a.Goods]
         self.assertEqual(10, len(goods), "one thing a box")
@@ -578,30 +757,60 @@ class GameServerTests(RunningServer):
         sold = [(key, 1, 15 - key * n) for n in range(1, 15 // key + 1)]
         for price, result, balance in wrong + sold + [(key, 2, 15 % key)]:
             answer = account.ask(89, game.BuyTowerKeyReq(Price=price), 90, "BuyTowerKeyAns")
-            self.assertEqual((result, balance), (answer.Result, self.records()["devices"]["device-1"]["second_currency"]),
-                             "a key asked for at %d" % price)
+            self.assertEqual(
+                (result, balance),
+                (answer.Result, self.records()["devices"]["device-1"]["second_currency"]),
+                "a key asked for at %d" % price,
+            )
 
     def test_uploaded_continues_are_paid_once_each_from_sequence_zero(self):
         account = self.account()
         account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
 
         def continued(*sequences):
-            return [game.PendingRecord(Kind=0, CharacterNumber=1, CharacterKind=1, Level=1, Sequence=s,
-                                       ContinueDetail=game.ContinueRecordInfo(StageNumber=3, PlayMode=1)) for s in sequences]
+            return [
+                game.PendingRecord(
+                    Kind=0,
+                    CharacterNumber=1,
+                    CharacterKind=1,
+                    Level=1,
+                    Sequence=s,
+                    ContinueDetail=game.ContinueRecordInfo(StageNumber=3, PlayMode=1),
+                )
+                for s in sequences
+            ]
 
         # The device claims the balance it began with: the server charges each continue itself.
         def listed(*sequences):
-            return account.ask(36, game.ProductListReq(CharacterKind=1, Language=2, Records=game.RecordSyncReq(
-                DeviceId="device-1", SecondCurrency=15, Records=continued(*sequences))), 37, "ProductListAns")
+            return account.ask(
+                36,
+                game.ProductListReq(
+                    CharacterKind=1,
+                    Language=2,
+                    Records=game.RecordSyncReq(DeviceId="device-1", SecondCurrency=15, Records=continued(*sequences)),
+                ),
+                37,
+                "ProductListAns",
+            )
 
         # The game configuration's continue price is 4; the balance 15.
-        cases = [("the first record, number 0", lambda: listed(0), 0, 11),
-                 ("sent again beside the next", lambda: listed(0, 1), 1, 7),
-                 ("an upload of its own", lambda: account.ask(52, game.RecordSyncReq(DeviceId="device-1", SecondCurrency=15,
-                                                                                     Records=continued(1, 2)), 53, "RecordSyncAns"),
-                  2, 3),
-                 ("more than the balance holds", lambda: listed(3), 3, 0),
-                 ("nothing new", lambda: listed(), 3, 0)]
+        cases = [
+            ("the first record, number 0", lambda: listed(0), 0, 11),
+            ("sent again beside the next", lambda: listed(0, 1), 1, 7),
+            (
+                "an upload of its own",
+                lambda: account.ask(
+                    52,
+                    game.RecordSyncReq(DeviceId="device-1", SecondCurrency=15, Records=continued(1, 2)),
+                    53,
+                    "RecordSyncAns",
+                ),
+                2,
+                3,
+            ),
+            ("more than the balance holds", lambda: listed(3), 3, 0),
+            ("nothing new", lambda: listed(), 3, 0),
+        ]
         for name, upload, acknowledged, balance in cases:
             with self.subTest(name):
                 self.assertEqual(acknowledged, upload().AckedSequence)
@@ -612,27 +821,39 @@ class GameServerTests(RunningServer):
         account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
 
         def enchant(item, level, second=True):
-            return account.ask(64, game.EnchantItemReq(DeviceId="device-1", ItemType=item, EnchantLevel=level, Field10=second,
-                                                       ItemStat1=31, ItemStat2=35), 65, "EnchantItemAns")
+            return account.ask(
+                64,
+                game.EnchantItemReq(
+                    DeviceId="device-1", ItemType=item, EnchantLevel=level, Field10=second, ItemStat1=31, ItemStat2=35
+                ),
+                65,
+                "EnchantItemAns",
+            )
 
         # Item 101010: grade 1, level 4; step 1 costs 100 + (1 x 60 / 100 x 16 + 0.1) = 109, so 2 gems.
         done = enchant(101010, 0)
-        self.assertEqual((1, 1, 32, 36, True), (done.Result, done.EnchantLevel, done.ItemStat1, done.ItemStat2,
-                                                 done.PaidWithSecondCurrency))
+        self.assertEqual(
+            (1, 1, 32, 36, True),
+            (done.Result, done.EnchantLevel, done.ItemStat1, done.ItemStat2, done.PaidWithSecondCurrency),
+        )
         self.assertNotEqual(0, done.ItemSerial, "the enchanted item gets a serial")
         self.assertEqual(13, self.records()["devices"]["device-1"]["second_currency"])
         self.assertEqual(2, enchant(101010, 4).Result, "past the last step")
         self.assertEqual(2, enchant(900020, 0).Result, "no steps for a material")
         first = enchant(101010, 0, second=False)
         self.assertEqual(1, first.Result)
-        self.assertEqual(13, self.records()["devices"]["device-1"]["second_currency"], "the first currency is the device's")
+        self.assertEqual(
+            13, self.records()["devices"]["device-1"]["second_currency"], "the first currency is the device's"
+        )
 
     def test_composing_takes_its_gems_and_refuses_what_composes_into_nothing(self):
         account = self.account()
         account.ask(93, game.OpRecvGiftReq(GiftId=1), 94, "OpRecvGiftAns")
 
         def compose(item, second=True):
-            return account.ask(66, game.ComposeItemReq(DeviceId="device-1", ItemType=item, Field5=second), 67, "ComposeItemAns")
+            return account.ask(
+                66, game.ComposeItemReq(DeviceId="device-1", ItemType=item, Field5=second), 67, "ComposeItemAns"
+            )
 
         self.assertIn(compose(900021).Result, (1, 3), "done or failed")
         self.assertEqual(13, self.records()["devices"]["device-1"]["second_currency"])
@@ -648,16 +869,31 @@ class GameServerTests(RunningServer):
         self.start()
 
         def tower(connection):
-            return connection.ask(75, game.RankRangeReq(Board=0, FirstRank=1, LastRank=10, CharValue=0, CharacterKind=1,
-                                                        Flag=False, Language=2), 76, "RankRangeAns")
+            return connection.ask(
+                75,
+                game.RankRangeReq(
+                    Board=0, FirstRank=1, LastRank=10, CharValue=0, CharacterKind=1, Flag=False, Language=2
+                ),
+                76,
+                "RankRangeAns",
+            )
+
         first = self.account(device="device-1", name="Arin")
         tower(first)
-        first.ask(77, game.ProfileReq(CharacterNumber=1, CharacterName="Arin", CharacterKind=1, Value=1040, Language=2),
-                  78, "ProfileAns")
+        first.ask(
+            77,
+            game.ProfileReq(CharacterNumber=1, CharacterName="Arin", CharacterKind=1, Value=1040, Language=2),
+            78,
+            "ProfileAns",
+        )
         second = self.account(device="device-2", name="Bora")
         tower(second)
-        second.ask(77, game.ProfileReq(CharacterNumber=1, CharacterName="Bora", CharacterKind=1, Value=1090, Language=1),
-                   78, "ProfileAns")
+        second.ask(
+            77,
+            game.ProfileReq(CharacterNumber=1, CharacterName="Bora", CharacterKind=1, Value=1090, Language=1),
+            78,
+            "ProfileAns",
+        )
         ranked = tower(second)
         self.assertEqual([(1, 1090), (2, 1040)], [(e.Rank, e.Score) for e in ranked.Entries])
         self.assertEqual("Bora", ranked.Entries[0].Name.split("+")[1])
@@ -670,33 +906,58 @@ class GameServerTests(RunningServer):
 
     def test_a_damaged_store_or_state_file_stops_the_start_with_a_message(self):
         self.stop()
-        device = {"second_currency": 5, "third_currency": 0, "currency": 0, "characters": {}, "acked_sequence": 0,
-                  "gifts": [], "next_gift": 1, "public_id": 1}
+        device = {
+            "second_currency": 5,
+            "third_currency": 0,
+            "currency": 0,
+            "characters": {},
+            "acked_sequence": 0,
+            "gifts": [],
+            "next_gift": 1,
+            "public_id": 1,
+        }
 
         def store_row(body):
             def write(folder):
                 with sqlite3.connect(os.path.join(folder, "state.db")) as database:
-                    database.execute("CREATE TABLE rows (kind TEXT NOT NULL, key TEXT NOT NULL, body TEXT NOT NULL, "
-                                     "PRIMARY KEY (kind, key))")
+                    database.execute(
+                        "CREATE TABLE rows (kind TEXT NOT NULL, key TEXT NOT NULL, body TEXT NOT NULL, "
+                        "PRIMARY KEY (kind, key))"
+                    )
                     database.execute("INSERT INTO rows VALUES ('devices', 'd', ?)", (body,))
+
             return write
 
         def file(name, text):
             def write(folder):
                 with open(os.path.join(folder, name), "w", encoding="utf-8") as target:
                     target.write(text)
+
             return write
 
         cases = [
-            ("a store that is no database", file("state.db", "SQLite format 3\x00" + "x" * 200), "is not a game server store"),
+            (
+                "a store that is no database",
+                file("state.db", "SQLite format 3\x00" + "x" * 200),
+                "is not a game server store",
+            ),
             ("an older state file at the store's name, cut short", file("state.db", "[1, 2"), "is not JSON"),
             ("an older state file cut short", file("state.json", "[1, 2"), "is not JSON"),
-            ("an older state file of the wrong shape", file("state.json", json.dumps({"devices": [1]})),
-             "is not a game server state file"),
-            ("a balance that is text", file("state.json", json.dumps({"devices": {"d": dict(device, second_currency="lots")}})),
-             "wrong shape"),
-            ("a gift without goods", file("state.json", json.dumps({"devices": {"d": dict(device, gifts=[{"GiftId": 1}])}})),
-             "wrong shape"),
+            (
+                "an older state file of the wrong shape",
+                file("state.json", json.dumps({"devices": [1]})),
+                "is not a game server state file",
+            ),
+            (
+                "a balance that is text",
+                file("state.json", json.dumps({"devices": {"d": dict(device, second_currency="lots")}})),
+                "wrong shape",
+            ),
+            (
+                "a gift without goods",
+                file("state.json", json.dumps({"devices": {"d": dict(device, gifts=[{"GiftId": 1}])}})),
+                "wrong shape",
+            ),
             ("nesting without end", file("state.json", "[" * 200000), "nests too deep"),
             ("a stored device of the wrong shape", store_row(json.dumps(dict(device, characters=[]))), "wrong shape"),
             ("a stored row that is no JSON", store_row("{"), "is not JSON"),
@@ -705,9 +966,26 @@ class GameServerTests(RunningServer):
             with self.subTest(name):
                 folder = tempfile.mkdtemp(dir=self.folder)
                 write(folder)
-                process = subprocess.run([sys.executable, SERVER, "--state", os.path.join(folder, "state.db"), "--records",
-                                          RECORDS, "--login-port", "0", "--game-port", "0", "--account-port", "0"],
-                                         capture_output=True, text=True, timeout=10, stdin=subprocess.DEVNULL)
+                process = subprocess.run(
+                    [
+                        sys.executable,
+                        SERVER,
+                        "--state",
+                        os.path.join(folder, "state.db"),
+                        "--records",
+                        RECORDS,
+                        "--login-port",
+                        "0",
+                        "--game-port",
+                        "0",
+                        "--account-port",
+                        "0",
+                    ],
+                    capture_output=True,
+                    text=True,
+                    timeout=10,
+                    stdin=subprocess.DEVNULL,
+                )
                 self.assertEqual(1, process.returncode)
                 self.assertIn("the state cannot be read", process.stderr)
                 self.assertIn(words, process.stderr)
@@ -718,9 +996,23 @@ class GameServerTests(RunningServer):
         folder = os.path.dirname(self.state)
         shutil.rmtree(folder)
         os.makedirs(folder)
-        older = {"accounts": {"7": {"login_name": "someone"}}, "next_connection": 4, "rankings": {"0": {"1+Arin+2+0": 30}},
-                 "devices": {"device-1": {"second_currency": 44, "third_currency": 2, "currency": 9, "characters": {},
-                                          "acked_sequence": 3, "gifts": [], "next_gift": 1, "public_id": 1}}}
+        older = {
+            "accounts": {"7": {"login_name": "someone"}},
+            "next_connection": 4,
+            "rankings": {"0": {"1+Arin+2+0": 30}},
+            "devices": {
+                "device-1": {
+                    "second_currency": 44,
+                    "third_currency": 2,
+                    "currency": 9,
+                    "characters": {},
+                    "acked_sequence": 3,
+                    "gifts": [],
+                    "next_gift": 1,
+                    "public_id": 1,
+                }
+            },
+        }
         with open(os.path.join(folder, "state.json"), "w", encoding="utf-8") as target:
             json.dump(older, target)
         self.start()
@@ -799,14 +1091,18 @@ class BattleTests(RunningServer):
         stranger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         stranger.settimeout(0.5)
         wrong = game.RoomBindReq(ConnectionNumber=entered.Players[0].User.UserNo + 1, LocalId=actor, RoomNumber=12)
-        stranger.sendto(wire.frame(41, wrong.SerializePartialToString(), 0, 12, True), ("127.0.0.1", entered.DatagramPort))
+        stranger.sendto(
+            wire.frame(41, wrong.SerializePartialToString(), 0, 12, True), ("127.0.0.1", entered.DatagramPort)
+        )
         with self.assertRaises(socket.timeout):
             stranger.recvfrom(65536)
         stranger.close()
         bind = game.RoomBindReq(ConnectionNumber=entered.Players[0].User.UserNo, LocalId=actor, RoomNumber=12)
-        channel.sendto(wire.frame(41, bind.SerializePartialToString(), 0, 12, True), ("127.0.0.1", entered.DatagramPort))
+        channel.sendto(
+            wire.frame(41, bind.SerializePartialToString(), 0, 12, True), ("127.0.0.1", entered.DatagramPort)
+        )
         data, _ = channel.recvfrom(65536)
-        self.assertEqual(42, wire.parse_header(data[:wire.HEADER])[3], "the binding is answered on the channel")
+        self.assertEqual(42, wire.parse_header(data[: wire.HEADER])[3], "the binding is answered on the channel")
         play.ask(44, game.PlayerReady(ActorId=actor, Ready=True))
         play.ask(45, game.StartSignal(ActorId=actor, Start=False))
         # The player's stage has loaded: the fight begins.
@@ -817,9 +1113,18 @@ class BattleTests(RunningServer):
         ids = [m.ActorId for m in spawned.Mobs]
 
         def hit(targets, sequence):
-            report = game.HitReq(AttackerId=actor, SkillId=0, StepIndex=0, HitIndex=0, IsLast=True,
-                                 Targets=[game.HitTarget(TargetId=t, Angle=0, Field3=False) for t in targets])
-            channel.sendto(wire.frame(3, report.SerializePartialToString(), sequence, 12, True), ("127.0.0.1", entered.DatagramPort))
+            report = game.HitReq(
+                AttackerId=actor,
+                SkillId=0,
+                StepIndex=0,
+                HitIndex=0,
+                IsLast=True,
+                Targets=[game.HitTarget(TargetId=t, Angle=0, Field3=False) for t in targets],
+            )
+            channel.sendto(
+                wire.frame(3, report.SerializePartialToString(), sequence, 12, True),
+                ("127.0.0.1", entered.DatagramPort),
+            )
 
         # The wave stands 9 to 11 away from the player at the origin: out of reach, the hit lands on nothing.
         hit(ids, 1)
@@ -834,8 +1139,11 @@ class BattleTests(RunningServer):
         self.assertEqual(actor, blow.Targets[0].TargetId)
         kind = spawned.Mobs[ids.index(attack.MobId)].MobKind
         strength = {40: 8, 90: 10, 91: 50}[kind]
-        self.assertEqual((-strength, 1000 - strength), (blow.Targets[0].Damage, blow.Targets[0].RemainHp),
-                         "the monster's level-1 attack off the player's hit points")
+        self.assertEqual(
+            (-strength, 1000 - strength),
+            (blow.Targets[0].Damage, blow.Targets[0].RemainHp),
+            "the monster's level-1 attack off the player's hit points",
+        )
 
         # The striking monster stands within reach. The wave file's blow is 100 against its level-1
         # hit points (45, 90 or 180), once a report however often the report names it, and the hit
@@ -876,8 +1184,11 @@ class BattleTests(RunningServer):
                 attack.ParseFromString(payload)
                 break
         self.assertEqual(actor, attack.TargetId)
-        self.assertLessEqual(math.hypot(attack.MobPos.X / 10.0, attack.MobPos.Z / 10.0), battle.REACH,
-                             "the monster strikes from within its reach of the player at the origin")
+        self.assertLessEqual(
+            math.hypot(attack.MobPos.X / 10.0, attack.MobPos.Z / 10.0),
+            battle.REACH,
+            "the monster strikes from within its reach of the player at the origin",
+        )
         play.close()
 
 

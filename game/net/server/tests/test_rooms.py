@@ -19,7 +19,9 @@ class Player(base.Connection):
         answer = login.ask(68, game.LoginReq(LoginName=user, Field3="device-" + user, DataVersion=1), 69, "LoginAns")
         login.close()
         super().__init__(test.game_port)
-        entered = self.ask(70, game.ReloginReq(LoginName=user, AccountKey=answer.AccountKey, DataVersion=1), 69, "LoginAns")
+        entered = self.ask(
+            70, game.ReloginReq(LoginName=user, AccountKey=answer.AccountKey, DataVersion=1), 69, "LoginAns"
+        )
         test.assertEqual(0, entered.Result)
         self.connection = entered.ConnectionNumber
         self.user = user
@@ -34,13 +36,31 @@ class Player(base.Connection):
     def enter(self, room=0, quick=False, mode=2, hp=100, kept=()):
         """The room's entry, with the kept items (type, count) it brings. The game puts its device id
         into its entry."""
-        player = game.PlayerInfo(User=game.UserInfo(UserNo=0, Name=self.user, CharacterKind=1, Field4=7, Exp=0, Field6=1,
-                                                    Language=2, DeviceId="device-" + self.user),
-                                 Actor=game.ActorInfo(Field1=hp, Field2=50, Field3=0),
-                                 Items=[game.ItemDropEntry(Equipped=False, Item=game.DropItemInfo(
-                                     ItemType=kind, Count=count, Field3=0, Field4=0, Field5=0)) for kind, count in kept])
-        return self.ask(29, game.RoomEnterReq(ConnectionNo=self.connection, RoomNo=room, Player=player, Mode=mode,
-                                              QuickEntry=quick), 16, "RoomEnterAns")
+        player = game.PlayerInfo(
+            User=game.UserInfo(
+                UserNo=0,
+                Name=self.user,
+                CharacterKind=1,
+                Field4=7,
+                Exp=0,
+                Field6=1,
+                Language=2,
+                DeviceId="device-" + self.user,
+            ),
+            Actor=game.ActorInfo(Field1=hp, Field2=50, Field3=0),
+            Items=[
+                game.ItemDropEntry(
+                    Equipped=False, Item=game.DropItemInfo(ItemType=kind, Count=count, Field3=0, Field4=0, Field5=0)
+                )
+                for kind, count in kept
+            ],
+        )
+        return self.ask(
+            29,
+            game.RoomEnterReq(ConnectionNo=self.connection, RoomNo=room, Player=player, Mode=mode, QuickEntry=quick),
+            16,
+            "RoomEnterAns",
+        )
 
     def until(self, ident, kind):
         """The next message of that kind, past the others."""
@@ -56,8 +76,12 @@ class Player(base.Connection):
 
     def board(self, kind):
         """The board's scores by display name, as the lobby reads its first page."""
-        page = self.ask(75, game.RankRangeReq(Board=kind, FirstRank=1, LastRank=10, Name=self.user, Flag=False, Language=2),
-                        76, "RankRangeAns")
+        page = self.ask(
+            75,
+            game.RankRangeReq(Board=kind, FirstRank=1, LastRank=10, Name=self.user, Flag=False, Language=2),
+            76,
+            "RankRangeAns",
+        )
         return {entry.Name.split("+")[1]: entry.Score for entry in page.Entries}
 
     def silent(self):
@@ -73,8 +97,12 @@ class Player(base.Connection):
 
 class RoomTests(unittest.TestCase):
     setUp, start, stop, tearDown, restart_with_wave = (
-        base.GameServerTests.setUp, base.GameServerTests.start, base.GameServerTests.stop, base.GameServerTests.tearDown,
-        base.GameServerTests.restart_with_wave)
+        base.GameServerTests.setUp,
+        base.GameServerTests.start,
+        base.GameServerTests.stop,
+        base.GameServerTests.tearDown,
+        base.GameServerTests.restart_with_wave,
+    )
 
     def test_two_players_enter_ready_and_start_a_match_the_host_counts_down(self):
         host, guest = Player(self, "host"), Player(self, "guest")
@@ -90,7 +118,9 @@ class RoomTests(unittest.TestCase):
         joined = guest.enter(quick=True)
         self.assertEqual((0, made.RoomNo, 0), (joined.Result, joined.RoomNo, joined.HostFlag))
         self.assertEqual(["host", "guest"], [p.User.Name for p in joined.Players])
-        self.assertEqual([True, False], [p.TeamFlag for p in joined.Players], "the second player sits on the other team")
+        self.assertEqual(
+            [True, False], [p.TeamFlag for p in joined.Players], "the second player sits on the other team"
+        )
         self.assertEqual(2, len(joined.TeamEntries), "a team battle's entries, one a player")
         notice = host.receive(10, "PlayerJoinNotify")
         guest_id = notice.Player.Actor.Field3
@@ -113,7 +143,9 @@ class RoomTests(unittest.TestCase):
 
     def test_both_members_fight_one_battle_and_both_are_told_its_result(self):
         # The wave within the members' reach of their start.
-        self.restart_with_wave(monsters=[{"kind": 40, "at": [-2, 4]}, {"kind": 90, "at": [2, 5]}, {"kind": 91, "at": [0, 6]}])
+        self.restart_with_wave(
+            monsters=[{"kind": 40, "at": [-2, 4]}, {"kind": 90, "at": [2, 5]}, {"kind": 91, "at": [0, 6]}]
+        )
         host, guest = Player(self, "host"), Player(self, "guest")
         made = host.enter(mode=0)
         guest.enter(room=made.RoomNo)
@@ -126,9 +158,15 @@ class RoomTests(unittest.TestCase):
         starts = [member.until(60, "ActorSpawnListNotify")[1] for member in (host, guest)]
         for member in (host, guest):
             _, standing = member.until(56, "BattleStatus")
-            self.assertEqual(([made.HostId], [guest_id], 0), ([m.ActorId for m in standing.FirstTeam.Members],
-                             [m.ActorId for m in standing.SecondTeam.Members], standing.FirstTeam.Score),
-                             "each member on its team at the start, no kills yet")
+            self.assertEqual(
+                ([made.HostId], [guest_id], 0),
+                (
+                    [m.ActorId for m in standing.FirstTeam.Members],
+                    [m.ActorId for m in standing.SecondTeam.Members],
+                    standing.FirstTeam.Score,
+                ),
+                "each member on its team at the start, no kills yet",
+            )
         places = [[(a.Field3, a.Move.Position.X, a.Move.Position.Z) for a in start.Actors] for start in starts]
         self.assertEqual(places[0], places[1], "both are told the same start")
         self.assertEqual([made.HostId, guest_id], [actor for actor, _, _ in places[0]])
@@ -145,17 +183,27 @@ class RoomTests(unittest.TestCase):
         channel = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         channel.settimeout(5)
         bind = game.RoomBindReq(ConnectionNumber=guest.connection, LocalId=guest_id, RoomNumber=made.RoomNo)
-        channel.sendto(wire.frame(41, bind.SerializePartialToString(), 0, made.RoomNo, True), ("127.0.0.1", made.DatagramPort))
+        channel.sendto(
+            wire.frame(41, bind.SerializePartialToString(), 0, made.RoomNo, True), ("127.0.0.1", made.DatagramPort)
+        )
         channel.recvfrom(4096)
         hits, sequence, standings = {made.HostId: 0, guest_id: 0}, 0, {host: [], guest: []}
         for target in ids:
             killed = False
             while not killed:
-                report = game.HitReq(AttackerId=made.HostId, SkillId=0, StepIndex=0, HitIndex=0, IsLast=True,
-                                     Targets=[game.HitTarget(TargetId=target, Angle=0, Field3=False)])
+                report = game.HitReq(
+                    AttackerId=made.HostId,
+                    SkillId=0,
+                    StepIndex=0,
+                    HitIndex=0,
+                    IsLast=True,
+                    Targets=[game.HitTarget(TargetId=target, Angle=0, Field3=False)],
+                )
                 if sequence % 2:
-                    channel.sendto(wire.frame(3, report.SerializePartialToString(), sequence, made.RoomNo, True),
-                                   ("127.0.0.1", made.DatagramPort))
+                    channel.sendto(
+                        wire.frame(3, report.SerializePartialToString(), sequence, made.RoomNo, True),
+                        ("127.0.0.1", made.DatagramPort),
+                    )
                 else:
                     host.ask(3, report)
                 sequence += 1
@@ -178,19 +226,32 @@ class RoomTests(unittest.TestCase):
         for member in (host, guest):
             _, standing = member.until(56, "BattleStatus")
             # A member's score is its kills, as the week's online board counts them.
-            self.assertEqual(([(made.HostId, 1, 1, 145)], [(guest_id, 2, 2, 170)], 1, 2),
-                             ([(m.ActorId, m.Count1, m.Count3, m.Points) for m in standing.FirstTeam.Members],
-                              [(m.ActorId, m.Count1, m.Count3, m.Points) for m in standing.SecondTeam.Members],
-                              standing.FirstTeam.Score, standing.SecondTeam.Score),
-                             "the teams' kills, scores and damage just before the result")
+            self.assertEqual(
+                ([(made.HostId, 1, 1, 145)], [(guest_id, 2, 2, 170)], 1, 2),
+                (
+                    [(m.ActorId, m.Count1, m.Count3, m.Points) for m in standing.FirstTeam.Members],
+                    [(m.ActorId, m.Count1, m.Count3, m.Points) for m in standing.SecondTeam.Members],
+                    standing.FirstTeam.Score,
+                    standing.SecondTeam.Score,
+                ),
+                "the teams' kills, scores and damage just before the result",
+            )
             _, result = member.until(58, "BattleResult")
-            self.assertEqual((0, 1), (result.EndKind, result.Outcome), "the wave fallen, the second team's two kills won")
-            self.assertEqual([(made.HostId, 1, 145), (guest_id, 2, 170)],
-                             [(e.EntryId, e.ValueA, e.ValueB) for e in result.Entries], "kills and damage by member")
+            self.assertEqual(
+                (0, 1), (result.EndKind, result.Outcome), "the wave fallen, the second team's two kills won"
+            )
+            self.assertEqual(
+                [(made.HostId, 1, 145), (guest_id, 2, 170)],
+                [(e.EntryId, e.ValueA, e.ValueB) for e in result.Entries],
+                "kills and damage by member",
+            )
         self.assertTrue(host.silent(), "one result, once")
         self.assertEqual({"host": 1, "guest": 2}, guest.board(1), "the kills are the week's online scores")
-        self.assertEqual({"host": 0xFFFFFFFF - 1, "guest": 1 << 32 | 0xFFFFFFFF}, host.board(2),
-                         "the winning side's match in the records' upper half, the other's in the lower")
+        self.assertEqual(
+            {"host": 0xFFFFFFFF - 1, "guest": 1 << 32 | 0xFFFFFFFF},
+            host.board(2),
+            "the winning side's match in the records' upper half, the other's in the lower",
+        )
 
     def test_a_member_that_falls_ends_the_battle_unwon(self):
         # The member claims far more hit points than any brings: it has the wave file's most, 100.
@@ -219,12 +280,17 @@ class RoomTests(unittest.TestCase):
         host.close()
         self.stop()
         self.start()
-        self.assertEqual({"host": 0xFFFFFFFF - 1}, Player(self, "host").board(2), "kept by the store though a monster ended it")
+        self.assertEqual(
+            {"host": 0xFFFFFFFF - 1}, Player(self, "host").board(2), "kept by the store though a monster ended it"
+        )
 
     def test_a_fallen_member_s_revive_request_stands_it_up_once_for_every_member(self):
         # The wave beside the guest's start, the second place of the row, far from the host's.
-        self.restart_with_wave(reviveSeconds=1.0, revives=1, monsters=[{"kind": 40, "at": [6, 1]}, {"kind": 90, "at": [7, 0]},
-                                                                      {"kind": 91, "at": [6, -1]}])
+        self.restart_with_wave(
+            reviveSeconds=1.0,
+            revives=1,
+            monsters=[{"kind": 40, "at": [6, 1]}, {"kind": 90, "at": [7, 0]}, {"kind": 91, "at": [6, -1]}],
+        )
         host, guest = Player(self, "host"), Player(self, "guest")
         made = host.enter(mode=0)
         guest.enter(room=made.RoomNo)
@@ -250,6 +316,7 @@ class RoomTests(unittest.TestCase):
                     answer.ParseFromString(payload)
                     if answer.Targets[0].TargetId == guest_id and (answer.Targets[0].Killed or not until_killed):
                         return heard, answer.Targets[0]
+
         _, felled = blows_on_guest(True)
         self.assertEqual(0, felled.RemainHp)
         guest.ask(40, game.RoomValueReq(ActorId=guest_id, Value=guest_id))
@@ -257,8 +324,11 @@ class RoomTests(unittest.TestCase):
         guest.ask(40, game.RoomValueReq(ActorId=guest_id, Value=guest_id))
         for member in (host, guest):
             _, revival = member.until(54, "ActorActionNotify")
-            self.assertEqual((guest_id, 100, 50), (revival.ActorId, revival.ActionId, revival.ActionValue),
-                             "the entry's hit points and mana, told to every member")
+            self.assertEqual(
+                (guest_id, 100, 50),
+                (revival.ActorId, revival.ActionId, revival.ActionValue),
+                "the entry's hit points and mana, told to every member",
+            )
         guest.ask(40, game.RoomValueReq(ActorId=guest_id, Value=guest_id))
         heard, blow = blows_on_guest(False)
         self.assertNotIn(54, heard, "a request of a member standing revives nothing")
@@ -286,14 +356,47 @@ class RoomTests(unittest.TestCase):
             member.stage_loaded()
         guest.until(11, "MobSpawnNotify")
         table = [
-            (1, game.MoveReq(ActorId=made.HostId, To=game.Point(X=5, Z=-5)), 2, "MoveNotify", lambda r: (r.To.X, r.To.Z), (5, -5)),
-            (6, game.PositionSync(ActorId=made.HostId, Position=game.Point(X=-3, Z=4), Heading=90), 6, "PositionSync",
-             lambda r: (r.Position.X, r.Position.Z, r.Heading), (-3, 4, 90)),
-            (5, game.PlayerAction(ActorId=7, From=game.Point(X=1, Z=1), Heading=45, TargetId=80, To=game.Point(X=2, Z=2), Action=3,
-                                  Value5=0), 5, "PlayerAction", lambda r: (r.Action, r.TargetId), (3, 80)),
+            (
+                1,
+                game.MoveReq(ActorId=made.HostId, To=game.Point(X=5, Z=-5)),
+                2,
+                "MoveNotify",
+                lambda r: (r.To.X, r.To.Z),
+                (5, -5),
+            ),
+            (
+                6,
+                game.PositionSync(ActorId=made.HostId, Position=game.Point(X=-3, Z=4), Heading=90),
+                6,
+                "PositionSync",
+                lambda r: (r.Position.X, r.Position.Z, r.Heading),
+                (-3, 4, 90),
+            ),
+            (
+                5,
+                game.PlayerAction(
+                    ActorId=7,
+                    From=game.Point(X=1, Z=1),
+                    Heading=45,
+                    TargetId=80,
+                    To=game.Point(X=2, Z=2),
+                    Action=3,
+                    Value5=0,
+                ),
+                5,
+                "PlayerAction",
+                lambda r: (r.Action, r.TargetId),
+                (3, 80),
+            ),
             (51, game.PlayerFlag(ActorId=9, Flag=True), 51, "PlayerFlag", lambda r: (r.Flag,), (True,)),
-            (8, game.TurnReq(ActorId=made.HostId, Pos=game.Point(X=-2, Z=3), Heading=30), 7, "TurnNotify",
-             lambda r: (r.Pos.X, r.Pos.Z, r.Heading), (-2, 3, 30)),
+            (
+                8,
+                game.TurnReq(ActorId=made.HostId, Pos=game.Point(X=-2, Z=3), Heading=30),
+                7,
+                "TurnNotify",
+                lambda r: (r.Pos.X, r.Pos.Z, r.Heading),
+                (-2, 3, 30),
+            ),
         ]
         for sent, record, told, kind, seen, expected in table:
             with self.subTest(kind):
@@ -301,15 +404,29 @@ class RoomTests(unittest.TestCase):
                 time.sleep(0.5)
                 host.ask(sent, record)
                 _, relayed = guest.until(told, kind)
-                self.assertEqual((made.HostId,) + expected, (relayed.ActorId,) + seen(relayed), "under the host's own id")
+                self.assertEqual(
+                    (made.HostId,) + expected, (relayed.ActorId,) + seen(relayed), "under the host's own id"
+                )
         # A member also reports the moves of the monsters chasing it: they are no member's, and the
         # first move the other hears of after one is the member's own next.
         for sent, told, kind, monster, own, seen in (
-                (1, 2, "MoveNotify", game.MoveReq(ActorId=80, To=game.Point(X=9, Z=9)),
-                 game.MoveReq(ActorId=made.HostId, To=game.Point(X=4, Z=4)), lambda r: (r.To.X, r.To.Z)),
-                (6, 6, "PositionSync", game.PositionSync(ActorId=80, Position=game.Point(X=9, Z=9), Heading=0),
-                 game.PositionSync(ActorId=made.HostId, Position=game.Point(X=4, Z=4), Heading=0),
-                 lambda r: (r.Position.X, r.Position.Z))):
+            (
+                1,
+                2,
+                "MoveNotify",
+                game.MoveReq(ActorId=80, To=game.Point(X=9, Z=9)),
+                game.MoveReq(ActorId=made.HostId, To=game.Point(X=4, Z=4)),
+                lambda r: (r.To.X, r.To.Z),
+            ),
+            (
+                6,
+                6,
+                "PositionSync",
+                game.PositionSync(ActorId=80, Position=game.Point(X=9, Z=9), Heading=0),
+                game.PositionSync(ActorId=made.HostId, Position=game.Point(X=4, Z=4), Heading=0),
+                lambda r: (r.Position.X, r.Position.Z),
+            ),
+        ):
             with self.subTest("a monster's " + kind):
                 time.sleep(0.3)
                 host.ask(sent, monster)
@@ -320,7 +437,7 @@ class RoomTests(unittest.TestCase):
     def test_a_member_is_held_where_it_could_have_run_to_and_strikes_nothing_beyond_its_reach(self):
         host = Player(self, "host")
         made = host.enter(mode=0)
-        spawned, = self.start_match(host)
+        (spawned,) = self.start_match(host)
         # A burst of moves onto each monster and a blow at once: the server holds the member as far
         # as it runs, far out of reach.
         for mob in spawned.Mobs:
@@ -342,8 +459,17 @@ class RoomTests(unittest.TestCase):
         return [member.until(11, "MobSpawnNotify")[1] for member in (host,) + others]
 
     def strike(self, member, actor, target):
-        member.ask(3, game.HitReq(AttackerId=actor, SkillId=0, StepIndex=0, HitIndex=0, IsLast=True,
-                                  Targets=[game.HitTarget(TargetId=target, Angle=0, Field3=False)]))
+        member.ask(
+            3,
+            game.HitReq(
+                AttackerId=actor,
+                SkillId=0,
+                StepIndex=0,
+                HitIndex=0,
+                IsLast=True,
+                Targets=[game.HitTarget(TargetId=target, Angle=0, Field3=False)],
+            ),
+        )
 
     def test_a_room_plays_match_after_match_and_takes_newcomers_between(self):
         self.restart_with_wave(monsters=[{"kind": 40, "at": [0, 2]}])
@@ -351,19 +477,23 @@ class RoomTests(unittest.TestCase):
         made = host.enter(mode=0)
         for match in range(2):
             with self.subTest(match=match):
-                spawned, = self.start_match(host)
+                (spawned,) = self.start_match(host)
                 self.strike(host, made.HostId, spawned.Mobs[0].ActorId)
                 self.assertEqual(0, host.until(58, "BattleResult")[1].EndKind)
         late = Player(self, "late")
-        self.assertEqual((0, made.RoomNo), (lambda a: (a.Result, a.RoomNo))(late.enter(quick=True, mode=0)),
-                         "an ended match's room takes newcomers")
+        self.assertEqual(
+            (0, made.RoomNo),
+            (lambda a: (a.Result, a.RoomNo))(late.enter(quick=True, mode=0)),
+            "an ended match's room takes newcomers",
+        )
         host.receive(10, "PlayerJoinNotify")
         self.assertEqual(2, len(self.start_match(host, late)), "and the host's next start is a match of both")
 
     def test_the_wave_fires_the_stage_s_trigger_and_a_fallen_monster_lays_its_drop_for_the_first_near_to_take(self):
         # The first monster drops a potion where it falls; the second keeps the match on.
-        self.restart_with_wave(trigger="Arena Spawn", monsters=[{"kind": 40, "at": [0, 2], "drop": 900001},
-                                                                {"kind": 40, "at": [0, 40]}])
+        self.restart_with_wave(
+            trigger="Arena Spawn", monsters=[{"kind": 40, "at": [0, 2], "drop": 900001}, {"kind": 40, "at": [0, 40]}]
+        )
         host, guest = Player(self, "host"), Player(self, "guest")
         made = host.enter(mode=0, kept=[(900001, 2)])
         guest.enter(room=made.RoomNo)
@@ -375,12 +505,15 @@ class RoomTests(unittest.TestCase):
         self.strike(host, made.HostId, spawned[0].Mobs[0].ActorId)
         drops = [member.until(15, "DropListNotify")[1] for member in (host, guest)]
         self.assertEqual(drops[0], drops[1], "every member is told of the drop")
-        drop, = drops[0].Drops
-        self.assertEqual((0, 1, 900001, 1, True), (drop.OwnerId, drop.DropNo, drop.Item.ItemType, drop.Item.Count, drop.Field5))
+        (drop,) = drops[0].Drops
+        self.assertEqual(
+            (0, 1, 900001, 1, True), (drop.OwnerId, drop.DropNo, drop.Item.ItemType, drop.Item.Count, drop.Field5)
+        )
 
         def pick_up(member, number, kind):
             member.ask(28, game.DropPickup(PlayerNo=7, DropNo=number, ItemType=kind))
             return member.until(63, "DropPickupAns")[1]
+
         for name, number, kind in (("no such drop", 2, 900001), ("another item", 1, 900003)):
             with self.subTest(name):
                 refused = pick_up(guest, number, kind)
@@ -389,10 +522,15 @@ class RoomTests(unittest.TestCase):
         self.assertEqual((made.HostId, 1, 900001, True), (taken.PlayerNo, taken.DropNo, taken.ItemType, taken.Success))
         self.assertGreater(taken.ItemSerial, 0, "a serial of the device's own")
         _, count = host.until(31, "ItemCountNotify")
-        self.assertEqual((made.HostId, 900001, 3), (count.ActorId, count.ItemType, count.Count),
-                         "the kept potions: the entry's two and the one taken")
+        self.assertEqual(
+            (made.HostId, 900001, 3),
+            (count.ActorId, count.ItemType, count.Count),
+            "the kept potions: the entry's two and the one taken",
+        )
         _, gone = guest.until(28, "DropPickup")
-        self.assertEqual((made.HostId, 1, 900001), (gone.PlayerNo, gone.DropNo, gone.ItemType), "the other is told who took it")
+        self.assertEqual(
+            (made.HostId, 1, 900001), (gone.PlayerNo, gone.DropNo, gone.ItemType), "the other is told who took it"
+        )
         self.assertFalse(pick_up(guest, 1, 900001).Success, "a drop is taken once")
 
     def test_the_wave_waits_for_every_member_s_stage_but_not_for_one_that_left(self):
@@ -414,7 +552,9 @@ class RoomTests(unittest.TestCase):
                     members[name].stage_loaded()
                 for name in loading:
                     _, spawned = members[name].until(11, "MobSpawnNotify")
-                    self.assertEqual(3, len(spawned.Mobs), "the wave, once every member still in the room stands in its stage")
+                    self.assertEqual(
+                        3, len(spawned.Mobs), "the wave, once every member still in the room stands in its stage"
+                    )
                 for member in members.values():
                     member.close()
 
@@ -439,15 +579,18 @@ class RoomTests(unittest.TestCase):
         self.assertGreater(time.monotonic() - began, 4.0, "after the count of five")
 
     def test_a_member_whose_stage_loads_late_joins_the_battle_the_others_began(self):
-        self.restart_with_wave(loadSeconds=0.5, monsters=[{"kind": 40, "at": [-2, 4], "drop": 900001},
-                                                          {"kind": 90, "at": [2, 5]}])
+        self.restart_with_wave(
+            loadSeconds=0.5, monsters=[{"kind": 40, "at": [-2, 4], "drop": 900001}, {"kind": 90, "at": [2, 5]}]
+        )
         host, guest, made, guest_id = self.two_in_a_room(mode=0, hp=1000)
         host.ask(45, game.StartSignal(ActorId=0, Start=False))
         for member in (host, guest):
             self.assertTrue(member.receive(46, "StartAns").Accepted)
         host.stage_loaded()
         _, start = host.until(60, "ActorSpawnListNotify")
-        self.assertEqual([made.HostId], [a.Field3 for a in start.Actors], "the battle of those whose stage stood in time")
+        self.assertEqual(
+            [made.HostId], [a.Field3 for a in start.Actors], "the battle of those whose stage stood in time"
+        )
         _, spawned = host.until(11, "MobSpawnNotify")
         time.sleep(0.5)
         host.ask(1, game.MoveReq(ActorId=made.HostId, To=game.Point(X=-20, Z=40)))
@@ -459,8 +602,11 @@ class RoomTests(unittest.TestCase):
         _, late = guest.until(60, "ActorSpawnListNotify")
         self.assertEqual([made.HostId, guest_id], [a.Field3 for a in late.Actors])
         self.assertEqual(1000, late.Actors[1].Field1)
-        self.assertNotEqual((0, 0), (late.Actors[0].Move.Position.X, late.Actors[0].Move.Position.Z),
-                            "the host where the server holds it now, not at its start")
+        self.assertNotEqual(
+            (0, 0),
+            (late.Actors[0].Move.Position.X, late.Actors[0].Move.Position.Z),
+            "the host where the server holds it now, not at its start",
+        )
         _, status = guest.until(56, "BattleStatus")
         self.assertEqual([(made.HostId, 1)], [(m.ActorId, m.Count1) for m in status.FirstTeam.Members])
         self.assertEqual([guest_id], [m.ActorId for m in status.SecondTeam.Members], "the newcomer on its team")
@@ -473,16 +619,21 @@ class RoomTests(unittest.TestCase):
         self.strike(guest, guest_id, spawned.Mobs[1].ActorId)
         for member in (host, guest):
             _, result = member.until(58, "BattleResult")
-            self.assertEqual([(made.HostId, 1), (guest_id, 1)], [(e.EntryId, e.ValueA) for e in result.Entries],
-                             "the newcomer's blow is the battle's, and the wave fell")
+            self.assertEqual(
+                [(made.HostId, 1), (guest_id, 1)],
+                [(e.EntryId, e.ValueA) for e in result.Entries],
+                "the newcomer's blow is the battle's, and the wave fell",
+            )
 
     def test_the_result_tells_how_the_battle_ended_and_one_outcome_the_teams_kills_decide(self):
         # Two monsters a blow fells within reach, one far beyond the members' reach in a timed case.
         near = [{"kind": 40, "at": [-2, 4]}, {"kind": 40, "at": [2, 4]}]
-        table = [("the host's team kills more", near, {}, ("host", "host"), (0, 0)),
-                 ("the guest's team kills more", near, {}, ("guest", "guest"), (0, 1)),
-                 ("a kill each", near, {}, ("host", "guest"), (0, 2)),
-                 ("the time is up", near[:1] + [{"kind": 40, "at": [0, 300]}], {"seconds": 1.5}, ("host",), (1, 0))]
+        table = [
+            ("the host's team kills more", near, {}, ("host", "host"), (0, 0)),
+            ("the guest's team kills more", near, {}, ("guest", "guest"), (0, 1)),
+            ("a kill each", near, {}, ("host", "guest"), (0, 2)),
+            ("the time is up", near[:1] + [{"kind": 40, "at": [0, 300]}], {"seconds": 1.5}, ("host",), (1, 0)),
+        ]
         for case, monsters, changes, killers, expected in table:
             with self.subTest(case):
                 self.restart_with_wave(monsters=monsters, **changes)
@@ -492,12 +643,16 @@ class RoomTests(unittest.TestCase):
                 for name, mob in zip(killers, spawned.Mobs):
                     self.strike(members[name], ids[name], mob.ActorId)
                 results = [member.until(58, "BattleResult")[1] for member in members.values()]
-                self.assertEqual([expected] * 2, [(r.EndKind, r.Outcome) for r in results], "one end and outcome for all")
+                self.assertEqual(
+                    [expected] * 2, [(r.EndKind, r.Outcome) for r in results], "one end and outcome for all"
+                )
                 for member in members.values():
                     member.close()
 
     def test_a_newcomer_s_entry_shows_every_member_s_kills_of_the_last_match(self):
-        self.restart_with_wave(monsters=[{"kind": 40, "at": [-2, 4]}, {"kind": 40, "at": [2, 4]}, {"kind": 40, "at": [0, 5]}])
+        self.restart_with_wave(
+            monsters=[{"kind": 40, "at": [-2, 4]}, {"kind": 40, "at": [2, 4]}, {"kind": 40, "at": [0, 5]}]
+        )
         host, guest, leaver = Player(self, "host"), Player(self, "guest"), Player(self, "leaver")
         made = host.enter()
         leaver.enter(room=made.RoomNo)
@@ -517,8 +672,11 @@ class RoomTests(unittest.TestCase):
         newcomer = Player(self, "newcomer").enter(quick=True)
         self.assertEqual(made.RoomNo, newcomer.RoomNo)
         newcomer_id = newcomer.Players[-1].Actor.Field3
-        self.assertEqual({made.HostId: 0, ids[guest]: 2, newcomer_id: 0},
-                         {e.EntryId: e.ValueA for e in newcomer.TeamEntries}, "the members' own kills, by actor")
+        self.assertEqual(
+            {made.HostId: 0, ids[guest]: 2, newcomer_id: 0},
+            {e.EntryId: e.ValueA for e in newcomer.TeamEntries},
+            "the members' own kills, by actor",
+        )
         _, joined = host.until(10, "PlayerJoinNotify")
         self.assertEqual((newcomer_id, 0), (joined.TeamEntry.EntryId, joined.TeamEntry.ValueA))
 
@@ -539,7 +697,9 @@ class RoomTests(unittest.TestCase):
         for speaker, hearer, text in ((host, guest, "ready?"), (guest, host, "ready")):
             speaker.ask(9, game.ChatMessage(RoomNumber=0, Language=2, SenderName=speaker.user, Text=text))
             room, line = hearer.until(9, "ChatMessage")
-            self.assertEqual((made.RoomNo, made.RoomNo, speaker.user, text), (room, line.RoomNumber, line.SenderName, line.Text))
+            self.assertEqual(
+                (made.RoomNo, made.RoomNo, speaker.user, text), (room, line.RoomNumber, line.SenderName, line.Text)
+            )
         self.assertTrue(host.silent(), "the speaker's own line and the outsider's are not sent back")
         self.assertTrue(outsider.silent(), "no room's chat reaches a player outside it")
 
@@ -571,8 +731,10 @@ class RoomTests(unittest.TestCase):
         seen_by_guest = joined.Players[0]
         own = joined.Players[1]
         self.assertEqual(guest.connection, own.User.UserNo, "a member's own entry names its own connection")
-        for name, entry, member in (("the host in the guest's answer", seen_by_guest, host),
-                                    ("the guest in the host's notice", seen_by_host, guest)):
+        for name, entry, member in (
+            ("the host in the guest's answer", seen_by_guest, host),
+            ("the guest in the host's notice", seen_by_host, guest),
+        ):
             with self.subTest(name):
                 self.assertFalse(entry.User.HasField("DeviceId"), "no device id")
                 self.assertNotIn(entry.User.UserNo, (host.connection, guest.connection), "no connection number")
@@ -580,8 +742,9 @@ class RoomTests(unittest.TestCase):
             channel = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
             channel.settimeout(0.5)
             request = game.RoomBindReq(ConnectionNumber=seen_by_guest.User.UserNo, LocalId=1, RoomNumber=made.RoomNo)
-            channel.sendto(wire.frame(41, request.SerializePartialToString(), 0, datagram=True),
-                           ("127.0.0.1", made.DatagramPort))
+            channel.sendto(
+                wire.frame(41, request.SerializePartialToString(), 0, datagram=True), ("127.0.0.1", made.DatagramPort)
+            )
             self.assertRaises(socket.timeout, channel.recvfrom, 4096)
             channel.close()
         with self.subTest("nor does a leave notice name a connection"):
@@ -600,15 +763,21 @@ class RoomTests(unittest.TestCase):
         stranger.settimeout(0.5)
         for guess in range(1, 3000):
             request = game.RoomBindReq(ConnectionNumber=guess, LocalId=1, RoomNumber=made.RoomNo)
-            stranger.sendto(wire.frame(41, request.SerializePartialToString(), guess, datagram=True),
-                            ("127.0.0.1", made.DatagramPort))
+            stranger.sendto(
+                wire.frame(41, request.SerializePartialToString(), guess, datagram=True),
+                ("127.0.0.1", made.DatagramPort),
+            )
         self.assertRaises(socket.timeout, stranger.recvfrom, 4096)
         stranger.close()
         channel = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         channel.settimeout(5)
         request = game.RoomBindReq(ConnectionNumber=host.connection, LocalId=1, RoomNumber=made.RoomNo)
-        channel.sendto(wire.frame(41, request.SerializePartialToString(), 0, datagram=True), ("127.0.0.1", made.DatagramPort))
-        self.assertEqual(42, wire.parse_header(channel.recvfrom(4096)[0][:wire.HEADER])[3], "the member's channel is its own")
+        channel.sendto(
+            wire.frame(41, request.SerializePartialToString(), 0, datagram=True), ("127.0.0.1", made.DatagramPort)
+        )
+        self.assertEqual(
+            42, wire.parse_header(channel.recvfrom(4096)[0][: wire.HEADER])[3], "the member's channel is its own"
+        )
         channel.close()
 
     def test_a_member_binds_its_datagram_channel_and_no_one_else(self):
@@ -617,16 +786,20 @@ class RoomTests(unittest.TestCase):
         channel = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         channel.settimeout(5)
         request = game.RoomBindReq(ConnectionNumber=host.connection, LocalId=1, RoomNumber=made.RoomNo)
-        channel.sendto(wire.frame(41, request.SerializePartialToString(), 0, datagram=True), ("127.0.0.1", made.DatagramPort))
+        channel.sendto(
+            wire.frame(41, request.SerializePartialToString(), 0, datagram=True), ("127.0.0.1", made.DatagramPort)
+        )
         data, _ = channel.recvfrom(4096)
         stranger = game.RoomBindReq(ConnectionNumber=host.connection + 100, LocalId=1, RoomNumber=made.RoomNo)
-        channel.sendto(wire.frame(41, stranger.SerializePartialToString(), 1, datagram=True), ("127.0.0.1", made.DatagramPort))
+        channel.sendto(
+            wire.frame(41, stranger.SerializePartialToString(), 1, datagram=True), ("127.0.0.1", made.DatagramPort)
+        )
         channel.settimeout(0.3)
         self.assertRaises(socket.timeout, channel.recvfrom, 4096)
         channel.close()
-        self.assertEqual(42, wire.parse_header(data[:wire.HEADER])[3])
+        self.assertEqual(42, wire.parse_header(data[: wire.HEADER])[3])
         answer = game.RoomBindAns()
-        answer.ParseFromString(data[wire.HEADER:])
+        answer.ParseFromString(data[wire.HEADER :])
         self.assertEqual(host.connection, answer.ConnectionNumber)
 
     def test_a_channel_stays_on_its_first_address_until_the_member_leaves(self):
@@ -634,9 +807,11 @@ class RoomTests(unittest.TestCase):
 
         def bind(channel, room):
             request = game.RoomBindReq(ConnectionNumber=host.connection, LocalId=1, RoomNumber=room.RoomNo)
-            channel.sendto(wire.frame(41, request.SerializePartialToString(), 0, datagram=True), ("127.0.0.1", room.DatagramPort))
+            channel.sendto(
+                wire.frame(41, request.SerializePartialToString(), 0, datagram=True), ("127.0.0.1", room.DatagramPort)
+            )
             try:
-                return wire.parse_header(channel.recvfrom(4096)[0][:wire.HEADER])[3] == 42
+                return wire.parse_header(channel.recvfrom(4096)[0][: wire.HEADER])[3] == 42
             except socket.timeout:
                 return False
 
@@ -644,8 +819,11 @@ class RoomTests(unittest.TestCase):
         for channel in channels:
             channel.settimeout(0.5)
         first = host.enter(mode=0)
-        self.assertEqual([True, False], [bind(channels[0], first), bind(channels[1], first)],
-                         "a second address does not take the bound channel")
+        self.assertEqual(
+            [True, False],
+            [bind(channels[0], first), bind(channels[1], first)],
+            "a second address does not take the bound channel",
+        )
         host.ask(49, game.LeaveRoomReq(ActorId=0))
         self.assertTrue(bind(channels[2], host.enter(mode=0)), "the next room binds anew")
         for channel in channels:

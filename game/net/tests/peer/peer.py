@@ -32,24 +32,88 @@ from wire import DATAGRAM_FLAG, HEADER, LENGTH_MASK, RESERVED_FLAG, payload_hash
 
 # Which record travels under each identifier that the tests use, either way.
 CLASSES = {
-    1: "MoveReq", 2: "MoveNotify", 3: "HitReq", 4: "HitAns", 5: "PlayerAction", 6: "PositionSync",
-    7: "TurnNotify", 8: "TurnReq", 9: "ChatMessage", 10: "PlayerJoinNotify", 11: "MobSpawnNotify",
-    12: "ConnectionCheck", 13: "MobChaseNotify", 14: "MobAttackNotify", 15: "DropListNotify",
-    16: "RoomEnterAns", 18: "MobEventReq", 19: "TargetNotify", 20: "ActorNotify", 21: "TextNotify",
-    22: "ActorUpdateList", 23: "ActorValueList", 24: "PlayerLeaveNotify", 28: "DropPickup",
-    29: "RoomEnterReq", 30: "RewardEventReq", 31: "ItemCountNotify", 32: "RoomListReq", 33: "RoomListAns",
-    34: "ProductBuyReq", 35: "ProductBuyAns", 36: "ProductListReq", 37: "ProductListAns", 38: "LevelUp",
-    40: "RoomValueReq", 41: "RoomBindReq", 42: "RoomBindAns", 43: "RoomEventReq", 44: "PlayerReady",
-    45: "StartSignal", 46: "StartAns", 47: "TeamSelectReq", 48: "TeamSelectAns", 49: "LeaveRoomReq",
-    50: "PlayerEventReq", 51: "PlayerFlag", 52: "RecordSyncReq", 53: "RecordSyncAns",
-    54: "ActorActionNotify", 56: "BattleStatus", 57: "BattleScoreNotify", 58: "BattleResult",
-    59: "SingleNumber", 60: "ActorSpawnListNotify", 61: "ActorSpawnNotify", 62: "BattleClockNotify",
-    63: "DropPickupAns", 64: "EnchantItemReq", 65: "EnchantItemAns", 66: "ComposeItemReq",
-    67: "ComposeItemAns", 68: "LoginReq", 69: "LoginAns", 70: "ReloginReq", 73: "SingleNumber",
-    74: "SingleNumber", 75: "RankRangeReq", 76: "RankRangeAns", 77: "ProfileReq", 78: "ProfileAns",
-    79: "SessionLoginReq", 80: "SessionLoginAns", 81: "RankListReq", 82: "RankListAns",
-    83: "SaveStateReportReq", 84: "ItemDisposeReq", 89: "BuyTowerKeyReq", 90: "BuyTowerKeyAns",
-    91: "CharacterReportReq", 92: "GiftListAns", 93: "OpRecvGiftReq", 94: "OpRecvGiftAns",
+    1: "MoveReq",
+    2: "MoveNotify",
+    3: "HitReq",
+    4: "HitAns",
+    5: "PlayerAction",
+    6: "PositionSync",
+    7: "TurnNotify",
+    8: "TurnReq",
+    9: "ChatMessage",
+    10: "PlayerJoinNotify",
+    11: "MobSpawnNotify",
+    12: "ConnectionCheck",
+    13: "MobChaseNotify",
+    14: "MobAttackNotify",
+    15: "DropListNotify",
+    16: "RoomEnterAns",
+    18: "MobEventReq",
+    19: "TargetNotify",
+    20: "ActorNotify",
+    21: "TextNotify",
+    22: "ActorUpdateList",
+    23: "ActorValueList",
+    24: "PlayerLeaveNotify",
+    28: "DropPickup",
+    29: "RoomEnterReq",
+    30: "RewardEventReq",
+    31: "ItemCountNotify",
+    32: "RoomListReq",
+    33: "RoomListAns",
+    34: "ProductBuyReq",
+    35: "ProductBuyAns",
+    36: "ProductListReq",
+    37: "ProductListAns",
+    38: "LevelUp",
+    40: "RoomValueReq",
+    41: "RoomBindReq",
+    42: "RoomBindAns",
+    43: "RoomEventReq",
+    44: "PlayerReady",
+    45: "StartSignal",
+    46: "StartAns",
+    47: "TeamSelectReq",
+    48: "TeamSelectAns",
+    49: "LeaveRoomReq",
+    50: "PlayerEventReq",
+    51: "PlayerFlag",
+    52: "RecordSyncReq",
+    53: "RecordSyncAns",
+    54: "ActorActionNotify",
+    56: "BattleStatus",
+    57: "BattleScoreNotify",
+    58: "BattleResult",
+    59: "SingleNumber",
+    60: "ActorSpawnListNotify",
+    61: "ActorSpawnNotify",
+    62: "BattleClockNotify",
+    63: "DropPickupAns",
+    64: "EnchantItemReq",
+    65: "EnchantItemAns",
+    66: "ComposeItemReq",
+    67: "ComposeItemAns",
+    68: "LoginReq",
+    69: "LoginAns",
+    70: "ReloginReq",
+    73: "SingleNumber",
+    74: "SingleNumber",
+    75: "RankRangeReq",
+    76: "RankRangeAns",
+    77: "ProfileReq",
+    78: "ProfileAns",
+    79: "SessionLoginReq",
+    80: "SessionLoginAns",
+    81: "RankListReq",
+    82: "RankListAns",
+    83: "SaveStateReportReq",
+    84: "ItemDisposeReq",
+    89: "BuyTowerKeyReq",
+    90: "BuyTowerKeyAns",
+    91: "CharacterReportReq",
+    92: "GiftListAns",
+    93: "OpRecvGiftReq",
+    94: "OpRecvGiftAns",
 }
 
 
@@ -159,7 +223,9 @@ class Peer:
                 continue
             first = struct.unpack(">H", data[:2])[0]
             if first & RESERVED_FLAG or not first & DATAGRAM_FLAG or (first & LENGTH_MASK) != len(data):
-                self.emit(event="bad", conn=-1, channel="datagram", reason="first word %04x for %d bytes" % (first, len(data)))
+                self.emit(
+                    event="bad", conn=-1, channel="datagram", reason="first word %04x for %d bytes" % (first, len(data))
+                )
                 continue
             self.check(len(self.connections) - 1, "datagram", data[:HEADER], data[HEADER:])
 
@@ -187,14 +253,25 @@ class Peer:
             message = record_class(name)()
             try:
                 message.ParseFromString(payload)
-                record = json_format.MessageToDict(message, preserving_proto_field_name=True,
-                                                   including_default_value_fields=True)
+                record = json_format.MessageToDict(
+                    message, preserving_proto_field_name=True, including_default_value_fields=True
+                )
             except Exception as error:  # noqa: BLE001 - any decode failure is the client's fault
                 problems.append("payload: %s" % error)
         for problem in problems:
             self.emit(event="bad", conn=conn, channel=channel, id=ident, reason=problem)
-        self.emit(event="recv", conn=conn, channel=channel, id=ident, sequence=sequence, room=room,
-                  flags=first & ~LENGTH_MASK, length=first & LENGTH_MASK, hex=(header + payload).hex(), record=record)
+        self.emit(
+            event="recv",
+            conn=conn,
+            channel=channel,
+            id=ident,
+            sequence=sequence,
+            room=room,
+            flags=first & ~LENGTH_MASK,
+            length=first & LENGTH_MASK,
+            hex=(header + payload).hex(),
+            record=record,
+        )
         self.answer(conn, ident)
 
     def answer(self, conn, ident):

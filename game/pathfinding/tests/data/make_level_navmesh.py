@@ -60,8 +60,9 @@ def main():
     soup += "".join("%d %d %d\n" % t for t in triangles)
     with tempfile.TemporaryDirectory() as work:
         program = os.path.join(work, "level_navmesh")
-        subprocess.run(["g++", "-O2", "-std=c++17", os.path.join(HERE, "level_navmesh.cpp"), "-o", program, "-lRecast"],
-                       check=True)
+        subprocess.run(
+            ["g++", "-O2", "-std=c++17", os.path.join(HERE, "level_navmesh.cpp"), "-o", program, "-lRecast"], check=True
+        )
         obj = subprocess.run([program], input=soup, capture_output=True, text=True, check=True).stdout
     with open(os.path.join(HERE, "level_navmesh.obj"), "w") as f:
         f.write(obj)

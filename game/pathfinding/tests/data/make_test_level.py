@@ -38,13 +38,20 @@ TAG_COST = 3000
 TAG_ZONE = (-5.0, -15.0, 5.0, -10.0)
 
 boxes = []
-ground = []      # (x0, z0, x1, z1, height function, slope in degrees)
-obstacles = []   # (x0, z0, x1, z1)
+ground = []  # (x0, z0, x1, z1, height function, slope in degrees)
+obstacles = []  # (x0, z0, x1, z1)
 
 
 def flat_box(name, x0, z0, x1, z1, top, layer):
-    boxes.append({"name": name, "centre": [(x0 + x1) / 2, top / 2, (z0 + z1) / 2], "size": [x1 - x0, top, z1 - z0],
-                  "eulerX": 0.0, "layer": layer})
+    boxes.append(
+        {
+            "name": name,
+            "centre": [(x0 + x1) / 2, top / 2, (z0 + z1) / 2],
+            "size": [x1 - x0, top, z1 - z0],
+            "eulerX": 0.0,
+            "layer": layer,
+        }
+    )
     if layer == "ground":
         ground.append((x0, z0, x1, z1, lambda x, z, top=top: top, 0.0))
     else:
@@ -59,14 +66,16 @@ def ramp(name, x0, x1, z0, z1, degrees, thickness=0.2):
     normal = (math.cos(theta), -math.sin(theta))  # (y, z) of the top face's normal
     top_centre = (rise / 2, (z0 + z1) / 2)
     centre = [(x0 + x1) / 2, top_centre[0] - normal[0] * thickness / 2, top_centre[1] - normal[1] * thickness / 2]
-    boxes.append({"name": name, "centre": centre, "size": [x1 - x0, thickness, length], "eulerX": -degrees,
-                  "layer": "ground"})
+    boxes.append(
+        {"name": name, "centre": centre, "size": [x1 - x0, thickness, length], "eulerX": -degrees, "layer": "ground"}
+    )
     ground.append((x0, z0, x1, z1, lambda x, z: (z - z0) * math.tan(theta), degrees))
     return rise
 
 
-boxes.append({"name": "Floor", "centre": [0.0, -0.5, 0.0], "size": [SIZE + 2, 1.0, SIZE + 2], "eulerX": 0.0,
-              "layer": "ground"})
+boxes.append(
+    {"name": "Floor", "centre": [0.0, -0.5, 0.0], "size": [SIZE + 2, 1.0, SIZE + 2], "eulerX": 0.0, "layer": "ground"}
+)
 ground.append((-SIZE, -SIZE, SIZE, SIZE, lambda x, z: 0.0, 0.0))
 flat_box("Wall", -8.0, -15.0, -7.0, 5.0, 2.0, "obstacle")
 flat_box("Wall", -7.0, 8.0, 10.0, 8.5, 2.0, "obstacle")
@@ -92,7 +101,7 @@ def inside(x, z, rect):
     return rect[0] < x < rect[2] and rect[1] < z < rect[3]
 
 
-heights = np.zeros((N, N))   # [x, z]
+heights = np.zeros((N, N))  # [x, z]
 walkable = np.zeros((N, N), dtype=bool)
 for i in range(N):
     for k in range(N):
@@ -123,8 +132,11 @@ def links(eight, cutting):
                 for d in range(4):
                     sides = ((m >> d) & 1) + ((m >> ((d + 1) % 4)) & 1)
                     a, b = i + DX[4 + d], k + DZ[4 + d]
-                    if (sides >= 1 if cutting else sides == 2) and open_cell(a, b) and \
-                            abs(fixed[i, k] - fixed[a, b]) <= MAX_STEP * 1000:
+                    if (
+                        (sides >= 1 if cutting else sides == 2)
+                        and open_cell(a, b)
+                        and abs(fixed[i, k] - fixed[a, b]) <= MAX_STEP * 1000
+                    ):
                         m |= 1 << (4 + d)
             table[i, k] = m
     return table
@@ -160,7 +172,9 @@ def graph(table, with_tags):
                     a, b = i + DX[d], k + DZ[d]
                     rows.append(k * N + i)
                     cols.append(b * N + a)
-                    costs.append((STRAIGHT if d < 4 else DIAGONAL) + (TAG_COST if with_tags and tags[a, b] == TAG else 0))
+                    costs.append(
+                        (STRAIGHT if d < 4 else DIAGONAL) + (TAG_COST if with_tags and tags[a, b] == TAG else 0)
+                    )
     return csr_matrix((costs, (rows, cols)), shape=(N * N, N * N))
 
 
@@ -197,7 +211,11 @@ def rows_of(table):
 
 
 level = {
-    "cellSize": CELL, "cells": N, "probeDiameter": PROBE_DIAMETER, "maxStep": MAX_STEP, "maxSlopeAngle": MAX_SLOPE,
+    "cellSize": CELL,
+    "cells": N,
+    "probeDiameter": PROBE_DIAMETER,
+    "maxStep": MAX_STEP,
+    "maxSlopeAngle": MAX_SLOPE,
     "boxes": boxes,
     "tagZone": {"min": [TAG_ZONE[0], TAG_ZONE[1]], "max": [TAG_ZONE[2], TAG_ZONE[3]], "tag": TAG, "cost": TAG_COST},
     "rowsNote": "each table is a list of rows by z, each row the cells by x",

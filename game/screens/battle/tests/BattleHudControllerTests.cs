@@ -8,8 +8,8 @@ namespace Morvask.Screens.Battle.Tests
     public class BattleHudControllerTests : BattleScreenFixture
     {
         public static readonly object[] Times = {
-            new object[] { 65.4f, "1:05" }, new object[] { 9.5f, "0:10" }, new object[] { 9.4f, "0:09" },
-            new object[] { 0f, "0:00" }, new object[] { 600f, "10:00" },
+            new object[] { 65.4f, "1:05" }, new object[] { 9.5f, "0:10" },  new object[] { 9.4f, "0:09" },
+            new object[] { 0f, "0:00" },    new object[] { 600f, "10:00" },
         };
 
         [TestCaseSource("Times")]
@@ -26,7 +26,8 @@ namespace Morvask.Screens.Battle.Tests
             var untouched = new Color(0f, 1f, 0f, 1f);
             var cases = new[] {
                 new { left = 29.99f, colour = Color.red }, new { left = 29.9f, colour = Color.white },
-                new { left = 0f, colour = Color.red }, new { left = 30f, colour = untouched }, new { left = 45f, colour = untouched },
+                new { left = 0f, colour = Color.red },     new { left = 30f, colour = untouched },
+                new { left = 45f, colour = untouched },
             };
             foreach (var c in cases)
             {
@@ -117,7 +118,8 @@ namespace Morvask.Screens.Battle.Tests
         [Test]
         public void ContinuesCostTheSquareOfTheirCountInHundreds()
         {
-            var prices = new[] { new { count = 0, price = 0 }, new { count = 1, price = 100 }, new { count = 3, price = 900 } };
+            var prices =
+                new[] { new { count = 0, price = 0 }, new { count = 1, price = 100 }, new { count = 3, price = 900 } };
             foreach (var p in prices)
             {
                 hud.ContinueCount = p.count;
@@ -133,7 +135,8 @@ namespace Morvask.Screens.Battle.Tests
             Object.Destroy(hud);
             Run(0.02f);
             IStageHud added = BattleHudController.AttachTo(stageVariant);
-            Assert.AreSame(stageVariant.GetComponent(typeof(BattleHudController)), added, "one added to the stage's object");
+            Assert.AreSame(stageVariant.GetComponent(typeof(BattleHudController)), added,
+                           "one added to the stage's object");
             Assert.AreEqual(1, added.ClearedGroups, "woken with its counters");
         }
 

@@ -62,7 +62,12 @@ namespace Morvask.Screens.Battle.Tests
             stage.Clear();
         }
 
-        protected GameDataManager Data { get { return GameDataManager.Instance; } }
+        protected GameDataManager Data
+        {
+            get {
+                return GameDataManager.Instance;
+            }
+        }
 
         protected void Run(float seconds) { stage.scene.Run(seconds); }
 
@@ -73,7 +78,8 @@ namespace Morvask.Screens.Battle.Tests
             gameObject.transform.parent = parent;
             gameObject.transform.localPosition = new Vector3(0f, 0f, 5f);
             gameObject.active = false;
-            ((Renderer)gameObject.AddComponent("MeshRenderer")).sharedMaterial = UIKitPlayer.Manager.DefaultFontMaterial;
+            ((Renderer)gameObject.AddComponent("MeshRenderer")).sharedMaterial =
+                UIKitPlayer.Manager.DefaultFontMaterial;
             var text = (SpriteText)gameObject.AddComponent(typeof(SpriteText));
             text.fontAsset = UIKitPlayer.Manager.DefaultFont;
             text.fontLanguageMode = SpriteText.FontLanguageMode.None;
@@ -93,7 +99,8 @@ namespace Morvask.Screens.Battle.Tests
         }
 
         // A component of T on an inactive object, wired before it wakes.
-        protected T Asleep<T>(string name) where T : Component
+        protected T Asleep<T>(string name)
+            where T : Component
         {
             GameObject made = Keep(new GameObject(name));
             made.active = false;

@@ -41,8 +41,10 @@ namespace Morvask.Screens.Battle.Tests
                 Assert.AreEqual(c.reward, panel.rewardLabel.GetAmount(), "floor " + c.floor);
                 Assert.AreEqual(50u + c.reward, GameState.GetCurrency(), "the reward is paid, floor " + c.floor);
                 Assert.AreEqual(thirdBefore, GameState.GetThirdCurrency(), "no third currency, floor " + c.floor);
-                Assert.AreEqual((uint)c.floor, GameState.GetCurrentCharacter().BestRecordA, "best floor, floor " + c.floor);
-                Assert.AreEqual((uint)c.score, GameState.GetCurrentCharacter().BestRecordB, "best score, floor " + c.floor);
+                Assert.AreEqual((uint)c.floor, GameState.GetCurrentCharacter().BestRecordA,
+                                "best floor, floor " + c.floor);
+                Assert.AreEqual((uint)c.score, GameState.GetCurrentCharacter().BestRecordB,
+                                "best score, floor " + c.floor);
                 Assert.IsFalse(panel.recordSent, "no server to send to");
                 Object.Destroy(panel.gameObject);
                 Run(0.02f);
@@ -137,7 +139,9 @@ namespace Morvask.Screens.Battle.Tests
                 else
                     panel.OnExitButton();
                 Run(0.04f);
-                Assert.AreEqual(c.floor, hud.floor, c.next ? "going on raises the floor only once the record is sent" : "leaving raises it first");
+                Assert.AreEqual(c.floor, hud.floor,
+                                c.next ? "going on raises the floor only once the record is sent"
+                                       : "leaving raises it first");
                 ModalDialogController asked = null;
                 foreach (Object found in Object.FindObjectsOfType(typeof(ModalDialogController)))
                     if (((ModalDialogController)found).gameObject != UIRootController.dialogPrefab)
@@ -150,7 +154,8 @@ namespace Morvask.Screens.Battle.Tests
                 Object.Destroy(asked.gameObject);
                 Run(0.02f);
             }
-            Assert.AreEqual((int)UIButton.ButtonState.Inactive, panel.nextButton.CurrentState, "the way on stays closed while the record is retried");
+            Assert.AreEqual((int)UIButton.ButtonState.Inactive, panel.nextButton.CurrentState,
+                            "the way on stays closed while the record is retried");
             Assert.IsTrue(panel.gameObject.active);
             UIRootController.dialogPrefab = kept;
         }
@@ -166,20 +171,24 @@ namespace Morvask.Screens.Battle.Tests
             zone.SendMessage("OnTriggerEnter", stage.player.collider, SendMessageOptions.RequireReceiver);
             Assert.IsTrue(hud.paused, "the timer stops at once");
             Run(1.2f);
-            Assert.AreEqual(0, Object.FindObjectsOfType(typeof(FloorResultPanel)).Length, "a fallen player gets no panel");
+            Assert.AreEqual(0, Object.FindObjectsOfType(typeof(FloorResultPanel)).Length,
+                            "a fallen player gets no panel");
 
             stage.player.state = ActorState.Idle;
             zone.SendMessage("OnTriggerEnter", stage.player.collider, SendMessageOptions.RequireReceiver);
             Run(0.5f);
             zone.SendMessage("OnTriggerEnter", stage.player.collider, SendMessageOptions.RequireReceiver);
             Run(0.6f);
-            Assert.AreEqual(1, Object.FindObjectsOfType(typeof(FloorResultPanel)).Length, "revived, the player ends the floor");
+            Assert.AreEqual(1, Object.FindObjectsOfType(typeof(FloorResultPanel)).Length,
+                            "revived, the player ends the floor");
             Run(0.5f);
             zone.SendMessage("OnTriggerEnter", stage.player.collider, SendMessageOptions.RequireReceiver);
             Run(1.2f);
             Object[] panels = Object.FindObjectsOfType(typeof(FloorResultPanel));
-            Assert.AreEqual(1, panels.Length, "stepping back in, during the wait or after the panel, opens no second one");
-            Assert.AreEqual(UIKitPlayer.UICamera.transform, ((FloorResultPanel)panels[0]).transform.parent, "under the UI camera");
+            Assert.AreEqual(1, panels.Length,
+                            "stepping back in, during the wait or after the panel, opens no second one");
+            Assert.AreEqual(UIKitPlayer.UICamera.transform, ((FloorResultPanel)panels[0]).transform.parent,
+                            "under the UI camera");
             Object.Destroy(((FloorResultPanel)panels[0]).gameObject);
 
             hud.floor++;
@@ -223,7 +232,8 @@ namespace Morvask.Screens.Battle.Tests
                 var banner = Object.FindObjectOfType(typeof(NoticeManager)) as NoticeManager;
                 Assert.IsFalse(banner != null && banner.IsShowing, "no second notice shows beside the first");
                 Run(1.5f);
-                Assert.AreEqual(string.Format(StageScene.Text("tower_floor"), 3), root.CurrentNotice, "the floor's name follows");
+                Assert.AreEqual(string.Format(StageScene.Text("tower_floor"), 3), root.CurrentNotice,
+                                "the floor's name follows");
             }
             finally
             {
@@ -290,7 +300,8 @@ namespace Morvask.Screens.Battle.Tests
             Assert.AreEqual(NoticeZone.Format("{0}-{1}-{2}", new[] { "1", "2", "3" }),
                             NoticeZone.Format("{0}-{1}-{2}", new[] { "1", "2", "3", "4", "5" }));
             Assert.AreEqual("1-2-3", NoticeZone.Format("{0}-{1}-{2}", new[] { "1", "2", "3" }));
-            Assert.AreEqual("{0}-{1}", NoticeZone.Format("{0}-{1}", new[] { "1" }), "a text wanting more is shown as it is");
+            Assert.AreEqual("{0}-{1}", NoticeZone.Format("{0}-{1}", new[] { "1" }),
+                            "a text wanting more is shown as it is");
             Assert.AreEqual("a {0}", NoticeZone.Format("a {0}", new string[0]), "no arguments leave the text");
             Assert.AreEqual("a {0}", NoticeZone.Format("a {0}", null));
         }
@@ -307,7 +318,13 @@ namespace Morvask.Screens.Battle.Tests
             Assert.AreEqual(3, pool.FreeCount);
             Assert.AreEqual(0, pool.InUseCount);
             var made = new GameObject[3];
-            pool.ForEach(o => { Keep(o); Assert.IsFalse(o.active, "made inactive"); }, false);
+            pool.ForEach(
+                o =>
+                {
+                    Keep(o);
+                    Assert.IsFalse(o.active, "made inactive");
+                },
+                false);
             for (int i = 0; i < 3; i++)
                 made[i] = pool.Spawn(new Vector3(i, 0, 0), Quaternion.identity);
             Assert.AreEqual(0, pool.FreeCount);
@@ -368,17 +385,20 @@ namespace Morvask.Screens.Battle.Tests
             shown.active = true;
             Run(0.2f);
             Assert.AreEqual(stage.player.motion.moveSpeed, tint.referenceSpeed, "the actor's own speed");
-            Assert.AreEqual(0.25f, shown.renderer.material.GetVector(SpeedTintDriver.PropertyName).x, 1e-4f, "standing still");
+            Assert.AreEqual(0.25f, shown.renderer.material.GetVector(SpeedTintDriver.PropertyName).x, 1e-4f,
+                            "standing still");
             for (int i = 0; i < 10; i++)
             {
                 stage.player.transform.position += Vector3.forward * 0.1f;
                 Run(0.02f);
             }
-            Assert.AreEqual(1f, shown.renderer.material.GetVector(SpeedTintDriver.PropertyName).x, 1e-4f, "moving at 5 units a second");
+            Assert.AreEqual(1f, shown.renderer.material.GetVector(SpeedTintDriver.PropertyName).x, 1e-4f,
+                            "moving at 5 units a second");
             Time.timeScale = 0f;
             for (int i = 0; i < 10; i++)
                 Run(0.02f);
-            Assert.AreEqual(1f, shown.renderer.material.GetVector(SpeedTintDriver.PropertyName).x, 1e-4f, "held while paused");
+            Assert.AreEqual(1f, shown.renderer.material.GetVector(SpeedTintDriver.PropertyName).x, 1e-4f,
+                            "held while paused");
         }
 
         [Test]

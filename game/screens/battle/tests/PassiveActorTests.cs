@@ -8,7 +8,8 @@ namespace Morvask.Screens.Battle.Tests
     [TestFixture]
     public class PassiveActorTests : BattleScreenFixture
     {
-        T Passive<T>(string name, float maxHp) where T : PassiveActorController
+        T Passive<T>(string name, float maxHp)
+            where T : PassiveActorController
         {
             GameObject body = stage.scene.Box(name, new Vector3(0, 1, 4), new Vector3(1, 2, 1), 13);
             body.active = false;
@@ -49,7 +50,8 @@ namespace Morvask.Screens.Battle.Tests
             net.LocalPlay = false;
             Hit(crate, 10);
             Assert.AreEqual(25f, crate.hp, "a local hit changes nothing online");
-            crate.ReceiveServerHit(stage.player, Vector3.zero, 0, 0, 0, new qirn.Game.MobState { Damage = -10, HitPos = new qirn.Game.Point() });
+            crate.ReceiveServerHit(stage.player, Vector3.zero, 0, 0, 0,
+                                   new qirn.Game.MobState { Damage = -10, HitPos = new qirn.Game.Point() });
             Assert.AreEqual(15f, crate.hp);
             Object.Destroy(net.gameObject);
             Run(0.02f);

@@ -41,8 +41,10 @@ namespace Morvask.Screens.Battle.Tests
         public void PauseStopsTimeOnlyOfflineAndASecondPressClosesInEveryMode()
         {
             var modes = new[] {
-                new { mode = 0, online = false, scale = 0f, shown = true }, new { mode = 1, online = false, scale = 0f, shown = true },
-                new { mode = 3, online = false, scale = 0f, shown = true }, new { mode = 4, online = false, scale = 0f, shown = true },
+                new { mode = 0, online = false, scale = 0f, shown = true },
+                new { mode = 1, online = false, scale = 0f, shown = true },
+                new { mode = 3, online = false, scale = 0f, shown = true },
+                new { mode = 4, online = false, scale = 0f, shown = true },
                 new { mode = 2, online = true, scale = 1f, shown = false },
             };
             hud.StartTimer(120f, 60f);
@@ -113,7 +115,8 @@ namespace Morvask.Screens.Battle.Tests
             pause.OnOptionButton();
             Assert.AreEqual(!start, GameState.GetOptionToggle());
             Assert.AreNotEqual(first, pause.optionButton.Text);
-            Assert.AreEqual(start ? stage.cameraFollow.nearPitch : 57f, stage.cameraFollow.pitch, "the camera takes the view");
+            Assert.AreEqual(start ? stage.cameraFollow.nearPitch : 57f, stage.cameraFollow.pitch,
+                            "the camera takes the view");
             pause.OnOptionButton();
             Assert.AreEqual(first, pause.optionButton.Text);
             Assert.AreEqual(start, GameState.GetOptionToggle());
@@ -145,11 +148,13 @@ namespace Morvask.Screens.Battle.Tests
             int serial = 900;
             foreach (var press in cases)
             {
-                var pointer = new POINTER_INFO { eventKind = (int)PointerEventKind.Down, downTime = Time.time + press.late, gestureSerial = ++serial };
+                var pointer = new POINTER_INFO { eventKind = (int)PointerEventKind.Down,
+                                                 downTime = Time.time + press.late, gestureSerial = ++serial };
                 continues.TakeOnlyNewPresses(ref pointer);
                 pointer.EventKind = press.kind;
                 continues.TakeOnlyNewPresses(ref pointer);
-                Assert.AreEqual(press.taken ? press.kind : PointerEventKind.UpOff, pointer.EventKind, press.kind + " of a press " + press.late + " s after");
+                Assert.AreEqual(press.taken ? press.kind : PointerEventKind.UpOff, pointer.EventKind,
+                                press.kind + " of a press " + press.late + " s after");
             }
             var unseen = new POINTER_INFO { eventKind = (int)PointerEventKind.Click, gestureSerial = ++serial };
             continues.TakeOnlyNewPresses(ref unseen);
@@ -163,8 +168,8 @@ namespace Morvask.Screens.Battle.Tests
             hud.continueScreen = continues;
             BattleLinks.Install();
             var cases = new[] {
-                new { mode = 0, ended = false, opens = true }, new { mode = 1, ended = false, opens = true },
-                new { mode = 4, ended = false, opens = true }, new { mode = 3, ended = true, opens = false },
+                new { mode = 0, ended = false, opens = true },  new { mode = 1, ended = false, opens = true },
+                new { mode = 4, ended = false, opens = true },  new { mode = 3, ended = true, opens = false },
                 new { mode = 2, ended = false, opens = false },
             };
             foreach (var c in cases)
@@ -180,7 +185,8 @@ namespace Morvask.Screens.Battle.Tests
                 StageScene.KillPlayer(stage.player);
                 Assert.IsTrue(stage.player.IsDead(), "mode " + c.mode);
                 Run(3.0f);
-                Assert.AreEqual(c.opens, continues.gameObject.active, "the continue screen after a fall in mode " + c.mode);
+                Assert.AreEqual(c.opens, continues.gameObject.active,
+                                "the continue screen after a fall in mode " + c.mode);
                 continues.gameObject.SetActiveRecursively(false);
                 if (end != null)
                     Object.Destroy(end.gameObject);
@@ -261,7 +267,8 @@ namespace Morvask.Screens.Battle.Tests
             KeyValueStore.Load();
             GameState.Begin();
             Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile(), "the next run reads the pause's save");
-            Assert.AreEqual(2u, GameState.FindItem(PlayerCharacterController.Potion1).Count, "the drunk potion stays drunk");
+            Assert.AreEqual(2u, GameState.FindItem(PlayerCharacterController.Potion1).Count,
+                            "the drunk potion stays drunk");
             Assert.AreEqual(exp, GameState.GetExp(), "the experience stays won");
         }
 
@@ -301,8 +308,10 @@ namespace Morvask.Screens.Battle.Tests
                 continues.gameObject.SetActiveRecursively(true);
                 Assert.AreEqual(c.rows.Length, continues.itemRows.Count, c.types.Length + " items gained");
                 for (int i = 0; i < c.rows.Length; i++)
-                    Assert.AreEqual(new Vector3(c.rows[i], 30, -0.1f), continues.itemRows[i].transform.localPosition, "row " + i);
-                Assert.AreEqual(c.rows.Length > 0, continues.hasRiskedItems, "giving up asks first only with equipment at risk");
+                    Assert.AreEqual(new Vector3(c.rows[i], 30, -0.1f), continues.itemRows[i].transform.localPosition,
+                                    "row " + i);
+                Assert.AreEqual(c.rows.Length > 0, continues.hasRiskedItems,
+                                "giving up asks first only with equipment at risk");
                 Assert.AreEqual(c.rows.Length > 0, continues.itemsCaption.gameObject.active);
                 Assert.IsFalse(template.gameObject.active, "the template stays hidden");
                 continues.gameObject.SetActiveRecursively(false);
@@ -317,11 +326,13 @@ namespace Morvask.Screens.Battle.Tests
         {
             Data.PlayMode = 4;
             GameState.SetCurrency(1000);
-            var steps = new[] { new { price = 0u, left = 1000u }, new { price = 100u, left = 900u }, new { price = 400u, left = 500u } };
+            var steps = new[] { new { price = 0u, left = 1000u }, new { price = 100u, left = 900u },
+                                new { price = 400u, left = 500u } };
             for (int i = 0; i < steps.Length; i++)
             {
                 continues.gameObject.SetActiveRecursively(true);
-                Assert.AreEqual(steps[i].price, continues.priceLabel.GetAmount(), "price shown before continue " + (i + 1));
+                Assert.AreEqual(steps[i].price, continues.priceLabel.GetAmount(),
+                                "price shown before continue " + (i + 1));
                 Assert.AreEqual(0, continues.priceLabel.GetKind(), "first currency");
                 continues.OnContinueButton();
                 Assert.IsFalse(continues.gameObject.active, "continue " + (i + 1) + " closes the screen");
@@ -340,7 +351,8 @@ namespace Morvask.Screens.Battle.Tests
         public void ContinuesElsewhereCostTheConfiguredSecondCurrency()
         {
             uint price = (uint)GameDataManager.BattleOfferPrice;
-            var modes = new[] { new { mode = 0, added = 0f }, new { mode = 1, added = 30f }, new { mode = 3, added = 0f } };
+            var modes =
+                new[] { new { mode = 0, added = 0f }, new { mode = 1, added = 30f }, new { mode = 3, added = 0f } };
             foreach (var m in modes)
             {
                 Data.PlayMode = m.mode;

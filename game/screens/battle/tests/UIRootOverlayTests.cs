@@ -77,14 +77,16 @@ namespace Morvask.Screens.Battle.Tests
             float first = root.damageNumbers[0].label.position.y;
             Assert.AreEqual(first - 0.5f, root.damageNumbers[1].label.position.y, 1e-4f);
             Assert.AreEqual(first - 1.0f, root.damageNumbers[2].label.position.y, 1e-4f);
-            Assert.AreEqual(target.transform.position.y + 1.5f * 2f, first, 1e-3f, "1.5 collider heights over a monster");
+            Assert.AreEqual(target.transform.position.y + 1.5f * 2f, first, 1e-3f,
+                            "1.5 collider heights over a monster");
             Assert.IsNull(root.damageNumbers[0].label.parent, "a number on show stands in the world");
 
             Color fading = root.damageNumbers[0].label.renderer.material.color;
             fading.a = 0.5f;
             root.damageNumbers[0].label.renderer.material.color = fading;
             root.ShowDamageNumber(target.transform, 13, Color.white, false, false, false);
-            Assert.AreEqual(first - 1.0f, root.damageNumbers[3].label.position.y, 1e-4f, "a fading number no longer pushes down");
+            Assert.AreEqual(first - 1.0f, root.damageNumbers[3].label.position.y, 1e-4f,
+                            "a fading number no longer pushes down");
 
             ActorController other = Actor("Other goblin", new Vector3(3, 0, 5), UIRootController.MonsterKind);
             for (int i = 0; i < 3; i++)
@@ -99,16 +101,22 @@ namespace Morvask.Screens.Battle.Tests
         {
             ActorController monster = Actor("Goblin", new Vector3(0, 0, 5), UIRootController.MonsterKind);
             var cases = new[] {
-                new { target = (Component)monster, amount = 0, critical = false, second = false, special = false, text = "Guard" },
-                new { target = (Component)stage.player, amount = 0, critical = false, second = false, special = false, text = "Miss" },
-                new { target = (Component)stage.player, amount = 0, critical = false, second = true, special = false, text = "Guard" },
-                new { target = (Component)stage.player, amount = 0, critical = false, second = false, special = true, text = "Immune" },
-                new { target = (Component)monster, amount = 42, critical = true, second = false, special = false, text = "Critical 42" },
+                new { target = (Component)monster, amount = 0, critical = false, second = false, special = false,
+                      text = "Guard" },
+                new { target = (Component)stage.player, amount = 0, critical = false, second = false, special = false,
+                      text = "Miss" },
+                new { target = (Component)stage.player, amount = 0, critical = false, second = true, special = false,
+                      text = "Guard" },
+                new { target = (Component)stage.player, amount = 0, critical = false, second = false, special = true,
+                      text = "Immune" },
+                new { target = (Component)monster, amount = 42, critical = true, second = false, special = false,
+                      text = "Critical 42" },
             };
             for (int i = 0; i < cases.Length; i++)
             {
                 var c = cases[i];
-                root.ShowDamageNumber(c.target.transform, c.amount, new Color(1, 0, 0, 1), c.critical, c.second, c.special);
+                root.ShowDamageNumber(c.target.transform, c.amount, new Color(1, 0, 0, 1), c.critical, c.second,
+                                      c.special);
                 Transform label = root.damageNumbers[i].label;
                 Assert.AreEqual(c.text, ((SpriteText)label.GetComponent(typeof(SpriteText))).Text, "case " + i);
                 Color shown = label.renderer.material.color;
@@ -116,8 +124,8 @@ namespace Morvask.Screens.Battle.Tests
             }
             float height = stage.player.collider.bounds.size.y;
             Assert.Greater(height, 0f);
-            Assert.AreEqual(stage.player.transform.position.y + 3.0f * height, root.damageNumbers[1].label.position.y, 1e-3f,
-                            "three collider heights over the local player");
+            Assert.AreEqual(stage.player.transform.position.y + 3.0f * height, root.damageNumbers[1].label.position.y,
+                            1e-3f, "three collider heights over the local player");
         }
 
         [Test]
@@ -151,15 +159,18 @@ namespace Morvask.Screens.Battle.Tests
         {
             Assert.AreSame(root, FlowLinks.BattleRoot, "a waking root is the battle's");
             Assert.AreSame(timerLabel, FlowLinks.BattleRoot.TimerLabel);
-            GameObject first = Keep(new GameObject("Battle HUD group")), second = Keep(new GameObject("Player HUD group"));
+            GameObject first = Keep(new GameObject("Battle HUD group")),
+                       second = Keep(new GameObject("Player HUD group"));
             root.hudGroups = new[] { first, second };
-            CollectionAssert.AreEqual(new[] { first, second, null, null }, new[] { 0, 1, 2, -1 }.Select(root.HudGroup).ToArray());
+            CollectionAssert.AreEqual(new[] { first, second, null, null },
+                                      new[] { 0, 1, 2, -1 }.Select(root.HudGroup).ToArray());
 
             ActorController victim = Actor("Rival", new Vector3(0, 0, 5), 0);
             root.ShowGainText(victim.transform, "[#40FF40]+12");
             Transform gain = root.busyPopupLabels[root.busyPopupLabels.Count - 1];
             Run(0.15f);
-            Assert.AreEqual("[#40FF40]+12", ((SpriteText)gain.GetComponent(typeof(SpriteText))).Text, "the points as the panel wrote them");
+            Assert.AreEqual("[#40FF40]+12", ((SpriteText)gain.GetComponent(typeof(SpriteText))).Text,
+                            "the points as the panel wrote them");
             Assert.IsTrue(gain.gameObject.active);
             Assert.Greater(gain.position.y, victim.transform.position.y, "over the victim");
 
@@ -175,10 +186,11 @@ namespace Morvask.Screens.Battle.Tests
             target.hp = 40f;
             root.ShowHpBar(target.transform);
             HpBarSlot slot = root.hpBars[root.hpBarIndexById[77]];
-            Assert.AreEqual(0.06f + 0.91f * 0.25f, ((UIMeterBar)slot.bar.GetComponent(typeof(UIMeterBar))).Value, 1e-4f);
+            Assert.AreEqual(0.06f + 0.91f * 0.25f, ((UIMeterBar)slot.bar.GetComponent(typeof(UIMeterBar))).Value,
+                            1e-4f);
             target.transform.position = new Vector3(2, 0, 5);
             Run(4.0f);
-            Assert.AreEqual(new Vector3(2, 0, 5) + Vector3.up * (1.25f * 2f), slot.bar.position);
+            Assert.AreEqual(new Vector3(2, 0, 5) + Vector3.up*(1.25f * 2f), slot.bar.position);
             root.ShowHpBar(target.transform);
             Run(4.0f);
             Assert.IsTrue(slot.bar.gameObject.active, "refreshed within five seconds");
@@ -190,7 +202,9 @@ namespace Morvask.Screens.Battle.Tests
             target.hp = 0f;
             root.ShowHpBar(target.transform);
             Assert.IsTrue(root.hpBarIndexById.ContainsKey(77), "a new actor at no HP still shows a bar");
-            Assert.AreEqual(0.06f, ((UIMeterBar)root.hpBars[root.hpBarIndexById[77]].bar.GetComponent(typeof(UIMeterBar))).Value, 1e-4f);
+            Assert.AreEqual(
+                0.06f, ((UIMeterBar)root.hpBars[root.hpBarIndexById[77]].bar.GetComponent(typeof(UIMeterBar))).Value,
+                1e-4f);
             root.ShowHpBar(target.transform);
             Assert.IsFalse(root.hpBarIndexById.ContainsKey(77), "one on show at no HP goes at once");
         }
@@ -240,7 +254,8 @@ namespace Morvask.Screens.Battle.Tests
             Assert.IsNull(label.target);
             monster.gameObject.active = true;
             root.ShowHpBar(monster.transform);
-            Assert.AreSame(bar, root.hpBars[root.hpBarIndexById[78]], "the freed slot serves the monster back from its pool");
+            Assert.AreSame(bar, root.hpBars[root.hpBarIndexById[78]],
+                           "the freed slot serves the monster back from its pool");
         }
 
         [Test]
@@ -295,7 +310,8 @@ namespace Morvask.Screens.Battle.Tests
             foreach (Transform shownArrow in shown)
             {
                 Assert.AreEqual(shown[0].localRotation, shownArrow.localRotation, "all at one edge");
-                Assert.AreEqual(90f, Mathf.Abs(Mathf.DeltaAngle(0f, shownArrow.localEulerAngles.z)), 0.01f, "a side edge");
+                Assert.AreEqual(90f, Mathf.Abs(Mathf.DeltaAngle(0f, shownArrow.localEulerAngles.z)), 0.01f,
+                                "a side edge");
             }
             Assert.Less(shown[0].localPosition.z, shown[6].localPosition.z, "the later arrows lie behind");
             foreach (TolvarMobAIController monster in made)
@@ -366,7 +382,8 @@ namespace Morvask.Screens.Battle.Tests
                 Assert.AreEqual(90f, Mathf.Abs(angle), 0.01f, "at a side edge, " + what);
                 sides.Add(angle);
             }
-            Assert.AreEqual(180f, Mathf.Abs(sides[0] - sides[1]), 0.01f, "a goal on either side points to its own edge");
+            Assert.AreEqual(180f, Mathf.Abs(sides[0] - sides[1]), 0.01f,
+                            "a goal on either side points to its own edge");
         }
 
         [Test]
@@ -401,11 +418,13 @@ namespace Morvask.Screens.Battle.Tests
                 foreach (Transform marker in root.allyIndicators)
                     seen.Add(((SpriteRoot)marker.GetComponent(typeof(SpriteRoot))).Tint);
             }
-            CollectionAssert.AreEquivalent(new[] { Color.white, Color.red }, seen, "blinks between red and its own colour");
+            CollectionAssert.AreEquivalent(new[] { Color.white, Color.red }, seen,
+                                           "blinks between red and its own colour");
             allies.ForEach(ally => ally.state = ActorState.Idle);
             Run(0.04f);
             foreach (Transform marker in root.allyIndicators)
-                Assert.AreEqual(Color.white, ((SpriteRoot)marker.GetComponent(typeof(SpriteRoot))).Tint, "back at once when the hit ends");
+                Assert.AreEqual(Color.white, ((SpriteRoot)marker.GetComponent(typeof(SpriteRoot))).Tint,
+                                "back at once when the hit ends");
             foreach (ActorController ally in allies)
                 CharacterRegistry.Instance.Characters.Remove(ally.actorId);
             CharacterRegistry.Instance.Characters.Remove(200);

@@ -40,7 +40,8 @@ namespace Morvask.UIKit.Bench
         static Rect3D s_PlainWindow;
         static float s_Position;
 
-        static T Keep<T>(T thing) where T : Object
+        static T Keep<T>(T thing)
+            where T : Object
         {
             s_Made.Add(thing);
             return thing;
@@ -66,7 +67,8 @@ namespace Morvask.UIKit.Bench
             return s_Material;
         }
 
-        static T Control<T>(string name, Vector3 position, float w, float h) where T : SpriteControlBase
+        static T Control<T>(string name, Vector3 position, float w, float h)
+            where T : SpriteControlBase
         {
             var gameObject = Keep(new GameObject(name));
             gameObject.transform.position = position;
@@ -91,15 +93,17 @@ namespace Morvask.UIKit.Bench
             s_Buttons = new Transform[kControls];
             for (int c = 0; c < 2; ++c)
                 for (int i = 0; i < kControls / 2; ++i)
-                    s_Buttons[c * kControls / 2 + i] = Control<UIButton>("Button " + c + " " + i,
-                                      new Vector3(c * 1160 - 152 + (i % 10) * 16, 100 - (i / 10) * 22, 0), 14, 20).transform;
+                    s_Buttons[c * kControls / 2 + i] =
+                        Control<UIButton>("Button " + c + " " + i,
+                                          new Vector3(c * 1160 - 152 + (i % 10) * 16, 100 - (i / 10) * 22, 0), 14, 20)
+                            .transform;
             var managerObject = Keep(new GameObject("UI Manager"));
             managerObject.active = false;
             var manager = (TimedUIManager)managerObject.AddComponent(typeof(TimedUIManager));
             manager.pointerSource = (int)PointerSourceMode.FingersOnly;
-            manager.cameraSlots = new[]
-            {
-                new UICameraSlot { slotCamera = s_Cameras[0] }, new UICameraSlot { slotCamera = s_Cameras[1] },
+            manager.cameraSlots = new[] {
+                new UICameraSlot { slotCamera = s_Cameras[0] },
+                new UICameraSlot { slotCamera = s_Cameras[1] },
             };
             managerObject.active = true;
             TimedUIManager.ticks = 0;
@@ -111,10 +115,11 @@ namespace Morvask.UIKit.Bench
         public static float[] FingerPoints()
         {
             Camera first = s_Cameras[0], second = s_Cameras[1];
-            Vector3[] screen =
-            {
-                first.WorldToScreenPoint(s_Buttons[0].position), first.WorldToScreenPoint(s_Buttons[45].position),
-                second.WorldToScreenPoint(s_Buttons[123].position), second.WorldToScreenPoint(s_Buttons[178].position),
+            Vector3[] screen = {
+                first.WorldToScreenPoint(s_Buttons[0].position),
+                first.WorldToScreenPoint(s_Buttons[45].position),
+                second.WorldToScreenPoint(s_Buttons[123].position),
+                second.WorldToScreenPoint(s_Buttons[178].position),
                 new Vector3(first.pixelWidth / 2, 2, 0),
             };
             float height = first.pixelHeight;

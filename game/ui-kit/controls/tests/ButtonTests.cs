@@ -11,10 +11,7 @@ namespace Morvask.UIKit.Tests
     {
         public int presses;
 
-        void Pressed()
-        {
-            ++presses;
-        }
+        void Pressed() { ++presses; }
     }
 
     [TestFixture]
@@ -51,7 +48,8 @@ namespace Morvask.UIKit.Tests
             AssertShows("inactive", kSpot, "disabled");
             button.SetButtonState((int)UIButton.ButtonState.Hover);
             button.IsEnabled = true;
-            Assert.AreEqual((int)UIButton.ButtonState.Hover, button.CurrentState, "enabling an enabled button keeps its state");
+            Assert.AreEqual((int)UIButton.ButtonState.Hover, button.CurrentState,
+                            "enabling an enabled button keeps its state");
             button.IsEnabled = false;
             button.IsEnabled = true;
             Assert.AreEqual((int)UIButton.ButtonState.Idle, button.CurrentState, "enabling from disabled goes to idle");
@@ -94,7 +92,8 @@ namespace Morvask.UIKit.Tests
             var overlayObject = Keep(new GameObject("Overlay"));
             overlayObject.active = false;
             var overlay = (StateSprite)overlayObject.AddComponent(typeof(StateSprite));
-            overlay.states = new[] { new StateAnimation(UIButton.OverlayNames[0]), new StateAnimation(UIButton.OverlayNames[2]) };
+            overlay.states =
+                new[] { new StateAnimation(UIButton.OverlayNames[0]), new StateAnimation(UIButton.OverlayNames[2]) };
             overlay.states[0].frames = new[] { UIKitPlayer.Cell("idle") };
             overlay.states[1].frames = new[] { UIKitPlayer.Cell("pressed") };
             overlay.width = 10;
@@ -141,7 +140,8 @@ namespace Morvask.UIKit.Tests
                 UIKitPlayer.Run(5);
                 Assert.AreEqual((int)UIButton.ButtonState.Pressed, CurrentState(button), kind + ": held back");
                 UIKitPlayer.Run(15);
-                Assert.AreEqual((int)UIButton.ButtonState.Idle, CurrentState(button), kind + ": once the press has ended");
+                Assert.AreEqual((int)UIButton.ButtonState.Idle, CurrentState(button),
+                                kind + ": once the press has ended");
             }
         }
 
@@ -167,7 +167,8 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual(0, changed);
             Assert.IsFalse(button.collider.enabled, "a hidden button has nothing to pick");
             button.SetHidden(false);
-            Assert.AreEqual(new Vector3(40, 20, 0.001f), ((BoxCollider)button.collider).size, "showing gives the size back");
+            Assert.AreEqual(new Vector3(40, 20, 0.001f), ((BoxCollider)button.collider).size,
+                            "showing gives the size back");
             Assert.IsTrue(button.collider.enabled);
             Finger.Tap(kSpot);
             Assert.AreEqual(2, handled, "down and click");
@@ -231,7 +232,8 @@ namespace Morvask.UIKit.Tests
             seen.Text = "Back";
             UIKitPlayer.Run(1);
             Vector3[] expected = LabelMesh(seen).vertices;
-            foreach (string what in new[] { "switched off", "hidden", "never shown", "before the camera", "beside a main camera" })
+            foreach (string what in new[] { "switched off", "hidden", "never shown", "before the camera",
+                                            "beside a main camera" })
             {
                 UIButton button = MakeButton("Button", kSpot);
                 UIKitPlayer.Run(1);
@@ -274,7 +276,8 @@ namespace Morvask.UIKit.Tests
                     button.gameObject.SetActiveRecursively(true);
                 UIKitPlayer.Run(1);
                 SpriteText label = button.label;
-                Assert.IsTrue(label.gameObject.active && !label.IsHidden && label.renderer.enabled, what + ": the label shows");
+                Assert.IsTrue(label.gameObject.active && !label.IsHidden && label.renderer.enabled,
+                              what + ": the label shows");
                 Assert.AreEqual(expected, LabelMesh(button).vertices, what + ": the caption's glyphs");
                 Object.Destroy(button.gameObject);
                 if (main != null)
@@ -343,7 +346,8 @@ namespace Morvask.UIKit.Tests
                 PlayerProbe.TakeLog();
                 Finger.Tap(kSpot);
                 UIKitPlayer.Run(2);
-                List<string> refusals = new List<string>(PlayerProbe.TakeLog()).FindAll(line => line.Contains("opens web pages only"));
+                List<string> refusals =
+                    new List<string>(PlayerProbe.TakeLog()).FindAll(line => line.Contains("opens web pages only"));
                 if (!opens)
                 {
                     Assert.AreEqual(1, refusals.Count, "the refusal is logged once");

@@ -22,12 +22,18 @@ namespace Morvask.UIKit.Tests
         }
 
         public static readonly FiringKind[] FiringKinds = {
-            new FiringKind { Kind = typeof(UIButton), Sounds = new[] { "hoverSound", "fireSound" }, Option = "fireWhileHeld", OptionValue = true },
-            new FiringKind { Kind = typeof(UIPlainButton), Sounds = new[] { "hoverSound", "fireSound" }, Option = "fireWhileHeld", OptionValue = true },
-            new FiringKind { Kind = typeof(UIGroupToggle), Sounds = new[] { "fireSound" }, Option = "defaultValue", OptionValue = true },
-            new FiringKind { Kind = typeof(UIGroupTogglePlain), Sounds = new[] { "fireSound" }, Option = "defaultValue", OptionValue = true },
-            new FiringKind { Kind = typeof(UIStateCycleButton), Sounds = new[] { "toggleSound" }, Option = "initialState", OptionValue = 1 },
-            new FiringKind { Kind = typeof(UIStateCycleButtonPlain), Sounds = new[] { "toggleSound" }, Option = "initialState", OptionValue = 1 },
+            new FiringKind { Kind = typeof(UIButton), Sounds = new[] { "hoverSound", "fireSound" },
+                             Option = "fireWhileHeld", OptionValue = true },
+            new FiringKind { Kind = typeof(UIPlainButton), Sounds = new[] { "hoverSound", "fireSound" },
+                             Option = "fireWhileHeld", OptionValue = true },
+            new FiringKind { Kind = typeof(UIGroupToggle), Sounds = new[] { "fireSound" }, Option = "defaultValue",
+                             OptionValue = true },
+            new FiringKind { Kind = typeof(UIGroupTogglePlain), Sounds = new[] { "fireSound" }, Option = "defaultValue",
+                             OptionValue = true },
+            new FiringKind { Kind = typeof(UIStateCycleButton), Sounds = new[] { "toggleSound" },
+                             Option = "initialState", OptionValue = 1 },
+            new FiringKind { Kind = typeof(UIStateCycleButtonPlain), Sounds = new[] { "toggleSound" },
+                             Option = "initialState", OptionValue = 1 },
         };
 
         static readonly CopyParts[] Parts = { CopyParts.Callbacks, CopyParts.Sounds, CopyParts.Options };
@@ -54,7 +60,8 @@ namespace Morvask.UIKit.Tests
             foreach (string name in c.Sounds)
                 Write(source, name, sound);
             Write(source, c.Option, c.OptionValue);
-            string[][] fields = { new[] { "notifyTarget", "notifyMethod", "fireOn", "fireDelay" }, c.Sounds, new[] { c.Option } };
+            string[][] fields = { new[] { "notifyTarget", "notifyMethod", "fireOn", "fireDelay" }, c.Sounds,
+                                  new[] { c.Option } };
             for (int p = 0; p < Parts.Length; ++p)
             {
                 var copy = (Component)Keep(new GameObject("Copy")).AddComponent(c.Kind);

@@ -11,7 +11,12 @@ namespace Morvask.UIKit.Tests
     {
         readonly string folder = Path.Combine(Path.GetTempPath(), "kit-opener-" + Guid.NewGuid().ToString("N"));
         readonly string oldPath = Environment.GetEnvironmentVariable("PATH");
-        string Record { get { return Path.Combine(folder, "opened.txt"); } }
+        string Record
+        {
+            get {
+                return Path.Combine(folder, "opened.txt");
+            }
+        }
 
         public DesktopOpener()
         {

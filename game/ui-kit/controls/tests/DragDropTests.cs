@@ -59,7 +59,8 @@ namespace Morvask.UIKit.Tests
             UIButton button = MakeDraggable(events);
             DropCatcher target = MakeTarget(false);
             Vector3 grab = kHome + new Vector3(8, 4, 0);
-            var finger = new Finger().Down(grab).MoveTo(grab + new Vector3(10, 0, 0)).MoveTo(grab + new Vector3(60, 10, 0));
+            var finger =
+                new Finger().Down(grab).MoveTo(grab + new Vector3(10, 0, 0)).MoveTo(grab + new Vector3(60, 10, 0));
             Assert.IsTrue(button.DragActive);
             Vector3 offset = button.transform.position - (grab + new Vector3(60, 10, 0));
             Assert.AreEqual(-18, offset.x, 0.5f, "the grab point stays where it was under the finger");
@@ -71,11 +72,17 @@ namespace Morvask.UIKit.Tests
             Assert.IsFalse(button.DragActive);
             UIKitPlayer.Run(60);
             Assert.AreEqual(kHome, button.transform.position, "home again");
-            CollectionAssert.AreEqual(new[]
-            {
-                KitDragDropEvent.Started, KitDragDropEvent.Moved, KitDragDropEvent.TargetEntered, KitDragDropEvent.Moved,
-                KitDragDropEvent.Released, KitDragDropEvent.Aborted, KitDragDropEvent.ReturnFinished,
-            }, Distinct(events));
+            CollectionAssert.AreEqual(
+                new[] {
+                    KitDragDropEvent.Started,
+                    KitDragDropEvent.Moved,
+                    KitDragDropEvent.TargetEntered,
+                    KitDragDropEvent.Moved,
+                    KitDragDropEvent.Released,
+                    KitDragDropEvent.Aborted,
+                    KitDragDropEvent.ReturnFinished,
+                },
+                Distinct(events));
             Assert.Contains(KitDragDropEvent.Released, target.heard);
         }
 

@@ -14,10 +14,7 @@ namespace Morvask.UIKit.Tests
         readonly long identity = ++s_Identity;
         Vector2 last;
 
-        public static void Run(int frames)
-        {
-            PlayerProbe.RunFrames(frames, FrameSeconds);
-        }
+        public static void Run(int frames) { PlayerProbe.RunFrames(frames, FrameSeconds); }
 
         static Vector2 Window(Vector3 world)
         {
@@ -54,9 +51,6 @@ namespace Morvask.UIKit.Tests
             Run(2);
         }
 
-        public static void Tap(Vector3 world)
-        {
-            new Finger().Down(world).Up();
-        }
+        public static void Tap(Vector3 world) { new Finger().Down(world).Up(); }
     }
 }

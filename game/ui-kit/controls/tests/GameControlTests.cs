@@ -28,11 +28,18 @@ namespace Morvask.UIKit.Tests
                     shown.Add(offset);
                 UIKitPlayer.Run(1);
             }
-            CollectionAssert.AreEqual(new[]
-            {
-                new Vector2(0, 0.5f), new Vector2(0.25f, 0.5f), new Vector2(0.5f, 0.5f), new Vector2(0.75f, 0.5f),
-                new Vector2(0, 0), new Vector2(0.25f, 0), new Vector2(0.5f, 0), new Vector2(0.75f, 0),
-            }, shown);
+            CollectionAssert.AreEqual(
+                new[] {
+                    new Vector2(0, 0.5f),
+                    new Vector2(0.25f, 0.5f),
+                    new Vector2(0.5f, 0.5f),
+                    new Vector2(0.75f, 0.5f),
+                    new Vector2(0, 0),
+                    new Vector2(0.25f, 0),
+                    new Vector2(0.5f, 0),
+                    new Vector2(0.75f, 0),
+                },
+                shown);
             Assert.AreEqual(new Vector2(0.25f, 0.5f), sheet.renderer.material.mainTextureScale);
             Assert.IsFalse(animator.IsPlaying, "a single cycle ends");
         }
@@ -70,7 +77,8 @@ namespace Morvask.UIKit.Tests
 
         [TestCase(0, 255, 256, 256, 0, 0, 1, 1)]
         [TestCase(128, 255, 128, 64, 0.50196f, 0, 0.5f, 0.25f)]
-        public void APixelRegionTurnsItsRectangleIntoUVs(int x, int y, int w, int h, float u, float v, float uw, float vh)
+        public void APixelRegionTurnsItsRectangleIntoUVs(int x, int y, int w, int h, float u, float v, float uw,
+                                                         float vh)
         {
             var texture = Keep(new Texture2D(256, 256, TextureFormat.ARGB32, false));
             var material = Keep(new Material(Shader.Find("Kit/Sprite")));

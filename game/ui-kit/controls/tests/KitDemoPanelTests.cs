@@ -20,10 +20,7 @@ namespace Morvask.UIKit.Tests
         }
 
         [TearDown]
-        public void LookBack()
-        {
-            UIKitPlayer.UICamera.transform.position = new Vector3(0, 0, -10);
-        }
+        public void LookBack() { UIKitPlayer.UICamera.transform.position = new Vector3(0, 0, -10); }
 
         [Test]
         public void TouchesOperateTheDemoPagesButtonToggleSliderAndList()

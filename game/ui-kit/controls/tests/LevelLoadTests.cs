@@ -9,7 +9,8 @@ namespace Morvask.UIKit.Tests
     [TestFixture]
     public class LevelLoadTests : UIKitFixture
     {
-        static T Loaded<T>(string name) where T : Component
+        static T Loaded<T>(string name)
+            where T : Component
         {
             GameObject gameObject = GameObject.Find(name);
             Assert.IsNotNull(gameObject, name + " is in the level");
@@ -49,10 +50,12 @@ namespace Morvask.UIKit.Tests
                 var caption = Loaded<SpriteText>(c.name);
                 Assert.AreSame(UIKitPlayer.Manager.fallbackFontDefinition, caption.fontAsset, c.name);
                 Assert.IsNotNull(caption.Font, c.name);
-                Assert.AreSame(UIKitPlayer.Atlas, caption.renderer.sharedMaterial, c.name + ": the manager's font material");
+                Assert.AreSame(UIKitPlayer.Atlas, caption.renderer.sharedMaterial,
+                               c.name + ": the manager's font material");
                 Assert.AreEqual(c.text, caption.DisplayString, c.name);
                 Assert.AreSame(UIKitPlayer.UICamera, caption.RenderCamera, c.name);
-                Assert.AreEqual(1, caption.WorldUnitsPerScreenPixel, 1e-4f, c.name + ": measured against the UI camera");
+                Assert.AreEqual(1, caption.WorldUnitsPerScreenPixel, 1e-4f,
+                                c.name + ": measured against the UI camera");
                 Assert.AreEqual(caption.GetWorldWidth(c.text), caption.TotalWidth, 1e-3f, c.name);
                 Assert.That(caption.TotalWidth, Is.GreaterThan(10), c.name + ": laid out at its pixel size");
             }

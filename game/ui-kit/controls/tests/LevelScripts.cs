@@ -8,9 +8,6 @@ namespace Morvask.UIKit.Tests
         public const string Caption = "Set in Awake";
         public SpriteText caption;
 
-        void Awake()
-        {
-            caption.Text = Caption;
-        }
+        void Awake() { caption.Text = Caption; }
     }
 }

@@ -23,7 +23,8 @@ namespace Morvask.UIKit.Tests
             return switcher;
         }
 
-        T Made<T>(string name, System.Action<T> configure) where T : SpriteControlBase
+        T Made<T>(string name, System.Action<T> configure)
+            where T : SpriteControlBase
         {
             var gameObject = Keep(new GameObject(name));
             gameObject.layer = UIKitPlayer.kUILayer;
@@ -45,11 +46,12 @@ namespace Morvask.UIKit.Tests
         public void ASwitchButtonTogglesItsNamedPanelAndWithoutASwitcherIsAPlainButton()
         {
             int fired = 0;
-            UIPanelSwitchButton orphan = Made<UIPanelSwitchButton>("Orphan", o =>
-            {
-                o.action = UIPanelSwitchButton.SwitchAction.ToggleNamed;
-                o.panelName = "b";
-            });
+            UIPanelSwitchButton orphan =
+                Made<UIPanelSwitchButton>("Orphan", o =>
+                                                    {
+                                                        o.action = UIPanelSwitchButton.SwitchAction.ToggleNamed;
+                                                        o.panelName = "b";
+                                                    });
             orphan.AddChangeHandler(control => ++fired);
             Assert.IsNull(UIPanelSwitcher.Instance);
             Finger.Tap(kSpot);
@@ -58,11 +60,12 @@ namespace Morvask.UIKit.Tests
 
             UIPlainPanel a, b;
             UIPanelSwitcher switcher = MakeSwitcher(out a, out b);
-            UIPanelSwitchButton toggle = Made<UIPanelSwitchButton>("Toggle B", t =>
-            {
-                t.action = UIPanelSwitchButton.SwitchAction.ToggleNamed;
-                t.panelName = "b";
-            });
+            UIPanelSwitchButton toggle =
+                Made<UIPanelSwitchButton>("Toggle B", t =>
+                                                      {
+                                                          t.action = UIPanelSwitchButton.SwitchAction.ToggleNamed;
+                                                          t.panelName = "b";
+                                                      });
             Finger.Tap(kSpot);
             Assert.AreSame(b, switcher.CurrentPanel, "the registered switcher shows the named panel");
             Finger.Tap(kSpot);
@@ -78,11 +81,11 @@ namespace Morvask.UIKit.Tests
             UIPanelSwitcher switcher = MakeSwitcher(out a, out b);
             switcher.ShowPanelAtOnce(a);
             UIPanelToggle tab = Made<UIPanelToggle>("Tab B", t =>
-            {
-                t.panel = b;
-                t.toggleOnActivate = true;
-                t.initialValue = false;
-            });
+                                                             {
+                                                                 t.panel = b;
+                                                                 t.toggleOnActivate = true;
+                                                                 t.initialValue = false;
+                                                             });
             Assert.AreSame(switcher, tab.switcher, "the panel's switcher was found");
             Assert.IsFalse(tab.Value);
             Finger.Tap(kSpot);
@@ -96,7 +99,8 @@ namespace Morvask.UIKit.Tests
         [Test]
         public void ABeamButtonPressesTheBeamForOnePollOnItsFire()
         {
-            Made<UIBeamButton>("Beam", b => {});
+            Made<UIBeamButton>("Beam", b =>
+                                       {});
             UIManager manager = UIKitPlayer.Manager;
             manager.BeamPressState = 0;
             var finger = new Finger().Down(kSpot);
@@ -168,7 +172,9 @@ namespace Morvask.UIKit.Tests
             Assert.IsTrue(panel.IsOpen, "a second tap leaves it open");
             Finger.Tap(new Vector3(0, -100, 0));
             Assert.IsFalse(panel.IsOpen, "a press on nothing closes it");
-            CollectionAssert.AreEqual(new[] { UIBistateInteractivePanel.STATE.Open, UIBistateInteractivePanel.STATE.Closed }, states);
+            CollectionAssert.AreEqual(new[] { UIBistateInteractivePanel.STATE.Open,
+                                              UIBistateInteractivePanel.STATE.Closed },
+                                      states);
             panel.State = UIBistateInteractivePanel.STATE.Closed;
             Assert.AreEqual(2, states.Count, "the state it has changes nothing");
         }
@@ -186,9 +192,14 @@ namespace Morvask.UIKit.Tests
             panel.positionMax = new Vector3(30, 30, 1);
             UIKitPlayer.Run(1);
             new Finger().Down(Vector3.zero).MoveTo(new Vector3(10, 5, 0)).MoveTo(new Vector3(20, 10, 0)).Up();
-            Assert.AreEqual(0, Vector3.Distance(new Vector3(20, 10, 0), panel.transform.position), 1e-3f, "moved with the finger");
+            Assert.AreEqual(0, Vector3.Distance(new Vector3(20, 10, 0), panel.transform.position), 1e-3f,
+                            "moved with the finger");
             Assert.AreEqual(UIDragPanel.POINTER_STATE.Dragged, panel.PointerState);
-            new Finger().Down(new Vector3(20, 10, 0)).MoveTo(new Vector3(60, 10, 0)).MoveTo(new Vector3(120, 10, 0)).Up();
+            new Finger()
+                .Down(new Vector3(20, 10, 0))
+                .MoveTo(new Vector3(60, 10, 0))
+                .MoveTo(new Vector3(120, 10, 0))
+                .Up();
             Assert.AreEqual(30, panel.transform.position.x, 1e-3f, "kept inside its box");
         }
     }

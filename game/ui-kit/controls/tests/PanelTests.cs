@@ -12,10 +12,7 @@ namespace Morvask.UIKit.Tests
         readonly List<string> shown = new List<string>();
 
         [SetUp]
-        public void ForgetTheLastTest()
-        {
-            shown.Clear();
-        }
+        public void ForgetTheLastTest() { shown.Clear(); }
 
         UIPlainPanel MakePanel(string name, int order, Transform parent)
         {
@@ -70,7 +67,8 @@ namespace Morvask.UIKit.Tests
             panel.deactivateOnHide = true;
             foreach (int kind in new[] { 0, 2 })
             {
-                KitAnimationSettings move = panel.transitionSet.list[kind].AddAnimation(KitAnimation.ANIM_TYPE.Translate);
+                KitAnimationSettings move =
+                    panel.transitionSet.list[kind].AddAnimation(KitAnimation.ANIM_TYPE.Translate);
                 move.vec = new Vector3(kind * 10, 0, 0);
                 move.duration = 1;
             }
@@ -125,8 +123,10 @@ namespace Morvask.UIKit.Tests
         }
 
         [TestCase(false, false, "B C -C", "A:HideForward B:ShowForward B:HideForward C:ShowForward")]
-        [TestCase(true, false, "B C A", "A:HideForward B:ShowForward B:HideForward C:ShowForward C:HideForward A:ShowForward")]
-        [TestCase(false, true, "B C none A", "A:HideForward B:ShowForward B:HideForward C:ShowForward C:HideForward A:ShowForward")]
+        [TestCase(true, false, "B C A",
+                  "A:HideForward B:ShowForward B:HideForward C:ShowForward C:HideForward A:ShowForward")]
+        [TestCase(false, true, "B C none A",
+                  "A:HideForward B:ShowForward B:HideForward C:ShowForward C:HideForward A:ShowForward")]
         public void TheSwitcherStepsOnward(bool wrap, bool none, string steps, string expected)
         {
             UIPanelSwitcher switcher = UIPanelSwitcher.Create("Switcher", Vector3.zero);

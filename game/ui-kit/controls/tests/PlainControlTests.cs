@@ -123,8 +123,10 @@ namespace Morvask.UIKit.Tests
         [TestCase(true, "a set")]
         public void ACyclingButtonWithOneStateStaysInIt(bool plain, string sets)
         {
-            KitTransitionList[] transitions = sets == "no sets" ? null
-                : new[] { sets == "a set" ? new KitTransitionList(new[] { new KitTransition("only") }) : new KitTransitionList(null) };
+            KitTransitionList[] transitions =
+                sets == "no sets" ? null
+                                  : new[] { sets == "a set" ? new KitTransitionList(new[] { new KitTransition("only") })
+                                                            : new KitTransitionList(null) };
             var gameObject = Keep(new GameObject("One state"));
             gameObject.layer = UIKitPlayer.kUILayer;
             gameObject.transform.position = new Vector3(0, -70, 0);
@@ -168,10 +170,11 @@ namespace Morvask.UIKit.Tests
             UIStateCycleButtonPlain cycle = UIStateCycleButtonPlain.Create("Plain cycle", new Vector3(0, -70, 0));
             Keep(cycle.gameObject).layer = UIKitPlayer.kUILayer;
             cycle.stateNames = new[] { "A", "B", "C", "Disabled" };
-            cycle.stateTransitions = new[]
-            {
-                new KitTransitionList(new[] { new KitTransition("a") }), new KitTransitionList(new[] { new KitTransition("b") }),
-                new KitTransitionList(new[] { new KitTransition("c") }), new KitTransitionList(new[] { new KitTransition("d") }),
+            cycle.stateTransitions = new[] {
+                new KitTransitionList(new[] { new KitTransition("a") }),
+                new KitTransitionList(new[] { new KitTransition("b") }),
+                new KitTransitionList(new[] { new KitTransition("c") }),
+                new KitTransitionList(new[] { new KitTransition("d") }),
             };
             var box = (BoxCollider)cycle.gameObject.AddComponent(typeof(BoxCollider));
             box.size = new Vector3(30, 30, 1);
@@ -201,13 +204,14 @@ namespace Morvask.UIKit.Tests
             gameObject.transform.position = new Vector3(40, -70, 0);
             gameObject.active = false;
             var cycle = (UIStateCycleButton)gameObject.AddComponent(typeof(UIStateCycleButton));
-            cycle.states = new[] { new StateAnimation("Off"), new StateAnimation("On"), new StateAnimation("Disabled") };
+            cycle.states =
+                new[] { new StateAnimation("Off"), new StateAnimation("On"), new StateAnimation("Disabled") };
             cycle.states[0].frames = new[] { UIKitPlayer.Cell("toggle-off") };
             cycle.states[1].frames = new[] { UIKitPlayer.Cell("toggle-on") };
             cycle.states[2].frames = new[] { UIKitPlayer.Cell("inactive") };
-            cycle.stateTransitions = new[]
-            {
-                new KitTransitionList(new[] { new KitTransition("a") }), new KitTransitionList(new[] { new KitTransition("b") }),
+            cycle.stateTransitions = new[] {
+                new KitTransitionList(new[] { new KitTransition("a") }),
+                new KitTransitionList(new[] { new KitTransition("b") }),
                 new KitTransitionList(new[] { new KitTransition("c") }),
             };
             cycle.width = 30;

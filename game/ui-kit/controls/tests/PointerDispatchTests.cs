@@ -34,11 +34,11 @@ namespace Morvask.UIKit.Tests
         {
             switch (word)
             {
-                case "A": return kA;
-                case "B": return kB;
-                case "A+5": return kA + new Vector3(5, 3, 0);
-                case "A+9": return kA + new Vector3(9, 0, 0);
-                default: return kNone;
+            case "A": return kA;
+            case "B": return kB;
+            case "A+5": return kA + new Vector3(5, 3, 0);
+            case "A+9": return kA + new Vector3(9, 0, 0);
+            default: return kNone;
             }
         }
 
@@ -51,10 +51,10 @@ namespace Morvask.UIKit.Tests
                 string[] words = step.Trim().Split(' ');
                 switch (words[0])
                 {
-                    case "down": finger.Down(Spot(words[1])); break;
-                    case "move": finger.MoveTo(Spot(words[1])); break;
-                    case "hold": finger.Hold(1); break;
-                    case "up": finger.Up(); break;
+                case "down": finger.Down(Spot(words[1])); break;
+                case "move": finger.MoveTo(Spot(words[1])); break;
+                case "hold": finger.Hold(1); break;
+                case "up": finger.Up(); break;
                 }
             }
         }
@@ -94,10 +94,10 @@ namespace Morvask.UIKit.Tests
                     string[] words = step.Trim().Split(' ');
                     switch (words[0])
                     {
-                        case "at": DesktopMouse.MoveTo(Spot(words[1])); break;
-                        case "press": DesktopMouse.Down(); break;
-                        case "release": DesktopMouse.Up(); break;
-                        case "leave": DesktopMouse.LeaveWindow(); break;
+                    case "at": DesktopMouse.MoveTo(Spot(words[1])); break;
+                    case "press": DesktopMouse.Down(); break;
+                    case "release": DesktopMouse.Up(); break;
+                    case "leave": DesktopMouse.LeaveWindow(); break;
                     }
                 }
                 Assert.AreEqual(expected, string.Join(" ", events.ToArray()), gesture);
@@ -166,8 +166,9 @@ namespace Morvask.UIKit.Tests
             GameObject other = Keep(new GameObject("Second Manager"));
             other.active = false;
             var second = (UIManager)other.AddComponent(typeof(UIManager));
-            second.cameraSlots = new[] { new UICameraSlot { slotCamera = UIKitPlayer.UICamera, slotPickLayers = 1 << UIKitPlayer.kUILayer,
-                                                            slotPickDistance = 1000 } };
+            second.cameraSlots =
+                new[] { new UICameraSlot { slotCamera = UIKitPlayer.UICamera,
+                                           slotPickLayers = 1 << UIKitPlayer.kUILayer, slotPickDistance = 1000 } };
             other.active = true;
             Assert.AreSame(UIKitPlayer.Manager, UIManager.Instance, "the first stays in charge");
             StringAssert.Contains("A second UIManager woke", string.Join("\n", UIKitPlayer.TakeErrors().ToArray()));
@@ -238,10 +239,10 @@ namespace Morvask.UIKit.Tests
             UIButton a = Recorded("A", kA);
             a.releasePointersOnDisable = true;
             a.AddPointerHandler((ref POINTER_INFO ptr) =>
-            {
-                if (ptr.EventKind == PointerEventKind.Down)
-                    a.gameObject.active = false;
-            });
+                                {
+                                    if (ptr.EventKind == PointerEventKind.Down)
+                                        a.gameObject.active = false;
+                                });
             Play(gesture);
             Assert.AreEqual("A:Down", string.Join(" ", events.ToArray()), gesture);
             Assert.AreEqual(0, fired["A"]);
@@ -264,7 +265,8 @@ namespace Morvask.UIKit.Tests
             a.SetHidden(false);
             Finger.Tap(kA + new Vector3(15, 0, 0));
             Assert.AreEqual(1, fired["A"], "shown, across its width");
-            Assert.AreEqual(new Vector3(40, 20, 0), Vector3.Scale(((BoxCollider)a.collider).size, new Vector3(1, 1, 0)));
+            Assert.AreEqual(new Vector3(40, 20, 0),
+                            Vector3.Scale(((BoxCollider)a.collider).size, new Vector3(1, 1, 0)));
         }
 
         [Test]
@@ -348,10 +350,10 @@ namespace Morvask.UIKit.Tests
             Assert.IsTrue(a == null, "the click's handler destroyed it");
             UIButton b = Recorded("B", kA);
             b.AddPointerHandler((ref POINTER_INFO ptr) =>
-            {
-                if (ptr.EventKind == PointerEventKind.DragMove)
-                    Object.DestroyImmediate(b.gameObject);
-            });
+                                {
+                                    if (ptr.EventKind == PointerEventKind.DragMove)
+                                        Object.DestroyImmediate(b.gameObject);
+                                });
             new Finger().Down(kA).MoveTo(kA + new Vector3(2, 0, 0)).MoveTo(kA).Up();
             Assert.IsTrue(b == null);
             Recorded("C", kA);

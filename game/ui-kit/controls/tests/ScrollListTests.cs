@@ -93,7 +93,8 @@ namespace Morvask.UIKit.Tests
                 placed[i] = list.GetItem(i).transform.localPosition;
             list.RemeasureAndRelayout();
             for (int i = 0; i < placed.Length; ++i)
-                Assert.AreEqual(0, Vector3.Distance(placed[i], list.GetItem(i).transform.localPosition), 1e-3f, "row " + i);
+                Assert.AreEqual(0, Vector3.Distance(placed[i], list.GetItem(i).transform.localPosition), 1e-3f,
+                                "row " + i);
             Assert.AreEqual(20 + 35 + 12 + 2 * 3, list.ContentLength, 1e-3f);
         }
 
@@ -140,8 +141,12 @@ namespace Morvask.UIKit.Tests
             AssertColour(null, new Vector3(0, -35, 0), "below the window the third row is clipped away");
             AssertColour("row", new Vector3(0, -28, 0), "the third row inside the window");
 
-            new Finger().Down(new Vector3(0, -20, 0)).MoveTo(new Vector3(0, -10, 0)).MoveTo(new Vector3(0, 20, 0))
-                .MoveTo(new Vector3(0, 40, 0)).Up();
+            new Finger()
+                .Down(new Vector3(0, -20, 0))
+                .MoveTo(new Vector3(0, -10, 0))
+                .MoveTo(new Vector3(0, 20, 0))
+                .MoveTo(new Vector3(0, 40, 0))
+                .Up();
             Assert.That(list.ScrollPosition, Is.GreaterThan(0.2f), "dragging up scrolls towards the end");
             Assert.IsNull(list.SelectedItem, "a drag picks nothing");
             UIKitPlayer.Run(60);
@@ -290,7 +295,8 @@ namespace Morvask.UIKit.Tests
             Assert.AreSame(list.GetItem(1), list.SelectedItem);
             Assert.AreSame(list.GetItem(1), list.LastActivatedItem);
             Assert.AreEqual(1, heard);
-            Assert.AreEqual((int)UIButton.ButtonState.Pressed, ((UIListEntry)list.GetItem(1)).CurrentState, "selected looks pressed");
+            Assert.AreEqual((int)UIButton.ButtonState.Pressed, ((UIListEntry)list.GetItem(1)).CurrentState,
+                            "selected looks pressed");
             list.SelectIndex(-1);
             Assert.IsNull(list.SelectedItem);
             Assert.AreEqual(2, heard, "clearing a selection is told");
@@ -309,8 +315,12 @@ namespace Morvask.UIKit.Tests
 
             list.snapToItems = true;
             list.minGlideTime = 0.2f;
-            new Finger().Down(new Vector3(0, 0, 0)).MoveTo(new Vector3(0, 10, 0)).MoveTo(new Vector3(0, 25, 0))
-                .MoveTo(new Vector3(0, 40, 0)).Up();
+            new Finger()
+                .Down(new Vector3(0, 0, 0))
+                .MoveTo(new Vector3(0, 10, 0))
+                .MoveTo(new Vector3(0, 25, 0))
+                .MoveTo(new Vector3(0, 40, 0))
+                .Up();
             // The glide lasts as long as the coasting would have: a few seconds for this fling.
             UIKitPlayer.Run(250);
             IUIListObject target = list.GlideTarget;
@@ -376,7 +386,8 @@ namespace Morvask.UIKit.Tests
                 Rect uv = UIKitPlayer.Cell(cell).texRect;
                 expected = atlas.GetPixelBilinear(uv.center.x, uv.center.y);
             }
-            Assert.That(Mathf.Abs(shown.r - expected.r) + Mathf.Abs(shown.g - expected.g) + Mathf.Abs(shown.b - expected.b),
+            Assert.That(Mathf.Abs(shown.r - expected.r) + Mathf.Abs(shown.g - expected.g) +
+                            Mathf.Abs(shown.b - expected.b),
                         Is.LessThanOrEqualTo(2), why + ": " + shown + " for " + expected);
         }
     }

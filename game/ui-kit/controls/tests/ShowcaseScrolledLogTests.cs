@@ -42,8 +42,10 @@ namespace Morvask.UIKit.Tests
             panel.SetMaterial(UIKitPlayer.Atlas);
             list.Append(panel);
 
-            var channel = new TextChannel { name = "Log", template = LogText(holder.transform), scrolled = true, hasShadow = false,
-                                            linesPerPage = 4, holdTime = 100, fadeTime = 1 };
+            var channel = new TextChannel { name = "Log",     template = LogText(holder.transform),
+                                            scrolled = true,  hasShadow = false,
+                                            linesPerPage = 4, holdTime = 100,
+                                            fadeTime = 1 };
             GameObject entries = Keep(new GameObject("Log entries"));
             entries.active = false;
             ((NamedSpawnManager)entries.AddComponent(typeof(NamedSpawnManager))).entries = new[] { channel };
@@ -72,20 +74,23 @@ namespace Morvask.UIKit.Tests
                 lengths.Add(list.ContentLength);
             }
             Assert.AreEqual("Tide\nBell\nBell\nBell\nBell", channel.template.Text);
-            Assert.AreEqual(new[] { 20f, 40f, 60f, 80f, 80f }, lengths.ToArray(), "a line at a time, up to the panel's height");
+            Assert.AreEqual(new[] { 20f, 40f, 60f, 80f, 80f }, lengths.ToArray(),
+                            "a line at a time, up to the panel's height");
             Assert.AreEqual(30, list.ScrollSpan, 1e-3f);
 
             Vector3 at = list.transform.position;
             new Finger().Down(at).MoveTo(at + new Vector3(0, 10, 0)).MoveTo(at + new Vector3(0, 20, 0)).Up();
             UIKitPlayer.Run(60);
-            Assert.That(list.ScrollPosition, Is.InRange(0.1f, 1.01f), "the drag scrolled the log (the rubber band eases back to its end)");
+            Assert.That(list.ScrollPosition, Is.InRange(0.1f, 1.01f),
+                        "the drag scrolled the log (the rubber band eases back to its end)");
 
             // A restart empties the log to its one new line: the list is shorter than its window again.
             Finger.Tap(restart.transform.position);
             UIKitPlayer.Run(40);
             Assert.AreEqual("Tide", channel.template.Text);
             Assert.AreEqual(20, list.ContentLength, 1e-3f);
-            Assert.IsFalse(float.IsNaN(list.ScrollPosition) || float.IsNaN(panel.transform.position.y), "no NaN with nothing to scroll");
+            Assert.IsFalse(float.IsNaN(list.ScrollPosition) || float.IsNaN(panel.transform.position.y),
+                           "no NaN with nothing to scroll");
         }
     }
 }

@@ -15,10 +15,7 @@ namespace Morvask.UIKit.Tests
         readonly List<string> heard = new List<string>();
 
         [SetUp]
-        public void ForgetTheLastTest()
-        {
-            heard.Clear();
-        }
+        public void ForgetTheLastTest() { heard.Clear(); }
 
         // A field not awake stays switched off and unstarted, as one on a panel kept off is.
         UITextField MakeField(Vector3 position, bool secure = false, bool awake = true)
@@ -55,7 +52,8 @@ namespace Morvask.UIKit.Tests
             Vector2[] uvs = ((MeshFilter)field.GetComponent(typeof(MeshFilter))).sharedMesh.uv;
             foreach (Vector2 uv in uvs)
             {
-                Assert.That(uv.x, Is.InRange(frame.xMin - 1e-4f, frame.xMax + 1e-4f), "the quad's texture coordinates are the frame's");
+                Assert.That(uv.x, Is.InRange(frame.xMin - 1e-4f, frame.xMax + 1e-4f),
+                            "the quad's texture coordinates are the frame's");
                 Assert.That(uv.y, Is.InRange(frame.yMin - 1e-4f, frame.yMax + 1e-4f));
             }
         }
@@ -83,7 +81,8 @@ namespace Morvask.UIKit.Tests
             Assert.IsNull(UIKitPlayer.Manager.KeyFocus);
             Assert.IsFalse(TouchScreenKeyboard.visible);
             Assert.IsTrue(field.CursorSprite.Hidden);
-            CollectionAssert.AreEqual(new[] { "focus True", "commit Brig", "focus False" }, heard, "the keyboard's close commits, then the focus goes");
+            CollectionAssert.AreEqual(new[] { "focus True", "commit Brig", "focus False" }, heard,
+                                      "the keyboard's close commits, then the focus goes");
         }
 
         [Test]
@@ -116,14 +115,16 @@ namespace Morvask.UIKit.Tests
             Finger.Tap(new Vector3(130, -100, 0));
             Finger.Tap(kField);
             Finger.Tap(new Vector3(130, -100, 0));
-            CollectionAssert.AreEqual(new[] { "focus True", "focus False", "commit Brig", "focus True", "focus False", "commit Brig" }, heard,
-                                      "each edit ended by a press elsewhere commits once");
+            CollectionAssert.AreEqual(new[] { "focus True", "focus False", "commit Brig", "focus True", "focus False",
+                                              "commit Brig" },
+                                      heard, "each edit ended by a press elsewhere commits once");
         }
 
         [TestCase(0, false, "ab\ncd\ne", "abcd\ne", 1, "a line feed ends a one-line edit and only the first goes")]
         [TestCase(5, false, "abcdefg", "abcde", 0, "the limit cuts")]
         [TestCase(0, true, "ab\ncd", "ab\ncd", 0, "line breaks stay where they are allowed")]
-        public void TypedTextIsFilteredCutAndCommitted(int limit, bool lineBreaks, string typed, string kept, int commits, string why)
+        public void TypedTextIsFilteredCutAndCommitted(int limit, bool lineBreaks, string typed, string kept,
+                                                       int commits, string why)
         {
             UITextField field = MakeField(kField);
             field.lengthLimit = limit;
@@ -134,7 +135,8 @@ namespace Morvask.UIKit.Tests
             heard.Clear();
             int insertion = typed.Length;
             Assert.AreEqual(kept, field.AcceptTypedText(typed, ref insertion), why);
-            Assert.AreEqual(commits, heard.FindAll(h => h.StartsWith("commit", System.StringComparison.Ordinal)).Count, why);
+            Assert.AreEqual(commits, heard.FindAll(h => h.StartsWith("commit", System.StringComparison.Ordinal)).Count,
+                            why);
             if (limit > 0)
             {
                 Assert.IsTrue(field.LimitExceeded);
@@ -173,7 +175,8 @@ namespace Morvask.UIKit.Tests
             insertion = 0;
             for (int i = 0; i < 6; ++i)
                 field.AcceptTypedText("A", ref insertion);
-            Assert.That(field.Label.transform.localPosition.x, Is.LessThanOrEqualTo(home + 1e-4f), "never right of home");
+            Assert.That(field.Label.transform.localPosition.x, Is.LessThanOrEqualTo(home + 1e-4f),
+                        "never right of home");
         }
 
         // Hint or text, the label starts at the field's left and top insets, whether the field had
@@ -194,7 +197,8 @@ namespace Morvask.UIKit.Tests
             UIKitPlayer.Run(1);
             SpriteText label = field.Label;
             Assert.AreEqual(hint ? "Names have 2 to 12 characters." : "Brig", label.Text);
-            Vector3 topLeft = field.transform.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedTopLeft));
+            Vector3 topLeft =
+                field.transform.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedTopLeft));
             Assert.AreEqual(-field.width * 0.5f + field.textInset.x, topLeft.x, 0.5f, "its left");
             Assert.AreEqual(field.height * 0.5f - field.textInset.y, topLeft.y, 0.5f, "its top");
         }

@@ -11,10 +11,7 @@ namespace Morvask.UIKit.Tests
         readonly List<string> changes = new List<string>();
 
         [SetUp]
-        public void ForgetTheLastTest()
-        {
-            changes.Clear();
-        }
+        public void ForgetTheLastTest() { changes.Clear(); }
 
         UIGroupToggle MakeToggle(string name, Vector3 position, Transform parent)
         {
@@ -125,14 +122,21 @@ namespace Morvask.UIKit.Tests
             UIValueSlider slider = MakeSlider(new Vector3(0, -60, 0), 0);
             slider.Value = 0;
             changes.Clear();
-            var finger = new Finger().Down(new Vector3(-50, -60, 0)).MoveTo(new Vector3(-45, -60, 0)).MoveTo(new Vector3(0, -60, 0));
+            var finger = new Finger()
+                             .Down(new Vector3(-50, -60, 0))
+                             .MoveTo(new Vector3(-45, -60, 0))
+                             .MoveTo(new Vector3(0, -60, 0));
             Assert.AreEqual(0.5f, slider.Value, 0.02f);
             Assert.AreEqual(0, slider.KnobControl.transform.localPosition.x, 1f);
             Assert.That(changes.Count, Is.GreaterThanOrEqualTo(2), "each drag step is told");
             finger.Up();
             AssertColour("pressed", new Vector3(-30, -60, 0), "filled left of the knob");
             AssertColour("track", new Vector3(30, -60, 0), "the remainder right of it");
-            new Finger().Down(new Vector3(0, -60, 0)).MoveTo(new Vector3(5, -60, 0)).MoveTo(new Vector3(150, -60, 0)).Up();
+            new Finger()
+                .Down(new Vector3(0, -60, 0))
+                .MoveTo(new Vector3(5, -60, 0))
+                .MoveTo(new Vector3(150, -60, 0))
+                .Up();
             Assert.AreEqual(1, slider.Value, 1e-5f, "past the end the knob stops");
         }
 
@@ -172,7 +176,8 @@ namespace Morvask.UIKit.Tests
             var atlas = (Texture2D)UIKitPlayer.Atlas.mainTexture;
             Rect uv = UIKitPlayer.Cell(cell).texRect;
             Color32 expected = atlas.GetPixelBilinear(uv.center.x, uv.center.y);
-            Assert.That(Mathf.Abs(shown.r - expected.r) + Mathf.Abs(shown.g - expected.g) + Mathf.Abs(shown.b - expected.b),
+            Assert.That(Mathf.Abs(shown.r - expected.r) + Mathf.Abs(shown.g - expected.g) +
+                            Mathf.Abs(shown.b - expected.b),
                         Is.LessThanOrEqualTo(2), why + ": " + shown + " for " + cell + " " + expected);
         }
     }

@@ -28,18 +28,22 @@ namespace Morvask.UIKit.Tests
         }
 
         [TearDown]
-        public void ShutThePlayerDown()
-        {
-            Assert.IsTrue(PlayerProbe.Shutdown());
-        }
+        public void ShutThePlayerDown() { Assert.IsTrue(PlayerProbe.Shutdown()); }
 
-        public static void Run(int frames)
-        {
-            PlayerProbe.RunFrames(frames, kFrame);
-        }
+        public static void Run(int frames) { PlayerProbe.RunFrames(frames, kFrame); }
 
-        public static UIManager Manager { get { return UIManager.Instance; } }
-        public static Camera UICamera { get { return GameObject.Find("UI Camera").camera; } }
+        public static UIManager Manager
+        {
+            get {
+                return UIManager.Instance;
+            }
+        }
+        public static Camera UICamera
+        {
+            get {
+                return GameObject.Find("UI Camera").camera;
+            }
+        }
 
         // The atlas cell's frame, from the sprite the packer gave every cell as a state.
         public static SpriteFrameRecord Cell(string name)
@@ -54,7 +58,9 @@ namespace Morvask.UIKit.Tests
 
         public static Material Atlas
         {
-            get { return UIManager.Instance.fallbackFontMaterial; }
+            get {
+                return UIManager.Instance.fallbackFontMaterial;
+            }
         }
 
         public static List<string> TakeErrors()
@@ -86,7 +92,8 @@ namespace Morvask.UIKit.Tests
     {
         readonly List<Object> made = new List<Object>();
 
-        protected T Keep<T>(T thing) where T : Object
+        protected T Keep<T>(T thing)
+            where T : Object
         {
             made.Add(thing);
             return thing;
@@ -99,7 +106,8 @@ namespace Morvask.UIKit.Tests
             return MakeButton<UIButton>(name, position, overlays);
         }
 
-        protected T MakeButton<T>(string name, Vector3 position, params SpriteRoot[] overlays) where T : UIButton
+        protected T MakeButton<T>(string name, Vector3 position, params SpriteRoot[] overlays)
+            where T : UIButton
         {
             var gameObject = Keep(new GameObject(name));
             gameObject.layer = UIKitPlayer.kUILayer;

@@ -24,7 +24,8 @@ namespace Morvask.UIKit.Tests
             Directory.CreateDirectory(home);
             System.Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
             System.Environment.SetEnvironmentVariable(GameBootstrap.LevelVariable, "Harbour");
-            string application = Path.Combine(Path.GetDirectoryName(typeof(KitDemoInTheHarbourTests).Assembly.Location), "../..");
+            string application =
+                Path.Combine(Path.GetDirectoryName(typeof(KitDemoInTheHarbourTests).Assembly.Location), "../..");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
             GameObject found = null;
             var clock = System.Diagnostics.Stopwatch.StartNew();
@@ -69,8 +70,8 @@ namespace Morvask.UIKit.Tests
             Camera ui = pageCamera.UICamera;
             Assert.AreSame(ui, UIManager.Instance.FirstUICamera, "the page's camera picks for the UI manager");
             Assert.AreNotSame(ui, Camera.main);
-            Assert.Greater((Camera.main.transform.position - page.transform.position).magnitude, Camera.main.farClipPlane,
-                           "the harbour's camera cannot see the page");
+            Assert.Greater((Camera.main.transform.position - page.transform.position).magnitude,
+                           Camera.main.farClipPlane, "the harbour's camera cannot see the page");
             Assert.AreEqual(320, ui.orthographicSize, "a world unit a pixel");
 
             // The page's corner 8 pixels in from the left and 68 up; the harbour beside it.
@@ -78,8 +79,10 @@ namespace Morvask.UIKit.Tests
             var panel = new Color(30 / 255f, 50 / 255f, 60 / 255f);
             Assert.Less(Distance(panel, Pixel(10, 70)), 3f / 255, "the page's lower left corner: " + Pixel(10, 70));
             Assert.Less(Distance(panel, Pixel(306, 286)), 3f / 255, "its upper right corner: " + Pixel(306, 286));
-            foreach (Vector2 outside in new[] { new Vector2(5, 70), new Vector2(10, 65), new Vector2(311, 286), new Vector2(306, 291) })
-                Assert.Greater(Distance(panel, Pixel((int)outside.x, (int)outside.y)), 20f / 255, "the harbour at " + outside);
+            foreach (Vector2 outside in new[] { new Vector2(5, 70), new Vector2(10, 65), new Vector2(311, 286),
+                                                new Vector2(306, 291) })
+                Assert.Greater(Distance(panel, Pixel((int)outside.x, (int)outside.y)), 20f / 255,
+                               "the harbour at " + outside);
 
             KitDemoPageChecks.TouchesOperateThePage(page);
         }

@@ -13,7 +13,7 @@ namespace Morvask.SpriteHud.Tests
     public class SpriteHudShowcaseTests
     {
         const float kFrame = 0.02f;
-        static readonly Color32[] kGems = { new Color32(255, 80, 80, 255), new Color32(255, 170, 60, 255),
+        static readonly Color32[] kGems = { new Color32(255, 80, 80, 255),  new Color32(255, 170, 60, 255),
                                             new Color32(250, 230, 80, 255), new Color32(90, 220, 120, 255),
                                             new Color32(80, 170, 255, 255), new Color32(190, 110, 255, 255) };
         static readonly Color32[] kCoins = { new Color32(255, 215, 0, 255), new Color32(235, 180, 20, 255),
@@ -39,7 +39,7 @@ namespace Morvask.SpriteHud.Tests
             PlayerProbe.RunFrames(1, kFrame);
             hud = (SpriteHudShowcase)Object.FindObjectOfType(typeof(SpriteHudShowcase));
             Assert.IsNotNull(hud, "the level holds the demo's HUD");
-            background = (Camera)new GameObject("Background", typeof(Camera)).camera;
+            background = (Camera) new GameObject("Background", typeof(Camera)).camera;
             background.clearFlags = CameraClearFlags.SolidColor;
             background.backgroundColor = Color.black;
             background.cullingMask = 0;
@@ -49,10 +49,7 @@ namespace Morvask.SpriteHud.Tests
         }
 
         [TestFixtureTearDown]
-        public void ShutThePlayerDown()
-        {
-            Assert.IsTrue(PlayerProbe.Shutdown());
-        }
+        public void ShutThePlayerDown() { Assert.IsTrue(PlayerProbe.Shutdown()); }
 
         Color32[] Render()
         {
@@ -65,10 +62,7 @@ namespace Morvask.SpriteHud.Tests
             return pixels;
         }
 
-        static Color32 At(Color32[] screen, int w, float x, float y)
-        {
-            return screen[(int)y * w + (int)x];
-        }
+        static Color32 At(Color32[] screen, int w, float x, float y) { return screen[(int)y * w + (int)x]; }
 
         static bool Near(Color32 a, Color32 b, int tolerance)
         {
@@ -143,10 +137,12 @@ namespace Morvask.SpriteHud.Tests
             StateSprite panel = hud.panel;
             RunUntil(() => hud.PanelShown, 400);
             RunUntil(() => Vector3.Distance(panel.transform.localPosition, hud.PanelRestPosition) < 0.01f &&
-                           panel.Tint.a > 0.999f, 60);
+                           panel.Tint.a > 0.999f,
+                     60);
             float left = width / 2f - kPanelWidth / 2, bottom = 80 - kPanelHeight / 2;
             Color32[] screen = Render();
-            Assert.IsTrue(Near(At(screen, width, left + 4, 80), kBorder, 6), "left border " + At(screen, width, left + 4, 80));
+            Assert.IsTrue(Near(At(screen, width, left + 4, 80), kBorder, 6),
+                          "left border " + At(screen, width, left + 4, 80));
             Assert.IsTrue(Near(At(screen, width, left + 4, bottom + kPanelHeight - 4), kBorder, 6), "top border");
             Assert.IsTrue(Near(At(screen, width, left + kBorderX + 2, bottom + kBorderY + 2), kInside, 4),
                           "inside " + At(screen, width, left + kBorderX + 2, bottom + kBorderY + 2));
@@ -188,7 +184,9 @@ namespace Morvask.SpriteHud.Tests
         public void LabelsWrapColourAndMaskInThePackedFont()
         {
             SpriteText label = hud.panelLabel;
-            RunUntil(() => hud.PanelShown && Vector3.Distance(hud.panel.transform.localPosition, hud.PanelRestPosition) < 0.01f, 400);
+            RunUntil(() => hud.PanelShown &&
+                           Vector3.Distance(hud.panel.transform.localPosition, hud.PanelRestPosition) < 0.01f,
+                     400);
             Assert.Greater(label.DisplayString.Split('\n').Length, 1, "wrapped: " + label.DisplayString);
             Color32[] screen = Render();
             int gold = 0, white = 0;

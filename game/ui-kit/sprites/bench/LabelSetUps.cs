@@ -34,7 +34,12 @@ namespace Morvask.SpriteKit.Bench
             Clear();
         }
 
-        public int Quads { get { return vertices.Length / 4; } }
+        public int Quads
+        {
+            get {
+                return vertices.Length / 4;
+            }
+        }
 
         SpriteText Label()
         {

@@ -18,10 +18,7 @@ namespace Morvask.SpriteKit.Bench
         float elapsed;
         float lastTime;
 
-        void Start()
-        {
-            lastTime = Time.realtimeSinceStartup;
-        }
+        void Start() { lastTime = Time.realtimeSinceStartup; }
 
         static float QuadraticInOut(float t, float b, float c, float d)
         {
@@ -61,10 +58,7 @@ namespace Morvask.SpriteKit.Bench
             return gameObject;
         }
 
-        static Vector3 Goal(int i)
-        {
-            return new Vector3(i % 100, 10f, i / 100);
-        }
+        static Vector3 Goal(int i) { return new Vector3(i % 100, 10f, i / 100); }
 
         // Position tweens that last the whole measurement, run by the kit's pump.
         public static void AddAnimations(int count)
@@ -88,15 +82,9 @@ namespace Morvask.SpriteKit.Bench
             }
         }
 
-        public static int RunningAnimations()
-        {
-            return KitAnimationPump.Instance.AnimationCount;
-        }
+        public static int RunningAnimations() { return KitAnimationPump.Instance.AnimationCount; }
 
-        public static long AllocatedBytes()
-        {
-            return GC.GetAllocatedBytesForCurrentThread();
-        }
+        public static long AllocatedBytes() { return GC.GetAllocatedBytesForCurrentThread(); }
 
         // 1,000 sprites of 4 x 4 pixels on a 256 x 256 screen, either each with a mesh of its own or
         // all in one batcher; every frame a tenth of them move and take a new tint.
@@ -230,10 +218,7 @@ namespace Morvask.SpriteKit.Bench
             s_Sign.text = s_Texts[1];
         }
 
-        public static int LabelQuads()
-        {
-            return s_Label.GetComponent<MeshFilter>().sharedMesh.vertexCount / 4;
-        }
+        public static int LabelQuads() { return s_Label.GetComponent<MeshFilter>().sharedMesh.vertexCount / 4; }
 
         public static long SetLabels(int count)
         {

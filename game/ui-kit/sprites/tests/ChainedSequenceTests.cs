@@ -47,7 +47,8 @@ namespace Morvask.SpriteKit.Tests
             var cases = new[] {
                 new { what = "once", chain = Chain(0, false, 2, 3), played = "0 1 10 11 12" },
                 new { what = "twice", chain = Chain(1, false, 2, 3), played = "0 1 10 11 12 0 1 10 11 12" },
-                new { what = "endless", chain = Chain(-1, false, 1, 2), played = "0 10 11 0 10 11 0 10 11 0 10 11 0 10 11 0 10 11 0 10" },
+                new { what = "endless", chain = Chain(-1, false, 1, 2),
+                      played = "0 10 11 0 10 11 0 10 11 0 10 11 0 10 11 0 10 11 0 10" },
                 // Back from the segment before the last, each reversed; the low end ends the pass, and
                 // the next goes on from the second segment: no segment plays twice at a turn.
                 new { what = "bouncing", chain = Chain(0, true, 2, 3), played = "0 1 10 11 12 1 0" },

@@ -69,7 +69,8 @@ namespace Morvask.SpriteKit.Tests
         public void GridsAndWrappingRowsCutCells()
         {
             var wrapping = new FrameSequence().BuildWrappingFrames(0.5f, 0.75f, 0.25f, 0.25f, 4);
-            var starts = new[] { new Vector2(0.5f, 0.75f), new Vector2(0.75f, 0.75f), new Vector2(0, 0.5f), new Vector2(0.25f, 0.5f) };
+            var starts = new[] { new Vector2(0.5f, 0.75f), new Vector2(0.75f, 0.75f), new Vector2(0, 0.5f),
+                                 new Vector2(0.25f, 0.5f) };
             for (int i = 0; i < 4; ++i)
             {
                 Assert.AreEqual(starts[i].x, wrapping[i].texRect.x, 1e-6f, "wrapping frame " + i);
@@ -102,7 +103,7 @@ namespace Morvask.SpriteKit.Tests
         public void ADescriptionBecomesFramesAndACloneLeavesItsSlot()
         {
             var state = new StateAnimation("pressed") { loopCycles = 2, loopReverse = true, framerate = 8,
-                                                       onAnimEnd = FrameSequence.EndAction.Hide };
+                                                        onAnimEnd = FrameSequence.EndAction.Hide };
             state.frames = new[] { new SpriteFrameRecord { texRect = new Rect(0, 0, 0.5f, 0.5f) },
                                    new SpriteFrameRecord { texRect = new Rect(0.5f, 0, 0.5f, 0.5f) } };
             var sequence = new FrameSequence();

@@ -9,10 +9,7 @@ namespace Morvask.SpriteKit.Tests
     public class GlyphFontTests
     {
         [SetUp]
-        public void ForgetTheLog()
-        {
-            SpriteKitPlayer.TakeErrors();
-        }
+        public void ForgetTheLog() { SpriteKitPlayer.TakeErrors(); }
 
         [Test]
         public void AGlyphTakesItsTextureRectangleOffsetsAndAdvance()
@@ -24,7 +21,8 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(16, font.Baseline);
             Assert.AreEqual(5, font.GlyphCount);
             GlyphInfo a = font.GetGlyph('A');
-            Assert.AreEqual(new Rect(0, 0.9375f, 0.0625f, 0.0625f), a.texCoords, "16 x 16 at the top-left of 256 x 256");
+            Assert.AreEqual(new Rect(0, 0.9375f, 0.0625f, 0.0625f), a.texCoords,
+                            "16 x 16 at the top-left of 256 x 256");
             GlyphInfo b = font.GetGlyph('B');
             Assert.AreEqual(32 / 256f, b.texCoords.x, 1e-6f);
             Assert.AreEqual(1 - 16 / 256f - 12 / 256f, b.texCoords.y, 1e-6f);
@@ -55,10 +53,8 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(7 + 11 + 3, font.MeasureString("\u03A9V"));
             Assert.AreEqual(0, font.GetGlyph('A').GetKerning('\u03A9'), "no pair");
             var cases = new[] {
-                new { start = 1, end = 2, width = 11f + 9f },
-                new { start = 1, end = 99, width = 11f + 9f },
-                new { start = 3, end = 5, width = 0f },
-                new { start = 2, end = 1, width = 0f },
+                new { start = 1, end = 2, width = 11f + 9f }, new { start = 1, end = 99, width = 11f + 9f },
+                new { start = 3, end = 5, width = 0f },       new { start = 2, end = 1, width = 0f },
                 new { start = 0, end = 0, width = 10f },
             };
             foreach (var c in cases)
@@ -115,12 +111,16 @@ namespace Morvask.SpriteKit.Tests
         public void MalformedFontsAreReportedAndKeepWhatWasReadBefore()
         {
             var cases = new[] {
-                new { font = "missing-key", error = "lacks a readable \"xadvance\"", errors = 1, glyphs = 1, refused = false },
-                new { font = "comma-number", error = "lacks a readable \"x\"", errors = 1, glyphs = 1, refused = false },
+                new { font = "missing-key", error = "lacks a readable \"xadvance\"", errors = 1, glyphs = 1,
+                      refused = false },
+                new { font = "comma-number", error = "lacks a readable \"x\"", errors = 1, glyphs = 1,
+                      refused = false },
                 new { font = "code-range", error = "outside 0 to 65535", errors = 2, glyphs = 1, refused = false },
                 new { font = "overcount", error = (string)null, errors = 0, glyphs = 2, refused = false },
-                new { font = "negative-count", error = "count -3 is negative", errors = 1, glyphs = 0, refused = false },
-                new { font = "duplicate", error = "character 65 is declared twice", errors = 1, glyphs = 1, refused = false },
+                new { font = "negative-count", error = "count -3 is negative", errors = 1, glyphs = 0,
+                      refused = false },
+                new { font = "duplicate", error = "character 65 is declared twice", errors = 1, glyphs = 1,
+                      refused = false },
                 new { font = "two-pages", error = "has 2 texture pages", errors = 1, glyphs = 1, refused = false },
                 new { font = "zero-size", error = "is refused", errors = 1, glyphs = 0, refused = true },
                 new { font = "zero-texture", error = "is refused", errors = 1, glyphs = 0, refused = true },
@@ -141,7 +141,8 @@ namespace Morvask.SpriteKit.Tests
                 }
                 Assert.AreEqual(c.glyphs, font.GlyphCount, c.font);
                 Assert.AreEqual(c.refused, font.Refused, c.font);
-                Assert.AreEqual(c.refused, FontStore.GetFont(SpriteKitPlayer.Font(c.font)) == null, c.font + " in the store");
+                Assert.AreEqual(c.refused, FontStore.GetFont(SpriteKitPlayer.Font(c.font)) == null,
+                                c.font + " in the store");
                 SpriteKitPlayer.TakeErrors();
             }
         }

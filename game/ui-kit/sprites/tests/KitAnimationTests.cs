@@ -22,7 +22,8 @@ namespace Morvask.SpriteKit.Tests
                 { KitAnimation.EASING_TYPE.CubicInOut, u => u < 0.5 ? 4 * u * u * u : 1 - 4 * Math.Pow(1 - u, 3) },
                 { KitAnimation.EASING_TYPE.QuarticIn, u => Math.Pow(u, 4) },
                 { KitAnimation.EASING_TYPE.QuarticOut, u => 1 - Math.Pow(1 - u, 4) },
-                { KitAnimation.EASING_TYPE.QuinticInOut, u => u < 0.5 ? 16 * Math.Pow(u, 5) : 1 - 16 * Math.Pow(1 - u, 5) },
+                { KitAnimation.EASING_TYPE.QuinticInOut,
+                  u => u < 0.5 ? 16 * Math.Pow(u, 5) : 1 - 16 * Math.Pow(1 - u, 5) },
                 { KitAnimation.EASING_TYPE.SinusoidalIn, u => 1 - Math.Cos(u * Math.PI / 2) },
                 { KitAnimation.EASING_TYPE.SinusoidalOut, u => Math.Sin(u * Math.PI / 2) },
                 { KitAnimation.EASING_TYPE.SinusoidalInOut, u => (1 - Math.Cos(Math.PI * u)) / 2 },
@@ -34,8 +35,12 @@ namespace Morvask.SpriteKit.Tests
                 { KitAnimation.EASING_TYPE.BackOut, u => 1 + Math.Pow(u - 1, 2) * (2.70158 * (u - 1) + 1.70158) },
                 { KitAnimation.EASING_TYPE.BounceOut, Bounce },
                 { KitAnimation.EASING_TYPE.BounceIn, u => 1 - Bounce(1 - u) },
-                { KitAnimation.EASING_TYPE.ElasticOut, u => u == 0 ? 0 : u == 1 ? 1 : Math.Pow(2, -10 * u) * Math.Sin((u - 0.075) * 2 * Math.PI / 0.3) + 1 },
-                { KitAnimation.EASING_TYPE.CubicOutIn, u => u < 0.5 ? (1 - Math.Pow(1 - 2 * u, 3)) / 2 : 0.5 + Math.Pow(2 * u - 1, 3) / 2 },
+                { KitAnimation.EASING_TYPE.ElasticOut,
+                  u => u == 0   ? 0
+                       : u == 1 ? 1
+                                : Math.Pow(2, -10 * u) * Math.Sin((u - 0.075) * 2 * Math.PI / 0.3) + 1 },
+                { KitAnimation.EASING_TYPE.CubicOutIn,
+                  u => u < 0.5 ? (1 - Math.Pow(1 - 2 * u, 3)) / 2 : 0.5 + Math.Pow(2 * u - 1, 3) / 2 },
             };
 
         static double Bounce(double u)
@@ -63,8 +68,10 @@ namespace Morvask.SpriteKit.Tests
                     Assert.AreEqual(expected, easing(t, b, c, d), 2e-4, pair.Key + " at " + t);
                 }
             }
-            Assert.AreEqual(KitAnimation.GetInterpolator(KitAnimation.EASING_TYPE.Linear), KitAnimation.GetInterpolator((KitAnimation.EASING_TYPE)42));
-            Assert.AreEqual(KitAnimation.GetInterpolator(KitAnimation.EASING_TYPE.Linear), KitAnimation.GetInterpolator((KitAnimation.EASING_TYPE)(-1)));
+            Assert.AreEqual(KitAnimation.GetInterpolator(KitAnimation.EASING_TYPE.Linear),
+                            KitAnimation.GetInterpolator((KitAnimation.EASING_TYPE)42));
+            Assert.AreEqual(KitAnimation.GetInterpolator(KitAnimation.EASING_TYPE.Linear),
+                            KitAnimation.GetInterpolator((KitAnimation.EASING_TYPE)(-1)));
             Assert.AreEqual(1, KitAnimation.ExponentialIn(0, 0, 1024, 1), 1e-4f);
             Assert.AreEqual(7, KitAnimation.Spring(0, 7, 3, 1));
             Assert.AreEqual(10, KitAnimation.Spring(5, 7, 3, 1), 1e-5f, "past the end: clamped");
@@ -72,7 +79,6 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(-0.02706f, KitAnimation.Punch(1, 0.5f), 1e-4f);
             Assert.AreEqual(0, KitAnimation.Punch(2, 1));
         }
-
 
         StateSprite MakeSprite()
         {
@@ -86,8 +92,9 @@ namespace Morvask.SpriteKit.Tests
         {
             StateSprite sprite = MakeSprite();
             var ended = new List<KitAnimation>();
-            KitFadeSprite fade = KitFadeSprite.Launch(sprite, KitAnimation.ANIM_MODE.By, Color.white, new Color(0, 0, 0, -1),
-                                                      KitAnimation.Linear, 1, 0, null, a => ended.Add(a));
+            KitFadeSprite fade =
+                KitFadeSprite.Launch(sprite, KitAnimation.ANIM_MODE.By, Color.white, new Color(0, 0, 0, -1),
+                                     KitAnimation.Linear, 1, 0, null, a => ended.Add(a));
             int before = KitAnimationPump.Instance.AnimationCount;
             SpriteKitPlayer.Run(25);
             Assert.AreEqual(0.5f, sprite.color.a, 0.03f, "half way");
@@ -105,22 +112,28 @@ namespace Morvask.SpriteKit.Tests
             GameObject subject = Make("Moved", Vector3.zero);
             var calls = new List<string>();
             var cases = new[] {
-                new { what = "stopped", act = (Action<KitAnimation>)(a => KitAnimationPump.Instance.StopAnimation(a)), x = 0f, calls = 1 },
-                new { what = "ended", act = (Action<KitAnimation>)(a => KitAnimationPump.Instance.StopAnimation(a, true)), x = 10f, calls = 1 },
-                new { what = "cleared", act = (Action<KitAnimation>)(a => KitAnimationPump.Instance.ClearAnimations(subject)), x = 0f, calls = 0 },
+                new { what = "stopped", act = (Action<KitAnimation>)(a => KitAnimationPump.Instance.StopAnimation(a)),
+                      x = 0f, calls = 1 },
+                new { what = "ended",
+                      act = (Action<KitAnimation>)(a => KitAnimationPump.Instance.StopAnimation(a, true)), x = 10f,
+                      calls = 1 },
+                new { what = "cleared",
+                      act = (Action<KitAnimation>)(a => KitAnimationPump.Instance.ClearAnimations(subject)), x = 0f,
+                      calls = 0 },
             };
             foreach (var c in cases)
             {
                 subject.transform.localPosition = Vector3.zero;
                 calls.Clear();
-                KitTranslation move = KitTranslation.Launch(subject, KitAnimation.ANIM_MODE.To, new Vector3(10, 0, 0), KitAnimation.Linear, 100, 0,
-                                                            null, a => calls.Add(c.what));
+                KitTranslation move = KitTranslation.Launch(subject, KitAnimation.ANIM_MODE.To, new Vector3(10, 0, 0),
+                                                            KitAnimation.Linear, 100, 0, null, a => calls.Add(c.what));
                 KitAnimationPump.Instance.Add(move);
                 int count = KitAnimationPump.Instance.AnimationCount;
                 c.act(move);
                 Assert.AreEqual(c.x, subject.transform.localPosition.x, 0.5f, c.what);
                 Assert.AreEqual(c.calls, calls.Count, c.what);
-                Assert.AreEqual(count - 1, KitAnimationPump.Instance.AnimationCount, c.what + ": added once, removed once");
+                Assert.AreEqual(count - 1, KitAnimationPump.Instance.AnimationCount,
+                                c.what + ": added once, removed once");
             }
         }
 
@@ -128,18 +141,22 @@ namespace Morvask.SpriteKit.Tests
         public void ATransformTweenTakesItsStartWhenItsDelayEnds()
         {
             GameObject subject = Make("Late", Vector3.zero);
-            KitTranslation.Launch(subject, KitAnimation.ANIM_MODE.To, new Vector3(0, 10, 0), KitAnimation.Linear, 0.2f, 0.5f, null, null);
+            KitTranslation.Launch(subject, KitAnimation.ANIM_MODE.To, new Vector3(0, 10, 0), KitAnimation.Linear, 0.2f,
+                                  0.5f, null, null);
             SpriteKitPlayer.Run(5);
             subject.transform.localPosition = new Vector3(4, 6, 0);
             SpriteKitPlayer.Run(25);
             Vector3 midway = subject.transform.localPosition;
-            Assert.That(midway.x > 0.5f && midway.x < 3.5f, "eased from the start read when the delay ended: " + midway);
-            Assert.That(midway.y > 6.5f && midway.y < 9.5f, "eased from the start read when the delay ended: " + midway);
+            Assert.That(midway.x > 0.5f && midway.x < 3.5f,
+                        "eased from the start read when the delay ended: " + midway);
+            Assert.That(midway.y > 6.5f && midway.y < 9.5f,
+                        "eased from the start read when the delay ended: " + midway);
             SpriteKitPlayer.Run(40);
             Assert.AreEqual(new Vector3(0, 10, 0), subject.transform.localPosition, "the target holds");
             GameObject scaled = Make("Grown", Vector3.zero);
             scaled.transform.localScale = new Vector3(2, 1, 1);
-            KitScaleAnimation.Launch(scaled, KitAnimation.ANIM_MODE.By, new Vector3(2, 2, 2), KitAnimation.Linear, 0.1f, 0, null, null);
+            KitScaleAnimation.Launch(scaled, KitAnimation.ANIM_MODE.By, new Vector3(2, 2, 2), KitAnimation.Linear, 0.1f,
+                                     0, null, null);
             SpriteKitPlayer.Run(10);
             Assert.AreEqual(new Vector3(4, 2, 2), scaled.transform.localScale);
         }
@@ -156,8 +173,9 @@ namespace Morvask.SpriteKit.Tests
             try
             {
                 GameObject subject = Make("Looped", Vector3.zero);
-                KitTranslation loop = KitTranslation.Launch(subject, KitAnimation.ANIM_MODE.FromTo, Vector3.zero, new Vector3(1, 0, 0),
-                                                            KitAnimation.Linear, -1, 0, null, null);
+                KitTranslation loop =
+                    KitTranslation.Launch(subject, KitAnimation.ANIM_MODE.FromTo, Vector3.zero, new Vector3(1, 0, 0),
+                                          KitAnimation.Linear, -1, 0, null, null);
                 loop.pingPong = false;
                 SpriteKitPlayer.Run(5);
                 Assert.AreEqual(0, loop.TimeElapsed, "held still");
@@ -186,14 +204,16 @@ namespace Morvask.SpriteKit.Tests
         public void RotationsTurnBySphericalAndEulerSteps()
         {
             GameObject turned = Make("Turned", Vector3.zero);
-            KitRotation.Launch(turned, KitAnimation.ANIM_MODE.To, new Vector3(0, 90, 0), KitAnimation.Linear, 0.2f, 0, null, null);
+            KitRotation.Launch(turned, KitAnimation.ANIM_MODE.To, new Vector3(0, 90, 0), KitAnimation.Linear, 0.2f, 0,
+                               null, null);
             SpriteKitPlayer.Run(5);
             Assert.AreEqual(45, Degrees(Quaternion.identity, turned.transform.localRotation), 6, "about half way");
             SpriteKitPlayer.Run(10);
             Assert.AreEqual(0, Degrees(Quaternion.Euler(0, 90, 0), turned.transform.localRotation), 0.01f);
 
             GameObject late = Make("Late turn", Vector3.zero);
-            KitRotation.Launch(late, KitAnimation.ANIM_MODE.By, new Vector3(0, 0, 30), KitAnimation.Linear, 0.1f, 0.2f, null, null);
+            KitRotation.Launch(late, KitAnimation.ANIM_MODE.By, new Vector3(0, 0, 30), KitAnimation.Linear, 0.1f, 0.2f,
+                               null, null);
             SpriteKitPlayer.Run(2);
             late.transform.localRotation = Quaternion.Euler(0, 0, 10);
             SpriteKitPlayer.Run(30);
@@ -201,14 +221,17 @@ namespace Morvask.SpriteKit.Tests
                             "By turns on from the angles the delay ended on");
 
             GameObject wheel = Make("Wheel", Vector3.zero);
-            KitRotateEuler.Launch(wheel, KitAnimation.ANIM_MODE.By, new Vector3(0, 0, 30), KitAnimation.Linear, 0.1f, 0, null, null);
+            KitRotateEuler.Launch(wheel, KitAnimation.ANIM_MODE.By, new Vector3(0, 0, 30), KitAnimation.Linear, 0.1f, 0,
+                                  null, null);
             SpriteKitPlayer.Run(10);
-            KitRotateEuler.Launch(wheel, KitAnimation.ANIM_MODE.By, new Vector3(0, 0, 30), KitAnimation.Linear, 0.1f, 0, null, null);
+            KitRotateEuler.Launch(wheel, KitAnimation.ANIM_MODE.By, new Vector3(0, 0, 30), KitAnimation.Linear, 0.1f, 0,
+                                  null, null);
             SpriteKitPlayer.Run(10);
             Assert.AreEqual(60, wheel.transform.localEulerAngles.z, 0.01f);
             KitRotateEuler.Launch(wheel, KitAnimation.ANIM_MODE.FromTo, new Vector3(0, 0, 0), new Vector3(0, 0, 120),
                                   KitAnimation.Linear, 0.2f, 0, null, null);
-            Assert.AreEqual(0, wheel.transform.localEulerAngles.z, 0.01f, "FromTo without a delay writes its start at once");
+            Assert.AreEqual(0, wheel.transform.localEulerAngles.z, 0.01f,
+                            "FromTo without a delay writes its start at once");
             SpriteKitPlayer.Run(5);
             Assert.AreEqual(60, wheel.transform.localEulerAngles.z, 8, "Euler angles step linearly");
             SpriteKitPlayer.Run(10);
@@ -265,13 +288,15 @@ namespace Morvask.SpriteKit.Tests
             CollectionAssert.AreEqual(new[] { "first" }, ends);
             SpriteKitPlayer.Run(15);
             CollectionAssert.AreEqual(new[] { "first", "second" }, ends);
-            Assert.AreEqual(midway, pressed.transform.localScale, "the second returns to the value it took at its call");
+            Assert.AreEqual(midway, pressed.transform.localScale,
+                            "the second returns to the value it took at its call");
 
             // The undamped swing keeps its size to the end and stops exactly at the start.
             GameObject swung = Make("Swung", Vector3.zero);
             KitSmoothShakePosition.Launch(swung, new Vector3(0, 5, 0), 1, 1, 0, null, null);
             SpriteKitPlayer.Run(38);
-            Assert.AreEqual(-5 * Mathf.Sin(2 * Mathf.PI * 0.25f), swung.transform.localPosition.y, 0.6f, "three quarters in");
+            Assert.AreEqual(-5 * Mathf.Sin(2 * Mathf.PI * 0.25f), swung.transform.localPosition.y, 0.6f,
+                            "three quarters in");
             SpriteKitPlayer.Run(15);
             Assert.AreEqual(Vector3.zero, swung.transform.localPosition);
         }
@@ -301,14 +326,15 @@ namespace Morvask.SpriteKit.Tests
             GameObject speaker = Make("Speaker", Vector3.zero);
             var source = (AudioSource)speaker.AddComponent(typeof(AudioSource));
             source.volume = 0.2f;
-            KitFadeVolume rising = KitFadeVolume.Launch(source, KitAnimation.ANIM_MODE.By, 0.1f, KitAnimation.Linear, -0.1f, 0,
-                                                        null, null);
+            KitFadeVolume rising = KitFadeVolume.Launch(source, KitAnimation.ANIM_MODE.By, 0.1f, KitAnimation.Linear,
+                                                        -0.1f, 0, null, null);
             rising.pingPong = false;
             SpriteKitPlayer.Run(16);
             Assert.AreEqual(0.5f, source.volume, 0.03f, "each repeat adds the change again");
             KitAnimationPump.Instance.StopAnimation(rising);
             source.pitch = 1;
-            KitFadePitch.Launch(source, KitAnimation.ANIM_MODE.FromTo, 0.5f, 2f, KitAnimation.Linear, 0.2f, 0, null, null);
+            KitFadePitch.Launch(source, KitAnimation.ANIM_MODE.FromTo, 0.5f, 2f, KitAnimation.Linear, 0.2f, 0, null,
+                                null);
             Assert.AreEqual(0.5f, source.pitch, 1e-5f, "FromTo without a delay writes its start at once");
             SpriteKitPlayer.Run(15);
             Assert.AreEqual(2f, source.pitch, 1e-5f);

@@ -77,7 +77,9 @@ namespace Morvask.SpriteKit.Tests
             };
             foreach (var c in cases)
             {
-                var items = new Dictionary<string, Item> { { "A", new Item("A") }, { "B", new Item("B") }, { "C", new Item("C") } };
+                var items = new Dictionary<string, Item> { { "A", new Item("A") },
+                                                           { "B", new Item("B") },
+                                                           { "C", new Item("C") } };
                 KitLinkedList<Item> list = ListOf(items["A"], items["B"], items["C"]);
                 LinkedListCursor<Item> cursor = list.GetCursor();
                 while (cursor.Current.name != c.standsOn)

@@ -21,8 +21,8 @@ namespace Morvask.SpriteKit.Tests
             return transition;
         }
 
-        static KitAnimationSettings Add(KitTransition transition, KitAnimation.ANIM_TYPE type, KitAnimation.ANIM_MODE mode,
-                                        Vector3 value, float duration)
+        static KitAnimationSettings Add(KitTransition transition, KitAnimation.ANIM_TYPE type,
+                                        KitAnimation.ANIM_MODE mode, Vector3 value, float duration)
         {
             KitAnimationSettings settings = transition.AddAnimation(type);
             settings.mode = mode;
@@ -153,7 +153,8 @@ namespace Morvask.SpriteKit.Tests
             foreach (int kinds in new[] { 3, 1 })
             {
                 KitTransition transition = MakeTransition(subject);
-                Add(transition, KitAnimation.ANIM_TYPE.Translate, KitAnimation.ANIM_MODE.To, new Vector3(4, 0, 0), 0.2f);
+                Add(transition, KitAnimation.ANIM_TYPE.Translate, KitAnimation.ANIM_MODE.To, new Vector3(4, 0, 0),
+                    0.2f);
                 Add(transition, KitAnimation.ANIM_TYPE.Scale, KitAnimation.ANIM_MODE.To, new Vector3(2, 2, 2), 0.2f);
                 var types = new KitAnimation.ANIM_TYPE[kinds];
                 for (int i = 0; i < kinds; ++i)
@@ -161,7 +162,8 @@ namespace Morvask.SpriteKit.Tests
                 transition.animationTypes = types;
                 int count = KitAnimationPump.Instance.AnimationCount;
                 transition.Start();
-                Assert.AreEqual(count + System.Math.Min(kinds, 2), KitAnimationPump.Instance.AnimationCount, kinds + " kinds");
+                Assert.AreEqual(count + System.Math.Min(kinds, 2), KitAnimationPump.Instance.AnimationCount,
+                                kinds + " kinds");
                 transition.End();
                 foreach (int bad in new[] { -1, kinds })
                 {

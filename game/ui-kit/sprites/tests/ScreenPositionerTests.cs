@@ -26,8 +26,8 @@ namespace Morvask.SpriteKit.Tests
             camera.farClipPlane = 100;
         }
 
-        ScreenPositioner MakePositioner(string name, ScreenPositioner.HorizontalAnchor h, ScreenPositioner.VerticalAnchor v,
-                                        Vector3 offset)
+        ScreenPositioner MakePositioner(string name, ScreenPositioner.HorizontalAnchor h,
+                                        ScreenPositioner.VerticalAnchor v, Vector3 offset)
         {
             GameObject gameObject = Make(name, new Vector3(0, 0, 0));
             var positioner = (ScreenPositioner)gameObject.AddComponent(typeof(ScreenPositioner));
@@ -37,10 +37,7 @@ namespace Morvask.SpriteKit.Tests
             return positioner;
         }
 
-        Vector3 ScreenPoint(Component thing)
-        {
-            return m_Camera.WorldToScreenPoint(thing.transform.position);
-        }
+        Vector3 ScreenPoint(Component thing) { return m_Camera.WorldToScreenPoint(thing.transform.position); }
 
         [Test]
         public void AnchorsPlaceAgainstTheScreenEdges()
@@ -49,23 +46,23 @@ namespace Morvask.SpriteKit.Tests
             float sy = 0.5f * h / m_Camera.orthographicSize;
             float sxCorrected = sy * m_Camera.aspect / 1.33f;
             Assert.AreEqual(1, sy, 1e-4f, "the test camera shows one world unit per pixel vertically");
-            var cases = new[]
-            {
+            var cases = new[] {
                 // Left and Bottom offsets are plain pixels; Right, Top and Middle are scaled by the unit scale.
-                new { h = ScreenPositioner.HorizontalAnchor.Left, v = ScreenPositioner.VerticalAnchor.Bottom, corrected = true,
-                      x = 12f, y = 7f },
-                new { h = ScreenPositioner.HorizontalAnchor.Right, v = ScreenPositioner.VerticalAnchor.Top, corrected = true,
-                      x = w + sxCorrected * -30, y = h + sy * -20 },
-                new { h = ScreenPositioner.HorizontalAnchor.Right, v = ScreenPositioner.VerticalAnchor.Top, corrected = false,
-                      x = w - 30, y = h - 20 },
-                new { h = ScreenPositioner.HorizontalAnchor.Middle, v = ScreenPositioner.VerticalAnchor.Middle, corrected = true,
-                      x = 0.5f * w + sxCorrected * 8, y = 0.5f * h + sy * 5 },
+                new { h = ScreenPositioner.HorizontalAnchor.Left, v = ScreenPositioner.VerticalAnchor.Bottom,
+                      corrected = true, x = 12f, y = 7f },
+                new { h = ScreenPositioner.HorizontalAnchor.Right, v = ScreenPositioner.VerticalAnchor.Top,
+                      corrected = true, x = w + sxCorrected * -30, y = h + sy * -20 },
+                new { h = ScreenPositioner.HorizontalAnchor.Right, v = ScreenPositioner.VerticalAnchor.Top,
+                      corrected = false, x = w - 30, y = h - 20 },
+                new { h = ScreenPositioner.HorizontalAnchor.Middle, v = ScreenPositioner.VerticalAnchor.Middle,
+                      corrected = true, x = 0.5f * w + sxCorrected * 8, y = 0.5f * h + sy * 5 },
             };
             foreach (var c in cases)
             {
                 string what = c.h + "/" + c.v + (c.corrected ? " aspect-corrected" : "");
-                var offset = c.h == ScreenPositioner.HorizontalAnchor.Left ? new Vector3(12, 7, 5)
-                           : c.h == ScreenPositioner.HorizontalAnchor.Right ? new Vector3(-30, -20, 5) : new Vector3(8, 5, 5);
+                var offset = c.h == ScreenPositioner.HorizontalAnchor.Left    ? new Vector3(12, 7, 5)
+                             : c.h == ScreenPositioner.HorizontalAnchor.Right ? new Vector3(-30, -20, 5)
+                                                                              : new Vector3(8, 5, 5);
                 ScreenPositioner p = MakePositioner(what, c.h, c.v, offset);
                 p.aspectCorrection = c.corrected;
                 p.UseCamera(m_Camera);
@@ -96,13 +93,15 @@ namespace Morvask.SpriteKit.Tests
             leader.UseCamera(m_Camera);
             follower.UseCamera(m_Camera);
             Assert.AreEqual(120, ScreenPoint(follower).x, 0.01f, "the target's screen x plus plain pixels");
-            Assert.AreEqual(50 + follower.unitScale.y * 10, ScreenPoint(follower).y, 0.01f, "the target's screen y plus scaled pixels");
+            Assert.AreEqual(50 + follower.unitScale.y * 10, ScreenPoint(follower).y, 0.01f,
+                            "the target's screen y plus scaled pixels");
             ScreenPositioner lost = MakePositioner("Lost", ScreenPositioner.HorizontalAnchor.Target,
                                                    ScreenPositioner.VerticalAnchor.Target, new Vector3(20, 10, 10));
             lost.transform.position = new Vector3(5, 6, 0);
             Vector3 kept = ScreenPoint(lost);
             lost.UseCamera(m_Camera);
-            Assert.AreEqual(kept.x, ScreenPoint(lost).x, 0.01f, "a Target anchor without a target keeps its screen point");
+            Assert.AreEqual(kept.x, ScreenPoint(lost).x, 0.01f,
+                            "a Target anchor without a target keeps its screen point");
             Assert.AreEqual(kept.y, ScreenPoint(lost).y, 0.01f);
         }
 
@@ -118,11 +117,13 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(-50, p.screenOffset.x, 0.01f, "Right: the pixels back from the right edge");
             Assert.AreEqual(33, p.screenOffset.y, "Free leaves the y offset");
             Assert.AreEqual(10, p.screenOffset.z, 0.01f, "the depth of the point");
-            var rows = new[]
-            {
-                new { h = ScreenPositioner.HorizontalAnchor.Left, v = ScreenPositioner.VerticalAnchor.Top, x = w - 50, y = 0.25f * h - h },
-                new { h = ScreenPositioner.HorizontalAnchor.Middle, v = ScreenPositioner.VerticalAnchor.Bottom, x = w / 2 - 50, y = 0.25f * h },
-                new { h = ScreenPositioner.HorizontalAnchor.Free, v = ScreenPositioner.VerticalAnchor.Middle, x = w / 2 - 50, y = 0.25f * h - h / 2 },
+            var rows = new[] {
+                new { h = ScreenPositioner.HorizontalAnchor.Left, v = ScreenPositioner.VerticalAnchor.Top, x = w - 50,
+                      y = 0.25f * h - h },
+                new { h = ScreenPositioner.HorizontalAnchor.Middle, v = ScreenPositioner.VerticalAnchor.Bottom,
+                      x = w / 2 - 50, y = 0.25f * h },
+                new { h = ScreenPositioner.HorizontalAnchor.Free, v = ScreenPositioner.VerticalAnchor.Middle,
+                      x = w / 2 - 50, y = 0.25f * h - h / 2 },
             };
             foreach (var r in rows)
             {
@@ -306,13 +307,14 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(39, maxY, 1);
 
             // A screen tween moves it through the positioner.
-            KitTranslateScreen.Launch(gameObject, KitAnimation.ANIM_MODE.To, new Vector3(115, 25, 10), KitAnimation.Linear, 0.2f, 0,
-                                      null, null);
+            KitTranslateScreen.Launch(gameObject, KitAnimation.ANIM_MODE.To, new Vector3(115, 25, 10),
+                                      KitAnimation.Linear, 0.2f, 0, null, null);
             SpriteKitPlayer.Run(20);
             Assert.AreEqual(115, ScreenPoint(sprite).x, 0.01f);
             GameObject loose = Make("No positioner", Vector3.zero);
             int count = KitAnimationPump.Instance.AnimationCount;
-            KitTranslateScreen.Launch(loose, KitAnimation.ANIM_MODE.To, Vector3.one, KitAnimation.Linear, 1, 0, null, null);
+            KitTranslateScreen.Launch(loose, KitAnimation.ANIM_MODE.To, Vector3.one, KitAnimation.Linear, 1, 0, null,
+                                      null);
             Assert.AreEqual(count, KitAnimationPump.Instance.AnimationCount, "nothing starts");
             Assert.AreEqual(1, SpriteKitPlayer.TakeErrors().Count, "an error names the object");
         }

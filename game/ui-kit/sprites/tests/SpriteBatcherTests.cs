@@ -143,13 +143,16 @@ namespace Morvask.SpriteKit.Tests
             red.SetHidden(true);
             green.SetTint(Color.white);
             screen = Render(out width, out height);
-            Assert.AreEqual(new Color32(0, 0, 255, 255), PixelAt(screen, width, height, new Vector3(0, -20, 0)), "moved");
+            Assert.AreEqual(new Color32(0, 0, 255, 255), PixelAt(screen, width, height, new Vector3(0, -20, 0)),
+                            "moved");
             Assert.AreEqual(new Color32(0, 0, 0, 255), PixelAt(screen, width, height, new Vector3(20, 10, 0)));
-            Assert.AreEqual(new Color32(0, 0, 0, 255), PixelAt(screen, width, height, new Vector3(-23, 0, 0)), "hidden");
+            Assert.AreEqual(new Color32(0, 0, 0, 255), PixelAt(screen, width, height, new Vector3(-23, 0, 0)),
+                            "hidden");
             Assert.AreEqual(new Color32(255, 255, 255, 255), PixelAt(screen, width, height, new Vector3(-18, 0, 0)));
             red.SetHidden(false);
             screen = Render(out width, out height);
-            Assert.AreEqual(new Color32(255, 0, 0, 255), PixelAt(screen, width, height, new Vector3(-23, 0, 0)), "shown again");
+            Assert.AreEqual(new Color32(255, 0, 0, 255), PixelAt(screen, width, height, new Vector3(-23, 0, 0)),
+                            "shown again");
 
             // Back to standalone: out of the batcher, drawn by a quad of its own.
             red.SetBatched(false);
@@ -169,13 +172,19 @@ namespace Morvask.SpriteKit.Tests
             BatchedQuad r = (BatchedQuad)red.Geometry, g = (BatchedQuad)green.Geometry, b = (BatchedQuad)blue.Geometry;
             Vector3 overlap = new Vector3(2, 0, 0);
             var cases = new[] {
-                new { what = "blue brought to the front", move = (Action)(() => batcher.BringToFront(b)), top = Color.blue, order = 4 },
+                new { what = "blue brought to the front", move = (Action)(() => batcher.BringToFront(b)),
+                      top = Color.blue, order = 4 },
                 // Free slots draw nothing but hold their places at order 0.
-                new { what = "blue sent to the back", move = (Action)(() => batcher.SendToBack(b)), top = Color.red, order = -1 },
-                new { what = "blue in front of green", move = (Action)(() => batcher.MoveInFrontOf(b, g)), top = Color.red, order = 3 },
-                new { what = "blue in front of red", move = (Action)(() => batcher.MoveInFrontOf(b, r)), top = Color.blue, order = 4 },
-                new { what = "blue behind red", move = (Action)(() => batcher.MoveBehind(b, r)), top = Color.red, order = 2 },
-                new { what = "red behind blue: red draws after it, so it may", move = (Action)(() => batcher.MoveBehind(r, b)), top = Color.blue, order = 2 },
+                new { what = "blue sent to the back", move = (Action)(() => batcher.SendToBack(b)), top = Color.red,
+                      order = -1 },
+                new { what = "blue in front of green", move = (Action)(() => batcher.MoveInFrontOf(b, g)),
+                      top = Color.red, order = 3 },
+                new { what = "blue in front of red", move = (Action)(() => batcher.MoveInFrontOf(b, r)),
+                      top = Color.blue, order = 4 },
+                new { what = "blue behind red", move = (Action)(() => batcher.MoveBehind(b, r)), top = Color.red,
+                      order = 2 },
+                new { what = "red behind blue: red draws after it, so it may",
+                      move = (Action)(() => batcher.MoveBehind(r, b)), top = Color.blue, order = 2 },
             };
             foreach (var c in cases)
             {

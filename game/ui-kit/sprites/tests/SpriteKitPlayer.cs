@@ -25,15 +25,9 @@ namespace Morvask.SpriteKit.Tests
         }
 
         [TearDown]
-        public void ShutThePlayerDown()
-        {
-            Assert.IsTrue(PlayerProbe.Shutdown());
-        }
+        public void ShutThePlayerDown() { Assert.IsTrue(PlayerProbe.Shutdown()); }
 
-        public static void Run(int frames)
-        {
-            PlayerProbe.RunFrames(frames, kFrame);
-        }
+        public static void Run(int frames) { PlayerProbe.RunFrames(frames, kFrame); }
 
         public static TextAsset Font(string name)
         {
@@ -78,7 +72,8 @@ namespace Morvask.SpriteKit.Tests
             return gameObject;
         }
 
-        protected T Keep<T>(T thing) where T : Object
+        protected T Keep<T>(T thing)
+            where T : Object
         {
             made.Add(thing);
             return thing;

@@ -110,7 +110,8 @@ namespace Morvask.SpriteKit.Tests
         static void AssertNear(RectInt expected, RectInt covered, string what)
         {
             bool near = Math.Abs(expected.x - covered.x) <= 1 && Math.Abs(expected.y - covered.y) <= 1 &&
-                        Math.Abs(expected.width - covered.width) <= 1 && Math.Abs(expected.height - covered.height) <= 1;
+                        Math.Abs(expected.width - covered.width) <= 1 &&
+                        Math.Abs(expected.height - covered.height) <= 1;
             Assert.IsTrue(near, what + ": covered " + covered + " for " + expected);
         }
 
@@ -156,12 +157,13 @@ namespace Morvask.SpriteKit.Tests
                         sprite.ChoosePlane(p.plane);
                         sprite.ChooseWinding(winding);
                         // The offset is in the object's own axes: map the plane's two coordinates to them.
-                        Vector3 local = p.plane == QuadPlane.XY ? new Vector3(offset.x, offset.y, 0)
-                                      : p.plane == QuadPlane.XZ ? new Vector3(offset.x, 0, offset.y)
-                                                                : new Vector3(0, offset.y, offset.x);
+                        Vector3 local = p.plane == QuadPlane.XY   ? new Vector3(offset.x, offset.y, 0)
+                                        : p.plane == QuadPlane.XZ ? new Vector3(offset.x, 0, offset.y)
+                                                                  : new Vector3(0, offset.y, offset.x);
                         sprite.SetLocalOffset(local);
                         sprite.SetAnchor((QuadAnchor)anchor[0]);
-                        float left = (float)anchor[1], top = (float)anchor[2], right = (float)anchor[3], bottom = (float)anchor[4];
+                        float left = (float)anchor[1], top = (float)anchor[2], right = (float)anchor[3],
+                              bottom = (float)anchor[4];
                         if (winding == QuadWinding.CounterClockwise)
                         {
                             float mirroredLeft = -right;
@@ -172,9 +174,12 @@ namespace Morvask.SpriteKit.Tests
                         int width, height;
                         Color32[] pixels = Render(out width, out height);
                         RectInt covered = Covered(pixels, width, height);
-                        AssertNear(Expected(left + offset.x, bottom + offset.y, right + offset.x, top + offset.y, width, height),
+                        AssertNear(Expected(left + offset.x, bottom + offset.y, right + offset.x, top + offset.y, width,
+                                            height),
                                    covered, what);
-                        AssertColor(kCell * tint, pixels[(covered.y + covered.height / 2) * width + covered.x + covered.width / 2], what);
+                        AssertColor(kCell * tint,
+                                    pixels[(covered.y + covered.height / 2) * width + covered.x + covered.width / 2],
+                                    what);
                         Object.Destroy(sprite.gameObject);
                     }
         }
@@ -186,8 +191,10 @@ namespace Morvask.SpriteKit.Tests
             var cases = new[] {
                 new { what = "whole", cutRight = 1f, clip = new Rect(0, 0, 0, 0), left = 0f, right = 32f },
                 new { what = "right half cut", cutRight = 0.5f, clip = new Rect(0, 0, 0, 0), left = 0f, right = 16f },
-                new { what = "clipped to the middle", cutRight = 1f, clip = new Rect(8, -20, 16, 40), left = 8f, right = 24f },
-                new { what = "clipped past the left", cutRight = 1f, clip = new Rect(-40, -20, 20, 40), left = -20f, right = -20f },
+                new { what = "clipped to the middle", cutRight = 1f, clip = new Rect(8, -20, 16, 40), left = 8f,
+                      right = 24f },
+                new { what = "clipped past the left", cutRight = 1f, clip = new Rect(-40, -20, 20, 40), left = -20f,
+                      right = -20f },
             };
             foreach (var c in cases)
             {
@@ -211,7 +218,8 @@ namespace Morvask.SpriteKit.Tests
                     {
                         float u = (column + 0.5f - width / 2f) / 32f;
                         Color32 drawn = pixels[(covered.y + covered.height / 2) * width + column];
-                        Assert.AreEqual(Mathf.Floor(u * 256) / 255f * 255, drawn.r, 2.5f, c.what + " at column " + column);
+                        Assert.AreEqual(Mathf.Floor(u * 256) / 255f * 255, drawn.r, 2.5f,
+                                        c.what + " at column " + column);
                     }
                 }
                 Object.Destroy(sprite.gameObject);
@@ -253,7 +261,8 @@ namespace Morvask.SpriteKit.Tests
         public void AStateSpriteWakesShowingTheFirstFrameOfItsFirstState()
         {
             var cases = new[] {
-                new { what = "a framed first state", frames = new[] { new Rect(0.5f, 0, 0.25f, 1) }, left = 0.5f, right = 0.75f },
+                new { what = "a framed first state", frames = new[] { new Rect(0.5f, 0, 0.25f, 1) }, left = 0.5f,
+                      right = 0.75f },
                 new { what = "a first state without frames", frames = new Rect[0], left = 0f, right = 1f },
             };
             foreach (var c in cases)
@@ -312,10 +321,13 @@ namespace Morvask.SpriteKit.Tests
             StateSprite sprite = MakeSprite(m_Solid, 2, 1, Quaternion.identity);
             sprite.SetAnchor(QuadAnchor.TopLeft);
             Vector3[] v = sprite.Geometry.Vertices;
-            Assert.AreEqual(new[] { new Vector3(0, 0, 0), new Vector3(0, -1, 0), new Vector3(2, -1, 0), new Vector3(2, 0, 0) }, v);
+            Assert.AreEqual(new[] { new Vector3(0, 0, 0), new Vector3(0, -1, 0), new Vector3(2, -1, 0),
+                                    new Vector3(2, 0, 0) },
+                            v);
             Rect uv = sprite.ShownUV;
-            Assert.AreEqual(new[] { new Vector2(uv.xMin, uv.yMax), new Vector2(uv.xMin, uv.yMin), new Vector2(uv.xMax, uv.yMin),
-                                    new Vector2(uv.xMax, uv.yMax) }, sprite.Geometry.UVs);
+            Assert.AreEqual(new[] { new Vector2(uv.xMin, uv.yMax), new Vector2(uv.xMin, uv.yMin),
+                                    new Vector2(uv.xMax, uv.yMin), new Vector2(uv.xMax, uv.yMax) },
+                            sprite.Geometry.UVs);
             sprite.ChooseWinding(QuadWinding.CounterClockwise);
             sprite.SetAnchor(QuadAnchor.TopLeft);
             Assert.AreEqual(new[] { 0f, 0f, -2f, -2f }, new[] { v[0].x, v[1].x, v[2].x, v[3].x }, "mirrored");

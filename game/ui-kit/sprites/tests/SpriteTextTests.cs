@@ -114,7 +114,8 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual("", LitRuns(pixels, width, 28), "below the glyphs");
             Assert.AreEqual("34-41 49-56", LitRuns(pixels, width, 16), "the glyphs' top row");
             Color32 first = pixels[22 * width + 37], second = pixels[22 * width + 52];
-            Assert.AreEqual(new[] { 255, 255, 255 }, new int[] { first.r, first.g, first.b }, "before the tag: the base colour");
+            Assert.AreEqual(new[] { 255, 255, 255 }, new int[] { first.r, first.g, first.b },
+                            "before the tag: the base colour");
             Assert.AreEqual(new[] { 255, 0, 0 }, new int[] { second.r, second.g, second.b }, "after it: red");
             Assert.AreEqual(new Vector3(0, 0, 0), text.TopLeft);
             Assert.AreEqual(24, text.TotalWidth, "9 + 6 + 9");
@@ -195,9 +196,11 @@ namespace Morvask.SpriteKit.Tests
         }
 
         // The glyph lines of a bitmap font by code: id, x, y, width, height, xoffset, xadvance.
-        static System.Collections.Generic.Dictionary<int, System.Collections.Generic.Dictionary<string, int>> Glyphs(TextAsset font)
+        static System.Collections.Generic.Dictionary<int, System.Collections.Generic.Dictionary<string, int>> Glyphs(
+            TextAsset font)
         {
-            var glyphs = new System.Collections.Generic.Dictionary<int, System.Collections.Generic.Dictionary<string, int>>();
+            var glyphs =
+                new System.Collections.Generic.Dictionary<int, System.Collections.Generic.Dictionary<string, int>>();
             foreach (string line in font.text.Split('\n'))
             {
                 if (!line.StartsWith("char "))
@@ -205,7 +208,8 @@ namespace Morvask.SpriteKit.Tests
                 var items = new System.Collections.Generic.Dictionary<string, int>();
                 foreach (string word in line.Split(' '))
                     if (word.IndexOf('=') > 0)
-                        items[word.Substring(0, word.IndexOf('='))] = int.Parse(word.Substring(word.IndexOf('=') + 1), CultureInfo.InvariantCulture);
+                        items[word.Substring(0, word.IndexOf('='))] =
+                            int.Parse(word.Substring(word.IndexOf('=') + 1), CultureInfo.InvariantCulture);
                 glyphs[items["id"]] = items;
             }
             return glyphs;
@@ -292,14 +296,22 @@ namespace Morvask.SpriteKit.Tests
         public void LayoutWrapsMasksAndTruncatesAsItsCasesSay()
         {
             var cases = new[] {
-                new { what = "a line broken at its space", text = "BB BB", maxWidth = 25f, multiline = true, password = false, display = "BB\nBB", inserts = "2+0" },
-                new { what = "a word broken inside", text = "BBBB", maxWidth = 20f, multiline = true, password = false, display = "BB\nBB", inserts = "2+1" },
-                new { what = "a line feed starts a line", text = "B\nBB", maxWidth = 20f, multiline = true, password = false, display = "B\nBB", inserts = "" },
-                new { what = "no width, no wrap", text = "BBBB BBBB", maxWidth = 0f, multiline = true, password = false, display = "BBBB BBBB", inserts = "" },
-                new { what = "a password masks line feeds", text = "BB\nB", maxWidth = 0f, multiline = true, password = true, display = "****", inserts = "" },
-                new { what = "a wrapped password keeps them", text = "BB\nB", maxWidth = 50f, multiline = true, password = true, display = "**\n*", inserts = "" },
-                new { what = "one line, cut with the suffix", text = "BB\nBB", maxWidth = 0f, multiline = false, password = false, display = "BB...", inserts = "" },
-                new { what = "one line, shortened to its width", text = "BBBB", maxWidth = 10f, multiline = false, password = false, display = "B...", inserts = "" },
+                new { what = "a line broken at its space", text = "BB BB", maxWidth = 25f, multiline = true,
+                      password = false, display = "BB\nBB", inserts = "2+0" },
+                new { what = "a word broken inside", text = "BBBB", maxWidth = 20f, multiline = true, password = false,
+                      display = "BB\nBB", inserts = "2+1" },
+                new { what = "a line feed starts a line", text = "B\nBB", maxWidth = 20f, multiline = true,
+                      password = false, display = "B\nBB", inserts = "" },
+                new { what = "no width, no wrap", text = "BBBB BBBB", maxWidth = 0f, multiline = true, password = false,
+                      display = "BBBB BBBB", inserts = "" },
+                new { what = "a password masks line feeds", text = "BB\nB", maxWidth = 0f, multiline = true,
+                      password = true, display = "****", inserts = "" },
+                new { what = "a wrapped password keeps them", text = "BB\nB", maxWidth = 50f, multiline = true,
+                      password = true, display = "**\n*", inserts = "" },
+                new { what = "one line, cut with the suffix", text = "BB\nBB", maxWidth = 0f, multiline = false,
+                      password = false, display = "BB...", inserts = "" },
+                new { what = "one line, shortened to its width", text = "BBBB", maxWidth = 10f, multiline = false,
+                      password = false, display = "B...", inserts = "" },
             };
             foreach (var c in cases)
             {
@@ -324,11 +336,14 @@ namespace Morvask.SpriteKit.Tests
             SpriteText text = MakeText("");
             text.color = new Color(1, 1, 1, 0.5f);
             var cases = new[] {
-                new { what = "decimal", text = "BB" + SpriteText.ColorTag(new Color(1, 0, 0, 1)) + "BB", second = new Color(1, 0, 0, 0.5f) },
+                new { what = "decimal", text = "BB" + SpriteText.ColorTag(new Color(1, 0, 0, 1)) + "BB",
+                      second = new Color(1, 0, 0, 0.5f) },
                 new { what = "hexadecimal", text = "BB[#00FF00]BB", second = new Color(0, 1, 0, 0.5f) },
-                new { what = "hexadecimal with alpha", text = "BB[#0000FF80]BB", second = new Color(0, 0, 1, 128 / 255f * 0.5f) },
+                new { what = "hexadecimal with alpha", text = "BB[#0000FF80]BB",
+                      second = new Color(0, 0, 1, 128 / 255f * 0.5f) },
                 new { what = "three numbers", text = "BBRGBA(1, 0, 0)BB", second = new Color(1, 1, 1, 0.5f) },
-                new { what = "a number that does not read", text = "BBRGBA(1, x, 0, 1)BB", second = new Color(1, 1, 1, 0.5f) },
+                new { what = "a number that does not read", text = "BBRGBA(1, x, 0, 1)BB",
+                      second = new Color(1, 1, 1, 0.5f) },
                 new { what = "short hexadecimal", text = "BB[#FFF]BB", second = new Color(1, 1, 1, 0.5f) },
             };
             foreach (var c in cases)
@@ -345,8 +360,8 @@ namespace Morvask.SpriteKit.Tests
 
         static void AssertNear(Color expected, Color drawn, string what)
         {
-            float off = Mathf.Abs(drawn.r - expected.r) + Mathf.Abs(drawn.g - expected.g) + Mathf.Abs(drawn.b - expected.b) +
-                        Mathf.Abs(drawn.a - expected.a);
+            float off = Mathf.Abs(drawn.r - expected.r) + Mathf.Abs(drawn.g - expected.g) +
+                        Mathf.Abs(drawn.b - expected.b) + Mathf.Abs(drawn.a - expected.a);
             Assert.That(off, Is.LessThan(2.5f / 255), what + ": " + drawn + " for " + expected);
         }
 
@@ -370,7 +385,8 @@ namespace Morvask.SpriteKit.Tests
             int index;
             text.GetNearestCaretPosition(new Vector3(3, -8, 0), out index);
             Assert.AreEqual(0, index, "left of the first quad's centre");
-            Assert.AreEqual(2, text.FindInsertionIndex(new Vector3(40, -8, 0)), "right of the line: after its last character");
+            Assert.AreEqual(2, text.FindInsertionIndex(new Vector3(40, -8, 0)),
+                            "right of the line: after its last character");
         }
 
         [Test]
@@ -403,8 +419,8 @@ namespace Morvask.SpriteKit.Tests
             GameObject parent = Make("Panel", Vector3.zero);
             text.transform.parent = parent.transform;
             text.ClippingRect = new Rect3D(new Rect(0, -40, 6, 80));
-            KitTranslation.Launch(parent, KitAnimation.ANIM_MODE.To, new Vector3(-4, 0, 0), KitAnimation.Linear, 0.5f, 0,
-                                  null, null);
+            KitTranslation.Launch(parent, KitAnimation.ANIM_MODE.To, new Vector3(-4, 0, 0), KitAnimation.Linear, 0.5f,
+                                  0, null, null);
             SpriteKitPlayer.Run(40);
             Assert.AreEqual(-4, parent.transform.localPosition.x, 1e-4f, "the move ran to its end");
             Vector3[] v = text.Vertices;
@@ -633,8 +649,14 @@ namespace Morvask.SpriteKit.Tests
 
         class RebuildCounter : ISpriteTextOwner
         {
-            public readonly System.Collections.Generic.List<string> rebuilds = new System.Collections.Generic.List<string>();
-            public bool IsHidden { get { return false; } }
+            public readonly System.Collections.Generic.List<string> rebuilds =
+                new System.Collections.Generic.List<string>();
+            public bool IsHidden
+            {
+                get {
+                    return false;
+                }
+            }
             public void OnTextRebuilt(SpriteText text) { rebuilds.Add(text.DisplayString); }
         }
 
@@ -690,8 +712,10 @@ namespace Morvask.SpriteKit.Tests
                 Bounds bounds = mesh.bounds;
                 for (int axis = 0; axis < 3; ++axis)
                 {
-                    Assert.AreEqual((min[axis] + max[axis]) / 2, bounds.center[axis], 1e-4f, content + " centre " + axis);
-                    Assert.AreEqual((max[axis] - min[axis]) / 2, bounds.extents[axis], 1e-4f, content + " extents " + axis);
+                    Assert.AreEqual((min[axis] + max[axis]) / 2, bounds.center[axis], 1e-4f,
+                                    content + " centre " + axis);
+                    Assert.AreEqual((max[axis] - min[axis]) / 2, bounds.extents[axis], 1e-4f,
+                                    content + " extents " + axis);
                 }
             }
         }
@@ -814,14 +838,26 @@ namespace Morvask.SpriteKit.Tests
         {
             readonly Camera camera;
 
-            public CameraOnlyUI(Camera camera)
-            {
-                this.camera = camera;
-            }
+            public CameraOnlyUI(Camera camera) { this.camera = camera; }
 
-            public Camera FirstUICamera { get { return camera; } }
-            public TextAsset DefaultFont { get { return null; } }
-            public Material DefaultFontMaterial { get { return null; } }
+            public Camera FirstUICamera
+            {
+                get {
+                    return camera;
+                }
+            }
+            public TextAsset DefaultFont
+            {
+                get {
+                    return null;
+                }
+            }
+            public Material DefaultFontMaterial
+            {
+                get {
+                    return null;
+                }
+            }
             public void Awake() {}
         }
 
@@ -838,9 +874,6 @@ namespace Morvask.SpriteKit.Tests
 
     static class PlayerProbeLog
     {
-        public static string[] Take()
-        {
-            return Ziruz.Testing.PlayerProbe.TakeLog();
-        }
+        public static string[] Take() { return Ziruz.Testing.PlayerProbe.TakeLog(); }
     }
 }

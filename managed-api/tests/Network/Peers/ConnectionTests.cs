@@ -27,7 +27,8 @@ namespace Ziruz.Testing.Network
             // Nothing listens on the discard port.
             Assert.AreEqual(NetworkConnectionError.NoError, VarurIzorov.Network.Connect("127.0.0.1", 9));
             Assert.AreEqual(NetworkPeerType.Disconnected, VarurIzorov.Network.peerType);
-            Assert.IsTrue(NetworkPeer.RunUntil(() => NetworkEvents.Heard.Contains("OnFailedToConnect ConnectionFailed")),
+            Assert.IsTrue(NetworkPeer.RunUntil(() =>
+                                                   NetworkEvents.Heard.Contains("OnFailedToConnect ConnectionFailed")),
                           string.Join(", ", NetworkEvents.Heard.ToArray()));
             CollectionAssert.DoesNotContain(NetworkEvents.Heard, "OnConnectedToServer");
         }
@@ -48,7 +49,8 @@ namespace Ziruz.Testing.Network
         [Test]
         public void ConnectingToNoAddressIsRefusedAtOnce()
         {
-            Assert.AreEqual(NetworkConnectionError.EmptyConnectTarget, VarurIzorov.Network.Connect(new string[0], 25000));
+            Assert.AreEqual(NetworkConnectionError.EmptyConnectTarget,
+                            VarurIzorov.Network.Connect(new string[0], 25000));
         }
 
         [Test]

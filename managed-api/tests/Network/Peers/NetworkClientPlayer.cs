@@ -35,11 +35,13 @@ namespace Ziruz.Testing.Network
                 Assert.IsTrue(NetworkPeer.RunUntil(() => boat.transform.position.x > 1.0f), "the boat moves");
                 Assert.IsTrue(NetworkPeer.RunUntil(() => FlagState.Received.Any(entry => entry.EndsWith(" ahoy"))),
                               "the flag's script state arrives");
-                Assert.Throws<NullReferenceException>(() =>
-                {
-                    int kept = 0;
-                    FlagState.Kept.Serialize(ref kept);
-                }, "a stream used after its call raises");
+                Assert.Throws<NullReferenceException>(
+                    () =>
+                    {
+                        int kept = 0;
+                        FlagState.Kept.Serialize(ref kept);
+                    },
+                    "a stream used after its call raises");
 
                 boat.networkView.SendRPC("Hail", RPCMode.Server, 42, 1.5f, "h\u00e9llo", new Vector3(1, 2, 3),
                                          new Quaternion(0, 0, 0, 1), true, new byte[] { 1, 2, 255 },
@@ -48,8 +50,9 @@ namespace Ziruz.Testing.Network
                               "the server answers this player alone");
 
                 // A boat of its own, made here and on the server.
-                GameObject mine = (GameObject)VarurIzorov.Network.Instantiate(NetworkPeer.BoatPrefab,
-                                                                               new Vector3(10, 0, 0), Quaternion.identity, 0);
+                GameObject mine =
+                    (GameObject)VarurIzorov.Network.Instantiate(NetworkPeer.BoatPrefab, new Vector3(10, 0, 0),
+                                                                Quaternion.identity, 0);
                 Assert.IsNotNull(mine);
                 Assert.IsTrue(mine.networkView.isMine);
 

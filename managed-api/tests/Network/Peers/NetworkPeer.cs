@@ -16,8 +16,7 @@ namespace Ziruz.Testing.Network
 
         public static string Application
         {
-            get
-            {
+            get {
                 return Path.Combine(Path.GetDirectoryName(typeof(NetworkPeer).Assembly.Location),
                                     "../../managed-api/tests/Network/Peers/player");
             }
@@ -49,13 +48,12 @@ namespace Ziruz.Testing.Network
 
         public static GameObject BoatPrefab
         {
-            get { return (GameObject)Resources.Load("boat"); }
+            get {
+                return (GameObject)Resources.Load("boat");
+            }
         }
 
         // What the player logged since the last call, as "type|message|trace".
-        public static List<string> TakeLog()
-        {
-            return PlayerProbe.TakeLog().ToList();
-        }
+        public static List<string> TakeLog() { return PlayerProbe.TakeLog().ToList(); }
     }
 }

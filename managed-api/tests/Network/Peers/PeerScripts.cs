@@ -50,10 +50,7 @@ namespace Ziruz.Testing.Network
         }
 
         [RPC]
-        void Answer(string text, NetworkMessageInfo info)
-        {
-            Calls.Add("Answer " + text + " from " + info.sender);
-        }
+        void Answer(string text, NetworkMessageInfo info) { Calls.Add("Answer " + text + " from " + info.sender); }
 
         // Destroys its own object at once, from inside the call.
         [RPC]
@@ -64,9 +61,9 @@ namespace Ziruz.Testing.Network
         }
 
         [RPC]
-        void Weigh(long tons) { }
+        void Weigh(long tons) {}
 
-        void NotCallable() { }
+        void NotCallable() {}
     }
 
     // State a script packs itself: a counter and a name.

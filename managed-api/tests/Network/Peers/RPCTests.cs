@@ -18,7 +18,8 @@ namespace Ziruz.Testing.Network
             NetworkPeer.Start();
             Boat.Calls.Clear();
             Assert.AreEqual(NetworkConnectionError.NoError, VarurIzorov.Network.InitializeServer(2, 0));
-            m_Boat = (GameObject)VarurIzorov.Network.Instantiate(NetworkPeer.BoatPrefab, Vector3.zero, Quaternion.identity, 0);
+            m_Boat = (GameObject)VarurIzorov.Network.Instantiate(NetworkPeer.BoatPrefab, Vector3.zero,
+                                                                 Quaternion.identity, 0);
             Assert.IsNotNull(m_Boat);
             Assert.IsFalse(m_Boat.GetComponent<Boat>().instantiationNamedAView);
             Assert.IsTrue(NetworkPeer.TakeLog().Any(entry => entry.Contains("No NetworkView is assigned")));
@@ -31,10 +32,7 @@ namespace Ziruz.Testing.Network
             Assert.IsTrue(PlayerProbe.Shutdown());
         }
 
-        static bool Logged(string text)
-        {
-            return NetworkPeer.TakeLog().Any(entry => entry.Contains(text));
-        }
+        static bool Logged(string text) { return NetworkPeer.TakeLog().Any(entry => entry.Contains(text)); }
 
         [Test]
         public void ACallToEverybodyRunsHereWithTheServerAsSender()
@@ -48,16 +46,21 @@ namespace Ziruz.Testing.Network
         [Test]
         public void ArgumentsThatDoNotSuitTheDeclarationAreRefusedBeforeAnythingRuns()
         {
-            var cases = new[]
-            {
-                new { name = "Hail", args = new object[] { 1 }, error = "doesn't match the rpc declaration. Expected 10 but got 1" },
-                new { name = "Weigh", args = new object[0], error = "doesn't match the RPC declaration. Expected 1 but got 0" },
-                new { name = "Answer", args = new object[0], error = "doesn't match the rpc declaration. Expected 2 but got 0" },
-                new { name = "Answer", args = new object[] { 5 }, error = "parameter 0 didn't match the RPC declaration. Expected 'String' but got 'Int32'" },
+            var cases = new[] {
+                new { name = "Hail", args = new object[] { 1 },
+                      error = "doesn't match the rpc declaration. Expected 10 but got 1" },
+                new { name = "Weigh", args = new object[0],
+                      error = "doesn't match the RPC declaration. Expected 1 but got 0" },
+                new { name = "Answer", args = new object[0],
+                      error = "doesn't match the rpc declaration. Expected 2 but got 0" },
+                new { name = "Answer", args = new object[] { 5 },
+                      error = "parameter 0 didn't match the RPC declaration. Expected 'String' but got 'Int32'" },
                 new { name = "Answer", args = new object[] { null }, error = "'Answer' parameter 0 was null" },
-                new { name = "Weigh", args = new object[] { 5L }, error = "'Weigh' parameter 0 (Int64) is not supported." },
+                new { name = "Weigh", args = new object[] { 5L },
+                      error = "'Weigh' parameter 0 (Int64) is not supported." },
                 new { name = "NotCallable", args = new object[0], error = "does not have the RPC attribute" },
-                new { name = "Missing", args = new object[0], error = "does not exist in the any script attached to'Boat(Clone)'" },
+                new { name = "Missing", args = new object[0],
+                      error = "does not exist in the any script attached to'Boat(Clone)'" },
             };
             foreach (var c in cases)
             {
@@ -111,7 +114,8 @@ namespace Ziruz.Testing.Network
             NetworkPeer.Frame();
             Assert.IsTrue(m_Boat == null);
             VarurIzorov.Network.Disconnect();
-            Assert.IsNull(VarurIzorov.Network.Instantiate(NetworkPeer.BoatPrefab, Vector3.zero, Quaternion.identity, 0));
+            Assert.IsNull(
+                VarurIzorov.Network.Instantiate(NetworkPeer.BoatPrefab, Vector3.zero, Quaternion.identity, 0));
             Assert.IsTrue(Logged("Failed Network.Instantiate because we are not connected."));
         }
     }

@@ -15,8 +15,7 @@ namespace Ziruz.Testing.Network
         {
             string program = Path.Combine(Path.GetDirectoryName(typeof(NetworkPeer).Assembly.Location),
                                           "../../Runtime/Network/tests/servers/NetworkTestServer");
-            var start = new ProcessStartInfo(program, kind)
-            {
+            var start = new ProcessStartInfo(program, kind) {
                 UseShellExecute = false,
                 RedirectStandardInput = true,
                 RedirectStandardOutput = true,

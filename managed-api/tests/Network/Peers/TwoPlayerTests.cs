@@ -18,10 +18,7 @@ namespace Ziruz.Testing.Network
         readonly StringBuilder m_ClientOutput = new StringBuilder();
 
         [SetUp]
-        public void StartThePlayer()
-        {
-            NetworkPeer.Start();
-        }
+        public void StartThePlayer() { NetworkPeer.Start(); }
 
         [TearDown]
         public void StopThePlayer()
@@ -41,15 +38,19 @@ namespace Ziruz.Testing.Network
             start.RedirectStandardError = true;
             start.EnvironmentVariables["ZIRUZ_NET_TEST_PORT"] = port.ToString();
             m_Client = Process.Start(start);
-            m_Client.OutputDataReceived += (sender, line) => { lock (m_ClientOutput) m_ClientOutput.AppendLine(line.Data); };
-            m_Client.ErrorDataReceived += (sender, line) => { lock (m_ClientOutput) m_ClientOutput.AppendLine(line.Data); };
+            m_Client.OutputDataReceived += (sender, line) =>
+            { lock (m_ClientOutput) m_ClientOutput.AppendLine(line.Data); };
+            m_Client.ErrorDataReceived += (sender, line) =>
+            { lock (m_ClientOutput) m_ClientOutput.AppendLine(line.Data); };
             m_Client.BeginOutputReadLine();
             m_Client.BeginErrorReadLine();
         }
 
         string ClientOutput
         {
-            get { lock (m_ClientOutput) return "client:\n" + m_ClientOutput; }
+            get {
+                lock (m_ClientOutput) return "client:\n" + m_ClientOutput;
+            }
         }
 
         [Test]
@@ -58,20 +59,22 @@ namespace Ziruz.Testing.Network
             Assert.AreEqual(NetworkConnectionError.NoError, VarurIzorov.Network.InitializeServer(4, 0));
             Assert.Contains("OnServerInitialized 0", NetworkEvents.Heard);
             StartClient(VarurIzorov.Network.player.port);
-            Assert.IsTrue(NetworkPeer.RunUntil(() => NetworkEvents.Heard.Contains("OnPlayerConnected 1")), ClientOutput);
+            Assert.IsTrue(NetworkPeer.RunUntil(() => NetworkEvents.Heard.Contains("OnPlayerConnected 1")),
+                          ClientOutput);
 
             GameObject boat = (GameObject)VarurIzorov.Network.Instantiate(NetworkPeer.BoatPrefab, Vector3.zero,
-                                                                           Quaternion.identity, 0);
+                                                                          Quaternion.identity, 0);
             Assert.IsNotNull(boat);
             Assert.AreEqual(0, boat.GetComponent<Boat>().instantiatedBy);
             Assert.IsTrue(boat.networkView.isMine);
             GameObject.Find("Boat(Clone)/Flag").GetComponent<FlagState>().label = "ahoy";
 
             Assert.IsTrue(NetworkPeer.RunUntil(() =>
-            {
-                boat.transform.position += new Vector3(0.05f, 0, 0);
-                return Boat.Calls.Any(call => call.StartsWith("Hail"));
-            }), ClientOutput);
+                                               {
+                                                   boat.transform.position += new Vector3(0.05f, 0, 0);
+                                                   return Boat.Calls.Any(call => call.StartsWith("Hail"));
+                                               }),
+                          ClientOutput);
             string hail = Boat.Calls.First(call => call.StartsWith("Hail"));
             StringAssert.StartsWith("Hail 42 1.5 h\u00e9llo ", hail);
             StringAssert.EndsWith(" True 1,2,255 True 1 from 1 view True", hail);

@@ -29,7 +29,8 @@ namespace Morvask.Screens.Battle.ContentTests
             home = Path.Combine(Path.GetTempPath(), "morvask-hud-" + System.Guid.NewGuid().ToString("N"));
             Directory.CreateDirectory(home);
             System.Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
-            Assert.IsTrue(PlayerProbe.Start(Here("../../game/screens/battle/content/tests/hud-player")), "the player starts on the HUD's data");
+            Assert.IsTrue(PlayerProbe.Start(Here("../../game/screens/battle/content/tests/hud-player")),
+                          "the player starts on the HUD's data");
             PlayerProbe.RunFrames(1, Frame);
         }
 
@@ -44,7 +45,8 @@ namespace Morvask.Screens.Battle.ContentTests
     [TestFixture]
     public class BattleHudPictureTests
     {
-        static T Find<T>(string name) where T : Component
+        static T Find<T>(string name)
+            where T : Component
         {
             GameObject found = GameObject.Find(name);
             Assert.IsNotNull(found, name + " is in the scene");
@@ -53,7 +55,10 @@ namespace Morvask.Screens.Battle.ContentTests
             return component;
         }
 
-        static void Run(float seconds) { PlayerProbe.RunFrames(Mathf.CeilToInt(seconds / HudPlayer.Frame), HudPlayer.Frame); }
+        static void Run(float seconds)
+        {
+            PlayerProbe.RunFrames(Mathf.CeilToInt(seconds / HudPlayer.Frame), HudPlayer.Frame);
+        }
 
         [Test]
         public void TheHudWakesWiredWithItsScreensHidden()
@@ -65,8 +70,10 @@ namespace Morvask.Screens.Battle.ContentTests
             Assert.IsNotNull(root.timerLabel);
             Assert.IsNotNull(root.damageNumberPrefab);
             Assert.IsNotNull(root.hpBarPrefab.GetComponent(typeof(UIMeterBar)), "HP bars are meters");
-            foreach (var screen in new MonoBehaviour[] { (MonoBehaviour)Object.FindObjectsOfTypeAll(typeof(PausePopup))[0],
-                                                         (MonoBehaviour)Object.FindObjectsOfTypeAll(typeof(ContinueScreen))[0] })
+            foreach (var screen in new MonoBehaviour[] {
+                         (MonoBehaviour)Object.FindObjectsOfTypeAll(typeof(PausePopup))[0],
+                         (MonoBehaviour)Object.FindObjectsOfTypeAll(typeof(ContinueScreen))[0]
+                     })
                 Assert.IsFalse(screen.gameObject.active, screen.name + " hides itself as it wakes");
             var pause = (PausePopup)Object.FindObjectsOfTypeAll(typeof(PausePopup))[0];
             Assert.AreEqual(PausePopup.ObjectName, pause.name, "named as the continue screen finds it");
@@ -88,7 +95,8 @@ namespace Morvask.Screens.Battle.ContentTests
                 Assert.AreSame(panel, panel.potionButtons[slot].notifyTarget, "a potion's tap reaches the HUD");
                 Assert.IsFalse(panel.potionCooldowns[slot].active, "no cool-down at the start");
             }
-            Assert.AreEqual(new[] { "OnFirstPotion", "OnSecondPotion" }, new[] { panel.potionButtons[0].notifyMethod, panel.potionButtons[1].notifyMethod });
+            Assert.AreEqual(new[] { "OnFirstPotion", "OnSecondPotion" },
+                            new[] { panel.potionButtons[0].notifyMethod, panel.potionButtons[1].notifyMethod });
             Assert.IsTrue(panel.HasLowHpOverlay);
             Assert.IsFalse(panel.LowHpOverlayActive);
             Assert.IsFalse(panel.comboCounter.active);
@@ -116,7 +124,8 @@ namespace Morvask.Screens.Battle.ContentTests
             foreach (UIButton shown in new[] { pause.quitButton, pause.closeButton, pause.optionButton })
             {
                 Assert.IsNotNull(shown.label, shown.name + " has a caption");
-                Assert.IsFalse(shown.Text == "" || shown.Text.StartsWith("[NO TEXT]"), shown.name + " reads " + shown.Text);
+                Assert.IsFalse(shown.Text == "" || shown.Text.StartsWith("[NO TEXT]"),
+                               shown.name + " reads " + shown.Text);
                 Texture2D with = ScenePicture.Take(ui, 320, 240);
                 shown.label.Hide(true);
                 Texture2D without = ScenePicture.Take(ui, 320, 240);
@@ -147,7 +156,7 @@ namespace Morvask.Screens.Battle.ContentTests
         [Test]
         public void EscapeOpensAndClosesThePauseMenu()
         {
-            var data = (GameDataManager)new GameObject("Game data").AddComponent(typeof(GameDataManager));
+            var data = (GameDataManager) new GameObject("Game data").AddComponent(typeof(GameDataManager));
             data.PlayMode = 3;
             data.PlaySuspended = false;
             var pause = (PausePopup)Object.FindObjectsOfTypeAll(typeof(PausePopup))[0];
@@ -169,47 +178,125 @@ namespace Morvask.Screens.Battle.ContentTests
         static string Fill(UIMeterBar bar) { return bar.Value.ToString("0.##", CultureInfo.InvariantCulture); }
 
         // What the character asks of its HUD, and what the packed controls then show.
-        public static readonly object[] HudCalls =
-        {
-            new object[] { "experience", (Action<IPlayerHud>)(h => h.SetExpFill(0.25f)), (Func<PlayerHudPanel, string>)(p => Fill(p.expBar)), "0.25" },
-            new object[] { "experience past full", (Action<IPlayerHud>)(h => h.SetExpFill(1.5f)), (Func<PlayerHudPanel, string>)(p => Fill(p.expBar)), "1" },
-            new object[] { "level", (Action<IPlayerHud>)(h => h.SetLevelText("7")), (Func<PlayerHudPanel, string>)(p => p.levelLabel.Text), "7" },
-            new object[] { "potion counts", (Action<IPlayerHud>)(h => { h.SetPotionCount(1, 3); h.SetPotionCount(2, 12); }),
-                           (Func<PlayerHudPanel, string>)(p => p.potionCounts[0].Text + " " + p.potionCounts[1].Text), "3 12" },
-            new object[] { "second potion cooling", (Action<IPlayerHud>)(h => { h.SetPotionCooldown(1, false, ""); h.SetPotionCooldown(2, true, "4"); }),
-                           (Func<PlayerHudPanel, string>)(p => p.potionCooldowns[0].active + " " + p.potionCooldowns[1].active + " " + Shown(p.potionCooldownTexts[1])),
+        public static readonly object[] HudCalls = {
+            new object[] { "experience", (Action<IPlayerHud>)(h => h.SetExpFill(0.25f)),
+                           (Func<PlayerHudPanel, string>)(p => Fill(p.expBar)), "0.25" },
+            new object[] { "experience past full", (Action<IPlayerHud>)(h => h.SetExpFill(1.5f)),
+                           (Func<PlayerHudPanel, string>)(p => Fill(p.expBar)), "1" },
+            new object[] { "level", (Action<IPlayerHud>)(h => h.SetLevelText("7")),
+                           (Func<PlayerHudPanel, string>)(p => p.levelLabel.Text), "7" },
+            new object[] { "potion counts",
+                           (Action<IPlayerHud>)(h =>
+                                                {
+                                                    h.SetPotionCount(1, 3);
+                                                    h.SetPotionCount(2, 12);
+                                                }),
+                           (Func<PlayerHudPanel, string>)(p => p.potionCounts[0].Text + " " + p.potionCounts[1].Text),
+                           "3 12" },
+            new object[] { "second potion cooling",
+                           (Action<IPlayerHud>)(h =>
+                                                {
+                                                    h.SetPotionCooldown(1, false, "");
+                                                    h.SetPotionCooldown(2, true, "4");
+                                                }),
+                           (Func<PlayerHudPanel, string>)(p => p.potionCooldowns[0].active + " " +
+                                                               p.potionCooldowns[1].active + " " +
+                                                               Shown(p.potionCooldownTexts[1])),
                            "False True 4" },
-            new object[] { "first potion cooled down", (Action<IPlayerHud>)(h => { h.SetPotionCooldown(1, true, "5"); h.SetPotionCooldown(1, false, ""); }),
-                           (Func<PlayerHudPanel, string>)(p => p.potionCooldowns[0].active + " [" + p.potionCooldownTexts[0].Text + "]"), "False []" },
+            new object[] { "first potion cooled down",
+                           (Action<IPlayerHud>)(h =>
+                                                {
+                                                    h.SetPotionCooldown(1, true, "5");
+                                                    h.SetPotionCooldown(1, false, "");
+                                                }),
+                           (Func<PlayerHudPanel, string>)(p => p.potionCooldowns[0].active + " [" +
+                                                               p.potionCooldownTexts[0].Text + "]"),
+                           "False []" },
             new object[] { "potions hidden", (Action<IPlayerHud>)(h => h.ShowPotionButtons(false)),
-                           (Func<PlayerHudPanel, string>)(p => p.potionGroup.active + " " + p.potionButtons[0].gameObject.active), "False False" },
-            new object[] { "potions shown without cool-downs", (Action<IPlayerHud>)(h => { h.SetPotionCooldown(1, true, "2"); h.ShowPotionButtons(true); }),
-                           (Func<PlayerHudPanel, string>)(p => p.potionButtons[0].gameObject.active + " " + p.potionCooldowns[0].active), "True False" },
+                           (Func<PlayerHudPanel, string>)(p => p.potionGroup.active + " " +
+                                                               p.potionButtons[0].gameObject.active),
+                           "False False" },
+            new object[] { "potions shown without cool-downs",
+                           (Action<IPlayerHud>)(h =>
+                                                {
+                                                    h.SetPotionCooldown(1, true, "2");
+                                                    h.ShowPotionButtons(true);
+                                                }),
+                           (Func<PlayerHudPanel, string>)(p => p.potionButtons[0].gameObject.active + " " +
+                                                               p.potionCooldowns[0].active),
+                           "True False" },
             new object[] { "two combo digits", (Action<IPlayerHud>)(h => h.ShowComboDigits(3, 2, 0, 2)),
-                           (Func<PlayerHudPanel, string>)(p => p.comboCounter.active + " " + Shown(p.comboDigits[0]) + Shown(p.comboDigits[1]) + Shown(p.comboDigits[2])),
+                           (Func<PlayerHudPanel, string>)(p => p.comboCounter.active + " " + Shown(p.comboDigits[0]) +
+                                                               Shown(p.comboDigits[1]) + Shown(p.comboDigits[2])),
                            "True 32-" },
             new object[] { "three combo digits", (Action<IPlayerHud>)(h => h.ShowComboDigits(7, 0, 1, 3)),
-                           (Func<PlayerHudPanel, string>)(p => Shown(p.comboDigits[0]) + Shown(p.comboDigits[1]) + Shown(p.comboDigits[2])), "701" },
-            new object[] { "no combo digits", (Action<IPlayerHud>)(h => { h.ShowComboDigits(5, 0, 0, 1); h.ShowComboDigits(0, 0, 0, 0); }),
+                           (Func<PlayerHudPanel, string>)(p => Shown(p.comboDigits[0]) + Shown(p.comboDigits[1]) +
+                                                               Shown(p.comboDigits[2])),
+                           "701" },
+            new object[] { "no combo digits",
+                           (Action<IPlayerHud>)(h =>
+                                                {
+                                                    h.ShowComboDigits(5, 0, 0, 1);
+                                                    h.ShowComboDigits(0, 0, 0, 0);
+                                                }),
                            (Func<PlayerHudPanel, string>)(p => p.comboCounter.active.ToString()), "False" },
-            new object[] { "fever on", (Action<IPlayerHud>)(h => { h.ClearFeverText(); h.ShowFever(true); h.SetFeverBlink(0.6f); }),
-                           (Func<PlayerHudPanel, string>)(p => p.feverGauge.active + " " + p.feverEffect.active + " " + p.feverText.Text + " " + p.feverBlink),
+            new object[] { "fever on",
+                           (Action<IPlayerHud>)(h =>
+                                                {
+                                                    h.ClearFeverText();
+                                                    h.ShowFever(true);
+                                                    h.SetFeverBlink(0.6f);
+                                                }),
+                           (Func<PlayerHudPanel, string>)(p => p.feverGauge.active + " " + p.feverEffect.active + " " +
+                                                               p.feverText.Text + " " + p.feverBlink),
                            "False True FEVER 0.6" },
-            new object[] { "fever over", (Action<IPlayerHud>)(h => { h.ShowFever(true); h.ClearFeverText(); h.ShowFever(false); }),
-                           (Func<PlayerHudPanel, string>)(p => p.feverGauge.active + " " + p.feverEffect.active + " [" + p.feverText.Text + "]"), "True False []" },
-            new object[] { "hub revive countdown", (Action<IPlayerHud>)(h => h.ShowHubReviveCountdown(true, "Revive : 3")),
-                           (Func<PlayerHudPanel, string>)(p => Shown(p.hubReviveLabel) + " " + p.reviveLabel.gameObject.active), "Revive : 3 False" },
-            new object[] { "hub revive countdown over", (Action<IPlayerHud>)(h => { h.ShowHubReviveCountdown(true, "Revive : 1"); h.ShowHubReviveCountdown(false, ""); }),
-                           (Func<PlayerHudPanel, string>)(p => p.hubReviveLabel.gameObject.active + " [" + p.hubReviveLabel.Text + "]"), "False []" },
+            new object[] { "fever over",
+                           (Action<IPlayerHud>)(h =>
+                                                {
+                                                    h.ShowFever(true);
+                                                    h.ClearFeverText();
+                                                    h.ShowFever(false);
+                                                }),
+                           (Func<PlayerHudPanel, string>)(p => p.feverGauge.active + " " + p.feverEffect.active + " [" +
+                                                               p.feverText.Text + "]"),
+                           "True False []" },
+            new object[] {
+                "hub revive countdown", (Action<IPlayerHud>)(h => h.ShowHubReviveCountdown(true, "Revive : 3")),
+                (Func<PlayerHudPanel, string>)(p => Shown(p.hubReviveLabel) + " " + p.reviveLabel.gameObject.active),
+                "Revive : 3 False"
+            },
+            new object[] { "hub revive countdown over",
+                           (Action<IPlayerHud>)(h =>
+                                                {
+                                                    h.ShowHubReviveCountdown(true, "Revive : 1");
+                                                    h.ShowHubReviveCountdown(false, "");
+                                                }),
+                           (Func<PlayerHudPanel, string>)(p => p.hubReviveLabel.gameObject.active + " [" +
+                                                               p.hubReviveLabel.Text + "]"),
+                           "False []" },
             new object[] { "revive panel", (Action<IPlayerHud>)(h => h.ShowRevivePanel(true)),
-                           (Func<PlayerHudPanel, string>)(p => p.revivePanel.active + " " + p.revivePanel.name), "True Revive Panel" },
+                           (Func<PlayerHudPanel, string>)(p => p.revivePanel.active + " " + p.revivePanel.name),
+                           "True Revive Panel" },
             new object[] { "low HP", (Action<IPlayerHud>)(h => h.SetLowHpOverlay(true, 0.5f)),
-                           (Func<PlayerHudPanel, string>)(p => p.LowHpOverlayActive + " " + p.lowHpOverlay.Tint.a), "True 0.5" },
-            new object[] { "low HP over", (Action<IPlayerHud>)(h => { h.SetLowHpOverlay(true, 0.7f); h.SetLowHpOverlay(false, 1f); }),
-                           (Func<PlayerHudPanel, string>)(p => p.LowHpOverlayActive + " " + p.lowHpOverlay.gameObject.active), "False False" },
+                           (Func<PlayerHudPanel, string>)(p => p.LowHpOverlayActive + " " + p.lowHpOverlay.Tint.a),
+                           "True 0.5" },
+            new object[] { "low HP over",
+                           (Action<IPlayerHud>)(h =>
+                                                {
+                                                    h.SetLowHpOverlay(true, 0.7f);
+                                                    h.SetLowHpOverlay(false, 1f);
+                                                }),
+                           (Func<PlayerHudPanel, string>)(p => p.LowHpOverlayActive + " " +
+                                                               p.lowHpOverlay.gameObject.active),
+                           "False False" },
             new object[] { "revive countdown", (Action<IPlayerHud>)(h => h.ShowReviveCountdown(true, "Revive : 3")),
                            (Func<PlayerHudPanel, string>)(p => Shown(p.reviveLabel)), "Revive : 3" },
-            new object[] { "revive countdown over", (Action<IPlayerHud>)(h => { h.ShowReviveCountdown(true, "Revive : 1"); h.ShowReviveCountdown(false, ""); }),
+            new object[] { "revive countdown over",
+                           (Action<IPlayerHud>)(h =>
+                                                {
+                                                    h.ShowReviveCountdown(true, "Revive : 1");
+                                                    h.ShowReviveCountdown(false, "");
+                                                }),
                            (Func<PlayerHudPanel, string>)(p => Shown(p.reviveLabel)), "-" },
         };
 
@@ -227,7 +314,8 @@ namespace Morvask.Screens.Battle.ContentTests
                 Run(0.1f);
                 Ray ray = ui.ScreenPointToRay(ui.WorldToScreenPoint(panel.potionButtons[slot - 1].transform.position));
                 RaycastHit hit;
-                Assert.IsTrue(Physics.Raycast(ray, out hit, ui.farClipPlane, 1 << panel.gameObject.layer), "slot " + slot + " is hit");
+                Assert.IsTrue(Physics.Raycast(ray, out hit, ui.farClipPlane, 1 << panel.gameObject.layer),
+                              "slot " + slot + " is hit");
                 var button = hit.collider.GetComponent(typeof(UIButton)) as UIButton;
                 Assert.IsNotNull(button, "slot " + slot + ": " + hit.collider.name);
                 Assert.AreSame(panel, button.notifyTarget, "slot " + slot + ": " + button.name);
@@ -250,7 +338,8 @@ namespace Morvask.Screens.Battle.ContentTests
             SpriteText count = panel.potionCounts[slot - 1];
             Rect counted = Area(count.transform, count.UnclippedTopLeft, count.UnclippedBottomRight);
             Rect key = Area(button.transform, button.TopLeftVertex, button.BottomRightVertex);
-            Assert.That(key.xMin <= counted.xMin && key.yMin <= counted.yMin && key.xMax >= counted.xMax && key.yMax >= counted.yMax,
+            Assert.That(key.xMin <= counted.xMin && key.yMin <= counted.yMin && key.xMax >= counted.xMax &&
+                            key.yMax >= counted.yMax,
                         "the count " + counted + " inside its key " + key);
             foreach (string part in new[] { "Flask", "Neck", "Cork" })
             {
@@ -258,7 +347,8 @@ namespace Morvask.Screens.Battle.ContentTests
                 Assert.IsNotNull(found, "the flask's " + part + " on slot " + slot);
                 var sprite = (StateSprite)found.GetComponent(typeof(StateSprite));
                 Rect drawn = Area(found, sprite.TopLeftVertex, sprite.BottomRightVertex);
-                Assert.That(drawn.xMax <= counted.xMin || drawn.xMin >= counted.xMax || drawn.yMax <= counted.yMin || drawn.yMin >= counted.yMax,
+                Assert.That(drawn.xMax <= counted.xMin || drawn.xMin >= counted.xMax || drawn.yMax <= counted.yMin ||
+                                drawn.yMin >= counted.yMax,
                             part + " " + drawn + " clear of the count " + counted);
                 if (part == "Flask")
                     Assert.AreEqual(body, sprite.states[0].frameTextureIds[0], "the flask's colour on slot " + slot);
@@ -272,7 +362,8 @@ namespace Morvask.Screens.Battle.ContentTests
         }
 
         [TestCaseSource("HudCalls")]
-        public void ThePlayersHudShowsWhatTheCharacterAsks(string what, Action<IPlayerHud> call, Func<PlayerHudPanel, string> shown, string expected)
+        public void ThePlayersHudShowsWhatTheCharacterAsks(string what, Action<IPlayerHud> call,
+                                                           Func<PlayerHudPanel, string> shown, string expected)
         {
             var panel = Find<PlayerHudPanel>("Player HUD");
             call(panel);
@@ -298,12 +389,14 @@ namespace Morvask.Screens.Battle.ContentTests
             {
                 panel.ShowComboDigits(9, 0, 0, 1);
                 panel.ShowComboDigits(3, 2, 0, 2);
-                Assert.AreEqual(new[] { "The combo counter popped in at 23" }, Popped(log), "the first pop, cut short, tells the count shown");
+                Assert.AreEqual(new[] { "The combo counter popped in at 23" }, Popped(log),
+                                "the first pop, cut short, tells the count shown");
             }
             for (int i = 0; i < 2; i++)
             {
                 Assert.AreEqual(Vector3.one * 2f, digits[i].localScale, digits[i].name + " starts at twice its size");
-                Assert.AreEqual(homes[i] + Vector3.right * 40f, digits[i].localPosition, digits[i].name + " starts right of its place");
+                Assert.AreEqual(homes[i] + Vector3.right * 40f, digits[i].localPosition,
+                                digits[i].name + " starts right of its place");
             }
             Assert.IsFalse(digits[2].gameObject.active, "the hundreds stay hidden");
             Assert.AreEqual(Vector3.one, digits[2].localScale, "and do not pop");
@@ -328,18 +421,20 @@ namespace Morvask.Screens.Battle.ContentTests
                 EndPops(panel);
                 panel.ShowComboDigits(3, 0, 0, 1);
                 EndPops(panel);
-                Assert.AreEqual(new[] { "The combo counter popped in at 2" }, Popped(log), "told once, as the counter's first pop ends");
+                Assert.AreEqual(new[] { "The combo counter popped in at 2" }, Popped(log),
+                                "told once, as the counter's first pop ends");
                 panel.ShowComboDigits(0, 0, 0, 0);
                 panel.ShowComboDigits(4, 1, 0, 2);
                 EndPops(panel);
-                Assert.AreEqual(new[] { "The combo counter popped in at 2", "The combo counter popped in at 14" }, Popped(log),
-                                "told again when the counter comes up again");
+                Assert.AreEqual(new[] { "The combo counter popped in at 2", "The combo counter popped in at 14" },
+                                Popped(log), "told again when the counter comes up again");
             }
         }
 
         static string[] Popped(LogCapture log)
         {
-            return Array.FindAll(Array.ConvertAll(log.Entries, e => System.Text.RegularExpressions.Regex.Replace(e.Value, @"^\[[^\]]*\] ", "")),
+            return Array.FindAll(Array.ConvertAll(log.Entries, e => System.Text.RegularExpressions.Regex.Replace(
+                                                                   e.Value, @"^\[[^\]]*\] ", "")),
                                  line => line.StartsWith("The combo counter popped"));
         }
 
@@ -369,7 +464,7 @@ namespace Morvask.Screens.Battle.ContentTests
         public void PackedDamageNumbersRiseFadeAndGoBackToThePool()
         {
             // The root looks after its labels only in a game with its data.
-            var data = (GameDataManager)new GameObject("Game data").AddComponent(typeof(GameDataManager));
+            var data = (GameDataManager) new GameObject("Game data").AddComponent(typeof(GameDataManager));
             UIRootController root = Find<UIRootController>("UI Camera");
             root.Initialize();
             GameObject box = GameObject.CreatePrimitive(PrimitiveType.Cube);
@@ -423,7 +518,7 @@ namespace Morvask.Screens.Battle.ContentTests
         [Test]
         public void TheHudInBattleLooksAsKept()
         {
-            var data = (GameDataManager)new GameObject("Game data").AddComponent(typeof(GameDataManager));
+            var data = (GameDataManager) new GameObject("Game data").AddComponent(typeof(GameDataManager));
             data.PlayMode = 3;
             data.PlaySuspended = false;
             GameState.ResetSave();
@@ -473,8 +568,9 @@ namespace Morvask.Screens.Battle.ContentTests
             Run(0.2f);
 
             Texture2D shot = ScenePicture.Take(320, 240, Camera.main, UIManager.Instance.FirstUICamera);
-            string differs = ScenePicture.Differences(shot, System.Environment.GetEnvironmentVariable("BATTLE_HUD_REFERENCE"),
-                                                      System.Environment.GetEnvironmentVariable("BATTLE_HUD_SHOT"));
+            string differs =
+                ScenePicture.Differences(shot, System.Environment.GetEnvironmentVariable("BATTLE_HUD_REFERENCE"),
+                                         System.Environment.GetEnvironmentVariable("BATTLE_HUD_SHOT"));
             Object.DestroyImmediate(shot);
             foreach (ActorController target in targets)
                 Object.Destroy(target.gameObject);
