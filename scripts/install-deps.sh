@@ -5,8 +5,8 @@ set -euo pipefail
 packages=(
   # build (python3 generates the message records' writers and readers and runs the include check)
   build-essential cmake ninja-build ccache pkg-config git python3
-  # the format check: clang-format for C and C++, pyflakes for Python
-  clang-format-14 pyflakes3
+  # the format check: clang-format for C, C++ and C#, black and pyflakes for Python
+  clang-format-14 black pyflakes3
   # the linker (faster than the default one on the test programs)
   lld
   # tests and benchmarks
