@@ -404,7 +404,7 @@ UNREACHED_GROUPS = [
      CharacterModelBuilder CharacterRegistry ChildMeshCombiner CombatEffectResources CurrencyLabels DeviceInfoPopup
      EquipmentView GameBootstrap GameDataManager GameLinks GhostRoot InertActor IntroMovie InventorySlotView ItemManager
      ItemRowView LoadingTips LocalGameServer MonsterStatTable NamedPath ObjectToggleEffect PathRequestComponent
-     PriceLabel ProductPanel ProductRowView QualityManager QuellonCallbackReceiver RankRewardPopup RkMainThreadQueue
+     PriceLabel ProductPanel ProductRowView QualityManager QuellonCallbackReceiver RkMainThreadQueue
      RkRequestHost RootMotionExtractor SceneTable SkillButtonStrip SkillSlotPanel SoundObjectManager StageGridGraph
      StageLoadErrorDialog StageRenderSettings StageUiRoot StateSprite TelegraphGlowEffect TolvarRaceContext TouchPadArea
      UIGroupToggle UIListEntryGroup UIMeterBar UITextField WindupParticleEffect WindupSpeedEffect""",
