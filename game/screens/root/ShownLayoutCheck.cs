@@ -6,8 +6,9 @@ using Object = VarurIzorov.Object;
 // cut by the screen's edge or running past the sprite it sits on, the timed notice over a text, a table's heading with no value, a dialog with something
 // of another screen (a sprite, a text, a figure) drawn over it or its frame past the screen's edge,
 // a dialog left up without its blocker,
-// a small sprite cut by the screen's edge, and a sprite stretching a texel or two of its texture
-// where a picture belongs. Each is logged as an error, which fails the play.
+// a small sprite cut by the screen's edge, a sprite stretching a texel or two of its texture
+// where a picture belongs, and a battle's played character out of its camera's view or hidden
+// behind a wall it is not seen through. Each is logged as an error, which fails the play.
 public static class ShownLayoutCheck
 {
     const string OverlapFormat = "The shot {0} shows two texts over each other: \"{1}\" on {2} and \"{3}\" on {4}";
@@ -124,6 +125,7 @@ public static class ShownLayoutCheck
             CheckPicture(shot, sprite);
             CheckSpriteEdge(shot, sprite);
         }
+        CameraView.CheckPlayedCharacter(shot);
     }
 
     // A small plain sprite (an arrow, a badge) standing partly past the screen's edge is cut there;
