@@ -389,6 +389,8 @@ public partial class UIRootController
         if (actor == null || nameLabelPrefab == null)
             return;
         var label = Instantiate(nameLabelPrefab, Vector3.zero, Quaternion.identity) as Transform;
+        // Named for its actor, so that a scene's listing tells whose name stands where.
+        label.name = "Name Label of actor " + actor.actorId;
         label.parent = transform;
         label.localPosition = Vector3.zero;
         label.localRotation = Quaternion.identity;
@@ -408,8 +410,12 @@ public partial class UIRootController
         if (ActorOf(target) == null)
             return;
         int index = nameLabels.FindIndex(slot => slot.target == target);
-        if (index < 0)
-            return;
+        if (index >= 0)
+            DropNameLabel(index);
+    }
+
+    void DropNameLabel(int index)
+    {
         Transform label = nameLabels[index].label;
         nameLabels.RemoveAt(index);
         if (label != null)
@@ -522,8 +528,16 @@ public partial class UIRootController
                     slot.label.gameObject.SetActiveRecursively(false);
                 }
             }
-        foreach (NameLabelSlot slot in nameLabels)
+        // A character taken off the stage without falling (a member who left the room) takes its name along.
+        for (int i = nameLabels.Count - 1; i >= 0; i--)
+        {
+            NameLabelSlot slot = nameLabels[i];
             if (slot.target != null && slot.label != null)
+            {
                 slot.label.position = slot.target.position + Vector3.up * (1.5f * ColliderHeight(slot.target));
+                continue;
+            }
+            DropNameLabel(i);
+        }
     }
 }

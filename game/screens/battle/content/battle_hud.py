@@ -205,6 +205,18 @@ def atlas(f, base, out):
                         "cells": 2,
                         "colors": [[250, 90, 60, 255], [250, 200, 60, 255]],
                     },
+                    # The ally's arrow points up, as an indicator is drawn unturned, so that its
+                    # turn towards the screen's edge shows which way the ally is; green, not the
+                    # enemy's orange.
+                    {
+                        "name": "ally-arrow",
+                        "generate": "polygon",
+                        "width": 32,
+                        "height": 32,
+                        "cells": 4,
+                        "colors": [[120, 235, 150, 0], [120, 235, 150, 255]],
+                        "points": [[0.5, 1], [1, 0.45], [0.68, 0.45], [0.68, 0], [0.32, 0], [0.32, 0.45], [0, 0.45]],
+                    },
                     {
                         "name": "coin",
                         "generate": "checker",
@@ -599,13 +611,13 @@ def labels(f, base, s, out):
         quad(base + 242, s["UIMeterBar"], M, 1.0, 0.1, ["Meter filled", "Meter remainder"], ["bar-fill", "bar-back"]),
     )
     wired["hpBarPrefab"] = base + 241
-    for k, (field, name) in enumerate(
-        (("enemyIndicatorPrefab", "Enemy Indicator"), ("allyIndicatorPrefab", "Ally Indicator"))
+    for k, (field, name, cell) in enumerate(
+        (("enemyIndicatorPrefab", "Enemy Indicator", "arrow"), ("allyIndicatorPrefab", "Ally Indicator", "ally-arrow"))
     ):
         id_ = base + 250 + 10 * k
         # A sprite, not a control: an arrow at the screen's edge must not take the taps meant for
         # the buttons it lies over.
-        f.node(id_, name, (0, 0, 0), UI_LAYER, quad(id_ + 2, s["StateSprite"], M, 32, 32, ["Idle"], ["arrow"]))
+        f.node(id_, name, (0, 0, 0), UI_LAYER, quad(id_ + 2, s["StateSprite"], M, 32, 32, ["Idle"], [cell]))
         wired[field] = id_ + 1
     return wired
 

@@ -178,6 +178,35 @@ namespace Morvask.Screens.Battle.Tests
             Assert.IsNull(FlowLinks.BattleRoot, "a root that goes takes the link with it");
         }
 
+        // A member who leaves the room is taken off the stage without falling: its name must go with
+        // it, not stay standing where it was last, while the names of those who stay go on following.
+        [Test]
+        public void ANameFollowsItsActorAndGoesWhenTheActorIsTakenAway()
+        {
+            ActorController leaver = Actor("Leaver", new Vector3(0, 0, 5), 1);
+            ActorController stayer = Actor("Stayer", new Vector3(4, 0, 5), 1);
+            leaver.actorId = 1002;
+            leaver.displayName = "Tamsin";
+            stayer.actorId = 1001;
+            stayer.displayName = "Gwenna";
+            root.AddNameLabel(leaver.transform, 0);
+            root.AddNameLabel(stayer.transform, 0);
+            Transform gone = root.nameLabels[0].label, kept = root.nameLabels[1].label;
+            Assert.AreEqual("Name Label of actor 1002", gone.name);
+            Assert.AreEqual("Tamsin", ((SpriteText)gone.GetComponent(typeof(SpriteText))).Text);
+            leaver.transform.position = new Vector3(1, 0, 5);
+            Run(0.1f);
+            Assert.AreEqual(new Vector3(1, 0, 5) + Vector3.up*(1.5f * 2f), gone.position, "over its actor");
+
+            Object.DestroyImmediate(leaver.gameObject);
+            stayer.transform.position = new Vector3(3, 0, 5);
+            Run(0.1f);
+            Assert.IsTrue(gone == null, "the leaver's name went with it");
+            Assert.AreEqual(1, root.nameLabels.Count);
+            Assert.AreSame(kept, root.nameLabels[0].label);
+            Assert.AreEqual(new Vector3(3, 0, 5) + Vector3.up*(1.5f * 2f), kept.position, "the stayer's follows on");
+        }
+
         [Test]
         public void AnHpBarShowsTheRatioFollowsItsActorAndGoesFiveSecondsAfterTheLastHit()
         {
