@@ -17,8 +17,8 @@ and continue screens, the player's gauges, potions, combo and fever, and the tou
 labels over the actors are its prefabs in the shared assets), and the stage root with its variant,
 its drops (every kill drops the gold coin; the second stage's kills may drop potions and the
 warriors' helmet too, "Helmet/R_Warrior/Helmet_Drop" in the shared assets, beside a blade, an
-accessory and an enhance material, which its chest drops with its potions), spawn points and trigger
-zones:
+accessory and an enhance material, which its chest drops with its potions, and the timed effects'
+scrolls a room's wave may lay), spawn points and trigger zones:
 
 - Stage01 (stage 101): two waves from spawn points that start themselves, taking turns by key: two
   groups of goblins (two, then three), then a horde of fourteen stronger goblins (level 10), enough
@@ -349,6 +349,20 @@ drop_prefab(
 drop_prefab(
     31300, "Material Drop", "enhancematerial/item900020_drop", "PlainDrop", MATERIAL, (120, 200, 230), (0.3, 0.2, 0.3)
 )
+# The scrolls of the timed effects, which a room's wave may lay as its monsters' drops: each by its
+# own path, as the item manager asks for one by its type.
+for k, (scroll, rgb) in enumerate(
+    ((900903, (240, 120, 60)), (900904, (90, 160, 240)), (900905, (120, 230, 120)), (900906, (220, 120, 230)))
+):
+    drop_prefab(
+        31400 + 100 * k,
+        "Scroll Drop %d" % scroll,
+        "timedeffect/item%d_drop" % scroll,
+        "PlainDrop",
+        scroll,
+        rgb,
+        (0.35, 0.1, 0.25),
+    )
 screens = os.path.join(here, "..", "..", "..", "screens", "content")
 screen_prefabs = json.load(open(os.path.join(screens, "prefabs.json")))
 for o in screen_prefabs["objects"]:

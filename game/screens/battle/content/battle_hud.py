@@ -282,6 +282,22 @@ def atlas(f, base, out):
                         "colors": [[0, 0, 0, 150], [0, 0, 0, 150]],
                     },
                     {
+                        "name": "fever-fill",
+                        "generate": "checker",
+                        "width": 8,
+                        "height": 8,
+                        "cells": 1,
+                        "colors": [[240, 110, 20, 255], [240, 110, 20, 255]],
+                    },
+                    {
+                        "name": "fever-frame",
+                        "generate": "frame",
+                        "width": 32,
+                        "height": 16,
+                        "cells": 2,
+                        "colors": [[255, 240, 120, 255], [30, 30, 30, 255]],
+                    },
+                    {
                         "name": "fever",
                         "generate": "frame",
                         "width": 32,
@@ -829,7 +845,7 @@ def player_hud(f, p, camera, s):
                     "potionCooldownTexts": [potions + 39, potions + 69],
                     "comboCounter": combo,
                     "comboDigits": [combo + 14, combo + 24, combo + 34],
-                    "feverGauge": p + 60,
+                    "feverGauge": p + 64,
                     "feverEffect": p + 70,
                     "feverText": p + 84,
                     "feverCaption": "FEVER",
@@ -865,7 +881,10 @@ def player_hud(f, p, camera, s):
         parent=p,
         active=False,
     )
-    f.node(p + 60, "Fever Gauge", (120, 40, 0), UI_LAYER, plate(p + 62, B, M, 60, 10, "bar-back"), parent=p)
+    # The way to fever: the count's share of its threshold, inside a frame of the effect's colours.
+    meter(f, p + 60, "Fever Gauge", (120, 40, 0), p, meter_script, 60, 10, "fever-fill")
+    frame = quad(p + 67, s["StateSprite"], M, 64, 14, ["Idle"], ["fever-frame"])
+    f.node(p + 65, "Fever Frame", (0, 0, 0.05), UI_LAYER, frame, parent=p + 60)
     f.node(p + 70, "Fever Effect", (120, 40, 0), UI_LAYER, plate(p + 72, B, M, 64, 20, "fever"), parent=p, active=False)
     f.node(p + 80, "Fever Text", (0, 0, -0.1), UI_LAYER, text(p + 82, T, M, "FEVER", 0.8), parent=p + 70, active=False)
     f.node(

@@ -244,22 +244,29 @@ namespace Morvask.Screens.Battle.ContentTests
                            (Action<IPlayerHud>)(h =>
                                                 {
                                                     h.ClearFeverText();
-                                                    h.ShowFever(true);
+                                                    h.ShowFever(true, 1f);
                                                     h.SetFeverBlink(0.6f);
                                                 }),
-                           (Func<PlayerHudPanel, string>)(p => p.feverGauge.active + " " + p.feverEffect.active + " " +
-                                                               p.feverText.Text + " " + p.feverBlink),
+                           (Func<PlayerHudPanel, string>)(p => p.feverGauge.gameObject.active + " " +
+                                                               p.feverEffect.active + " " + p.feverText.Text + " " +
+                                                               p.feverBlink),
                            "False True FEVER 0.6" },
             new object[] { "fever over",
                            (Action<IPlayerHud>)(h =>
                                                 {
-                                                    h.ShowFever(true);
+                                                    h.ShowFever(true, 1f);
                                                     h.ClearFeverText();
-                                                    h.ShowFever(false);
+                                                    h.ShowFever(false, 0f);
                                                 }),
-                           (Func<PlayerHudPanel, string>)(p => p.feverGauge.active + " " + p.feverEffect.active + " [" +
-                                                               p.feverText.Text + "]"),
-                           "True False []" },
+                           (Func<PlayerHudPanel, string>)(p => p.feverGauge.gameObject.active + " " +
+                                                               p.feverEffect.active + " [" + p.feverText.Text + "] " +
+                                                               p.feverGauge.Value),
+                           "True False [] 0" },
+            new object[] { "on the way to fever", (Action<IPlayerHud>)(h => h.ShowFever(false, 0.25f)),
+                           (Func<PlayerHudPanel, string>)(p => p.feverGauge.gameObject.active + " " +
+                                                               p.feverGauge.Value + " " +
+                                                               p.feverGauge.RemainderBar.gameObject.active),
+                           "True 0.25 True" },
             new object[] {
                 "hub revive countdown", (Action<IPlayerHud>)(h => h.ShowHubReviveCountdown(true, "Revive : 3")),
                 (Func<PlayerHudPanel, string>)(p => Shown(p.hubReviveLabel) + " " + p.reviveLabel.gameObject.active),
@@ -586,7 +593,7 @@ namespace Morvask.Screens.Battle.ContentTests
             panel.SetPotionCount(1, 2);
             panel.SetPotionCount(2, 1);
             panel.SetPotionCooldown(2, true, "4");
-            panel.ShowFever(false);
+            panel.ShowFever(false, 0.5f);
             panel.ShowComboDigits(5, 1, 0, 2);
             EndPops(panel);
             panel.SetLowHpOverlay(false, 1f);
