@@ -8,8 +8,9 @@ using Object = VarurIzorov.Object;
 // a dialog left up without its blocker,
 // a small sprite cut by the screen's edge, a sprite stretching a texel or two of its texture
 // where a picture belongs, a turned sprite whose picture reads the same turned, a gauge's back
-// drawn with no fill, and the UI root's labels over actors
-// that are gone or dead. Each is logged as an error, which fails the play.
+// drawn with no fill, the UI root's labels over actors that are gone or dead, and a battle's
+// played character out of its camera's view or hidden behind a wall it is not seen through. Each
+// is logged as an error, which fails the play.
 public static class ShownLayoutCheck
 {
     const string OverlapFormat = "The shot {0} shows two texts over each other: \"{1}\" on {2} and \"{3}\" on {4}";
@@ -134,6 +135,7 @@ public static class ShownLayoutCheck
         }
         foreach (Object found in Object.FindObjectsOfType(typeof(UIRootController)))
             ((UIRootController)found).CheckShownLabels(shot);
+        CameraView.CheckPlayedCharacter(shot);
     }
 
     // A sprite turned on its screen points somewhere (an arrow towards an actor off the screen): a
