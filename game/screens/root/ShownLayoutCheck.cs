@@ -7,8 +7,9 @@ using Object = VarurIzorov.Object;
 // of another screen (a sprite, a text, a figure) drawn over it or its frame past the screen's edge,
 // a dialog left up without its blocker,
 // a small sprite cut by the screen's edge, and a sprite stretching a texel or two of its texture
-// where a picture belongs. Each is logged as an error, which fails the play.
-public static class ShownLayoutCheck
+// where a picture belongs, and the wants of labels of ShownLayoutLabels.cs. Each is logged as an
+// error, which fails the play.
+public static partial class ShownLayoutCheck
 {
     const string OverlapFormat = "The shot {0} shows two texts over each other: \"{1}\" on {2} and \"{3}\" on {4}";
     const string ScreenEdgeFormat = "The shot {0} shows a text cut by the screen's edge: \"{1}\" on {2}";
@@ -81,6 +82,7 @@ public static class ShownLayoutCheck
             CheckBuried(shot, text, sprites);
         CheckTables(shot, texts, sprites);
         texts.RemoveAll(text => Covered(text, sprites));
+        CheckLabels(shot, dialog, texts, sprites);
         for (int i = 0; i < texts.Count; ++i)
         {
             Drawn text = texts[i];
