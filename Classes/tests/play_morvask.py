@@ -28,7 +28,8 @@ Each time the shop opens, device and server must hold the same balances, and the
 must have come to its own by the records it applied: a balance it took from the device's upload
 (second currency spent without a record) fails the run, as no play finishes an item quest at once.
 A file NAME.shows beside a script NAME.play names, a shot and an object a line, the objects its
-shots must show among their active objects (the shot's NAME.objects); a file NAME.logs names, a
+shots must show among their active objects (the shot's NAME.objects), or with "!" before the
+object one the shot must not show; a file NAME.logs names, a
 text a line, what its player's log must tell anywhere in it; a file NAME.opens names, an address a
 line, the web pages its player opens in the desktop's browser, in order (the player's page opener,
 xdg-open, only writes them down in a play, and a play without the file opens none).
@@ -835,7 +836,8 @@ def missing_texture_at(width, height, lines, side=MISSING_TEXTURE_SIDE):
 
 
 def shown_faults(script, folder):
-    """The objects a script's .shows file beside it names, missing from their shots' active objects."""
+    """The objects a script's .shows file beside it names, missing from their shots' active objects, and
+    those it names after a "!", there."""
     shows = os.path.splitext(script)[0] + ".shows"
     if not os.path.exists(shows):
         return []
@@ -850,7 +852,12 @@ def shown_faults(script, folder):
         name, wanted = line.split(None, 1)
         listed = os.path.join(folder, name + ".objects")
         shown = open(listed, encoding="utf-8").read().splitlines() if os.path.exists(listed) else []
-        if wanted not in shown:
+        if wanted.startswith("!"):
+            if not os.path.exists(listed):
+                faults.append("the shot %s lists no objects" % name)
+            elif wanted[1:] in shown:
+                faults.append("the shot %s shows %s" % (name, wanted[1:]))
+        elif wanted not in shown:
             faults.append("the shot %s does not show %s" % (name, wanted))
     return faults
 

@@ -638,6 +638,8 @@ namespace Morvask.StageTests
             float dealt = hud.numbers[0] + hud.numbers[1] + hud.numbers[2];
             Assert.AreEqual(5000f - dealt, dummy.hp);
             Assert.AreEqual(3, warrior.comboCount);
+            Assert.AreEqual(3f / warrior.feverThreshold, playerHud.feverFill, 1e-5f,
+                            "the fever gauge fills hit by hit");
 
             warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerPress);
             warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerHeld);
