@@ -6,12 +6,6 @@ using VarurIzorov;
 // column, and an empty bar in a dialog.
 public static partial class ShownLayoutCheck
 {
-    const string NumberedFormat =
-        "The shot {0} shows a row of numbered controls with no text naming it: \"{1}\" on {2}";
-    const string AlikeFormat =
-        "The shot {0} shows two controls alike with nothing telling them apart: \"{1}\" on {2} and {3}";
-    const string ColumnFormat = "The shot {0} shows a heading whose column is missing: \"{1}\" on {2}";
-    const string EmptyBarFormat = "The shot {0} shows an empty bar: {1}";
     // A column's first line stands within this many of its heading's lines below it.
     const float ColumnLines = 3f;
     // A box this many times wider than high is a bar; one lower than a line is a rule under a tab.
@@ -46,7 +40,8 @@ public static partial class ShownLayoutCheck
             bool named = texts.Exists(other => other.camera == first.camera && HasLetter(other.text) &&
                                                (OnLine(other, first) || JustAbove(other, span)));
             if (row.Count > 1 && !named)
-                Log(NumberedFormat, shot, first.text, LanguageManager.PathOf(first.component.transform));
+                Log("The shot {0} shows a row of numbered controls with no text naming it: \"{1}\" on {2}", shot,
+                    first.text, LanguageManager.PathOf(first.component.transform));
         }
     }
 
@@ -62,7 +57,8 @@ public static partial class ShownLayoutCheck
                     FrameOf(a, sprites) != FrameOf(b, sprites) || HasBeside(a, texts, sprites) ||
                     HasBeside(b, texts, sprites))
                     continue;
-                Log(AlikeFormat, shot, texts[i].text, LanguageManager.PathOf(a.component.transform),
+                Log("The shot {0} shows two controls alike with nothing telling them apart: \"{1}\" on {2} and {3}",
+                    shot, texts[i].text, LanguageManager.PathOf(a.component.transform),
                     LanguageManager.PathOf(b.component.transform));
             }
     }
@@ -96,7 +92,8 @@ public static partial class ShownLayoutCheck
             List<Drawn> row = texts.FindAll(other => other != heading && IsHeading(other) && OnRow(other, heading) &&
                                                      FrameOf(other, sprites) == frame);
             if (row.Count >= 2 && row.Exists(other => HeadsColumn(other, texts, sprites)))
-                Log(ColumnFormat, shot, heading.text, LanguageManager.PathOf(heading.component.transform));
+                Log("The shot {0} shows a heading whose column is missing: \"{1}\" on {2}", shot, heading.text,
+                    LanguageManager.PathOf(heading.component.transform));
         }
     }
 
@@ -129,7 +126,7 @@ public static partial class ShownLayoutCheck
                         Overlap(part.shown, bar.shown) && !Inside(bar.shown, part.shown))
                         held = true;
             if (!held)
-                Log(EmptyBarFormat, shot, LanguageManager.PathOf(bar.component.transform));
+                Log("The shot {0} shows an empty bar: {1}", shot, LanguageManager.PathOf(bar.component.transform));
         }
     }
 
