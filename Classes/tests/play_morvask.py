@@ -4,7 +4,7 @@ would from a new installation, and holds its shots to the pictures beside the sc
 Usage: play_morvask.py [--window] [--write-references] [--gift] [--notices] [--restart <again.play>] [--new-week]
                        [--guest <guest.play>]... [--carrier <country-network>] [--publisher <servers.json>]
                        [--drop-server <text>=<text>] [--second-start <text>] [--damage saves|settings]
-                       [--block-save <text>]
+                       [--block-save <text>] [--wave <wave.json>]
                        [--share <shot>=<share>]... [--without-scene <scene>] <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py), rolling boxes,
@@ -45,6 +45,9 @@ the weekly reset, so that the second script meets the rewards of the first's sta
 --gift starts the game server with its welcome gift for a new device, which the game shows as soon as
 the first character is made; without it the server gives none, so that the other roads do not meet
 its dialog.
+
+--wave starts the game server with the room battles' wave of the file given (gameserver.py --wave), in
+place of its own: the monsters of a room's match, where they stand and what each drops.
 
 --notices starts the game server with its notices, which the menu's notice board shows once a run
 to a player past the first character's start; without it the server tells none, so that the other
@@ -1016,10 +1019,13 @@ def main(arguments):
         "--second-start",
         "--damage",
         "--block-save",
+        "--wave",
     ):
         if option in arguments[:-1]:
             at = arguments.index(option)
             options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2 :]
+    if "--wave" in options:
+        server_options += ["--wave", os.path.abspath(options["--wave"])]
     again, carrier = options.get("--restart"), options.get("--carrier")
     publisher = options.get("--publisher")
     drop = options.get("--drop-server")

@@ -8,8 +8,9 @@ using Object = VarurIzorov.Object;
 // a dialog left up without its blocker,
 // a small sprite cut by the screen's edge, a sprite stretching a texel or two of its texture
 // where a picture belongs, a gauge's back drawn with no fill, the UI root's labels over actors
-// that are gone or dead, and the wants of labels of ShownLayoutLabels.cs. Each is logged as an
-// error, which fails the play.
+// that are gone or dead, a battle's played character out of its camera's view or hidden behind a
+// wall it is not seen through, and the wants of labels of ShownLayoutLabels.cs. Each is logged as
+// an error, which fails the play.
 public static partial class ShownLayoutCheck
 {
     const string OverlapFormat = "The shot {0} shows two texts over each other: \"{1}\" on {2} and \"{3}\" on {4}";
@@ -132,6 +133,7 @@ public static partial class ShownLayoutCheck
         }
         foreach (Object found in Object.FindObjectsOfType(typeof(UIRootController)))
             ((UIRootController)found).CheckShownLabels(shot);
+        CameraView.CheckPlayedCharacter(shot);
     }
 
     // The remainder bars of the meters about: what a gauge draws where it is not filled.
