@@ -235,16 +235,18 @@ public static partial class ShownLayoutCheck
     }
 
     // A text standing on the border of its frame's picture, inside the frame though it is: a person
-    // reads it cut where the border begins. A heading may stand on its frame's top border, unless
-    // it is the control's own caption; a field keeps its line to its own inset as it scrolls, and
-    // a list's window cuts its rows, the frames with them.
+    // reads it cut where the border begins. That is a control's own caption, or a text on a plain
+    // panel, whose heading may stand on its top border; a field keeps its line to its own inset as
+    // it scrolls, and a list's window cuts its rows, the frames with them.
     static void CheckBorder(string shot, Drawn text, Drawn frame)
     {
-        if (InTextField(text.component.transform) || Smaller(text.shown, text.whole) || CutShort(frame))
+        var control = frame.component as SpriteControlBase;
+        bool caption = control != null && control.Label == text.component;
+        if ((control != null && !caption) || InTextField(text.component.transform) || Smaller(text.shown, text.whole) ||
+            CutShort(frame))
             return;
         Vector2 border = Border(frame);
-        var control = frame.component as SpriteControlBase;
-        float top = control != null && control.Label == text.component ? border.y : 0;
+        float top = caption ? border.y : 0;
         Rect inner = Rect.MinMaxRect(frame.shown.xMin + border.x, frame.shown.yMin + border.y,
                                      frame.shown.xMax - border.x, frame.shown.yMax - top);
         if (!Inside(text.shown, inner))

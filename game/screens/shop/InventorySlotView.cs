@@ -6,9 +6,6 @@ using VarurIzorov;
 public class InventorySlotView : ItemRowView
 {
     const string NewMarkPath = "UI/NewItemMark";
-    // From the picture's middle to where the new-item mark stands on it, and how far in front.
-    const float NewMarkInset = 16.0f;
-    const float NewMarkDepth = 0.2f;
     public const string SlotMarkerName = "SlotMarker";
     const string EquippedKey = "item_equipped";
     static readonly string[] GradeKeys = { "", "grade_1", "grade_2", "grade_3" };
@@ -40,8 +37,6 @@ public class InventorySlotView : ItemRowView
         {
             icon.transform.parent = iconHolder.transform;
             icon.transform.position = iconHolder.transform.position;
-            // The card's holder gives the picture its size there.
-            icon.transform.localScale = Vector3.one;
             icon.layer = iconHolder.layer;
             // The picture is a button of its own, in front of the card: a tap on it picks the card.
             var picture = icon.GetComponent(typeof(UIButton)) as UIButton;
@@ -62,13 +57,11 @@ public class InventorySlotView : ItemRowView
         }
         Transform slot = slotButton.transform;
         // Measured in the card's own frame, so the mark rides with the card wherever the list puts it;
-        // on the picture's lower left corner, clear of the name above the picture and the marks
-        // beside it.
-        Vector3 picture = slot.InverseTransformPoint(iconHolder.transform.position);
+        // 20 in from the card's left edge, since the name itself starts right of the picture.
+        Vector3 name = slot.InverseTransformPoint(nameText.transform.position);
         newMark = (GameObject)Instantiate(newMarkPrefab);
         newMark.transform.parent = slot;
-        newMark.transform.localPosition =
-            new Vector3(picture.x - NewMarkInset, picture.y - NewMarkInset, picture.z - NewMarkDepth);
+        newMark.transform.localPosition = new Vector3(20.0f - slotButton.width / 2.0f, name.y, name.z - 0.1f);
         newMark.transform.localRotation = Quaternion.identity;
         newMark.transform.localScale = Vector3.one * 1.5f;
     }

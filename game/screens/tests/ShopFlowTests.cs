@@ -101,8 +101,6 @@ namespace Morvask.Screens.RootTests
             GameObject slot = Keep(UIGroupToggle.Create("Slot", Vector3.zero).gameObject);
             var slotView = (InventorySlotView)slot.AddComponent(typeof(InventorySlotView));
             slotView.nameText = MakeText("Name", slot.transform);
-            slotView.iconHolder = Keep(new GameObject("Icons"));
-            slotView.iconHolder.transform.parent = slot.transform;
             m_Shop.inventorySlotPrefab = slot;
             InventorySlotView.newMarkPrefab = Keep(new GameObject("New Mark"));
             m_Shop.equipButton = MakeButton("Equip", Vector3.zero);

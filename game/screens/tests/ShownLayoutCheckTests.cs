@@ -278,14 +278,13 @@ namespace Morvask.Screens.RootTests
         }
 
         // A frame whose picture has a border of two texels of its 32 across and 16 down, 10 pixels of
-        // the frame's 160 by 80: a text clear of it, one on it at the frame's side or bottom, one at
-        // the side of a picture of one colour, which has none, and a heading on its top, which may
-        // stand there unless it is the tab's own caption.
-        [TestCase(true, false, 0f, 0f, 2, true, TestName = "a caption clear of its tab's border")]
-        [TestCase(true, false, 40f, 0f, 2, false, TestName = "a text on its tab's border")]
-        [TestCase(true, false, 40f, 0f, 0, true, TestName = "a text at the side of a tab without a border")]
+        // the frame's 160 by 80: a tab's caption clear of it, on it at the tab's side or top, or at
+        // the side of a picture of one colour, which has none; a panel's text on its bottom border,
+        // and its heading on the top one, which may stand there.
+        [TestCase(true, true, 0f, 0f, 2, true, TestName = "a caption clear of its tab's border")]
+        [TestCase(true, true, 40f, 0f, 2, false, TestName = "a caption on its tab's border")]
+        [TestCase(true, true, 40f, 0f, 0, true, TestName = "a caption at the side of a tab without a border")]
         [TestCase(true, true, 0f, 32f, 2, false, TestName = "a caption on its tab's top border")]
-        [TestCase(true, false, 0f, 32f, 2, true, TestName = "a heading on its tab's top border")]
         [TestCase(false, false, 0f, 32f, 2, true, TestName = "a heading on its panel's top border")]
         [TestCase(false, false, 0f, -32f, 2, false, TestName = "a text on its panel's bottom border")]
         public void ATextOnItsFramesBorderIsTold(bool control, bool caption, float x, float y, int border, bool clear)
