@@ -5,7 +5,7 @@ using Object = VarurIzorov.Object;
 // What a play script's shot shows wrong beyond a missing text: two texts over each other, a text
 // cut by the screen's edge or running past the sprite it sits on, the timed notice over a text, a table's heading with no value, a dialog with something
 // of another screen (a sprite, a text, a figure) drawn over it or its frame past the screen's edge,
-// a dialog left up without its blocker,
+// a dialog left up without its blocker, a control on the very plane of the panel behind it,
 // a small sprite cut by the screen's edge, a sprite stretching a texel or two of its texture
 // where a picture belongs, a gauge's back drawn with no fill, the UI root's labels over actors
 // that are gone or dead, and a battle's played character out of its camera's view or hidden
@@ -25,6 +25,8 @@ public static class ShownLayoutCheck
     const string NoticeFormat = "The shot {0} shows the timed notice \"{1}\" over a text: \"{2}\" on {3}";
     const string HeadingFormat = "The shot {0} shows a heading with no value: \"{1}\" on {2}";
     const string SpriteEdgeFormat = "The shot {0} shows a sprite cut by the screen's edge: {1}";
+    const string PlaneFormat =
+        "The shot {0} shows a control on the plane of the panel behind it, which may be drawn over it: {1} on {2}";
     const string GaugeBackFormat = "The shot {0} shows a gauge's back with nothing to fill it: {1}";
     const string FlatFormat =
         "The shot {0} shows a sprite of one flat colour where its picture should be: {1}, {2} x {3} texels of {4}";
@@ -127,6 +129,7 @@ public static class ShownLayoutCheck
         {
             CheckPicture(shot, sprite);
             CheckSpriteEdge(shot, sprite, backs);
+            CheckPanelPlane(shot, sprite, sprites);
             CheckGaugeBack(shot, sprite, backs);
         }
         foreach (Object found in Object.FindObjectsOfType(typeof(UIRootController)))
@@ -161,6 +164,26 @@ public static class ShownLayoutCheck
                 Log(GaugeBackFormat, shot, LanguageManager.PathOf(sprite.transform));
                 return;
             }
+    }
+
+    // A control standing at the very depth of a plain panel holding it whole draws before or after
+    // the panel as the renderers happen to be ordered: a tap or a scroll elsewhere can put the panel
+    // over the control's frame, leaving its caption on nothing.
+    static void CheckPanelPlane(string shot, Drawn control, List<Drawn> sprites)
+    {
+        if (!(control.component is SpriteControlBase))
+            return;
+        Transform own = control.component.transform;
+        foreach (Drawn panel in sprites)
+        {
+            Transform back = panel.component.transform;
+            if (panel.component is SpriteControlBase || panel.camera != control.camera ||
+                Mathf.Abs(panel.distance - control.distance) > DepthSlack || !Inside(control.shown, panel.shown) ||
+                Under(own, back) || Under(back, own))
+                continue;
+            Log(PlaneFormat, shot, LanguageManager.PathOf(own), LanguageManager.PathOf(back));
+            return;
+        }
     }
 
     // A small plain sprite (an arrow, a badge) standing partly past the screen's edge is cut there;
