@@ -16,6 +16,7 @@ coming. The match ends with a battle result for every member when the wave has f
 member has, or the wave file's `seconds` (when it gives them) have run out; its outcome goes to
 the team with more kills, and the room is open for its next one."""
 import asyncio
+import json
 import math
 import time
 
@@ -63,6 +64,87 @@ def read_tables(path):
     return tables
 
 
+# Every key of a wave file: its kind, the least and the most of its value (of a text's or a list's
+# length), and the value a file without it stands for, or REQUIRED. A file from before the stages'
+# load had a bound loads with the bound of 10 s.
+REQUIRED = object()
+WHOLE_MOST = 2**31 - 1
+WAVE_KEYS = {
+    "playerHp": (int, 1, WHOLE_MOST, REQUIRED),
+    "playerBlow": (int, 1, WHOLE_MOST, REQUIRED),
+    "playerReach": (float, 0.1, 1000.0, REQUIRED),
+    "playerSpeed": (float, 0.1, 1000.0, REQUIRED),
+    "reviveSeconds": (float, 0.0, 3600.0, REQUIRED),
+    "revives": (int, 0, 1000, REQUIRED),
+    "loadSeconds": (float, 0.0, 600.0, 10.0),
+    "seconds": (float, 0.5, 86400.0, None),
+    "trigger": (str, 1, 64, None),
+    "monsters": (list, 1, 1000, REQUIRED),
+}
+MONSTER_KEYS = {
+    "kind": (int, 0, WHOLE_MOST, REQUIRED),
+    "at": (list, 2, 2, REQUIRED),
+    "drop": (int, 1, WHOLE_MOST, None),
+}
+KIND_NAMES = {int: "a whole number", float: "a number", str: "a text", list: "a list"}
+
+
+def shown(value):
+    """A value as its file has it, cut short where it runs long."""
+    text = json.dumps(value)
+    return text if len(text) <= 40 else text[:37] + "..."
+
+
+def checked(value, kind, least, most, name):
+    """The value when it is of its kind (a whole number counting as a number) and it, or the
+    length of a text or a list, lies between least and most."""
+    if kind is float and type(value) is int:
+        value = float(value)
+    if type(value) is not kind:
+        raise ValueError("`%s` is %s, not %s" % (name, shown(value), KIND_NAMES[kind]))
+    size = len(value) if kind in (str, list) else value
+    if not least <= size <= most:
+        raise ValueError("`%s` is %s, out of %s to %s" % (name, shown(value), least, most))
+    return value
+
+
+def keyed(record, keys, name, prefix):
+    """The record's values by key, each checked, with the value a missing key stands for."""
+    if type(record) is not dict:
+        raise ValueError("%s is %s, not an object" % (name, shown(record)))
+    for key in record:
+        if key not in keys:
+            raise ValueError("%s has a key `%s%s` it cannot hold" % (name, prefix, key))
+    values = {}
+    for key, (kind, least, most, missing) in keys.items():
+        if key in record:
+            values[key] = checked(record[key], kind, least, most, prefix + key)
+        elif missing is REQUIRED:
+            raise ValueError("`%s%s` is missing" % (prefix, key))
+        else:
+            values[key] = missing
+    return values
+
+
+def read_wave(path, tables, items):
+    """The wave file's keys, each there (or standing for its value when missing), of its kind and
+    in its range; its monsters of kinds the monster tables hold, on points of the field, dropping
+    items the item table holds."""
+    with open(path, encoding="utf-8") as source:
+        wave = keyed(json.load(source), WAVE_KEYS, "the file", "")
+    for number, entry in enumerate(wave["monsters"]):
+        name = "monsters[%d]" % number
+        monster = keyed(entry, MONSTER_KEYS, "`%s`" % name, name + ".")
+        if monster["kind"] not in tables:
+            raise ValueError("`%s.kind` is %d, a kind the monster tables do not hold" % (name, monster["kind"]))
+        for axis, value in zip("xz", monster["at"]):
+            checked(value, float, -1000.0, 1000.0, "%s.at.%s" % (name, axis))
+        if monster["drop"] is not None and monster["drop"] not in items:
+            raise ValueError("`%s.drop` is %d, an item the item table does not hold" % (name, monster["drop"]))
+        wave["monsters"][number] = monster
+    return wave
+
+
 def point(x, z):
     return {"X": int(round(x * 10)), "Z": int(round(z * 10))}
 
@@ -89,7 +171,7 @@ class Battle:
         members = [m for m in rooms.members(room) if m["player"].Actor.Field3 in room["loaded"]]
         for member in members:
             self.enlist(member)
-        self.ends = self.loop.time() + wave["seconds"] if wave.get("seconds") else None
+        self.ends = self.loop.time() + wave["seconds"] if wave["seconds"] is not None else None
         self.tell(MATCH_START, self.spawn_list())
         self.tell(BATTLE_STATUS, self.status())
         self.mobs = {}
@@ -102,7 +184,7 @@ class Battle:
                 "attack": int(row["attack"]),
                 "speed": row["moveSpeed"],
                 "pause": 0.0,
-                "drop": entry.get("drop"),
+                "drop": entry["drop"],
             }
         self.drops = drops.Drops(self)
         self.ended = False
@@ -170,7 +252,7 @@ class Battle:
                 ],
             ),
         )
-        if self.server.wave.get("trigger"):
+        if self.server.wave["trigger"] is not None:
             self.send(member, STAGE_TRIGGER, self.server.message("TextNotify", ObjectName=self.server.wave["trigger"]))
 
     def join(self, member):

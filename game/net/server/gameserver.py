@@ -1083,11 +1083,14 @@ def main(arguments=None):
         log("the skill table cannot be read: %s" % error)
         return 1
     try:
-        with open(options.wave, encoding="utf-8") as source:
-            wave = json.load(source)
         tables = battle.read_tables(options.tables)
     except (ValueError, OSError, IndexError) as error:
-        log("the wave or the monster tables cannot be read: %s" % error)
+        log("the monster tables cannot be read: %s" % error)
+        return 1
+    try:
+        wave = battle.read_wave(options.wave, tables, items)
+    except (ValueError, OSError, RecursionError) as error:
+        log("the wave file %s cannot be read: %s" % (options.wave, error))
         return 1
     limits = connections.Limits(
         options.max_connections,

@@ -149,16 +149,31 @@ class RunningServer(unittest.TestCase):
             self.stop()
         shutil.rmtree(self.folder)
 
-    def restart_with_wave(self, **changes):
-        """The server started again on the wave file with those values changed."""
+    def restart_with_wave(self, without=(), **changes):
+        """The server started again on the wave file with those values changed and those keys left out."""
         with open(os.path.join(os.path.dirname(SERVER), "wave.json"), encoding="utf-8") as source:
             wave = dict(json.load(source), **changes)
         path = os.path.join(self.folder, "wave.json")
         with open(path, "w", encoding="utf-8") as target:
-            json.dump(wave, target)
+            json.dump({key: value for key, value in wave.items() if key not in without}, target)
         self.stop()
         self.options = ["--wave", path]
         self.start()
+
+    def refused_start(self, *options):
+        """A server's start on its own store with those options, which it ends at once: its log."""
+        process = subprocess.run(
+            [sys.executable, SERVER, "--state", os.path.join(self.folder, "other.db"), "--records", RECORDS]
+            + ["--login-port", "0", "--game-port", "0", "--account-port", "0"]
+            + list(options),
+            capture_output=True,
+            text=True,
+            timeout=10,
+            stdin=subprocess.DEVNULL,
+        )
+        self.assertEqual(1, process.returncode, process.stderr)
+        self.assertNotIn("Traceback", process.stderr)
+        return process.stderr
 
     def records(self):
         """The store as the server's --dump prints it, read while the server runs."""
@@ -606,32 +621,43 @@ class GameServerTests(RunningServer):
                 path = os.path.join(self.folder, "skills.txt")
                 with open(path, "w", encoding="utf-8") as target:
                     target.write(text)
-                process = subprocess.run(
-                    [
-                        sys.executable,
-                        SERVER,
-                        "--state",
-                        os.path.join(self.folder, "other.db"),
-                        "--records",
-                        RECORDS,
-                        "--skills",
-                        path,
-                        "--login-port",
-                        "0",
-                        "--game-port",
-                        "0",
-                        "--account-port",
-                        "0",
-                    ],
-                    capture_output=True,
-                    text=True,
-                    timeout=10,
-                    stdin=subprocess.DEVNULL,
-                )
-                self.assertEqual(1, process.returncode)
-                self.assertIn("the skill table cannot be read", process.stderr)
-                self.assertIn(words, process.stderr)
-                self.assertNotIn("Traceback", process.stderr)
+                log = self.refused_start("--skills", path)
+                self.assertIn("the skill table cannot be read", log)
+                self.assertIn(words, log)
+
+    def test_a_wave_file_out_of_its_keys_kinds_or_ranges_stops_the_server_with_its_message_naming_the_key(self):
+        with open(os.path.join(os.path.dirname(SERVER), "wave.json"), encoding="utf-8") as source:
+            wave = json.load(source)
+        monster = wave["monsters"][0]
+        cases = [
+            ("no JSON", "{playerHp: 1000", "line 1 column 2"),
+            ("no object", [wave], "the file is [{"),
+            ("a key it needs left out", {k: v for k, v in wave.items() if k != "playerHp"}, "`playerHp` is missing"),
+            ("a key misspelt", dict(wave, loadSecond=5), "`loadSecond` it cannot hold"),
+            ("a count that is a text", dict(wave, revives="three"), '`revives` is "three", not a whole number'),
+            ("a count that is a flag", dict(wave, revives=True), "`revives` is true, not a whole number"),
+            ("a count with a fraction", dict(wave, playerHp=99.5), "`playerHp` is 99.5, not a whole number"),
+            ("a load bound below nothing", dict(wave, loadSeconds=-1), "`loadSeconds` is -1.0, out of 0.0 to 600.0"),
+            ("a match of no time", dict(wave, seconds=0), "`seconds` is 0.0, out of 0.5"),
+            ("no reach", dict(wave, playerReach=0), "`playerReach` is 0.0, out of 0.1"),
+            ("an empty trigger", dict(wave, trigger=""), '`trigger` is "", out of 1 to 64'),
+            ("no monsters", dict(wave, monsters=[]), "`monsters` is [], out of 1 to 1000"),
+            ("a monster no object", dict(wave, monsters=[monster, 40]), "`monsters[1]` is 40, not an object"),
+            ("a monster without a kind", dict(wave, monsters=[{"at": [0, 9]}]), "`monsters[0].kind` is missing"),
+            ("a monster of a kind not there", dict(wave, monsters=[dict(monster, kind=7)]), "`monsters[0].kind` is 7"),
+            ("a monster on one axis", dict(wave, monsters=[dict(monster, at=[2])]), "`monsters[0].at` is [2]"),
+            ("a monster off the field", dict(wave, monsters=[dict(monster, at=[0, 1e9])]), "`monsters[0].at.z`"),
+            ("a drop no item", dict(wave, monsters=[dict(monster, drop=12)]), "`monsters[0].drop` is 12, an item"),
+            ("a nesting past any depth", "[" * 100000, "maximum recursion depth"),
+        ]
+        path = os.path.join(self.folder, "wave.json")
+        for name, content, words in cases:
+            with self.subTest(name):
+                with open(path, "w", encoding="utf-8") as target:
+                    target.write(content if isinstance(content, str) else json.dumps(content))
+                log = self.refused_start("--wave", path)
+                self.assertIn("the wave file %s cannot be read" % path, log)
+                self.assertIn(words, log)
 
     def test_the_device_balance_below_the_servers_is_a_spend_without_a_record_and_one_above_is_never_taken(self):
         account = self.account()

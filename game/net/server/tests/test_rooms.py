@@ -534,6 +534,8 @@ class RoomTests(unittest.TestCase):
         self.assertFalse(pick_up(guest, 1, 900001).Success, "a drop is taken once")
 
     def test_the_wave_waits_for_every_member_s_stage_but_not_for_one_that_left(self):
+        # A wave file from before the load's bound, which stands for one of 10 s.
+        self.restart_with_wave(without=("loadSeconds", "seconds"))
         table = [("both load", ("host", "guest"), ()), ("the guest leaves instead", ("host",), ("guest",))]
         for case, loading, leaving in table:
             with self.subTest(case):
