@@ -8,9 +8,10 @@ using Object = VarurIzorov.Object;
 // a dialog left up without its blocker, a character's figure the UI camera draws with no screen
 // holding it, a small sprite cut by the screen's edge, a sprite stretching a texel or two of its texture
 // where a picture belongs, a gauge's back drawn with no fill, the UI root's labels over actors
-// that are gone or dead, and a battle's played character out of its camera's view or hidden
-// behind a wall it is not seen through. Each is logged as an error, which fails the play.
-public static class ShownLayoutCheck
+// that are gone or dead, a battle's played character out of its camera's view or hidden behind a
+// wall it is not seen through, and the wants of labels of ShownLayoutLabels.cs. Each is logged as
+// an error, which fails the play.
+public static partial class ShownLayoutCheck
 {
     const string OverlapFormat = "The shot {0} shows two texts over each other: \"{1}\" on {2} and \"{3}\" on {4}";
     const string ScreenEdgeFormat = "The shot {0} shows a text cut by the screen's edge: \"{1}\" on {2}";
@@ -85,6 +86,7 @@ public static class ShownLayoutCheck
             CheckBuried(shot, text, sprites);
         CheckTables(shot, texts, sprites);
         texts.RemoveAll(text => Covered(text, sprites));
+        CheckLabels(shot, dialog, texts, sprites);
         for (int i = 0; i < texts.Count; ++i)
         {
             Drawn text = texts[i];
