@@ -28,8 +28,9 @@ public static class WonStageCheck
             foreach (System.Collections.DictionaryEntry entry in registry.GetCharacters())
             {
                 var character = entry.Value as Transform;
-                var monster =
-                    character == null ? null : character.GetComponent(typeof(TolvarMobAIController)) as TolvarMobAIController;
+                var monster = character == null
+                                  ? null
+                                  : character.GetComponent(typeof(TolvarMobAIController)) as TolvarMobAIController;
                 if (monster != null && monster.state != ActorState.Dead && monster.chaseTarget != null)
                     GameLog.LogError(string.Format(ActingFormat, shot, stage, monster.name, monster.chaseTarget.name));
             }
