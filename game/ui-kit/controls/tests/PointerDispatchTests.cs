@@ -76,6 +76,29 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual(0, fired["B"]);
         }
 
+        // A finger let go over a control takes it out of no state the control chose: one that never
+        // took the press hears nothing of the release, and a disabled one stays disabled whatever
+        // the gesture.
+        [TestCase(true, "down B; move A; up", "B:Down B:DragMove B:UpOff", UIButton.ButtonState.Idle, 0)]
+        [TestCase(true, "down none; move A; up", "", UIButton.ButtonState.Idle, 0)]
+        [TestCase(true, "down A; up", "A:Down A:Click", UIButton.ButtonState.Idle, 1)]
+        [TestCase(false, "down B; move A; up", "B:Down B:DragMove B:UpOff", UIButton.ButtonState.Inactive, 0)]
+        [TestCase(false, "down none; move A; up", "", UIButton.ButtonState.Inactive, 0)]
+        [TestCase(false, "down A; up", "", UIButton.ButtonState.Inactive, 0)]
+        public void AControlTakesAReleaseOnlyForAPressItTook(bool enabled, string gesture, string expected,
+                                                             UIButton.ButtonState shown, int clicksOfA)
+        {
+            UIButton a = Recorded("A", kA);
+            Recorded("B", kB);
+            a.IsEnabled = enabled;
+            Play(gesture);
+            Assert.AreEqual(expected, string.Join(" ", events.ToArray()), gesture);
+            Assert.AreEqual((int)shown, a.CurrentState, "A's look");
+            Assert.AreEqual(enabled, a.IsEnabled);
+            Assert.AreEqual(clicksOfA, fired["A"]);
+            Assert.AreEqual(0, fired["B"]);
+        }
+
         // The desktop mouse through the window system's events: "at X" moves it there with no button
         // held, "press" and "release" the left button, "leave" takes it out of the window. Its
         // presses arrive as a finger, so a hovered control is left before the press reaches it.
