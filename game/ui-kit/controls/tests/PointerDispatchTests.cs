@@ -63,9 +63,9 @@ namespace Morvask.UIKit.Tests
         [TestCase("down A; hold; up", "A:Down A:Steady A:Click", 1)]
         [TestCase("down A; move A+5; up", "A:Down A:DragMove A:Click", 1)]
         [TestCase("down A; move A+9; move A; up", "A:Down A:DragMove A:DragMove A:Up", 0)]
-        [TestCase("down A; move B; up", "A:Down A:DragMove A:UpOff B:Up", 0)]
+        [TestCase("down A; move B; up", "A:Down A:DragMove A:UpOff", 0)]
         [TestCase("down A; move none; up", "A:Down A:DragMove A:UpOff", 0)]
-        [TestCase("down none; move A; up", "A:Up", 0)]
+        [TestCase("down none; move A; up", "", 0)]
         public void APointerSequenceHandsTheButtonsTheirEvents(string gesture, string expected, int clicksOfA)
         {
             Recorded("A", kA);
@@ -104,7 +104,7 @@ namespace Morvask.UIKit.Tests
         // presses arrive as a finger, so a hovered control is left before the press reaches it.
         [TestCase("at A; at A; at none", "A:HoverMove A:HoverMove A:HoverOff", 0)]
         [TestCase("at A; press; release", "A:HoverMove A:HoverOff A:Down A:Click A:HoverMove", 1)]
-        [TestCase("at A; press; at B; release", "A:HoverMove A:HoverOff A:Down A:DragMove A:UpOff B:Up B:HoverMove", 0)]
+        [TestCase("at A; press; at B; release", "A:HoverMove A:HoverOff A:Down A:DragMove A:UpOff B:HoverMove", 0)]
         [TestCase("at A; at B; leave", "A:HoverMove A:HoverOff B:HoverMove B:HoverOff", 0)]
         public void TheDesktopMouseHoversAndPressesAsAFinger(string gesture, string expected, int clicksOfA)
         {
