@@ -5,13 +5,13 @@ using Object = VarurIzorov.Object;
 // What a play script's shot shows wrong beyond a missing text: two texts over each other, a text
 // cut by the screen's edge or running past the sprite it sits on, the timed notice over a text, a table's heading with no value, a dialog with something
 // of another screen (a sprite, a text, a figure) drawn over it or its frame past the screen's edge,
-// a dialog left up without its blocker,
-// a small sprite cut by the screen's edge, a sprite stretching a texel or two of its texture
-// where a picture belongs, a turned sprite whose picture reads the same turned, the menu's figure
-// across a panel, a gauge's back drawn with no fill, the UI root's labels over actors that are gone
-// or dead, a battle's played character out of its camera's view or hidden behind a wall it is not
-// seen through, and the wants of labels of ShownLayoutLabels.cs. Each is logged as an error, which
-// fails the play.
+// a dialog left up without its blocker, a control on the very plane of the panel behind it, a
+// character's figure the UI camera draws with no screen holding it, the menu's figure across a
+// panel, a small sprite cut by the screen's edge, a sprite stretching a texel or two of its texture
+// where a picture belongs, a turned sprite whose picture reads the same turned, a gauge's back
+// drawn with no fill, the UI root's labels over actors that are gone or dead, a battle's played
+// character out of its camera's view or hidden behind a wall it is not seen through, and the wants
+// of labels of ShownLayoutLabels.cs. Each is logged as an error, which fails the play.
 public static partial class ShownLayoutCheck
 {
     const string OverlapFormat = "The shot {0} shows two texts over each other: \"{1}\" on {2} and \"{3}\" on {4}";
@@ -26,7 +26,10 @@ public static partial class ShownLayoutCheck
         "The shot {0} shows a text with a sprite beside it drawn over it: \"{1}\" on {2}, under {3}";
     const string NoticeFormat = "The shot {0} shows the timed notice \"{1}\" over a text: \"{2}\" on {3}";
     const string HeadingFormat = "The shot {0} shows a heading with no value: \"{1}\" on {2}";
+    const string LooseFigureFormat = "The shot {0} shows the figure {1} on the UI camera, held by no screen";
     const string SpriteEdgeFormat = "The shot {0} shows a sprite cut by the screen's edge: {1}";
+    const string PlaneFormat =
+        "The shot {0} shows a control on the plane of the panel behind it, which may be drawn over it: {1} on {2}";
     const string GaugeBackFormat = "The shot {0} shows a gauge's back with nothing to fill it: {1}";
     const string FigureFormat = "The shot {0} shows the figure's {1} across the panel {2}";
     const string TurnFormat =
@@ -124,11 +127,13 @@ public static partial class ShownLayoutCheck
                         LanguageManager.PathOf(other.component.transform));
             }
         }
+        List<Drawn> figures = Figures();
         // Behind a dialog's blocker the screen is the dialog's backing, whose figure is its own matter.
         if (blocker != null)
-            CheckDialog(shot, dialog, below, blocker, allTexts, sprites, Figures());
+            CheckDialog(shot, dialog, below, blocker, allTexts, sprites, figures);
         else
             CheckFigure(shot, allTexts, sprites);
+        CheckLooseFigures(shot, figures);
         foreach (Transform unblocked in UIRootController.DialogsWithoutBlocker())
             Log(NoBlockerFormat, shot, LanguageManager.PathOf(unblocked));
         List<SpriteRoot> backs = GaugeBacks();
@@ -136,6 +141,7 @@ public static partial class ShownLayoutCheck
         {
             CheckPicture(shot, sprite);
             CheckSpriteEdge(shot, sprite, backs);
+            CheckPanelPlane(shot, sprite, sprites);
             CheckGaugeBack(shot, sprite, backs);
             CheckTurn(shot, sprite);
         }
@@ -217,6 +223,26 @@ public static partial class ShownLayoutCheck
                 Log(GaugeBackFormat, shot, LanguageManager.PathOf(sprite.transform));
                 return;
             }
+    }
+
+    // A control standing at the very depth of a plain panel holding it whole draws before or after
+    // the panel as the renderers happen to be ordered: a tap or a scroll elsewhere can put the panel
+    // over the control's frame, leaving its caption on nothing.
+    static void CheckPanelPlane(string shot, Drawn control, List<Drawn> sprites)
+    {
+        if (!(control.component is SpriteControlBase))
+            return;
+        Transform own = control.component.transform;
+        foreach (Drawn panel in sprites)
+        {
+            Transform back = panel.component.transform;
+            if (panel.component is SpriteControlBase || panel.camera != control.camera ||
+                Mathf.Abs(panel.distance - control.distance) > DepthSlack || !Inside(control.shown, panel.shown) ||
+                Under(own, back) || Under(back, own))
+                continue;
+            Log(PlaneFormat, shot, LanguageManager.PathOf(own), LanguageManager.PathOf(back));
+            return;
+        }
     }
 
     // A small plain sprite (an arrow, a badge) standing partly past the screen's edge is cut there;
@@ -356,6 +382,21 @@ public static partial class ShownLayoutCheck
                 figures.Add(Figure(part, camera));
         }
         return figures;
+    }
+
+    // The UI camera draws a character only as a screen holds it: one standing free, let go by a screen
+    // that left it on the UI camera's layers, is drawn over whatever panel shows next.
+    static void CheckLooseFigures(string shot, List<Drawn> figures)
+    {
+        var told = new List<Transform>();
+        foreach (Drawn figure in figures)
+        {
+            Transform root = figure.component.transform.root;
+            if (told.Contains(root) || root.GetComponent(typeof(ActorController)) == null)
+                continue;
+            told.Add(root);
+            Log(LooseFigureFormat, shot, LanguageManager.PathOf(root));
+        }
     }
 
     // A part of a figure as the camera draws it, its distance that of its nearest corner.

@@ -575,5 +575,32 @@ namespace Morvask.PackedControls.Tests
             GameState.DeleteCharacter(3);
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
+
+        // The lobby's own row reads under its headings, as the table's rows do, and the time left in
+        // the week stands beside the period it ends.
+        [Test]
+        public void ThePackedLobbyHeadsItsOwnRowAndTellsThePeriodsTimeBesideIt()
+        {
+            var lobby = (GameObject)Object.Instantiate(Resources.Load("UI/Panels/Lobby"));
+            var screen = (RankingScreen)lobby.GetComponent(typeof(RankingScreen));
+            SpriteText[] headings = { screen.ownRowCaption1, screen.captionText3, screen.ownRowCaption2,
+                                      screen.ownRowCaption3 };
+            SpriteText[] values = { screen.ownRankText, screen.ownLevelText, screen.ownScoreText,
+                                    screen.ownRecordText };
+            var faults = new List<string>();
+            for (int i = 0; i < values.Length; i++)
+            {
+                Vector3 value = values[i].transform.position;
+                Vector3? heading = headings[i] == null ? (Vector3?)null : headings[i].transform.position;
+                if (heading == null || Mathf.Abs(heading.Value.x - value.x) > 1f || heading.Value.y <= value.y ||
+                    heading.Value.y - value.y > 40f)
+                    faults.Add(values[i].name + " stands under no heading of its own");
+            }
+            Vector3 period = screen.captionText6.transform.position, left = screen.resetTimeText.transform.position;
+            if (Mathf.Abs(period.y - left.y) > 1f || left.x <= period.x)
+                faults.Add("the time left stands apart from the period");
+            Object.DestroyImmediate(lobby);
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
+        }
     }
 }
