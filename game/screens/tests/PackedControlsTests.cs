@@ -602,5 +602,36 @@ namespace Morvask.PackedControls.Tests
             Object.DestroyImmediate(lobby);
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
+
+        // The panel's picture draws its border in its outer three texels, stretched over the window:
+        // the device window's lines stand inside it, where the identifier's line sat on it.
+        [Test]
+        public void ThePackedDeviceWindowsLinesStandInsideItsBorder()
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            var shown = (GameObject)Object.Instantiate(Resources.Load("UI/HomeWindow"),
+                                                       camera.transform.position + camera.transform.forward * 10f,
+                                                       camera.transform.rotation);
+            PlayerProbe.RunFrames(2, kFrame);
+            var frame = (SpriteRoot)shown.GetComponent(typeof(SpriteRoot));
+            Texture picture = frame.Geometry.Texture;
+            Bounds window = frame.renderer.bounds;
+            float across = 3f * window.size.x / (Mathf.Abs(frame.ShownUV.width) * picture.width),
+                  down = 3f * window.size.y / (Mathf.Abs(frame.ShownUV.height) * picture.height);
+            var faults = new List<string>();
+            SpriteText[] lines = shown.GetComponentsInChildren(typeof(SpriteText)).Cast<SpriteText>().ToArray();
+            foreach (SpriteText line in lines)
+            {
+                Bounds drawn = line.renderer.bounds;
+                if (drawn.min.x < window.min.x + across || drawn.max.x > window.max.x - across ||
+                    drawn.min.y < window.min.y + down || drawn.max.y > window.max.y - down)
+                    faults.Add("\"" + line.PlainText + "\" at " + drawn.min + "-" + drawn.max + " on the border of " +
+                               window.min + "-" + window.max);
+            }
+            Object.DestroyImmediate(shown);
+            PlayerProbe.RunFrames(1, kFrame);
+            Assert.AreEqual(4, lines.Count(line => line.PlainText.Trim() != ""), "the window writes its four lines");
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
+        }
     }
 }
