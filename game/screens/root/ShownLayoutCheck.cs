@@ -434,7 +434,8 @@ public static partial class ShownLayoutCheck
     static void CheckFigure(string shot, List<Drawn> texts, List<Drawn> sprites)
     {
         Transform figure = FlowLinks.Characters == null ? null : FlowLinks.Characters.LocalCharacter;
-        if (figure == null)
+        // The title's backdrop covers the whole menu scene loading behind it, the figure with it.
+        if (figure == null || Object.FindObjectOfType(typeof(TitleScreen)) != null)
             return;
         bool onStand = GameFlowController.CharacterOnStand();
         var panels = new List<Drawn>();
