@@ -40,6 +40,8 @@ namespace Morvask.Screens.RootTests
             return button;
         }
 
+        static string[] Telling(bool told, string line) { return told ? new[] { line } : new string[0]; }
+
         static string[] Told()
         {
             UIKitPlayer.TakeErrors();
@@ -519,6 +521,47 @@ namespace Morvask.Screens.RootTests
                     [] { "The shot bag-open shows a text with a sprite beside it drawn over it: \"Worn\" on LayoutPanel/Card/Name, under LayoutPanel/Card/Marker" }
                      : new string[0];
             CollectionAssert.AreEqual(expected, Told());
+        }
+
+        // A screen's button under a window over its caption shows an empty frame where a good part of
+        // it stands clear of the window; one the window hides whole or but for a sliver (a screen
+        // behind a dialog's edge), or whose caption stands clear, does not.
+        [TestCase(20f, 70f, true)]
+        [TestCase(0f, 100f, false)]
+        [TestCase(5f, 80f, false)]
+        [TestCase(60f, 40f, false)]
+        public void AControlsFrameShowingWithItsCaptionHiddenIsTold(float windowX, float windowWidth, bool told)
+        {
+            UIButton retry = Frame("Retry", new Vector3(0, -40, 0));
+            retry.Resize(80, 20);
+            retry.label = Text("Label", "", new Vector3(0, -40, -0.1f), retry.transform);
+            retry.Text = ">>";
+            Badge("Window", new Vector3(windowX, -40, -1), m_Panel.transform).Resize(windowWidth, 40);
+            CollectionAssert.AreEqual(
+                Telling(
+                    told,
+                    "The shot bag-open shows a control's frame with its caption hidden: LayoutPanel/Retry, under LayoutPanel/Window"),
+                Told());
+        }
+
+        // A name in the colour of the card it is written on, or a shade off it, is not read; one in
+        // the card's colour far lighter or darker is.
+        [TestCase(0f, true)]
+        [TestCase(0.1f, true)]
+        [TestCase(1f, false)]
+        public void ATextInNearlyTheColourItIsWrittenOnIsTold(float apart, bool told)
+        {
+            UIButton card = Frame("Card", new Vector3(0, 40, 0));
+            Color32 drawn = UIKitPlayer.PixelAt(new Vector3(-20, 30, 0));
+            Color back = drawn;
+            bool light = back.r + back.g + back.b > 1.5f;
+            Color far = light ? Color.black : Color.white;
+            Text("Name", "Worn", new Vector3(0, 40, -0.1f), card.transform).Color = Color.Lerp(back, far, apart);
+            CollectionAssert.AreEqual(
+                Telling(
+                    told,
+                    "The shot bag-open shows a text in nearly the colour it is written on: \"Worn\" on LayoutPanel/Card/Name, over LayoutPanel/Card"),
+                Told());
         }
 
         // A control keeps its atlas cell's coordinates when it is given another material: on a small
