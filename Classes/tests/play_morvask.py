@@ -4,7 +4,7 @@ would from a new installation, and holds its shots to the pictures beside the sc
 Usage: play_morvask.py [--window] [--write-references] [--gift] [--notices] [--restart <again.play>] [--new-week]
                        [--guest <guest.play>]... [--carrier <country-network>] [--publisher <servers.json>]
                        [--drop-server <text>=<text>] [--second-start <text>] [--damage saves|settings]
-                       [--block-save <text>]
+                       [--block-save <text>] [--wave <wave.json>]
                        [--share <shot>=<share>]... [--without-scene <scene>] <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py), rolling boxes,
@@ -28,7 +28,8 @@ Each time the shop opens, device and server must hold the same balances, and the
 must have come to its own by the records it applied: a balance it took from the device's upload
 (second currency spent without a record) fails the run, as no play finishes an item quest at once.
 A file NAME.shows beside a script NAME.play names, a shot and an object a line, the objects its
-shots must show among their active objects (the shot's NAME.objects); a file NAME.logs names, a
+shots must show among their active objects (the shot's NAME.objects), or with "!" before the
+object one the shot must not show; a file NAME.logs names, a
 text a line, what its player's log must tell anywhere in it; a file NAME.opens names, an address a
 line, the web pages its player opens in the desktop's browser, in order (the player's page opener,
 xdg-open, only writes them down in a play, and a play without the file opens none).
@@ -44,6 +45,9 @@ the weekly reset, so that the second script meets the rewards of the first's sta
 --gift starts the game server with its welcome gift for a new device, which the game shows as soon as
 the first character is made; without it the server gives none, so that the other roads do not meet
 its dialog.
+
+--wave starts the game server with the room battles' wave of the file given (gameserver.py --wave), in
+place of its own: the monsters of a room's match, where they stand and what each drops.
 
 --notices starts the game server with its notices, which the menu's notice board shows once a run
 to a player past the first character's start; without it the server tells none, so that the other
@@ -835,7 +839,8 @@ def missing_texture_at(width, height, lines, side=MISSING_TEXTURE_SIDE):
 
 
 def shown_faults(script, folder):
-    """The objects a script's .shows file beside it names, missing from their shots' active objects."""
+    """The objects a script's .shows file beside it names, missing from their shots' active objects, and
+    those it names after a "!", there."""
     shows = os.path.splitext(script)[0] + ".shows"
     if not os.path.exists(shows):
         return []
@@ -850,7 +855,12 @@ def shown_faults(script, folder):
         name, wanted = line.split(None, 1)
         listed = os.path.join(folder, name + ".objects")
         shown = open(listed, encoding="utf-8").read().splitlines() if os.path.exists(listed) else []
-        if wanted not in shown:
+        if wanted.startswith("!"):
+            if not os.path.exists(listed):
+                faults.append("the shot %s lists no objects" % name)
+            elif wanted[1:] in shown:
+                faults.append("the shot %s shows %s" % (name, wanted[1:]))
+        elif wanted not in shown:
             faults.append("the shot %s does not show %s" % (name, wanted))
     return faults
 
@@ -1009,10 +1019,13 @@ def main(arguments):
         "--second-start",
         "--damage",
         "--block-save",
+        "--wave",
     ):
         if option in arguments[:-1]:
             at = arguments.index(option)
             options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2 :]
+    if "--wave" in options:
+        server_options += ["--wave", os.path.abspath(options["--wave"])]
     again, carrier = options.get("--restart"), options.get("--carrier")
     publisher = options.get("--publisher")
     drop = options.get("--drop-server")

@@ -132,6 +132,42 @@ class SeatTests(unittest.TestCase):
         self.assertEqual([], play_morvask.seat_faults(before + self.RESULT + later + seat))
 
 
+class ShownObjectTests(unittest.TestCase):
+    def test_a_shot_must_show_what_its_line_names_and_not_what_it_names_after_a_bang(self):
+        cases = [
+            ("shown as named", "arena Name Label of actor 1001", ["Name Label of actor 1001"], []),
+            (
+                "not shown though named",
+                "arena Name Label of actor 1001",
+                ["Name Label of actor 1002"],
+                ["the shot arena does not show Name Label of actor 1001"],
+            ),
+            ("gone as named", "arena !Name Label of actor 1002", ["Name Label of actor 1001"], []),
+            (
+                "still shown though named gone",
+                "arena !Name Label of actor 1002",
+                ["Name Label of actor 1001", "Name Label of actor 1002"],
+                ["the shot arena shows Name Label of actor 1002"],
+            ),
+            (
+                "a shot never taken cannot tell",
+                "arena !Name Label of actor 1002",
+                None,
+                ["the shot arena lists no objects"],
+            ),
+        ]
+        for name, line, objects, faults in cases:
+            with self.subTest(name):
+                folder = tempfile.mkdtemp(prefix="shown objects ")
+                self.addCleanup(shutil.rmtree, folder)
+                with open(os.path.join(folder, "room.shows"), "w", encoding="utf-8") as shows:
+                    shows.write("# the arena's labels\n" + line + "\n")
+                if objects is not None:
+                    with open(os.path.join(folder, "arena.objects"), "w", encoding="utf-8") as listed:
+                        listed.write("".join(o + "\n" for o in objects))
+                self.assertEqual(faults, play_morvask.shown_faults(os.path.join(folder, "room.play"), folder))
+
+
 class OpenedPageTests(unittest.TestCase):
     def test_the_pages_opened_are_those_the_script_names_in_order(self):
         first, second = "https://www.morvask.example/en/", "https://www.morvask.example/ko/"

@@ -60,6 +60,58 @@ namespace
     }
 
     float Smooth(float t) { return t * t * (3 - 2 * t); }
+
+    struct Point
+    {
+        float x, y;
+    };
+
+    constexpr size_t kMostPoints = 64;
+
+    bool ReadPoints(const nlohmann::json& d, std::vector<Point>& points, std::string& error)
+    {
+        error = "\"points\" must hold 3 to " + std::to_string(kMostPoints) + " points of two numbers from 0 to 1";
+        const nlohmann::json* list = d.contains("points") ? &d["points"] : nullptr;
+        if (list == nullptr || !list->is_array() || list->size() < 3 || list->size() > kMostPoints)
+            return false;
+        for (const nlohmann::json& point : *list)
+        {
+            if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number())
+                return false;
+            const float x = point[0].get<float>(), y = point[1].get<float>();
+            if (!(x >= 0 && x <= 1 && y >= 0 && y <= 1))
+                return false;
+            points.push_back({ x, y });
+        }
+        error.clear();
+        return true;
+    }
+
+    // Even-odd: a point crossing the outline an odd number of times to its right lies inside.
+    bool Inside(const std::vector<Point>& points, float x, float y)
+    {
+        bool inside = false;
+        for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+        {
+            const Point &a = points[i], &b = points[j];
+            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y))
+                inside = !inside;
+        }
+        return inside;
+    }
+
+    // The share of cells × cells samples of the texel that lie inside, so that slanted edges are smooth.
+    float Coverage(const std::vector<Point>& points, int x, int y, int width, int height, int cells)
+    {
+        int inside = 0;
+        for (int sy = 0; sy < cells; ++sy)
+            for (int sx = 0; sx < cells; ++sx)
+                inside += Inside(points, (float(x) + (float(sx) + 0.5F) / float(cells)) / float(width),
+                                 (float(y) + (float(sy) + 0.5F) / float(cells)) / float(height))
+                              ? 1
+                              : 0;
+        return float(inside) / float(cells * cells);
+    }
 }
 
 bool GenerateTexture(const nlohmann::json& d, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error)
@@ -71,23 +123,28 @@ bool GenerateTexture(const nlohmann::json& d, int& width, int& height, std::vect
     }
     for (const auto& [key, value] : d.items())
         if (key != "generate" && key != "width" && key != "height" && key != "cells" && key != "colors" &&
-            key != "seed" && key != "format" && key != "mipmaps")
+            key != "seed" && key != "points" && key != "format" && key != "mipmaps")
         {
             error = "unknown key '" + key + "' in \"texture\"";
             return false;
         }
     const std::string pattern = d["generate"].get<std::string>();
-    if (pattern != "checker" && pattern != "stripes" && pattern != "noise" && pattern != "disc" && pattern != "frame")
+    if (pattern != "checker" && pattern != "stripes" && pattern != "noise" && pattern != "disc" && pattern != "frame" &&
+        pattern != "polygon")
     {
-        error = "\"generate\" must be \"checker\", \"stripes\", \"noise\", \"disc\" or \"frame\"";
+        error = "\"generate\" must be \"checker\", \"stripes\", \"noise\", \"disc\", \"frame\" or \"polygon\"";
         return false;
     }
     int cells = 0, seed = 0;
     uint8_t colors[2][4];
+    std::vector<Point> points;
     if (!ReadInt(d, "width", 1, 4096, width, error) || !ReadInt(d, "height", 1, 4096, height, error) ||
-        !ReadInt(d, "cells", 1, std::max(width, height), cells, error) || !ReadColors(d, colors, error))
+        !ReadInt(d, "cells", 1, pattern == "polygon" ? 16 : std::max(width, height), cells, error) ||
+        !ReadColors(d, colors, error))
         return false;
     if (pattern == "noise" && !ReadInt(d, "seed", 0, 1 << 30, seed, error))
+        return false;
+    if (pattern == "polygon" && !ReadPoints(d, points, error))
         return false;
     rgba.resize(size_t(width) * size_t(height) * 4);
     for (int y = 0; y < height; ++y)
@@ -101,6 +158,8 @@ bool GenerateTexture(const nlohmann::json& d, int& width, int& height, std::vect
                 t = float(cx & 1);
             else if (pattern == "frame")
                 t = x >= cells && y >= cells && x < width - cells && y < height - cells ? 1.0F : 0.0F;
+            else if (pattern == "polygon")
+                t = Coverage(points, x, y, width, height, cells);
             else if (pattern == "disc")
             {
                 // One disc a cell, the cells side by side across the width.

@@ -79,7 +79,7 @@ public partial class PlayerCharacterController
         {
             SetEmittersActive(feverActive);
             if (playerHud != null)
-                playerHud.ShowFever(feverActive);
+                playerHud.ShowFever(feverActive, ratio);
             ShowComboDigits();
         }
         else if (feverActive && playerHud != null)

@@ -25,8 +25,9 @@ public interface IPlayerHud
     // The cool-down overlay with its seconds, over the greyed half of the button's texture.
     void SetPotionCooldown(int slot, bool shown, string text);
 
-    // The gauge outside fever, the effect during it, and the hits beyond the threshold (0 hides them).
-    void ShowFever(bool on);
+    // The gauge outside fever, filled by the count's share of the threshold (0 to 1), the effect
+    // during it, and the hits beyond the threshold (0 hides them).
+    void ShowFever(bool on, float towards);
     void SetFeverBlink(float interval);
     void ClearFeverText();
     void ShowComboDigits(int units, int tens, int hundreds, int shown);

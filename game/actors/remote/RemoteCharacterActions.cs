@@ -39,6 +39,7 @@ public partial class RemoteCharacterController
     const string HitReactionRoutineName = "HitReactionRoutine";
     const string GhostFadeProperty = "_Alpha";
     const string SkillPlayedFormat = "Skill {0} of character {1} played";
+    const string BuffSpentFormat = "The skill buff of character {0} spent on its action {1}";
     // The skill button the skill buff lights, and whose skill spends it.
     const int BuffSkillButton = 4;
 
@@ -150,11 +151,7 @@ public partial class RemoteCharacterController
                 DropBadOrder();
                 yield break;
             }
-            // The fourth skill's buff is spent on the skill, as the local character's is.
-            var record = actions[currentAction].skillRecord as ActiveSkillRank;
-            if (IsPlayMode2() && record != null && record.Button == BuffSkillButton && activeStatusItem != null &&
-                (int)activeStatusItem.Type == PlayerCharacterController.SkillBuff)
-                ClearStatus();
+            SpendSkillBuff();
             ghostsFollow = combo.rootMotion;
             ComboStep step = currentStep >= 0 && currentStep < combo.steps.Length ? combo.steps[currentStep] : null;
             clip = step != null && step.clip != null ? animation[step.clip.name] : null;
@@ -325,6 +322,20 @@ public partial class RemoteCharacterController
             struckTargets[i] = null;
     }
 
+    // The fourth skill's buff is spent on the skill, combo or cast, as the local character's is on
+    // its press: the race's fourth skill is a cast.
+    void SpendSkillBuff()
+    {
+        var record = currentAction >= 0 && currentAction < actions.Length
+                         ? actions[currentAction].skillRecord as ActiveSkillRank
+                         : null;
+        if (!IsPlayMode2() || record == null || record.Button != BuffSkillButton || activeStatusItem == null ||
+            (int)activeStatusItem.Type != PlayerCharacterController.SkillBuff)
+            return;
+        ClearStatus();
+        GameLog.Log(string.Format(BuffSpentFormat, actorId, currentAction));
+    }
+
     IEnumerator SkillRoutine(SkillRequest request)
     {
         skillBusy = true;
@@ -365,6 +376,7 @@ public partial class RemoteCharacterController
                     state = ActorState.Idle;
                 continue;
             }
+            SpendSkillBuff();
             ghostsFollow = skill.rootMotion;
             clip.layer = 1;
             clip.time = 0f;

@@ -102,8 +102,8 @@ namespace Morvask.StageTests
             }
         }
 
-        [Test]
-        public void AStagePictureMatchesTheKeptOne()
+        // What the main camera draws of the stage, read back.
+        static Texture2D MainCameraShot()
         {
             var target = new RenderTexture(Width, Height, 16);
             Camera main = Camera.main;
@@ -114,6 +114,14 @@ namespace Morvask.StageTests
             var shot = new Texture2D(Width, Height, TextureFormat.RGB24, false);
             shot.ReadPixels(new Rect(0, 0, Width, Height), 0, 0, false);
             RenderTexture.active = null;
+            Object.DestroyImmediate(target);
+            return shot;
+        }
+
+        [Test]
+        public void AStagePictureMatchesTheKeptOne()
+        {
+            Texture2D shot = MainCameraShot();
             // The picture taken is left beside the build for a look; the kept one is the test's.
             File.WriteAllBytes(Environment.GetEnvironmentVariable("ACTOR_STAGE_SHOT"), shot.EncodeToPNG());
             var kept = new Texture2D(2, 2, TextureFormat.RGB24, false);
@@ -135,7 +143,98 @@ namespace Morvask.StageTests
             Assert.Less(off, now.Length / 100, "pixels clearly off");
             Object.DestroyImmediate(shot);
             Object.DestroyImmediate(kept);
-            Object.DestroyImmediate(target);
+        }
+
+        // The main camera's pixel at the warrior's centre.
+        Color PixelAtTheWarrior()
+        {
+            Vector3 at = Camera.main.WorldToViewportPoint(warrior.collider.bounds.center);
+            Texture2D shot = MainCameraShot();
+            Color pixel = shot.GetPixel((int)(at.x * Width), (int)(at.y * Height));
+            Object.DestroyImmediate(shot);
+            return pixel;
+        }
+
+        // A grey occluder stood between the camera and the warrior: within the view check's
+        // interval the warrior takes its see-through look, which the camera draws over the
+        // occluder, so its bluish figure shows where the grey would be; taken away, the look goes.
+        [Test]
+        public void AWarriorBehindAnOccluderIsDrawnThroughIt()
+        {
+            Vector3 centre = warrior.collider.bounds.center;
+            Vector3 eye = Camera.main.transform.position;
+            GameObject wall = GameObject.CreatePrimitive(PrimitiveType.Cube);
+            wall.name = "Occluding wall";
+            wall.layer = 23;
+            wall.transform.position = Vector3.Lerp(eye, centre, 0.5f);
+            wall.transform.LookAt(eye);
+            wall.transform.localScale = new Vector3(4f, 4f, 0.2f);
+            wall.renderer.material = Pixels.Flat(new Color(0.5f, 0.5f, 0.5f, 1f));
+            try
+            {
+                PlayerProbe.RunFrames(Mathf.CeilToInt(2f * warrior.occlusionCheckInterval / Frame), Frame);
+                Assert.IsTrue(warrior.occludedLookOn, "the view check meets the occluder");
+                Assert.IsNull(CameraView.UnmarkedCover(Camera.main, warrior), "an occluder marks what hides it");
+                Color seen = PixelAtTheWarrior();
+                Assert.Greater(seen.b - seen.r, 0.15f,
+                               "the see-through figure over the grey wall, not the wall: " + seen);
+            }
+            finally
+            {
+                Object.DestroyImmediate(wall);
+            }
+            PlayerProbe.RunFrames(Mathf.CeilToInt(2f * warrior.occlusionCheckInterval / Frame), Frame);
+            Assert.IsFalse(warrior.occludedLookOn, "seen again, the warrior has its own look back");
+        }
+
+        // What the shot check tells of the played character: a wall of the obstacle layers in
+        // front of it with no occluder, none when an occluder marks it (inset from the wall's
+        // sides, as the stages' are) or nothing stands there; a wall off the line is no cover.
+        [Test]
+        public void TheUnmarkedCoverIsAWallInFrontWithoutAnOccluder()
+        {
+            Vector3 centre = warrior.collider.bounds.center;
+            Vector3 eye = Camera.main.transform.position;
+            var cases = new[] {
+                new { layer = 16, marked = false, aside = 0f, told = "Wall" },
+                new { layer = 17, marked = false, aside = 0f, told = "Wall" },
+                new { layer = 16, marked = true, aside = 0f, told = (string)null },
+                // Through the wall's edge, past its occluder's inset.
+                new { layer = 16, marked = true, aside = 0.95f, told = (string)null },
+                new { layer = 16, marked = false, aside = 0.95f, told = "Wall" },
+                new { layer = 16, marked = false, aside = 6f, told = (string)null },
+            };
+            Assert.IsNull(CameraView.UnmarkedCover(Camera.main, warrior), "nothing in front");
+            Assert.IsTrue(CameraView.InView(Camera.main, warrior), "the camera follows the warrior");
+            foreach (var c in cases)
+            {
+                GameObject wall = GameObject.CreatePrimitive(PrimitiveType.Cube);
+                wall.name = "Wall";
+                wall.layer = c.layer;
+                wall.transform.position = Vector3.Lerp(eye, centre, 0.5f) + Camera.main.transform.right * c.aside;
+                wall.transform.LookAt(eye);
+                wall.transform.localScale = new Vector3(2f, 2f, 0.2f);
+                if (c.marked)
+                {
+                    GameObject occluder = GameObject.CreatePrimitive(PrimitiveType.Cube);
+                    occluder.layer = 23;
+                    occluder.transform.parent = wall.transform;
+                    occluder.transform.localPosition = Vector3.zero;
+                    occluder.transform.localRotation = Quaternion.identity;
+                    occluder.transform.localScale = new Vector3(0.9f, 1f, 0.5f);
+                }
+                try
+                {
+                    PlayerProbe.RunFrames(1, Frame);
+                    Collider cover = CameraView.UnmarkedCover(Camera.main, warrior);
+                    Assert.AreEqual(c.told, cover != null ? cover.name : null,
+                                    "layer " + c.layer + (c.marked ? ", marked" : "") + ", aside " + c.aside);
+                }
+                finally
+                {
+                    Object.DestroyImmediate(wall);
+                }
+            }
         }
 
         [Test]
@@ -638,6 +737,8 @@ namespace Morvask.StageTests
             float dealt = hud.numbers[0] + hud.numbers[1] + hud.numbers[2];
             Assert.AreEqual(5000f - dealt, dummy.hp);
             Assert.AreEqual(3, warrior.comboCount);
+            Assert.AreEqual(3f / warrior.feverThreshold, playerHud.feverFill, 1e-5f,
+                            "the fever gauge fills hit by hit");
 
             warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerPress);
             warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerHeld);

@@ -448,6 +448,7 @@ namespace Morvask.Tests.Actors
             Assert.AreEqual(0, player.comboCount);
             Assert.AreEqual(1f, player.animSpeedScale);
             Assert.IsFalse(stage.playerHud.fever);
+            Assert.AreEqual(0f, stage.playerHud.feverFill, "the gauge empty again as the count starts over");
         }
 
         // An equipped weapon carrying one pending quest of each kind a battle feeds, by quest id.

@@ -53,6 +53,7 @@ namespace Morvask.Tests.Actors
         public float expFill;
         public string levelText;
         public bool fever;
+        public float feverFill;
         public int comboShown;
         public int comboUnits;
         public bool lowHp;
@@ -83,7 +84,11 @@ namespace Morvask.Tests.Actors
             potionCooling[slot] = shown;
             potionTexts[slot] = text;
         }
-        public void ShowFever(bool on) { fever = on; }
+        public void ShowFever(bool on, float towards)
+        {
+            fever = on;
+            feverFill = towards;
+        }
         public void SetFeverBlink(float interval) {}
         public void ClearFeverText() {}
         public void ShowComboDigits(int units, int tens, int hundreds, int shown)

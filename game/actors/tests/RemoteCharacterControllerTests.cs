@@ -130,6 +130,7 @@ namespace Morvask.Tests.Actors
             public int PlayMode;
             public int Button;
             public int Status;
+            public bool Cast;
             public bool Cleared;
             public override string ToString() { return Name; }
         }
@@ -141,13 +142,24 @@ namespace Morvask.Tests.Actors
             new BuffCase { Name = "the fourth skill's combo keeps another status", PlayMode = 2, Button = 4,
                            Status = 900905 },
             new BuffCase { Name = "outside the team battle the buff stays", PlayMode = 0, Button = 4, Status = 900906 },
+            new BuffCase { Name = "the fourth skill's cast spends the skill buff", PlayMode = 2, Button = 4,
+                           Status = 900906, Cast = true, Cleared = true },
+            new BuffCase { Name = "another skill's cast keeps it", PlayMode = 2, Button = 3, Status = 900906,
+                           Cast = true },
+            new BuffCase { Name = "outside the team battle a cast keeps it", PlayMode = 0, Button = 4, Status = 900906,
+                           Cast = true },
         };
 
-        // A remote member's combo of the skill the buff lights spends the buff, as the local
-        // character's press of that skill does.
+        // A remote member's combo or cast of the skill the buff lights spends the buff, as the local
+        // character's press of that skill does: the race's fourth skill is a cast.
         [TestCaseSource("BuffCases")]
-        public void AComboOfTheBuffsSkillClearsTheStatusInTheTeamBattle(BuffCase c)
+        public void TheBuffsSkillClearsTheStatusInTheTeamBattle(BuffCase c)
         {
+            RaceActions warrior = stage.actions.raceActions[0];
+            if (c.Cast)
+                warrior.actions = new[] { new ActionData {
+                    kind = 1, skillMotion = new SkillMotionData { clip = warrior.actions[0].combo.steps[0].clip }
+                } };
             EnterTheRoomWithAWarrior();
             SetPlayMode(c.PlayMode);
             RemoteCharacterController remote = SpawnTheWarrior(1);
@@ -160,9 +172,11 @@ namespace Morvask.Tests.Actors
                       new { ActorId = 4, From = Point(2, 0), Heading = 0f, Action = 0, Value5 = 0, TargetId = 0,
                             To = Point(2, 3) },
                       12);
-            Until(() => remote.state == ActorState.Attack, "the combo");
-            Assert.AreEqual(c.Cleared, remote.activeStatusItem == null, "the status after the combo's start");
-            Until(() => !remote.comboBusy, "the end of the combo");
+            Until(() => remote.state == (c.Cast ? ActorState.AttackSpecial : ActorState.Attack), "the action");
+            Assert.AreEqual(c.Cleared, remote.activeStatusItem == null, "the status after the action's start");
+            Assert.AreEqual(c.Cleared, log.Output.Contains("The skill buff of character 4 spent on its action 0"),
+                            "the log tells of the buff spent");
+            Until(() => !remote.comboBusy && !remote.skillBusy, "the end of the action");
             AssertPeerHappy();
         }
 

@@ -27,7 +27,7 @@ public class PlayerHudPanel : MonoBehaviour, IPlayerHud
     public GameObject comboCounter;
     // Units, tens and hundreds.
     public SpriteText[] comboDigits = new SpriteText[3];
-    public GameObject feverGauge;
+    public UIMeterBar feverGauge;
     public GameObject feverEffect;
     public SpriteText feverText;
     public string feverCaption = "";
@@ -193,10 +193,13 @@ public class PlayerHudPanel : MonoBehaviour, IPlayerHud
             seconds.Text = shown ? text : "";
     }
 
-    public void ShowFever(bool on)
+    public void ShowFever(bool on, float towards)
     {
         if (feverGauge != null)
-            feverGauge.SetActiveRecursively(!on);
+        {
+            feverGauge.gameObject.SetActiveRecursively(!on);
+            feverGauge.Value = towards;
+        }
         if (feverEffect != null)
             feverEffect.SetActiveRecursively(on);
         if (on && feverText != null)

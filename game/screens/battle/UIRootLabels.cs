@@ -49,6 +49,8 @@ public partial class UIRootController
     public readonly List<NameLabelSlot> nameLabels = new List<NameLabelSlot>();
     public readonly List<HpBarSlot> hpBars = new List<HpBarSlot>();
     public readonly Dictionary<uint, int> hpBarIndexById = new Dictionary<uint, int>();
+    public const string BarOverTheDeadFormat = "The shot {0} shows a health bar over {1}, who is dead";
+    public const string BarOfNobodyFormat = "The shot {0} shows a health bar whose actor is gone";
     public readonly List<ItemLabelSlot> itemLabels = new List<ItemLabelSlot>();
     public float numberFadeAlpha = 0.1f;
     public float numberFadeStart = 1.0f;
@@ -325,22 +327,21 @@ public partial class UIRootController
         ReturnPopupLabel(label);
     }
 
-    // A new actor already at no HP still gets a bar, at the empty fill; one on show at no HP goes.
+    // Only a living actor has a bar: a monster's death releases its bar before the blow that killed
+    // it refreshes the gauge, which must not put an empty one back over the corpse.
     public void ShowHpBar(Transform target)
     {
         ActorController actor = ActorOf(target);
         uint id = actor == null ? 0u : (uint)actor.actorId;
-        float hp = actor == null ? 0f : actor.hp, maxHp = actor == null ? 1f : actor.maxHp;
         int index;
-        if (hpBarIndexById.TryGetValue(id, out index))
+        bool known = hpBarIndexById.TryGetValue(id, out index);
+        if (!Living(target))
         {
-            if (hp < 0.01f)
-            {
+            if (known)
                 ReleaseHpBar(index);
-                return;
-            }
+            return;
         }
-        else
+        if (!known)
         {
             index = hpBars.FindIndex(slot => !slot.bar.gameObject.active);
             if (index < 0)
@@ -358,7 +359,28 @@ public partial class UIRootController
         shown.target = target;
         var meter = PartOf(shown.bar, typeof(UIMeterBar)) as UIMeterBar;
         if (meter != null)
-            meter.Value = hpBarLeftMargin + (1f - hpBarLeftMargin - hpBarRightMargin) * (maxHp > 0f ? hp / maxHp : 0f);
+            meter.Value = hpBarLeftMargin +
+                          (1f - hpBarLeftMargin - hpBarRightMargin) * (actor.maxHp > 0f ? actor.hp / actor.maxHp : 0f);
+    }
+
+    static bool Living(Transform target)
+    {
+        ActorController actor = ActorOf(target);
+        return actor != null && !actor.IsDead() && actor.hp >= 0.01f;
+    }
+
+    // A health bar stands for a fight still going on: over a corpse or over nothing it misleads.
+    partial void CheckLabels(string shot)
+    {
+        foreach (HpBarSlot slot in hpBars)
+        {
+            if (!slot.bar.gameObject.active)
+                continue;
+            if (!Present(slot.target))
+                GameLog.LogError(string.Format(BarOfNobodyFormat, shot));
+            else if (!Living(slot.target))
+                GameLog.LogError(string.Format(BarOverTheDeadFormat, shot, slot.target.name));
+        }
     }
 
     public void HideHpBar(Transform target)
@@ -389,6 +411,8 @@ public partial class UIRootController
         if (actor == null || nameLabelPrefab == null)
             return;
         var label = Instantiate(nameLabelPrefab, Vector3.zero, Quaternion.identity) as Transform;
+        // Named for its actor, so that a scene's listing tells whose name stands where.
+        label.name = "Name Label of actor " + actor.actorId;
         label.parent = transform;
         label.localPosition = Vector3.zero;
         label.localRotation = Quaternion.identity;
@@ -408,8 +432,12 @@ public partial class UIRootController
         if (ActorOf(target) == null)
             return;
         int index = nameLabels.FindIndex(slot => slot.target == target);
-        if (index < 0)
-            return;
+        if (index >= 0)
+            DropNameLabel(index);
+    }
+
+    void DropNameLabel(int index)
+    {
         Transform label = nameLabels[index].label;
         nameLabels.RemoveAt(index);
         if (label != null)
@@ -498,7 +526,7 @@ public partial class UIRootController
             HpBarSlot slot = hpBars[i];
             if (!slot.bar.gameObject.active)
                 continue;
-            if (slot.timeLeft > 0.01f && Present(slot.target))
+            if (slot.timeLeft > 0.01f && Present(slot.target) && Living(slot.target))
             {
                 slot.timeLeft -= Time.deltaTime;
                 slot.bar.position = slot.target.position + Vector3.up * (1.25f * ColliderHeight(slot.target));
@@ -522,8 +550,16 @@ public partial class UIRootController
                     slot.label.gameObject.SetActiveRecursively(false);
                 }
             }
-        foreach (NameLabelSlot slot in nameLabels)
+        // A character taken off the stage without falling (a member who left the room) takes its name along.
+        for (int i = nameLabels.Count - 1; i >= 0; i--)
+        {
+            NameLabelSlot slot = nameLabels[i];
             if (slot.target != null && slot.label != null)
+            {
                 slot.label.position = slot.target.position + Vector3.up * (1.5f * ColliderHeight(slot.target));
+                continue;
+            }
+            DropNameLabel(i);
+        }
     }
 }

@@ -3,7 +3,8 @@
 
 The panel "UI/Panels/Skill" holds the three tabs, the active skills' grid (an icon a rank, named by
 its nine-digit key, drawn with the "skill-icon" cell of the UI atlas in its skill's colour from
-game/data/tables/skill_icons.json, darker until the rank is learned), the passive skills' rows with their level gauges, the shared
+game/data/tables/skill_icons.json, darker until the rank is learned; the first carries the skill's
+name), the passive skills' rows with their level gauges and levels, the shared
 info panel with a learn button for each currency, and the slot tab's panel: a group a skill button
 (the table's button column) with the skills that may fill it as options. The learnable marker is a
 template inside the panel; "Effects/SkillLearnable", the glow over a learnable icon, is a prefab of
@@ -25,13 +26,16 @@ ATLAS, MATERIAL, TINTED_SHADER = 5002, 5003, 5062
 PANEL = "#Skill Panel:SkillScreen"
 SLOTS = "#Slot Panel:SkillSlotPanel"
 ATTACK_BUTTON = 1
-# The passive rows' two columns under their headers, the first clear of the screen's left edge (its
-# border there reads as cut), and the first row, below the headers at 150.
-PASSIVE_COLUMNS = [-330, -120]
-PASSIVE_TOP = 110
-PASSIVE_ROW = [200, 48]
+# The passive rows, one column clear of the screen's left edge (its border there reads as cut) under
+# the first header at 150, each with its current and next level under the other two headers.
+PASSIVE_COLUMNS = [-330, -150, -20]
+PASSIVE_TOP = 120
+PASSIVE_ROW = [200, 34]
+PASSIVE_STEP = 36
 ICON = 52
 MARKER = 18
+# A skill's name on its row of ranks, left-aligned past the last rank.
+NAME_AT = [60 * 3 + ICON / 2 + 10, 0]
 
 
 def marker_offset(size, inset):
@@ -101,6 +105,17 @@ def icon_button(colour, size, text=""):
     return {"frame": "skill-icon", "size": [size, size], "color": rgb(colour), "text": text}
 
 
+def rank_icon(skill, rank, row, colour):
+    icon = {
+        "name": "%09d" % (skill * 10 + rank),
+        "at": [-420 + 60 * (rank - 1), 130 - 62 * row],
+        "button": icon_button(colour, ICON, str(rank)),
+    }
+    if rank == 1:
+        icon["children"] = [label("Name", NAME_AT, anchor=3, alignment=0)]
+    return icon
+
+
 def build():
     with open(skills_source, encoding="utf-8") as f:
         source = f.read()
@@ -110,23 +125,18 @@ def build():
     passives = passive_ids(source)
     skills = sorted({skill for skill, _, _ in ranks})
 
-    grid = [
-        {
-            "name": "%09d" % (skill * 10 + rank),
-            "at": [-420 + 60 * (rank - 1), 130 - 62 * skills.index(skill)],
-            "button": icon_button(colours[skill], ICON, str(rank)),
-        }
-        for skill, rank, _ in ranks
-    ]
+    grid = [rank_icon(skill, rank, skills.index(skill), colours[skill]) for skill, rank, _ in ranks]
     rows = []
     for i, skill in enumerate(passives):
         rows.append(
             {
                 "name": "Passive %d" % skill,
-                "at": [PASSIVE_COLUMNS[i // 6], PASSIVE_TOP - 62 * (i % 6)],
+                "at": [PASSIVE_COLUMNS[0], PASSIVE_TOP - PASSIVE_STEP * i],
                 "button": {"size": PASSIVE_ROW},
                 "children": [
-                    {"name": "Gauge", "at": [0, -16, -0.2], "sprite": {"frame": "bar-fill", "size": [180, 8]}}
+                    {"name": "Gauge", "at": [0, -13, -0.2], "sprite": {"frame": "bar-fill", "size": [180, 4]}},
+                    label("Current", [PASSIVE_COLUMNS[1] - PASSIVE_COLUMNS[0], 0]),
+                    label("Next", [PASSIVE_COLUMNS[2] - PASSIVE_COLUMNS[0], 0]),
                 ],
             }
         )
@@ -245,7 +255,7 @@ def build():
             {"name": "Passive Panel", "active": False, "children": rows},
             label("Passive Header 1", [PASSIVE_COLUMNS[0], 150], color=[0.8, 0.8, 0.8]),
             label("Passive Header 2", [PASSIVE_COLUMNS[1], 150], color=[0.8, 0.8, 0.8]),
-            label("Passive Header 3", [20, 150], color=[0.8, 0.8, 0.8]),
+            label("Passive Header 3", [PASSIVE_COLUMNS[2], 150], color=[0.8, 0.8, 0.8]),
             label("Skill Name", [240, 130], characterSize=1.1),
             label("Skill Description", [240, 50], maxWidth=400),
             label("Skill Requirement", [240, -40], color=[1, 0.6, 0.5]),

@@ -16,6 +16,9 @@ public partial class SkillScreen : MonoBehaviour
     public const string FrameName = "Frame";
     public const string EffectName = "LearnEffect";
     public const string GaugeName = "Gauge";
+    public const string SkillNameName = "Name";
+    public const string CurrentLevelName = "Current";
+    public const string NextLevelName = "Next";
     public const string EffectPath = "Effects/SkillLearnable";
     public const uint FirstPassiveId = 1000;
     public const uint NoPassive = 4294967295;
@@ -27,6 +30,8 @@ public partial class SkillScreen : MonoBehaviour
     const string DetailSeparator = "\n";
     const string LevelSeparator = "\n";
     const string CaptionMarker = "[N]";
+    const string LevelKey = "piece_level";
+    const string NoLevel = "-";
 
     [Serializable]
     public class PassiveSkillRow
@@ -199,6 +204,9 @@ public partial class SkillScreen : MonoBehaviour
             ActiveSkillRank row = SkillTable.GetSkillData(race, (int)id, (int)level);
             icon.Payload = row;
             iconsByKey.Add(key, icon);
+            // A row of ranks reads as its skill by the name its first rank carries.
+            if (row != null && level == 1)
+                Write(ChildText(icon, SkillNameName), Text(row.NameKey));
             SkillInfo learned = GameState.FindSkill(id);
             if (learned != null && level <= learned.Level)
             {
@@ -220,16 +228,25 @@ public partial class SkillScreen : MonoBehaviour
             PassiveSkillLevel next = SkillTable.FindPassiveLevel((int)row.skillId, (int)level + 1);
             if (next != null && LevelAllows(next))
                 ShowLearnMarker(row.button, false, false);
-            SetGauge(row.button, level);
+            ShowPassiveLevel(row.button, level);
         }
     }
 
-    static void SetGauge(UIButton rowButton, uint level)
+    // A passive row's gauge, and its current and next level under the tab's headers.
+    static void ShowPassiveLevel(UIButton rowButton, uint level)
     {
         Transform gauge = rowButton == null ? null : rowButton.transform.Find(GaugeName);
         var control = gauge == null ? null : gauge.GetComponent(typeof(SpriteRoot)) as SpriteRoot;
         if (control != null)
             control.CutRight(Mathf.Clamp01(level / (float)PassiveLevels));
+        Write(ChildText(rowButton, CurrentLevelName), Text(LevelKey) + level);
+        Write(ChildText(rowButton, NextLevelName), level < PassiveLevels ? Text(LevelKey) + (level + 1) : NoLevel);
+    }
+
+    static SpriteText ChildText(Component owner, string name)
+    {
+        Transform child = owner == null ? null : owner.transform.Find(name);
+        return child == null ? null : child.GetComponent(typeof(SpriteText)) as SpriteText;
     }
 
     public void ApplyLearnedSkills()
@@ -254,7 +271,7 @@ public partial class SkillScreen : MonoBehaviour
         {
             UIButton row = FindPassiveControl(skillId);
             if (row != null)
-                SetGauge(row, level);
+                ShowPassiveLevel(row, level);
             return;
         }
         for (uint lv = 1; lv <= level; lv++)
@@ -523,8 +540,12 @@ public partial class SkillScreen : MonoBehaviour
         return row;
     }
 
+    // The learn buttons stand only while one of them buys the level on show: two alike, neither
+    // with its price, tell the player nothing.
     public void SetLearnButtons(bool first, bool second)
     {
+        Show(learnButton, first || second);
+        Show(learnSecondButton, first || second);
         if (learnButton != null)
             learnButton.SetButtonState(first ? 0 : 3);
         if (!first)
@@ -540,7 +561,7 @@ public partial class SkillScreen : MonoBehaviour
         var row = level as PassiveSkillLevel;
         if (row == null)
             return "";
-        string prefix = Text("piece_level") + row.Level + LevelSuffix;
+        string prefix = Text(LevelKey) + row.Level + LevelSuffix;
         string format = Text(row.DescriptionKey + SkillTable.PassiveDescriptionSuffix);
         return prefix + PassiveValues(row, format);
     }

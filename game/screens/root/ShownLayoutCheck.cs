@@ -7,9 +7,12 @@ using Object = VarurIzorov.Object;
 // of another screen (a sprite, a text, a figure) drawn over it or its frame past the screen's edge,
 // a dialog left up without its blocker,
 // a small sprite cut by the screen's edge, a sprite stretching a texel or two of its texture
-// where a picture belongs, a text in nearly the colour of the sprite it is written on, and a
-// control's frame showing with its caption hidden. Each is logged as an error, which fails the play.
-public static class ShownLayoutCheck
+// where a picture belongs, a gauge's back drawn with no fill, the UI root's labels over actors
+// that are gone or dead, a battle's played character out of its camera's view or hidden behind a
+// wall it is not seen through, a text in nearly the colour of the sprite it is written on, a
+// control's frame showing with its caption hidden, and the wants of labels of ShownLayoutLabels.cs.
+// Each is logged as an error, which fails the play.
+public static partial class ShownLayoutCheck
 {
     const string OverlapFormat = "The shot {0} shows two texts over each other: \"{1}\" on {2} and \"{3}\" on {4}";
     const string ScreenEdgeFormat = "The shot {0} shows a text cut by the screen's edge: \"{1}\" on {2}";
@@ -24,6 +27,7 @@ public static class ShownLayoutCheck
     const string NoticeFormat = "The shot {0} shows the timed notice \"{1}\" over a text: \"{2}\" on {3}";
     const string HeadingFormat = "The shot {0} shows a heading with no value: \"{1}\" on {2}";
     const string SpriteEdgeFormat = "The shot {0} shows a sprite cut by the screen's edge: {1}";
+    const string GaugeBackFormat = "The shot {0} shows a gauge's back with nothing to fill it: {1}";
     const string FlatFormat =
         "The shot {0} shows a sprite of one flat colour where its picture should be: {1}, {2} x {3} texels of {4}";
     const string HiddenCaptionFormat = "The shot {0} shows a control's frame with its caption hidden: {1}, under {2}";
@@ -94,6 +98,7 @@ public static class ShownLayoutCheck
         CheckHiddenCaptions(shot, allTexts, sprites);
         texts.RemoveAll(text => Covered(text, sprites));
         CheckContrast(shot, texts, allTexts, sprites);
+        CheckLabels(shot, dialog, texts, sprites);
         for (int i = 0; i < texts.Count; ++i)
         {
             Drawn text = texts[i];
@@ -132,21 +137,56 @@ public static class ShownLayoutCheck
             CheckDialog(shot, dialog, below, blocker, allTexts, sprites, Figures());
         foreach (Transform unblocked in UIRootController.DialogsWithoutBlocker())
             Log(NoBlockerFormat, shot, LanguageManager.PathOf(unblocked));
+        List<SpriteRoot> backs = GaugeBacks();
         foreach (Drawn sprite in sprites)
         {
             CheckPicture(shot, sprite);
-            CheckSpriteEdge(shot, sprite);
+            CheckSpriteEdge(shot, sprite, backs);
+            CheckGaugeBack(shot, sprite, backs);
         }
+        foreach (Object found in Object.FindObjectsOfType(typeof(UIRootController)))
+            ((UIRootController)found).CheckShownLabels(shot);
+        CameraView.CheckPlayedCharacter(shot);
+    }
+
+    // The remainder bars of the meters about: what a gauge draws where it is not filled.
+    static List<SpriteRoot> GaugeBacks()
+    {
+        var backs = new List<SpriteRoot>();
+        foreach (Object found in Object.FindObjectsOfType(typeof(UIMeterBar)))
+        {
+            var meter = (UIMeterBar)found;
+            if (meter.RemainderBar != null && meter.RemainderBar.Geometry != null)
+                backs.Add(meter.RemainderBar);
+        }
+        return backs;
+    }
+
+    // A sprite of no meter drawing a meter's remainder picture is a gauge that nothing fills: a
+    // person sees an empty box.
+    static void CheckGaugeBack(string shot, Drawn drawn, List<SpriteRoot> backs)
+    {
+        var sprite = (SpriteRoot)drawn.component;
+        if (sprite is UIMeterBar || backs.Contains(sprite) || sprite.Geometry.Texture == null)
+            return;
+        foreach (SpriteRoot back in backs)
+            if (back.Geometry.Texture == sprite.Geometry.Texture &&
+                back.CurrentFrame.texRect == sprite.CurrentFrame.texRect)
+            {
+                Log(GaugeBackFormat, shot, LanguageManager.PathOf(sprite.transform));
+                return;
+            }
     }
 
     // A small plain sprite (an arrow, a badge) standing partly past the screen's edge is cut there;
     // a panel or a backdrop may reach past it, a list's rows are its window's matter, and a box
-    // holding a text is told with its text.
-    static void CheckSpriteEdge(string shot, Drawn sprite)
+    // holding a text is told with its text. A gauge's remainder is a part of its meter, a control.
+    static void CheckSpriteEdge(string shot, Drawn sprite, List<SpriteRoot> backs)
     {
         Rect screen = sprite.camera.pixelRect;
-        if (sprite.component is SpriteControlBase || sprite.shown.width > screen.width / 4 ||
-            sprite.shown.height > screen.height / 4 || Inside(sprite.shown, screen) || !Overlap(sprite.shown, screen) ||
+        if (sprite.component is SpriteControlBase || backs.Contains((SpriteRoot)sprite.component) ||
+            sprite.shown.width > screen.width / 4 || sprite.shown.height > screen.height / 4 ||
+            Inside(sprite.shown, screen) || !Overlap(sprite.shown, screen) ||
             InScrollingList(sprite.component.transform))
             return;
         Log(SpriteEdgeFormat, shot, LanguageManager.PathOf(sprite.component.transform));

@@ -112,6 +112,10 @@ public partial class UIRootController : MonoBehaviour, IUiRoot, IBattleRoot
     partial void BuildPopupPool();
     partial void UpdateLabels();
     partial void UpdateIndicators();
+    partial void CheckLabels(string shot);
+
+    // What the shot check asks of the labels the root shows over the actors.
+    public void CheckShownLabels(string shot) { CheckLabels(shot); }
 
     public void Initialize()
     {

@@ -283,7 +283,8 @@ public class ItemEnchantScreen : MonoBehaviour, IBackClosable
         Shown(resultGroup, result);
         Shown(decorationA, true);
         Shown(decorationB, true);
-        Shown(decorationC, true);
+        // The bar backs the enchant's success rate: a composition has none to show on it.
+        Shown(decorationC, !composeMode);
         if (result)
         {
             SetCaption(resultOkButton, GameState.GetText(ConfirmKey));

@@ -589,5 +589,91 @@ namespace Morvask.Screens.RootTests
                      : new string[0];
             CollectionAssert.AreEqual(expected, Told());
         }
+
+        // The one line expected when told, none otherwise.
+        static void AssertTold(bool told, string line, string[] actual)
+        {
+            CollectionAssert.AreEqual(told ? new[] { line } : new string[0], actual);
+        }
+
+        UIButton Captioned(string name, string caption, Vector3 at, Transform parent = null)
+        {
+            UIButton button = Frame(name, at, parent);
+            button.label = Text("Label", caption, at + new Vector3(0, 0, -0.1f), button.transform);
+            return button;
+        }
+
+        // A skill's ranks numbered on their row, with and without the skill's name on it, and a
+        // lone figure (a page's number) that needs none.
+        [TestCase(3, null, true, TestName = "ranks with no name on their row")]
+        [TestCase(3, "Whirlwind", false, TestName = "ranks beside their skill's name")]
+        [TestCase(1, null, false, TestName = "a lone numbered control")]
+        public void ARowOfNumberedControlsIsToldUnlessATextNamesIt(int ranks, string name, bool told)
+        {
+            for (int rank = 1; rank <= ranks; ++rank)
+                Captioned("Rank " + rank, rank.ToString(), new Vector3(-120 + 50 * rank, -100, 0));
+            if (name != null)
+                Text("Name", name, new Vector3(100, -100, 0));
+            AssertTold(
+                told,
+                "The shot bag-open shows a row of numbered controls with no text naming it: \"1\" on LayoutPanel/Rank 1/Label",
+                Told().Where(line => line.Contains("numbered")).ToArray());
+        }
+
+        // The learn buttons of two currencies with one caption: alike with nothing by them, told
+        // apart by the price under one.
+        [TestCase(false, true)]
+        [TestCase(true, false)]
+        public void TwoControlsAlikeAreToldUnlessSomethingStandsByThem(bool priced, bool told)
+        {
+            Captioned("Learn First", "OK", new Vector3(-60, 0, 0));
+            Captioned("Learn Second", "OK", new Vector3(60, 0, 0));
+            if (priced)
+                Text("Price", "3", new Vector3(60, -25, 0));
+            AssertTold(
+                told,
+                "The shot bag-open shows two controls alike with nothing telling them apart: \"OK\" on LayoutPanel/Learn First and LayoutPanel/Learn Second",
+                Told());
+        }
+
+        // A table's three headings: one over no column where the others have theirs is told; a
+        // table with no rows yet has none under any, and is not.
+        [TestCase(true, true)]
+        [TestCase(false, false)]
+        public void AHeadingOverNoColumnIsToldWhereTheOthersHaveTheirs(bool rows, bool told)
+        {
+            UIButton panel = Frame("Table", new Vector3(0, 78, 1));
+            panel.Resize(300, 76);
+            Transform table = panel.transform;
+            Text("Skill", "Skill", new Vector3(-100, 100, 0), table);
+            Text("Now", "Now", new Vector3(0, 100, 0), table);
+            Text("Next", "Next", new Vector3(100, 100, 0), table);
+            if (rows)
+            {
+                Text("Row", "Focus", new Vector3(-100, 60, 0), table);
+                Text("Level", "Lv.3", new Vector3(0, 60, 0), table);
+            }
+            AssertTold(told,
+                       "The shot bag-open shows a heading whose column is missing: \"Next\" on LayoutPanel/Table/Next",
+                       Told());
+        }
+
+        // A dialog's bar backing a line, with the line (an enchant's success rate) and without it (a
+        // composition has no rate): only the empty bar is told.
+        [TestCase(true, false)]
+        [TestCase(false, true)]
+        public void AnEmptyBarOfAShownDialogIsTold(bool rate, bool told)
+        {
+            m_Blocker.layer = UIKitPlayer.kUILayer;
+            GameObject dialog = Keep(new GameObject("LayoutDialog"));
+            dialog.layer = UIKitPlayer.kUILayer;
+            Frame("Notice", new Vector3(0, 40, 0), dialog.transform);
+            Badge("Rate Back", new Vector3(0, -20, 0), dialog.transform).Resize(160, 16);
+            if (rate)
+                Text("Rate", "Success Rate: 90%", new Vector3(0, -20, -0.2f), dialog.transform);
+            UIRootController.SetModalBlocker(dialog.transform, true);
+            AssertTold(told, "The shot bag-open shows an empty bar: LayoutDialog/Rate Back", Told());
+            UIRootController.SetModalBlocker(dialog.transform, false);
+        }
     }
 }

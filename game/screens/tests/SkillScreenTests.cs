@@ -187,6 +187,22 @@ namespace Morvask.Screens.RootTests
             Assert.IsFalse(GameState.IsDirty(), "saved");
         }
 
+        // Two learn buttons alike, neither with its price, tell the player nothing: they stand only
+        // while a level on show is on offer to one of them.
+        [Test]
+        public void TheLearnButtonsStandOnlyWithALevelOnOffer()
+        {
+            Open();
+            Assert.IsFalse(m_Skills.learnButton.gameObject.active || m_Skills.learnSecondButton.gameObject.active,
+                           "no level chosen");
+            Tap(Icon("000000002"), false);
+            Assert.IsTrue(m_Skills.learnButton.gameObject.active && m_Skills.learnSecondButton.gameObject.active,
+                          "a level on offer");
+            m_Skills.OnLearnWithSecondCurrency();
+            Assert.IsFalse(m_Skills.learnButton.gameObject.active || m_Skills.learnSecondButton.gameObject.active,
+                           "the level learned");
+        }
+
         [Test]
         public void APassiveRowReadsAsItsSkillsName()
         {

@@ -1,4 +1,5 @@
 #include "tools/packer/GeneratedTextures.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -97,6 +98,35 @@ TEST(GeneratedTextures, NoiseBlendsSmoothlyAndRepeats)
     EXPECT_LT(worstStep, 20) << "16 pixels a lattice cell cannot jump";
 }
 
+// An arrow pointing up, its shaft narrower than its head: the notches beside the shaft stay outside,
+// the inside takes the second colour whole and a slanted edge lies between the two.
+TEST(GeneratedTextures, APolygonFillsItsOutlineWithSmoothSlantedEdges)
+{
+    nlohmann::json arrow = Pattern("polygon", 16, 16, 4);
+    arrow["points"] = { { 0.5, 1 }, { 1, 0.5 }, { 0.7, 0.5 }, { 0.7, 0 }, { 0.3, 0 }, { 0.3, 0.5 }, { 0, 0.5 } };
+    const std::vector<int> first = { 10, 20, 30, 255 }, second = { 200, 100, 50, 128 };
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    ASSERT_TRUE(GenerateTexture(arrow, width, height, rgba, error)) << error;
+    EXPECT_EQ(Pixel(rgba, 16, 7, 1), second) << "the shaft";
+    EXPECT_EQ(Pixel(rgba, 16, 7, 12), second) << "the head under its tip";
+    EXPECT_EQ(Pixel(rgba, 16, 1, 2), first) << "the notch left of the shaft";
+    EXPECT_EQ(Pixel(rgba, 16, 14, 2), first) << "the notch right of the shaft";
+    EXPECT_EQ(Pixel(rgba, 16, 1, 14), first) << "beside the tip";
+    // The head's left edge runs from (0, 8) to (8, 16) texels, through the texel (3, 11) corner to
+    // corner: that texel is about half of each colour.
+    const int red = Pixel(rgba, 16, 3, 11)[0];
+    EXPECT_GT(red, 60);
+    EXPECT_LT(red, 150);
+    // The same outline turned the other way round fills the same.
+    nlohmann::json reversed = arrow;
+    std::reverse(reversed["points"].begin(), reversed["points"].end());
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(GenerateTexture(reversed, width, height, again, error)) << error;
+    EXPECT_EQ(rgba, again);
+}
+
 TEST(GeneratedTextures, FaultsNameTheirKey)
 {
     struct Case
@@ -104,6 +134,7 @@ TEST(GeneratedTextures, FaultsNameTheirKey)
         const char* key;
         nlohmann::json value;
         const char* message;
+        const char* pattern = "noise";
     };
     const Case cases[] = {
         { "generate", "plasma", "\"generate\" must be" },
@@ -114,10 +145,18 @@ TEST(GeneratedTextures, FaultsNameTheirKey)
         { "colors", { { 1, 2, 3, 4 }, { 1, 2, 300, 4 } }, "colours of four bytes" },
         { "seed", "x", "\"seed\" must be" },
         { "shade", 1, "unknown key 'shade'" },
+        { "points", nullptr, "\"points\" must hold 3 to 64 points", "polygon" },
+        { "points", { { 0, 0 }, { 1, 0 } }, "\"points\" must hold 3 to", "polygon" },
+        { "points", { { 0, 0 }, { 1, 0 }, { 0.5, 1.5 } }, "from 0 to 1", "polygon" },
+        { "points", { { 0, 0 }, { 1, 0 }, { 0.5 } }, "points of two numbers", "polygon" },
+        { "points", { { 0, 0 }, { 1, 0 }, { "half", 1 } }, "points of two numbers", "polygon" },
+        { "points", nlohmann::json::array({ { 0, 0 }, { 1, 0 }, { 0.5, 1 } }).dump(), "\"points\" must", "polygon" },
+        { "cells", 17, "\"cells\" must be an integer from 1 to 16", "polygon" },
     };
     for (const Case& c : cases)
     {
-        nlohmann::json d = Pattern("noise", 8, 8, 2);
+        nlohmann::json d = Pattern(c.pattern, 8, 8, 2);
+        d["points"] = { { 0, 0 }, { 1, 0 }, { 0.5, 1 } };
         d[c.key] = c.value;
         int width = 0, height = 0;
         std::vector<uint8_t> rgba;

@@ -51,6 +51,11 @@ def add(o):
     return o["id"]
 
 
+# A shader the packer reads from its text, a path from this folder.
+def shader(id_, text, name):
+    add({"id": id_, "class": "Shader", "text": text, "fields": {"m_Name": name}})
+
+
 # A texture of one colour reads the same at any filtering: sampled at its nearest texel without mip
 # levels, it costs a software rasteriser far less per pixel.
 def tex(id_, name, rgb):
@@ -150,14 +155,7 @@ script(95, "SceneLightController")
 script(96, "GhostRoot")
 # The after-images: the figure's body drawn added over the scene in a pale blue, by the fade the
 # character's after-image windows give it.
-add(
-    {
-        "id": 83,
-        "class": "Shader",
-        "text": "../../player/shaders/Afterimage.shader",
-        "fields": {"m_Name": "Morvask/Afterimage"},
-    }
-)
+shader(83, "../../player/shaders/Afterimage.shader", "Morvask/Afterimage")
 tex(84, "Afterimage", [80, 120, 210])
 mat(85, "Afterimage", 84)
 objs[-1]["fields"]["m_Shader"] = 83
@@ -1274,16 +1272,23 @@ def icon_material(id_, name, texture, rgb):
 for skill, rgb in SKILL_COLOURS.items():
     icon_material(6200 + skill, "Skill %d Ready" % skill, 6206 + skill, rgb)
 icon_material(6199, "Skill Unready", 6191, [90, 90, 90])
-# The see-through look of actors the camera's view is blocked from.
+# The see-through look of actors the camera's view is blocked from: drawn over the wall in front.
+shader(86, "../../base/shaders/SeeThrough.shader", "Morvask/SeeThrough")
+tex(87, "See Through", [255, 255, 255])
 add(
     {
         "id": 82,
         "class": "Material",
         "fields": {
             "m_Name": "See Through",
-            "m_Shader": diffuse(),
+            "m_Shader": 86,
             "m_SavedProperties": {
-                "m_TexEnvs": [],
+                "m_TexEnvs": [
+                    {
+                        "first": {"name": "_MainTex"},
+                        "second": {"m_Texture": 87, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}},
+                    }
+                ],
                 "m_Floats": [],
                 "m_Colors": [{"first": {"name": "_Color"}, "second": {"r": 0.4, "g": 0.6, "b": 1, "a": 0.5}}],
             },
@@ -1466,7 +1471,11 @@ tex(9055, "Dummy", [210, 180, 90])
 mat(9056, "Dummy", 9055)
 
 
-def block(id_, name, layer, at, size, material, extra=None):
+# A box of the stage; one that `hides` actors behind it from the camera holds an occluder on the
+# camera occluders' layer (ids from id_ + 6), which the actors' view check meets: as high, and 0.1
+# in from each side (CameraView.OccluderInset), so that what walks into the box meets the box's own
+# collider, never the occluder.
+def block(id_, name, layer, at, size, material, extra=None, hides=False):
     comps = [
         {"first": 4, "second": id_ + 1},
         {"first": 33, "second": id_ + 2},
@@ -1499,11 +1508,26 @@ def block(id_, name, layer, at, size, material, extra=None):
     if extra:
         extra["m_GameObject"] = id_
         add({"id": id_ + 5, "class": "MonoBehaviour", "fields": extra})
+    if hides:
+        comps = [{"first": 4, "second": id_ + 7}, {"first": 65, "second": id_ + 8}]
+        fields = {"m_Component": comps, "m_Name": name + " Occluder", "m_Layer": 23, "m_IsActive": 1}
+        add({"id": id_ + 6, "class": "GameObject", "fields": fields})
+        scale = {"x": 1 - 0.2 / size[0], "y": 1, "z": 1 - 0.2 / size[2]}
+        add(
+            {
+                "id": id_ + 7,
+                "class": "Transform",
+                "fields": {"m_GameObject": id_ + 6, "m_Father": id_ + 1, "m_LocalScale": scale},
+            }
+        )
+        collider = {"m_GameObject": id_ + 6, "m_Size": {"x": 1, "y": 1, "z": 1}}
+        add({"id": id_ + 8, "class": "BoxCollider", "fields": collider})
+        next(o for o in objs if o["id"] == id_ + 1)["fields"]["m_Children"] = [id_ + 7]
 
 
 block(9100, "Ground", 10, [0, -0.5, 0], [40, 1, 40], 9052)
-block(9110, "Wall", 16, [-4, 1, 2], [0.5, 2, 6], 9054)
-block(9120, "Pillar", 17, [5, 1.5, 6], [1, 3, 1], 9054)
+block(9110, "Wall", 16, [-4, 1, 2], [0.5, 2, 6], 9054, hides=True)
+block(9120, "Pillar", 17, [5, 1.5, 6], [1, 3, 1], 9054, hides=True)
 for i, at in enumerate(([0, 1, 2.2], [2.5, 1, 4], [-2, 1, 5.5])):
     block(
         9200 + 10 * i,

@@ -17,8 +17,8 @@ and continue screens, the player's gauges, potions, combo and fever, and the tou
 labels over the actors are its prefabs in the shared assets), and the stage root with its variant,
 its drops (every kill drops the gold coin; the second stage's kills may drop potions and the
 warriors' helmet too, "Helmet/R_Warrior/Helmet_Drop" in the shared assets, beside a blade, an
-accessory and an enhance material, which its chest drops with its potions), spawn points and trigger
-zones:
+accessory and an enhance material, which its chest drops with its potions, and the timed effects'
+scrolls a room's wave may lay), spawn points and trigger zones:
 
 - Stage01 (stage 101): two waves from spawn points that start themselves, taking turns by key: two
   groups of goblins (two, then three), then a horde of fourteen stronger goblins (level 10), enough
@@ -98,6 +98,18 @@ def yaw(degrees):
 
 def colour(r, g, b):
     return {"r": r / 255.0, "g": g / 255.0, "b": b / 255.0, "a": 1}
+
+
+# The layer of what hides an actor from the camera (the actors' OccluderMask).
+OCCLUDER_LAYER = 23
+# How far an occluder stands inside its box's sides (the actors' CameraView.OccluderInset): a
+# figure walking into the box meets the box's own collider, never the occluder.
+OCCLUDER_INSET = 0.1
+
+
+# An occluder's scale in its box of `size`: as high, and the inset in from each side.
+def occluder_scale(size):
+    return (1 - 2 * OCCLUDER_INSET / size[0], 1, 1 - 2 * OCCLUDER_INSET / size[2])
 
 
 class Description:
@@ -202,9 +214,24 @@ class Description:
         )
         return id_ + 1
 
-    # A drawn box: five ids from id_ (object, transform, filter, renderer, collider).
+    # A drawn box: five ids from id_ (object, transform, filter, renderer, collider). One that
+    # `hides` actors behind it from the camera holds an occluder (three ids more), which the actors'
+    # view check meets, so that they take their see-through look there.
     def box(
-        self, id_, name, at, size, mesh, material, layer=0, parent=None, collider=True, trigger=False, active=1, turn=0
+        self,
+        id_,
+        name,
+        at,
+        size,
+        mesh,
+        material,
+        layer=0,
+        parent=None,
+        collider=True,
+        trigger=False,
+        active=1,
+        turn=0,
+        hides=False,
     ):
         components = [(4, id_ + 1), (33, id_ + 2), (23, id_ + 3)] + ([(65, id_ + 4)] if collider else [])
         self.game_object(id_, name, components, active=active, layer=layer)
@@ -212,13 +239,20 @@ class Description:
         self.add({"id": id_ + 2, "class": "MeshFilter", "fields": {"m_GameObject": id_, "m_Mesh": mesh}})
         self.add({"id": id_ + 3, "class": "MeshRenderer", "fields": {"m_GameObject": id_, "m_Materials": [material]}})
         if collider:
-            self.add(
-                {
-                    "id": id_ + 4,
-                    "class": "BoxCollider",
-                    "fields": {"m_GameObject": id_, "m_Size": vec((1, 1, 1)), "m_IsTrigger": trigger},
-                }
-            )
+            self.box_collider(id_ + 4, id_, trigger)
+        if hides:
+            self.game_object(id_ + 5, name + " Occluder", [(4, id_ + 6), (65, id_ + 7)], layer=OCCLUDER_LAYER)
+            self.transform(id_ + 6, id_ + 5, parent=id_ + 1, scale=occluder_scale(size))
+            self.box_collider(id_ + 7, id_ + 5, False)
+
+    def box_collider(self, id_, owner, trigger):
+        self.add(
+            {
+                "id": id_,
+                "class": "BoxCollider",
+                "fields": {"m_GameObject": owner, "m_Size": vec((1, 1, 1)), "m_IsTrigger": trigger},
+            }
+        )
 
     def point_light(self, id_, name, at, rgb, intensity, reach, parent=None):
         self.game_object(id_, name, [(4, id_ + 1), (108, id_ + 2)])
@@ -315,6 +349,20 @@ drop_prefab(
 drop_prefab(
     31300, "Material Drop", "enhancematerial/item900020_drop", "PlainDrop", MATERIAL, (120, 200, 230), (0.3, 0.2, 0.3)
 )
+# The scrolls of the timed effects, which a room's wave may lay as its monsters' drops: each by its
+# own path, as the item manager asks for one by its type.
+for k, (scroll, rgb) in enumerate(
+    ((900903, (240, 120, 60)), (900904, (90, 160, 240)), (900905, (120, 230, 120)), (900906, (220, 120, 230)))
+):
+    drop_prefab(
+        31400 + 100 * k,
+        "Scroll Drop %d" % scroll,
+        "timedeffect/item%d_drop" % scroll,
+        "PlainDrop",
+        scroll,
+        rgb,
+        (0.35, 0.1, 0.25),
+    )
 screens = os.path.join(here, "..", "..", "..", "screens", "content")
 screen_prefabs = json.load(open(os.path.join(screens, "prefabs.json")))
 for o in screen_prefabs["objects"]:
@@ -416,7 +464,7 @@ def level_base(obstacles):
     """The actors' level without its dummies, residents and the obstacles left out, and the parts every stage has."""
     keep = [copy.deepcopy(o) for o in actor_level["objects"] if o["id"] not in DUMMIES and o["id"] not in RESIDENTS]
     if not obstacles:
-        dropped = {9110 + k for k in range(5)} | {9120 + k for k in range(5)}
+        dropped = {9110 + k for k in range(9)} | {9120 + k for k in range(9)}
         keep = [o for o in keep if o["id"] not in dropped]
     level = Description(keep, 2)
     for cls in (
@@ -872,8 +920,8 @@ def second_stage():
     iron = level.material(10006, "Gate Iron", (70, 70, 80))
     bone = level.material(10008, "Totem Bone", (225, 215, 180))
     across = -45  # a wall's length along the screen's depth, across the way
-    level.box(10010, "East Pillar", yard(3, -8, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
-    level.box(10020, "West Pillar", yard(-2, 8, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17)
+    level.box(10010, "East Pillar", yard(3, -8, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17, hides=True)
+    level.box(10020, "West Pillar", yard(-2, 8, 1.5), (1.2, 3, 1.2), 9050, stone, layer=17, hides=True)
     # The brazier's light is one the player's character keeps per-vertex, off at the lowest quality.
     level.point_light(10040, "Brazier Light", yard(13, -3, 2.5), (255, 150, 70), 1.2, 9.0)
     level.tag(10040, "SceneLight")
@@ -1324,7 +1372,7 @@ def tower_floor():
             ("West Wall", (-12, 1.5, 0), (1, 3, 24)),
         )
     ):
-        level.box(10010 + 10 * k, name, at, size, 9050, stone, layer=16, parent=10091)
+        level.box(10010 + 10 * k, name, at, size, 9050, stone, layer=16, parent=10091, hides=True)
     level.point_light(10060, "Floor Torch", (0, 3, 0), (255, 200, 140), 1.0, 14.0)
     level.tag(10060, "SceneLight")
     stage_settings(
@@ -1388,7 +1436,7 @@ def room_stage():
             ("West Wall", (-14, 1, 3), (1, 2, 22)),
         )
     ):
-        level.box(10010 + 10 * k, name, at, size, 9050, stone, layer=16)
+        level.box(10010 + 10 * k, name, at, size, 9050, stone, layer=16, hides=True)
     # The arena's torches are a light group, which stays on while the player's character is near it.
     level.game_object(10080, "Arena Torches", [(4, 10081)])
     level.transform(10081, 10080, (0, 0, 6))

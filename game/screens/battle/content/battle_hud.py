@@ -205,6 +205,18 @@ def atlas(f, base, out):
                         "cells": 2,
                         "colors": [[250, 90, 60, 255], [250, 200, 60, 255]],
                     },
+                    # The ally's arrow points up, as an indicator is drawn unturned, so that its
+                    # turn towards the screen's edge shows which way the ally is; green, not the
+                    # enemy's orange.
+                    {
+                        "name": "ally-arrow",
+                        "generate": "polygon",
+                        "width": 32,
+                        "height": 32,
+                        "cells": 4,
+                        "colors": [[120, 235, 150, 0], [120, 235, 150, 255]],
+                        "points": [[0.5, 1], [1, 0.45], [0.68, 0.45], [0.68, 0], [0.32, 0], [0.32, 0.45], [0, 0.45]],
+                    },
                     {
                         "name": "coin",
                         "generate": "checker",
@@ -268,6 +280,22 @@ def atlas(f, base, out):
                         "height": 8,
                         "cells": 1,
                         "colors": [[0, 0, 0, 150], [0, 0, 0, 150]],
+                    },
+                    {
+                        "name": "fever-fill",
+                        "generate": "checker",
+                        "width": 8,
+                        "height": 8,
+                        "cells": 1,
+                        "colors": [[240, 110, 20, 255], [240, 110, 20, 255]],
+                    },
+                    {
+                        "name": "fever-frame",
+                        "generate": "frame",
+                        "width": 32,
+                        "height": 16,
+                        "cells": 2,
+                        "colors": [[255, 240, 120, 255], [30, 30, 30, 255]],
                     },
                     {
                         "name": "fever",
@@ -599,13 +627,13 @@ def labels(f, base, s, out):
         quad(base + 242, s["UIMeterBar"], M, 1.0, 0.1, ["Meter filled", "Meter remainder"], ["bar-fill", "bar-back"]),
     )
     wired["hpBarPrefab"] = base + 241
-    for k, (field, name) in enumerate(
-        (("enemyIndicatorPrefab", "Enemy Indicator"), ("allyIndicatorPrefab", "Ally Indicator"))
+    for k, (field, name, cell) in enumerate(
+        (("enemyIndicatorPrefab", "Enemy Indicator", "arrow"), ("allyIndicatorPrefab", "Ally Indicator", "ally-arrow"))
     ):
         id_ = base + 250 + 10 * k
         # A sprite, not a control: an arrow at the screen's edge must not take the taps meant for
         # the buttons it lies over.
-        f.node(id_, name, (0, 0, 0), UI_LAYER, quad(id_ + 2, s["StateSprite"], M, 32, 32, ["Idle"], ["arrow"]))
+        f.node(id_, name, (0, 0, 0), UI_LAYER, quad(id_ + 2, s["StateSprite"], M, 32, 32, ["Idle"], [cell]))
         wired[field] = id_ + 1
     return wired
 
@@ -817,7 +845,7 @@ def player_hud(f, p, camera, s):
                     "potionCooldownTexts": [potions + 39, potions + 69],
                     "comboCounter": combo,
                     "comboDigits": [combo + 14, combo + 24, combo + 34],
-                    "feverGauge": p + 60,
+                    "feverGauge": p + 64,
                     "feverEffect": p + 70,
                     "feverText": p + 84,
                     "feverCaption": "FEVER",
@@ -853,7 +881,10 @@ def player_hud(f, p, camera, s):
         parent=p,
         active=False,
     )
-    f.node(p + 60, "Fever Gauge", (120, 40, 0), UI_LAYER, plate(p + 62, B, M, 60, 10, "bar-back"), parent=p)
+    # The way to fever: the count's share of its threshold, inside a frame of the effect's colours.
+    meter(f, p + 60, "Fever Gauge", (120, 40, 0), p, meter_script, 60, 10, "fever-fill")
+    frame = quad(p + 67, s["StateSprite"], M, 64, 14, ["Idle"], ["fever-frame"])
+    f.node(p + 65, "Fever Frame", (0, 0, 0.05), UI_LAYER, frame, parent=p + 60)
     f.node(p + 70, "Fever Effect", (120, 40, 0), UI_LAYER, plate(p + 72, B, M, 64, 20, "fever"), parent=p, active=False)
     f.node(p + 80, "Fever Text", (0, 0, -0.1), UI_LAYER, text(p + 82, T, M, "FEVER", 0.8), parent=p + 70, active=False)
     f.node(

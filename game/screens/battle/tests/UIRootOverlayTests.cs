@@ -178,13 +178,49 @@ namespace Morvask.Screens.Battle.Tests
             Assert.IsNull(FlowLinks.BattleRoot, "a root that goes takes the link with it");
         }
 
+        // A member who leaves the room is taken off the stage without falling: its name must go with
+        // it, not stay standing where it was last, while the names of those who stay go on following.
+        [Test]
+        public void ANameFollowsItsActorAndGoesWhenTheActorIsTakenAway()
+        {
+            ActorController leaver = Actor("Leaver", new Vector3(0, 0, 5), 1);
+            ActorController stayer = Actor("Stayer", new Vector3(4, 0, 5), 1);
+            leaver.actorId = 1002;
+            leaver.displayName = "Tamsin";
+            stayer.actorId = 1001;
+            stayer.displayName = "Gwenna";
+            root.AddNameLabel(leaver.transform, 0);
+            root.AddNameLabel(stayer.transform, 0);
+            Transform gone = root.nameLabels[0].label, kept = root.nameLabels[1].label;
+            Assert.AreEqual("Name Label of actor 1002", gone.name);
+            Assert.AreEqual("Tamsin", ((SpriteText)gone.GetComponent(typeof(SpriteText))).Text);
+            leaver.transform.position = new Vector3(1, 0, 5);
+            Run(0.1f);
+            Assert.AreEqual(new Vector3(1, 0, 5) + Vector3.up*(1.5f * 2f), gone.position, "over its actor");
+
+            Object.DestroyImmediate(leaver.gameObject);
+            stayer.transform.position = new Vector3(3, 0, 5);
+            Run(0.1f);
+            Assert.IsTrue(gone == null, "the leaver's name went with it");
+            Assert.AreEqual(1, root.nameLabels.Count);
+            Assert.AreSame(kept, root.nameLabels[0].label);
+            Assert.AreEqual(new Vector3(3, 0, 5) + Vector3.up*(1.5f * 2f), kept.position, "the stayer's follows on");
+        }
+
+        // A goblin of its id and HP before the camera, its bar shown.
+        ActorController GoblinWithBar(int id, float hp)
+        {
+            ActorController goblin = Actor("Goblin", new Vector3(0, 0, 5), UIRootController.MonsterKind);
+            goblin.actorId = id;
+            goblin.hp = hp;
+            root.ShowHpBar(goblin.transform);
+            return goblin;
+        }
+
         [Test]
         public void AnHpBarShowsTheRatioFollowsItsActorAndGoesFiveSecondsAfterTheLastHit()
         {
-            ActorController target = Actor("Goblin", new Vector3(0, 0, 5), UIRootController.MonsterKind);
-            target.actorId = 77;
-            target.hp = 40f;
-            root.ShowHpBar(target.transform);
+            ActorController target = GoblinWithBar(77, 40f);
             HpBarSlot slot = root.hpBars[root.hpBarIndexById[77]];
             Assert.AreEqual(0.06f + 0.91f * 0.25f, ((UIMeterBar)slot.bar.GetComponent(typeof(UIMeterBar))).Value,
                             1e-4f);
@@ -198,15 +234,31 @@ namespace Morvask.Screens.Battle.Tests
             Run(1.2f);
             Assert.IsFalse(slot.bar.gameObject.active, "gone five seconds after the last refresh");
             Assert.IsFalse(root.hpBarIndexById.ContainsKey(77));
+        }
 
+        // A monster's death releases its bar, then the blow that killed it refreshes the gauge; a
+        // monster may also lie dead with a little HP left. None of them keeps a bar.
+        [Test]
+        public void NoBarStandsOverADeadActor()
+        {
+            ActorController target = GoblinWithBar(79, 40f);
+            HpBarSlot slot = root.hpBars[root.hpBarIndexById[79]];
             target.hp = 0f;
             root.ShowHpBar(target.transform);
-            Assert.IsTrue(root.hpBarIndexById.ContainsKey(77), "a new actor at no HP still shows a bar");
-            Assert.AreEqual(
-                0.06f, ((UIMeterBar)root.hpBars[root.hpBarIndexById[77]].bar.GetComponent(typeof(UIMeterBar))).Value,
-                1e-4f);
+            Assert.IsFalse(slot.bar.gameObject.active, "one on show at no HP goes at once");
             root.ShowHpBar(target.transform);
-            Assert.IsFalse(root.hpBarIndexById.ContainsKey(77), "one on show at no HP goes at once");
+            Assert.IsFalse(root.hpBarIndexById.ContainsKey(79), "the killing blow's refresh shows none again");
+            Assert.IsFalse(root.hpBars.Exists(shown => shown.bar.gameObject.active), "no bar at the empty fill");
+
+            target.hp = 30f;
+            root.ShowHpBar(target.transform);
+            Assert.IsTrue(root.hpBarIndexById.ContainsKey(79));
+            target.Die();
+            target.hp = 0.5f;
+            Run(0.05f);
+            Assert.IsFalse(root.hpBarIndexById.ContainsKey(79), "a dead actor's bar goes with the next frame");
+            root.ShowHpBar(target.transform);
+            Assert.IsFalse(root.hpBarIndexById.ContainsKey(79), "and a dead actor gets none");
         }
 
         [Test]

@@ -244,22 +244,29 @@ namespace Morvask.Screens.Battle.ContentTests
                            (Action<IPlayerHud>)(h =>
                                                 {
                                                     h.ClearFeverText();
-                                                    h.ShowFever(true);
+                                                    h.ShowFever(true, 1f);
                                                     h.SetFeverBlink(0.6f);
                                                 }),
-                           (Func<PlayerHudPanel, string>)(p => p.feverGauge.active + " " + p.feverEffect.active + " " +
-                                                               p.feverText.Text + " " + p.feverBlink),
+                           (Func<PlayerHudPanel, string>)(p => p.feverGauge.gameObject.active + " " +
+                                                               p.feverEffect.active + " " + p.feverText.Text + " " +
+                                                               p.feverBlink),
                            "False True FEVER 0.6" },
             new object[] { "fever over",
                            (Action<IPlayerHud>)(h =>
                                                 {
-                                                    h.ShowFever(true);
+                                                    h.ShowFever(true, 1f);
                                                     h.ClearFeverText();
-                                                    h.ShowFever(false);
+                                                    h.ShowFever(false, 0f);
                                                 }),
-                           (Func<PlayerHudPanel, string>)(p => p.feverGauge.active + " " + p.feverEffect.active + " [" +
-                                                               p.feverText.Text + "]"),
-                           "True False []" },
+                           (Func<PlayerHudPanel, string>)(p => p.feverGauge.gameObject.active + " " +
+                                                               p.feverEffect.active + " [" + p.feverText.Text + "] " +
+                                                               p.feverGauge.Value),
+                           "True False [] 0" },
+            new object[] { "on the way to fever", (Action<IPlayerHud>)(h => h.ShowFever(false, 0.25f)),
+                           (Func<PlayerHudPanel, string>)(p => p.feverGauge.gameObject.active + " " +
+                                                               p.feverGauge.Value + " " +
+                                                               p.feverGauge.RemainderBar.gameObject.active),
+                           "True 0.25 True" },
             new object[] {
                 "hub revive countdown", (Action<IPlayerHud>)(h => h.ShowHubReviveCountdown(true, "Revive : 3")),
                 (Func<PlayerHudPanel, string>)(p => Shown(p.hubReviveLabel) + " " + p.reviveLabel.gameObject.active),
@@ -502,6 +509,32 @@ namespace Morvask.Screens.Battle.ContentTests
         }
 
         // The continue screen's price draws the icon of the currency it asks: a gem is not a coin.
+        // An arrow is drawn unturned pointing up and turned towards the edge its actor lies beyond: the
+        // ally's is pointed, so the turn shows, and is its own beside the enemy's.
+        [Test]
+        public void TheAllysArrowPointsUpAndIsNotTheEnemys()
+        {
+            UIRootController root = Find<UIRootController>("UI Camera");
+            var ally = (StateSprite)root.allyIndicatorPrefab.GetComponent(typeof(StateSprite));
+            var enemy = (StateSprite)root.enemyIndicatorPrefab.GetComponent(typeof(StateSprite));
+            Assert.IsNotNull(ally, "the ally's arrow is a sprite");
+            Assert.IsNotNull(enemy, "the enemy's arrow is a sprite");
+            Assert.AreNotEqual(enemy.states[0].frameTextureIds[0], ally.states[0].frameTextureIds[0],
+                               "the ally's arrow has its own picture");
+            var atlas = (Texture2D)ally.renderer.sharedMaterial.mainTexture;
+            Rect cell = ally.states[0].frames[0].texRect;
+            Func<float, float, float> alpha = (u, v) =>
+                atlas
+                    .GetPixel(Mathf.FloorToInt((cell.x + u * cell.width) * atlas.width),
+                              Mathf.FloorToInt((cell.y + v * cell.height) * atlas.height))
+                    .a;
+            Assert.Greater(alpha(0.5f, 0.92f), 0.9f, "its tip at the top");
+            Assert.Greater(alpha(0.5f, 0.08f), 0.9f, "its shaft at the bottom");
+            foreach (var corner in new[] { new Vector2(0.08f, 0.92f), new Vector2(0.92f, 0.92f),
+                                           new Vector2(0.08f, 0.08f), new Vector2(0.92f, 0.08f) })
+                Assert.Less(alpha(corner.x, corner.y), 0.1f, "clear at its corner " + corner);
+        }
+
         [TestCase(0, "coin")]
         [TestCase(1, "gem")]
         [TestCase(2, "crystal")]
@@ -560,7 +593,7 @@ namespace Morvask.Screens.Battle.ContentTests
             panel.SetPotionCount(1, 2);
             panel.SetPotionCount(2, 1);
             panel.SetPotionCooldown(2, true, "4");
-            panel.ShowFever(false);
+            panel.ShowFever(false, 0.5f);
             panel.ShowComboDigits(5, 1, 0, 2);
             EndPops(panel);
             panel.SetLowHpOverlay(false, 1f);
