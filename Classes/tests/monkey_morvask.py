@@ -2,13 +2,13 @@
 (morvask --monkey SEED) gives random input from the seed, and this runner does what it asks of the
 server's side and checks, all along, what must hold whatever a person does.
 
-Usage: monkey_morvask.py [--window] [--moves [FIRST-]LAST | --seconds S] [--lead <script.play>[:LINE][,...] [--new-week]]
-                         [--guest-lead <script.play>[:LINE]] <morvask> <seed> <folder>
+Usage: monkey_morvask.py [--window] [--moves [FIRST-]LAST | --seconds S] [--lead <script.play>[:LINE|:SHOT][,...] [--new-week]]
+                         [--guest-lead <script.play>[:LINE|:SHOT]] <morvask> <seed> <folder>
 
 The player runs headless, or with --window in a window under a virtual X server, against the game
 server the build gathers beside it (play_morvask.py's), with its user data, shots and log in <folder>.
---lead plays a script first (up to its line LINE; scripts joined by commas one after the other), from
-the new installation, and the monkey takes over where it ends; with --new-week the game server is
+--lead plays a script first (up to its line LINE, a step, or its shot SHOT; scripts joined by commas one
+after the other), from the new installation, and the monkey takes over where it ends; with --new-week the game server is
 restarted then with the rankings' week over, as at the weekly reset, so that the monkey meets the
 rewards of the standing the lead reached.
 --guest-lead plays a script in a second player beside the lead (a new installation of its own, its
@@ -289,17 +289,33 @@ def watch(process, output, server, guest, limit, deadline, new_week):
 
 
 def lead(option, folder):
-    """The scripts an option names, each up to the line it gives, one after the other, written into the
-    folder as one."""
+    """The scripts an option names, each up to the step it gives (its line's number, or the name of its
+    shot), one after the other, written into the folder as one."""
     lines = []
     for part in option.split(","):
-        script, _, line = part.partition(":")
+        script, _, end = part.partition(":")
         steps = open(script, encoding="utf-8").read().splitlines()
-        lines += steps[: int(line)] if line else steps
+        if end:
+            steps = steps[: lead_end(steps, end, part)]
+        lines += steps
     path = os.path.join(folder, "lead.play")
     with open(path, "w", encoding="utf-8") as kept:
         kept.write("\n".join(lines) + "\n")
     return path
+
+
+def lead_end(steps, end, part):
+    """The number of the script's line a lead ends on: a step's own, or its shot's of that name. A line
+    that drifted onto a comment or a blank as the script grew would end the lead quietly elsewhere."""
+    if not end.isdigit():
+        shots = [number for number, step in enumerate(steps, 1) if step.split() == ["shot", end]]
+        if len(shots) != 1:
+            raise SystemExit("FAILED: the lead %s names no shot of its script once" % part)
+        return shots[0]
+    last = int(end)
+    if not 1 <= last <= len(steps) or not steps[last - 1].strip() or steps[last - 1].lstrip().startswith("#"):
+        raise SystemExit("FAILED: the lead %s does not end on a step of its script" % part)
+    return last
 
 
 def restarted(log, move, restarts):

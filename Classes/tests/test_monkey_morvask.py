@@ -112,6 +112,31 @@ class LogTests(unittest.TestCase):
         self.assert_faults([("lost at the runner's restart", moves([lost]), [])], restarts=[1])
 
 
+class LeadTests(unittest.TestCase):
+    def test_a_lead_ends_on_a_step_of_its_script_by_its_number_or_its_shots_name(self):
+        script = ["# The home screen.", "tap 10 20", "", "shot home", "wait 1", "shot twice", "shot twice"]
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "road.play")
+            with open(path, "w", encoding="utf-8") as kept:
+                kept.write("\n".join(script) + "\n")
+            for end, steps in (("2", 2), ("home", 4), ("5", 5)):
+                with self.subTest(end):
+                    with open(monkey_morvask.lead(path + ":" + end, folder), encoding="utf-8") as joined:
+                        self.assertEqual(script[:steps], joined.read().splitlines())
+            for end, fault in (
+                ("1", "does not end on a step of its script"),
+                ("3", "does not end on a step of its script"),
+                ("8", "does not end on a step of its script"),
+                ("0", "does not end on a step of its script"),
+                ("floor", "names no shot of its script once"),
+                ("twice", "names no shot of its script once"),
+            ):
+                with self.subTest(end):
+                    with self.assertRaises(SystemExit) as refused:
+                        monkey_morvask.lead(path + ":" + end, folder)
+                    self.assertEqual("FAILED: the lead %s:%s %s" % (path, end, fault), str(refused.exception))
+
+
 class ShotTests(unittest.TestCase):
     def test_a_shot_of_the_monkey_showing_magenta_names_its_move(self):
         with tempfile.TemporaryDirectory() as folder:

@@ -129,8 +129,20 @@ namespace host
             m_HomewardLeft = kHomewardMoves;
         if (m_BackKeysLeft == 0 && m_HomewardLeft == 0 && m_HomeSeen && screen.menu && !screen.homePanel &&
             !screen.modal && !screen.keyboardDone && GetMove() % kBackProbePeriod == 0)
+        {
             m_BackKeysLeft = kBackProbeKeys + 1;
-        m_BackKeysLeft = screen.homePanel ? 0 : m_BackKeysLeft;
+            m_ProbingDialog = false;
+        }
+        // A dialog over home hides the home a back key could reach through it: each is probed as it
+        // first shows, whatever the move.
+        if (m_BackKeysLeft == 0 && m_HomewardLeft == 0 && screen.homePanel && screen.modal && !screen.keyboardDone &&
+            m_DialogsProbed.insert(screen.shown).second)
+        {
+            m_BackKeysLeft = kBackProbeKeys + 1;
+            m_ProbingDialog = true;
+        }
+        const bool probeDone = m_ProbingDialog ? screen.home : screen.homePanel;
+        m_BackKeysLeft = probeDone ? 0 : m_BackKeysLeft;
         // A dialog left up a while is closed as a person would close it, home or not.
         MonkeyMove move = m_BackKeysLeft > 0                                    ? BackProbe(screen)
                           : m_HomewardLeft > 0 || m_ModalMoves > kModalPatience ? Homeward(screen, draw)
@@ -154,9 +166,10 @@ namespace host
             std::string controls;
             for (const ShownControl& control : screen.controls)
                 controls += (controls.empty() ? "" : ", ") + control.name;
-            Fail("the back key " + std::to_string(kBackProbeKeys) +
-                 " times in a row from a menu screen brought neither " +
-                 "home nor its question (the screen's controls: " + (controls.empty() ? "none" : controls) + ")");
+            Fail("the back key " + std::to_string(kBackProbeKeys) + " times in a row " +
+                 (m_ProbingDialog ? "on a dialog over home did not close it"
+                                  : "from a menu screen brought neither home nor its question") +
+                 " (the screen's controls: " + (controls.empty() ? "none" : controls) + ")");
             return {};
         }
         return BackKey("back-key probe: the back key");

@@ -1,6 +1,7 @@
 #pragma once
 #include "Platform/Host/PlayScript.h"
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@
 // did, and a run started again from a move goes on as the first would have. Each new screen or
 // dialog it meets it shoots, which has the game check its texts and layout. Every so often it tries
 // to go home and fails when it cannot within a few moves, and now and then presses the back key a few
-// times in a row on a menu screen, which must bring home or its question; a modal dialog left up a
-// while it closes, and fails when the dialog stays up through taps on its controls.
+// times in a row on a menu screen, which must bring home or its question, and on each dialog over home
+// it meets, which they must close; a modal dialog left up a while it closes, and fails when the
+// dialog stays up through taps on its controls.
 namespace host
 {
     // A control a person sees: its name and the rectangle it covers, in the window's points, y down.
@@ -78,7 +80,7 @@ namespace host
         // Moves to close a modal dialog (taps on its controls, or the back key) within which it must close.
         static constexpr int kModalTaps = 8;
         // Moves between back-key probes on a menu screen, once home was seen: that many back keys in a
-        // row must bring home or its question.
+        // row must bring home or its question, or close a dialog over home the first time it shows.
         static constexpr int kBackProbePeriod = 50;
         static constexpr int kBackProbeKeys = 5;
 
@@ -97,6 +99,8 @@ namespace host
         int m_BackKeysLeft = 0; // back keys left of a probe
         int m_ModalTaps = 0; // moves to close it
         std::string m_ModalControls; // its controls, to tell one dialog from the next
+        bool m_ProbingDialog = false; // the probe started on a dialog over home, which the keys must close
+        std::set<std::string> m_DialogsProbed; // the dialogs over home a probe started on
         std::string m_Shown; // the screen the last shot was taken of
         bool m_ShotTaken = false;
         std::string m_Failure;

@@ -1,4 +1,5 @@
 #include "Platform/Host/Monkey.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -221,4 +222,38 @@ TEST(Monkey, TheBackKeyInARowMustBringHomeOrItsQuestion)
                                   "question (the screen's controls: Stage Button, Shop Button, Back Button)");
     EXPECT_EQ(reach(battle, battle, fights), 0) << "no probe off the menu";
     EXPECT_EQ(fights.GetFailure(), "");
+}
+
+// A dialog over home hides the home a back key may reach through it: each, as it first shows, has
+// the back key until home stands bare again, whatever the move; the same dialog again is not probed.
+TEST(Monkey, TheBackKeyMustCloseEachDialogOverHomeAsItFirstShows)
+{
+    host::MonkeyScreen home = Menu(), window = Menu(), question = Menu();
+    home.home = home.homePanel = home.menu = true;
+    window.homePanel = window.menu = window.modal = true;
+    window.shown = "dialog Device Info(Clone): Device Info(Clone)";
+    question.homePanel = question.menu = question.modal = true;
+    question.shown = "dialog Overlay(Clone): First Second";
+    const auto probe = [](const host::MonkeyMove& move) { return move.what == "back-key probe: the back key"; };
+    // The keys on a dialog until the screen they bring is home, counted.
+    const auto keys = [&](host::Monkey& monkey, const std::vector<const host::MonkeyScreen*>& brought) {
+        int count = 0;
+        for (host::MonkeyMove move = monkey.Next(window); probe(move);
+             move = monkey.Next(*brought[std::min(size_t(count), brought.size()) - 1]))
+            ++count;
+        return count;
+    };
+    host::Monkey closes(13, 7), asks(13, 7), stays(13, 7);
+    closes.Next(home);
+    EXPECT_EQ(keys(closes, { &home }), 1) << "a key that closes the window ends the probe";
+    EXPECT_FALSE(probe(closes.Next(window))) << "the same window again goes unprobed";
+    EXPECT_EQ(closes.GetFailure(), "");
+    // The question to quit drawn into the window is no home: the keys go on until it stands bare.
+    asks.Next(home);
+    EXPECT_EQ(keys(asks, { &question, &home }), 2);
+    EXPECT_EQ(asks.GetFailure(), "");
+    stays.Next(home);
+    EXPECT_EQ(keys(stays, { &question, &window }), host::Monkey::kBackProbeKeys);
+    EXPECT_EQ(stays.GetFailure(), "the back key 5 times in a row on a dialog over home did not close it (the "
+                                  "screen's controls: Stage Button, Shop Button, Back Button)");
 }

@@ -181,6 +181,8 @@ public class LanguageManager : MonoBehaviour
         }
         if (DataLinks.CheckShownLayout != null)
             DataLinks.CheckShownLayout(shot);
+        if (DataLinks.CheckShownBattle != null)
+            DataLinks.CheckShownBattle(shot);
         GameLog.Log(string.Format(CheckedFormat, shot, shownCount, missing));
     }
 

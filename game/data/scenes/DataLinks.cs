@@ -23,6 +23,8 @@ public static class DataLinks
     public static Action ReportUserState;
     // Logs what a play script's shot shows out of place, as its texts are checked.
     public static Action<string> CheckShownLayout;
+    // Logs what a play script's shot shows of a battle that must have stopped.
+    public static Action<string> CheckShownBattle;
     // What the items in the world need of the scene; null without one.
     public static IDropWorld Drops;
 

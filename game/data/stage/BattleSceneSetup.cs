@@ -33,6 +33,8 @@ public class BattleSceneSetup : MonoBehaviour
     void Awake()
     {
         Instance = this;
+        if (DataLinks.CheckShownBattle == null)
+            DataLinks.CheckShownBattle = WonStageCheck.Check;
         StageSceneLoader.ReleaseLoadingScene();
         activeStage = SelectStageVariant();
         SetupCamera();

@@ -80,13 +80,18 @@ public class HomeScreen : MonoBehaviour
                 buttons[i].Text = GameState.GetText(CaptionKeys[i]);
     }
 
-    // Whose home it is: the character's name and level under the stand.
     void ShowCharacter()
     {
         if (infoLabel != null)
-            infoLabel.Text = GameState.GetCurrentCharacter() == null
-                                 ? ""
-                                 : GameState.GetName() + " " + GameState.GetText(LevelKey) + " " + GameState.GetLevel();
+            infoLabel.Text = CharacterLine();
+    }
+
+    // Whose home it is: the name and level of the character that plays, under the stand.
+    public static string CharacterLine()
+    {
+        return GameState.GetCurrentCharacter() == null
+                   ? ""
+                   : GameState.GetName() + " " + GameState.GetText(LevelKey) + " " + GameState.GetLevel();
     }
 
     static Transform LocalCharacter

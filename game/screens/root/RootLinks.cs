@@ -1,7 +1,8 @@
 using VarurIzorov;
 
 // Installs the UI root's class-wide dialog and blocker where the flow and the session's scene look
-// for them, the root itself where the game data looks for it, and the check of a shot's layout.
+// for them, the root itself where the game data looks for it, and the checks of a shot's layout and of the
+// character it shows.
 static class RootLinks
 {
     public static void Install()
@@ -14,7 +15,11 @@ static class RootLinks
             FlowLinks.DismissTopDialog = () =>
                 ModalDialogController.DismissTop() || UIRootController.CloseBlockedPanel();
         if (DataLinks.CheckShownLayout == null)
-            DataLinks.CheckShownLayout = ShownLayoutCheck.Check;
+            DataLinks.CheckShownLayout = shot =>
+            {
+                ShownLayoutCheck.Check(shot);
+                ShownCharacterCheck.Check(shot);
+            };
         if (DataLinks.FindUiRoot == null)
             DataLinks.FindUiRoot = () => UIRootController.FindForGameData();
     }

@@ -5,13 +5,15 @@ using Object = VarurIzorov.Object;
 // What a play script's shot shows wrong beyond a missing text: two texts over each other, a text
 // cut by the screen's edge or running past the sprite it sits on, the timed notice over a text, a table's heading with no value, a dialog with something
 // of another screen (a sprite, a text, a figure) drawn over it or its frame past the screen's edge,
-// a dialog left up without its blocker,
-// a small sprite cut by the screen's edge, a sprite stretching a texel or two of its texture
-// where a picture belongs, a gauge's back drawn with no fill, the UI root's labels over actors
-// that are gone or dead, a battle's played character out of its camera's view or hidden behind a
-// wall it is not seen through, a text in nearly the colour of the sprite it is written on, a
-// control's frame showing with its caption hidden, and the wants of labels of ShownLayoutLabels.cs.
-// Each is logged as an error, which fails the play.
+// a dialog left up without its blocker, a control on the very plane of the panel behind it, a
+// character's figure the UI camera draws with no screen holding it, a small sprite cut by the
+// screen's edge, a sprite stretching a texel or two of its texture where a picture belongs, a
+// turned sprite whose picture reads the same turned, a gauge's back drawn with no fill, the UI
+// root's labels over actors that are gone or dead, a battle's played
+// character out of its camera's view or hidden behind a wall it is not seen through, a text in
+// nearly the colour of the sprite it is written on, a control's frame showing with its caption
+// hidden, and the wants of labels of ShownLayoutLabels.cs. Each is logged as an error, which fails
+// the play.
 public static partial class ShownLayoutCheck
 {
     const string OverlapFormat = "The shot {0} shows two texts over each other: \"{1}\" on {2} and \"{3}\" on {4}";
@@ -26,8 +28,13 @@ public static partial class ShownLayoutCheck
         "The shot {0} shows a text with a sprite beside it drawn over it: \"{1}\" on {2}, under {3}";
     const string NoticeFormat = "The shot {0} shows the timed notice \"{1}\" over a text: \"{2}\" on {3}";
     const string HeadingFormat = "The shot {0} shows a heading with no value: \"{1}\" on {2}";
+    const string LooseFigureFormat = "The shot {0} shows the figure {1} on the UI camera, held by no screen";
     const string SpriteEdgeFormat = "The shot {0} shows a sprite cut by the screen's edge: {1}";
+    const string PlaneFormat =
+        "The shot {0} shows a control on the plane of the panel behind it, which may be drawn over it: {1} on {2}";
     const string GaugeBackFormat = "The shot {0} shows a gauge's back with nothing to fill it: {1}";
+    const string TurnFormat =
+        "The shot {0} shows a sprite turned by {1} degrees whose picture reads the same turned: {2}";
     const string FlatFormat =
         "The shot {0} shows a sprite of one flat colour where its picture should be: {1}, {2} x {3} texels of {4}";
     const string HiddenCaptionFormat = "The shot {0} shows a control's frame with its caption hidden: {1}, under {2}";
@@ -133,8 +140,10 @@ public static partial class ShownLayoutCheck
                         LanguageManager.PathOf(other.component.transform));
             }
         }
+        List<Drawn> figures = Figures();
         if (blocker != null)
-            CheckDialog(shot, dialog, below, blocker, allTexts, sprites, Figures());
+            CheckDialog(shot, dialog, below, blocker, allTexts, sprites, figures);
+        CheckLooseFigures(shot, figures);
         foreach (Transform unblocked in UIRootController.DialogsWithoutBlocker())
             Log(NoBlockerFormat, shot, LanguageManager.PathOf(unblocked));
         List<SpriteRoot> backs = GaugeBacks();
@@ -142,11 +151,59 @@ public static partial class ShownLayoutCheck
         {
             CheckPicture(shot, sprite);
             CheckSpriteEdge(shot, sprite, backs);
+            CheckPanelPlane(shot, sprite, sprites);
             CheckGaugeBack(shot, sprite, backs);
+            CheckTurn(shot, sprite);
         }
         foreach (Object found in Object.FindObjectsOfType(typeof(UIRootController)))
             ((UIRootController)found).CheckShownLabels(shot);
         CameraView.CheckPlayedCharacter(shot);
+    }
+
+    // A sprite turned on its screen points somewhere (an arrow towards an actor off the screen): a
+    // picture that reads the same turned, as a square does, points nowhere. Its texels are read where
+    // the texture keeps them; one the graphics device alone holds is not told.
+    static void CheckTurn(string shot, Drawn drawn)
+    {
+        var sprite = (SpriteRoot)drawn.component;
+        var texture = sprite.Geometry.Texture as Texture2D;
+        Transform place = sprite.transform;
+        Vector3 at = drawn.camera.WorldToScreenPoint(place.position);
+        Vector3 up = drawn.camera.WorldToScreenPoint(place.position + place.up) - at;
+        float turn = Mathf.Atan2(-up.x, up.y) * Mathf.Rad2Deg;
+        if (texture == null || Mathf.Abs(Mathf.DeltaAngle(0f, turn)) < 1f)
+            return;
+        float cos = Mathf.Cos(turn * Mathf.Deg2Rad), sin = Mathf.Sin(turn * Mathf.Deg2Rad);
+        Rect cell = sprite.CurrentFrame.texRect;
+        try
+        {
+            // Five by five points across the cell, each beside the one the turn brings it to.
+            for (int i = 0; i < 25; ++i)
+            {
+                float u = 0.1f + 0.2f * (i % 5), v = 0.1f + 0.2f * (i / 5);
+                float tu = 0.5f + (u - 0.5f) * cos - (v - 0.5f) * sin, tv = 0.5f + (u - 0.5f) * sin + (v - 0.5f) * cos;
+                if (tu >= 0f && tu <= 1f && tv >= 0f && tv <= 1f &&
+                    !Alike(Texel(texture, cell, u, v), Texel(texture, cell, tu, tv)))
+                    return;
+            }
+        }
+        catch (ZiruzException)
+        {
+            return;
+        }
+        Log(TurnFormat, shot, Mathf.RoundToInt(turn), LanguageManager.PathOf(place));
+    }
+
+    static Color Texel(Texture2D texture, Rect cell, float u, float v)
+    {
+        return texture.GetPixel(Mathf.FloorToInt((cell.x + u * cell.width) * texture.width),
+                                Mathf.FloorToInt((cell.y + v * cell.height) * texture.height));
+    }
+
+    static bool Alike(Color a, Color b)
+    {
+        return Mathf.Abs(a.r - b.r) < 0.1f && Mathf.Abs(a.g - b.g) < 0.1f && Mathf.Abs(a.b - b.b) < 0.1f &&
+               Mathf.Abs(a.a - b.a) < 0.1f;
     }
 
     // The remainder bars of the meters about: what a gauge draws where it is not filled.
@@ -176,6 +233,26 @@ public static partial class ShownLayoutCheck
                 Log(GaugeBackFormat, shot, LanguageManager.PathOf(sprite.transform));
                 return;
             }
+    }
+
+    // A control standing at the very depth of a plain panel holding it whole draws before or after
+    // the panel as the renderers happen to be ordered: a tap or a scroll elsewhere can put the panel
+    // over the control's frame, leaving its caption on nothing.
+    static void CheckPanelPlane(string shot, Drawn control, List<Drawn> sprites)
+    {
+        if (!(control.component is SpriteControlBase))
+            return;
+        Transform own = control.component.transform;
+        foreach (Drawn panel in sprites)
+        {
+            Transform back = panel.component.transform;
+            if (panel.component is SpriteControlBase || panel.camera != control.camera ||
+                Mathf.Abs(panel.distance - control.distance) > DepthSlack || !Inside(control.shown, panel.shown) ||
+                Under(own, back) || Under(back, own))
+                continue;
+            Log(PlaneFormat, shot, LanguageManager.PathOf(own), LanguageManager.PathOf(back));
+            return;
+        }
     }
 
     // A small plain sprite (an arrow, a badge) standing partly past the screen's edge is cut there;
@@ -401,30 +478,48 @@ public static partial class ShownLayoutCheck
                 part.GetComponent(typeof(SpriteRoot)) != null || part.GetComponent(typeof(SpriteText)) != null)
                 continue;
             Camera camera = CameraOf(part.gameObject, null);
-            if (camera == null)
-                continue;
-            // A mesh's own box, turned with it: the world's axes would swell a plate facing a turned
-            // camera (the battle's UI camera looks the battle camera's way) toward the viewer.
-            var filter = part.GetComponent(typeof(MeshFilter)) as MeshFilter;
-            Mesh mesh = filter == null ? null : filter.sharedMesh;
-            Bounds box = mesh != null ? mesh.bounds : part.bounds;
-            Transform place = mesh != null ? part.transform : null;
-            Rect rect = new Rect();
-            float nearest = float.MaxValue;
-            for (int corner = 0; corner < 8; ++corner)
-            {
-                var at =
-                    new Vector3((corner & 1) == 0 ? box.min.x : box.max.x, (corner & 2) == 0 ? box.min.y : box.max.y,
-                                (corner & 4) == 0 ? box.min.z : box.max.z);
-                Vector3 point = camera.WorldToScreenPoint(place != null ? place.TransformPoint(at) : at);
-                var spot = new Rect(point.x, point.y, 0, 0);
-                rect = corner == 0 ? spot : Union(rect, spot);
-                nearest = Mathf.Min(nearest, point.z);
-            }
-            figures.Add(
-                new Drawn { component = part, camera = camera, whole = rect, shown = rect, distance = nearest });
+            if (camera != null)
+                figures.Add(Figure(part, camera));
         }
         return figures;
+    }
+
+    // The UI camera draws a character only as a screen holds it: one standing free, let go by a screen
+    // that left it on the UI camera's layers, is drawn over whatever panel shows next.
+    static void CheckLooseFigures(string shot, List<Drawn> figures)
+    {
+        var told = new List<Transform>();
+        foreach (Drawn figure in figures)
+        {
+            Transform root = figure.component.transform.root;
+            if (told.Contains(root) || root.GetComponent(typeof(ActorController)) == null)
+                continue;
+            told.Add(root);
+            Log(LooseFigureFormat, shot, LanguageManager.PathOf(root));
+        }
+    }
+
+    // A part of a figure as the camera draws it, its distance that of its nearest corner.
+    static Drawn Figure(Renderer part, Camera camera)
+    {
+        // A mesh's own box, turned with it: the world's axes would swell a plate facing a turned
+        // camera (the battle's UI camera looks the battle camera's way) toward the viewer.
+        var filter = part.GetComponent(typeof(MeshFilter)) as MeshFilter;
+        Mesh mesh = filter == null ? null : filter.sharedMesh;
+        Bounds box = mesh != null ? mesh.bounds : part.bounds;
+        Transform place = mesh != null ? part.transform : null;
+        Rect rect = new Rect();
+        float nearest = float.MaxValue;
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            var at = new Vector3((corner & 1) == 0 ? box.min.x : box.max.x, (corner & 2) == 0 ? box.min.y : box.max.y,
+                                 (corner & 4) == 0 ? box.min.z : box.max.z);
+            Vector3 point = camera.WorldToScreenPoint(place != null ? place.TransformPoint(at) : at);
+            var spot = new Rect(point.x, point.y, 0, 0);
+            rect = corner == 0 ? spot : Union(rect, spot);
+            nearest = Mathf.Min(nearest, point.z);
+        }
+        return new Drawn { component = part, camera = camera, whole = rect, shown = rect, distance = nearest };
     }
 
     // Whatever is not the dialog's own yet is drawn in front of its blocker, over the dialog.

@@ -68,6 +68,13 @@ public partial class ShopScreen
 
     static readonly Color SelectedTint = new Color(1.0f, 0.85f, 0.3f, 1.0f);
 
+    // The class and level of the character that plays, under its name.
+    public static string ClassLine()
+    {
+        return GameState.GetEnumText(GameState.GetCharacterKind()) + Gap + GameState.GetText(LevelKey) + Gap +
+               GameState.GetLevel().ToString(CultureInfo.InvariantCulture);
+    }
+
     public bool WearItem(ItemInfo entry)
     {
         if (entry == null || (!shopMode && entry.Equipped))
@@ -195,8 +202,7 @@ public partial class ShopScreen
         }
         CharacterSave character = GameState.GetCurrentCharacter();
         SetLabel(nameLabel, character == null ? "" : character.Name);
-        SetLabel(classLabel, GameState.GetEnumText(GameState.GetCharacterKind()) + Gap + GameState.GetText(LevelKey) +
-                                 Gap + GameState.GetLevel().ToString(CultureInfo.InvariantCulture));
+        SetLabel(classLabel, ClassLine());
         ShowStatNames(StatNameKeys.Select(key => GameState.GetText(key)).ToArray());
         SetLabel(statValuesLabel,
                  string.Format(CultureInfo.InvariantCulture, StatValuesFormat, (uint)GameState.GetMaxHealth(),

@@ -73,6 +73,15 @@ namespace Morvask.FirstRun.Tests
 
         string ServerRecords() { return GameServerProcess.Dump(serverState); }
 
+        // What a play's shot of the screen as it stands would fail on: the errors the game's checks
+        // of the shot tell.
+        static string[] ShotFaults(string shot)
+        {
+            PlayerProbe.TakeLog();
+            LanguageManager.Instance.CheckShownTexts(shot);
+            return PlayerProbe.TakeLog().Where(line => line.Contains("The shot " + shot + " ")).ToArray();
+        }
+
         [Test]
         public void ANewUserGoesFromTheTitleThroughTheServerAndACharacterToTheHomeScreen()
         {
@@ -315,9 +324,33 @@ namespace Morvask.FirstRun.Tests
                             "the UI camera draws no figure over the help");
             Assert.IsNull(character.parent);
             Assert.AreEqual(stand, character.position, "the figure is on the menu's stand");
+            CollectionAssert.IsEmpty(ShotFaults("help-after-bag"), "a shot of the help shows it alone");
             Flow.GoBack();
             PlayerProbe.RunFrames(2, kFrame);
             Assert.IsTrue(Showing(GameFlowController.MainPanel));
+        }
+
+        // The back key on the selection after a look at the second character: home names the
+        // character that plays, the one the bag and the battle follow.
+        [Test]
+        public void BackFromTheSelectionHomeNamesTheCharacterThatPlays()
+        {
+            Assert.IsTrue(Showing(GameFlowController.MainPanel), "the first run reached the home screen");
+            Assert.AreEqual(1u, GameState.GetCurrentCharacterId());
+            Tap(Flow.MenuButton1);
+            RunUntil(() => Showing(GameFlowController.FirstRunPanel), "the menu's first button opens the selection");
+            Tap(FlowLinks.Find<CharacterSelectScreen>(Flow.Current.Instance).slotEntries[1]);
+            RunUntil(() => GameState.GetCurrentCharacterId() == 2, "the second character looked at");
+            Flow.Back();
+            RunUntil(() => Showing(GameFlowController.MainPanel), "back leads home");
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.AreEqual(1u, GameState.GetCurrentCharacterId(), "the first character plays");
+            // The welcome gift's notice of the first run may still show: the character's check alone.
+            PlayerProbe.TakeLog();
+            ShownCharacterCheck.Check("home-again");
+            CollectionAssert.IsEmpty(
+                PlayerProbe.TakeLog().Where(line => line.Contains("The shot home-again ")).ToArray(),
+                "home names the character that plays");
         }
 
         [Test]

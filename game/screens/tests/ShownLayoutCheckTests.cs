@@ -504,6 +504,23 @@ namespace Morvask.Screens.RootTests
             return sprite;
         }
 
+        // The bag's buttons on the plane of the bag's back, their sibling: the renderers' order,
+        // which a tap or a scroll elsewhere changes, drew the back over some of their frames. One
+        // in front of the panel, or beside it, is laid out well.
+        [TestCase(0f, 0f, true)]
+        [TestCase(0f, -0.1f, false)]
+        [TestCase(140f, 0f, false)]
+        public void AControlOnThePlaneOfThePanelBehindItIsTold(float buttonX, float buttonZ, bool told)
+        {
+            Badge("Back", new Vector3(0, 0, 0), m_Panel.transform).Resize(200, 120);
+            Frame("Equip", new Vector3(buttonX, -30, buttonZ));
+            string[] expected =
+                told ? new
+                    [] { "The shot bag-open shows a control on the plane of the panel behind it, which may be drawn over it: LayoutPanel/Equip on LayoutPanel/Back" }
+                     : new string[0];
+            CollectionAssert.AreEqual(expected, Told());
+        }
+
         // A card's badge over the end of its item's name, or a slot of the panel as near as a block
         // of stats it runs into: a plain sprite draws where it stands, caption or none. One beside
         // the text, or behind it, does not hide it.

@@ -630,6 +630,9 @@ namespace Morvask.Tests.Stage
             Assert.AreEqual(counted, clock.elapsed, "the clock stopped");
             string log = string.Join("\n", PlayerProbe.TakeLog().ToArray());
             StringAssert.DoesNotContain("Monsters found by", log, "the alarm no longer polls");
+            // The check of a play's shot behind the result finds the battle stopped.
+            WonStageCheck.Check("result");
+            CollectionAssert.IsEmpty(PlayerProbe.TakeLog().Where(line => line.Contains("The shot result ")).ToArray());
         }
 
         [Test]

@@ -18,6 +18,9 @@ SHADERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 SHADER = os.path.join(SHADERS, "KitSprite.shader")
 TINTED_SHADER = os.path.join(SHADERS, "KitSpriteTinted.shader")
 
+# An arrow pointing up, as the fraction of its cell each point stands at.
+ARROW = [[0.5, 1], [1, 0.45], [0.68, 0.45], [0.68, 0], [0.32, 0], [0.32, 0.45], [0, 0.45]]
+
 # The classes of the HUD's behaviours; a file gives each its script id (`scripts`).
 CLASSES = (
     "SpriteText",
@@ -197,17 +200,18 @@ def atlas(f, base, out):
                         "cells": 5,
                         "colors": [[60, 70, 110, 255], [240, 220, 150, 255]],
                     },
+                    # The arrows point up, as an indicator is drawn unturned, so that the turn
+                    # towards the screen's edge shows which way the actor is: the enemy's orange,
+                    # the ally's green.
                     {
                         "name": "arrow",
-                        "generate": "frame",
-                        "width": 16,
-                        "height": 16,
-                        "cells": 2,
-                        "colors": [[250, 90, 60, 255], [250, 200, 60, 255]],
+                        "generate": "polygon",
+                        "width": 32,
+                        "height": 32,
+                        "cells": 4,
+                        "colors": [[250, 120, 40, 0], [250, 120, 40, 255]],
+                        "points": ARROW,
                     },
-                    # The ally's arrow points up, as an indicator is drawn unturned, so that its
-                    # turn towards the screen's edge shows which way the ally is; green, not the
-                    # enemy's orange.
                     {
                         "name": "ally-arrow",
                         "generate": "polygon",
@@ -215,7 +219,7 @@ def atlas(f, base, out):
                         "height": 32,
                         "cells": 4,
                         "colors": [[120, 235, 150, 0], [120, 235, 150, 255]],
-                        "points": [[0.5, 1], [1, 0.45], [0.68, 0.45], [0.68, 0], [0.32, 0], [0.32, 0.45], [0, 0.45]],
+                        "points": ARROW,
                     },
                     {
                         "name": "coin",

@@ -509,10 +509,10 @@ namespace Morvask.Screens.Battle.ContentTests
         }
 
         // The continue screen's price draws the icon of the currency it asks: a gem is not a coin.
-        // An arrow is drawn unturned pointing up and turned towards the edge its actor lies beyond: the
-        // ally's is pointed, so the turn shows, and is its own beside the enemy's.
+        // An arrow is drawn unturned pointing up and turned towards the edge its actor lies beyond:
+        // each is pointed, so the turn shows, and the ally's is its own beside the enemy's.
         [Test]
-        public void TheAllysArrowPointsUpAndIsNotTheEnemys()
+        public void TheArrowsPointUpAndTheAllysIsNotTheEnemys()
         {
             UIRootController root = Find<UIRootController>("UI Camera");
             var ally = (StateSprite)root.allyIndicatorPrefab.GetComponent(typeof(StateSprite));
@@ -521,18 +521,21 @@ namespace Morvask.Screens.Battle.ContentTests
             Assert.IsNotNull(enemy, "the enemy's arrow is a sprite");
             Assert.AreNotEqual(enemy.states[0].frameTextureIds[0], ally.states[0].frameTextureIds[0],
                                "the ally's arrow has its own picture");
-            var atlas = (Texture2D)ally.renderer.sharedMaterial.mainTexture;
-            Rect cell = ally.states[0].frames[0].texRect;
-            Func<float, float, float> alpha = (u, v) =>
-                atlas
-                    .GetPixel(Mathf.FloorToInt((cell.x + u * cell.width) * atlas.width),
-                              Mathf.FloorToInt((cell.y + v * cell.height) * atlas.height))
-                    .a;
-            Assert.Greater(alpha(0.5f, 0.92f), 0.9f, "its tip at the top");
-            Assert.Greater(alpha(0.5f, 0.08f), 0.9f, "its shaft at the bottom");
-            foreach (var corner in new[] { new Vector2(0.08f, 0.92f), new Vector2(0.92f, 0.92f),
-                                           new Vector2(0.08f, 0.08f), new Vector2(0.92f, 0.08f) })
-                Assert.Less(alpha(corner.x, corner.y), 0.1f, "clear at its corner " + corner);
+            foreach (StateSprite arrow in new[] { ally, enemy })
+            {
+                var atlas = (Texture2D)arrow.renderer.sharedMaterial.mainTexture;
+                Rect cell = arrow.states[0].frames[0].texRect;
+                Func<float, float, float> alpha = (u, v) =>
+                    atlas
+                        .GetPixel(Mathf.FloorToInt((cell.x + u * cell.width) * atlas.width),
+                                  Mathf.FloorToInt((cell.y + v * cell.height) * atlas.height))
+                        .a;
+                Assert.Greater(alpha(0.5f, 0.92f), 0.9f, arrow.name + ": its tip at the top");
+                Assert.Greater(alpha(0.5f, 0.08f), 0.9f, arrow.name + ": its shaft at the bottom");
+                foreach (var corner in new[] { new Vector2(0.08f, 0.92f), new Vector2(0.92f, 0.92f),
+                                               new Vector2(0.08f, 0.08f), new Vector2(0.92f, 0.08f) })
+                    Assert.Less(alpha(corner.x, corner.y), 0.1f, arrow.name + ": clear at its corner " + corner);
+            }
         }
 
         [TestCase(0, "coin")]
