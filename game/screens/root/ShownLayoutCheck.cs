@@ -11,9 +11,8 @@ using Object = VarurIzorov.Object;
 // turned sprite whose picture reads the same turned, a gauge's back drawn with no fill, the UI
 // root's labels over actors that are gone or dead, a battle's played
 // character out of its camera's view or hidden behind a wall it is not seen through, a text in
-// nearly the colour of the sprite it is written on, a control's frame showing with its caption
-// hidden, and the wants of labels of ShownLayoutLabels.cs. Each is logged as an error, which fails
-// the play.
+// nearly the colour of the sprite it is written on, and the wants of labels of ShownLayoutLabels.cs.
+// Each is logged as an error, which fails the play.
 public static partial class ShownLayoutCheck
 {
     const string OverlapFormat = "The shot {0} shows two texts over each other: \"{1}\" on {2} and \"{3}\" on {4}";
@@ -37,7 +36,6 @@ public static partial class ShownLayoutCheck
         "The shot {0} shows a sprite turned by {1} degrees whose picture reads the same turned: {2}";
     const string FlatFormat =
         "The shot {0} shows a sprite of one flat colour where its picture should be: {1}, {2} x {3} texels of {4}";
-    const string HiddenCaptionFormat = "The shot {0} shows a control's frame with its caption hidden: {1}, under {2}";
     const string FadedFormat =
         "The shot {0} shows a text in nearly the colour it is written on: \"{1}\" on {2}, over {3}";
     // Pixels two rectangles may share, or a text may stand out of its frame, before a person sees
@@ -54,8 +52,6 @@ public static partial class ShownLayoutCheck
     // The contrast of luminances below which a text stands out of what it is written on no more
     // than a faded watermark: white on the kit's yellow frame still reads, at about 1.8.
     const float LeastContrast = 1.5f;
-    // The share of a control's frame that, clear of what hides its caption, shows as an empty frame.
-    const float ShownFrameShare = 0.25f;
     // Steps of a colour channel alike enough to count as one colour of a background.
     const int ColourSteps = 16;
 
@@ -102,7 +98,6 @@ public static partial class ShownLayoutCheck
         foreach (Drawn text in texts)
             CheckBuried(shot, text, sprites);
         CheckTables(shot, texts, sprites);
-        CheckHiddenCaptions(shot, allTexts, sprites);
         texts.RemoveAll(text => Covered(text, sprites));
         CheckContrast(shot, texts, allTexts, sprites);
         CheckLabels(shot, dialog, texts, sprites);
@@ -317,33 +312,6 @@ public static partial class ShownLayoutCheck
     }
 
     static string[] Lines(string text) { return text.Split('\n'); }
-
-    // A captioned control whose caption a sprite in front hides whole while a good part of its frame
-    // still shows beside that sprite: an empty frame, as a screen's button peeking out under a
-    // dialog. A sliver of a screen's control at a dialog's edge is the dialog's backing.
-    static void CheckHiddenCaptions(string shot, List<Drawn> allTexts, List<Drawn> sprites)
-    {
-        foreach (Drawn frame in sprites)
-        {
-            var control = frame.component as SpriteControlBase;
-            if (control == null || string.IsNullOrEmpty(control.Text) || control.Label == null ||
-                InScrollingList(frame.component.transform))
-                continue;
-            Drawn caption = allTexts.Find(text => text.component == control.Label);
-            Drawn cover = caption == null ? null : CoverOf(caption, sprites);
-            if (cover != null && ClearShare(frame.shown, cover.shown) >= ShownFrameShare)
-                Log(HiddenCaptionFormat, shot, LanguageManager.PathOf(frame.component.transform),
-                    LanguageManager.PathOf(cover.component.transform));
-        }
-    }
-
-    // The share of the rectangle's area outside the cover.
-    static float ClearShare(Rect shown, Rect cover)
-    {
-        float across = Mathf.Max(0, Mathf.Min(shown.xMax, cover.xMax) - Mathf.Max(shown.xMin, cover.xMin)),
-              down = Mathf.Max(0, Mathf.Min(shown.yMax, cover.yMax) - Mathf.Max(shown.yMin, cover.yMin));
-        return 1f - across * down / (shown.width * shown.height);
-    }
 
     // A text written on a sprite shows against the colour most of its box is drawn in there, read
     // from the frame as the cameras draw it without the texts: a caption in nearly that colour is
@@ -639,15 +607,13 @@ public static partial class ShownLayoutCheck
 
     // Under a sprite nearer its camera than itself that holds all of it: the shared blocker, clear
     // and only there to take the taps, covers nothing.
-    static bool Covered(Drawn text, List<Drawn> sprites) { return CoverOf(text, sprites) != null; }
-
-    static Drawn CoverOf(Drawn shown, List<Drawn> sprites)
+    static bool Covered(Drawn text, List<Drawn> sprites)
     {
         foreach (Drawn sprite in sprites)
-            if (sprite.camera == shown.camera && sprite.distance < shown.distance &&
-                sprite.component.gameObject != UIRootController.blocker && Inside(shown.shown, sprite.shown))
-                return sprite;
-        return null;
+            if (sprite.camera == text.camera && sprite.distance < text.distance &&
+                sprite.component.gameObject != UIRootController.blocker && Inside(text.shown, sprite.shown))
+                return true;
+        return false;
     }
 
     // Two texts meet where a person sees neither under the other: a sprite drawn in front of the

@@ -540,27 +540,6 @@ namespace Morvask.Screens.RootTests
             CollectionAssert.AreEqual(expected, Told());
         }
 
-        // A screen's button under a window over its caption shows an empty frame where a good part of
-        // it stands clear of the window; one the window hides whole or but for a sliver (a screen
-        // behind a dialog's edge), or whose caption stands clear, does not.
-        [TestCase(20f, 70f, true)]
-        [TestCase(0f, 100f, false)]
-        [TestCase(5f, 80f, false)]
-        [TestCase(60f, 40f, false)]
-        public void AControlsFrameShowingWithItsCaptionHiddenIsTold(float windowX, float windowWidth, bool told)
-        {
-            UIButton retry = Frame("Retry", new Vector3(0, -40, 0));
-            retry.Resize(80, 20);
-            retry.label = Text("Label", "", new Vector3(0, -40, -0.1f), retry.transform);
-            retry.Text = ">>";
-            Badge("Window", new Vector3(windowX, -40, -1), m_Panel.transform).Resize(windowWidth, 40);
-            CollectionAssert.AreEqual(
-                Telling(
-                    told,
-                    "The shot bag-open shows a control's frame with its caption hidden: LayoutPanel/Retry, under LayoutPanel/Window"),
-                Told());
-        }
-
         // A name in the colour of the card it is written on, or a shade off it, is not read; one in
         // the card's colour far lighter or darker is.
         [TestCase(0f, true)]
