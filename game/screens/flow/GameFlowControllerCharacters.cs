@@ -149,6 +149,13 @@ public partial class GameFlowController
         character.rotation = Quaternion.Euler(MenuEuler);
     }
 
+    // On its menu stand, where the main camera shows it between home's panels.
+    public static bool CharacterOnStand()
+    {
+        Transform character = Local;
+        return character != null && character.parent == null && character.position == MenuPosition;
+    }
+
     public static void HideCharacter(Transform character)
     {
         character = character ?? Local;

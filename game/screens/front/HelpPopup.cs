@@ -50,6 +50,8 @@ public class HelpPopup : MonoBehaviour
 
     void Start()
     {
+        // Home's figure would stand behind the help, its blades round the panel as it grows in.
+        GameFlowController.HideCharacter(null);
         HelpPageOne one = pageOne;
         Fill(PageOneKeys, one.label1, one.label2, one.label3, one.label4, one.label5, one.label6, one.label7);
         HelpPageTwo two = pageTwo;

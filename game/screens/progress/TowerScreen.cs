@@ -70,6 +70,8 @@ public class TowerScreen : MonoBehaviour
     {
         BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
         GameFlowController flow = GameFlowController.Instance;
+        // Home's figure would stand behind the ranking, its blades over the panel's edge.
+        GameFlowController.HideCharacter(null);
         if (flow != null)
         {
             flow.SetMenuButtonsVisible(true);

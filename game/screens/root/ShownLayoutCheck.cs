@@ -6,10 +6,10 @@ using Object = VarurIzorov.Object;
 // cut by the screen's edge or running past the sprite it sits on, the timed notice over a text, a table's heading with no value, a dialog with something
 // of another screen (a sprite, a text, a figure) drawn over it or its frame past the screen's edge,
 // a dialog left up without its blocker, a control on the very plane of the panel behind it, a
-// character's figure the UI camera draws with no screen holding it, a small sprite cut by the
-// screen's edge, a sprite stretching a texel or two of its texture where a picture belongs, a
-// turned sprite whose picture reads the same turned, a gauge's back drawn with no fill, the UI
-// root's labels over actors that are gone or dead, a battle's played
+// character's figure the UI camera draws with no screen holding it, the menu's figure across a
+// panel, a small sprite cut by the screen's edge, a sprite stretching a texel or two of its texture
+// where a picture belongs, a turned sprite whose picture reads the same turned, a gauge's back
+// drawn with no fill, the UI root's labels over actors that are gone or dead, a battle's played
 // character out of its camera's view or hidden behind a wall it is not seen through, a text in
 // nearly the colour of the sprite it is written on, and the wants of labels of ShownLayoutLabels.cs.
 // Each is logged as an error, which fails the play.
@@ -32,6 +32,7 @@ public static partial class ShownLayoutCheck
     const string PlaneFormat =
         "The shot {0} shows a control on the plane of the panel behind it, which may be drawn over it: {1} on {2}";
     const string GaugeBackFormat = "The shot {0} shows a gauge's back with nothing to fill it: {1}";
+    const string FigureFormat = "The shot {0} shows the figure's {1} across the panel {2}";
     const string TurnFormat =
         "The shot {0} shows a sprite turned by {1} degrees whose picture reads the same turned: {2}";
     const string FlatFormat =
@@ -136,8 +137,11 @@ public static partial class ShownLayoutCheck
             }
         }
         List<Drawn> figures = Figures();
+        // Behind a dialog's blocker the screen is the dialog's backing, whose figure is its own matter.
         if (blocker != null)
             CheckDialog(shot, dialog, below, blocker, allTexts, sprites, figures);
+        else
+            CheckFigure(shot, allTexts, sprites);
         CheckLooseFigures(shot, figures);
         foreach (Transform unblocked in UIRootController.DialogsWithoutBlocker())
             Log(NoBlockerFormat, shot, LanguageManager.PathOf(unblocked));
@@ -432,6 +436,51 @@ public static partial class ShownLayoutCheck
         if (across < FewestTexels && down < FewestTexels)
             Log(FlatFormat, shot, LanguageManager.PathOf(sprite.transform), Mathf.CeilToInt(across),
                 Mathf.CeilToInt(down), texture.name);
+    }
+
+    // The menu's character stands on its stand between the screens' panels, drawn by the world's
+    // camera behind them, or wholly on a panel of a screen that holds it: one reaching across a
+    // panel's edge shows its blade over the panel, or its parts round a panel drawn over it. Off its
+    // stand and drawn by the world's camera, it is in a battle's world, under the HUD.
+    static void CheckFigure(string shot, List<Drawn> texts, List<Drawn> sprites)
+    {
+        Transform figure = FlowLinks.Characters == null ? null : FlowLinks.Characters.LocalCharacter;
+        if (figure == null)
+            return;
+        bool onStand = GameFlowController.CharacterOnStand();
+        var panels = new List<Drawn>();
+        foreach (Drawn text in texts)
+        {
+            Drawn frame = FrameOf(text, sprites);
+            if (frame != null && !panels.Contains(frame))
+                panels.Add(frame);
+        }
+        foreach (Component found in figure.GetComponentsInChildren(typeof(Renderer)))
+        {
+            var part = (Renderer)found;
+            Camera camera = part.enabled && part.gameObject.active ? DrawingCamera(part.gameObject) : null;
+            Drawn drawn = camera == null || (!onStand && !camera.orthographic) ? null : Figure(part, camera);
+            // Wholly before the camera and on its screen.
+            if (drawn == null || drawn.distance <= 0f || !Overlap(drawn.shown, camera.pixelRect))
+                continue;
+            foreach (Drawn panel in panels)
+                if (Overlap(drawn.shown, panel.shown) && (panel.camera != camera || !Inside(drawn.shown, panel.shown)))
+                {
+                    Log(FigureFormat, shot, part.name, LanguageManager.PathOf(panel.component.transform));
+                    return;
+                }
+        }
+    }
+
+    // The last drawn of the cameras that draw the object's layer.
+    static Camera DrawingCamera(GameObject shown)
+    {
+        Camera found = null;
+        foreach (Camera camera in Camera.allCameras)
+            if (camera.enabled && camera.gameObject.active && (camera.cullingMask & (1 << shown.layer)) != 0 &&
+                (found == null || camera.depth > found.depth))
+                found = camera;
+        return found;
     }
 
     // What a UI camera draws that is neither a kit sprite nor a text: a character's boxes shown

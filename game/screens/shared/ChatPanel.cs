@@ -36,6 +36,9 @@ public class ChatPanel : MonoBehaviour
     public float minInterval = 3.0f;
     public float lastSendTime = -1000;
     public bool hasUnread;
+    // Home's figure steps off its stand while the window stands over it, its blades reaching out
+    // round the window's frame, and back as the window closes.
+    bool figureSteppedOff;
 
     void Start()
     {
@@ -106,6 +109,11 @@ public class ChatPanel : MonoBehaviour
                                                  });
         SetBadge(false);
         hasUnread = false;
+        if (GameFlowController.CharacterOnStand())
+        {
+            figureSteppedOff = true;
+            GameFlowController.HideCharacter(null);
+        }
     }
 
     // Each time it opens too, in the language of the moment: it may have changed since.
@@ -224,5 +232,8 @@ public class ChatPanel : MonoBehaviour
         UIManager manager = UIManager.Instance;
         if (manager != null)
             manager.RemoveObjectListener(transform);
+        if (figureSteppedOff)
+            GameFlowController.ResetCharacterPose();
+        figureSteppedOff = false;
     }
 }

@@ -613,5 +613,63 @@ namespace Morvask.PackedControls.Tests
             }
             Object.DestroyImmediate(shown);
         }
+
+        // The lobby's own row reads under its headings, as the table's rows do, and the time left in
+        // the week stands beside the period it ends.
+        [Test]
+        public void ThePackedLobbyHeadsItsOwnRowAndTellsThePeriodsTimeBesideIt()
+        {
+            var lobby = (GameObject)Object.Instantiate(Resources.Load("UI/Panels/Lobby"));
+            var screen = (RankingScreen)lobby.GetComponent(typeof(RankingScreen));
+            SpriteText[] headings = { screen.ownRowCaption1, screen.captionText3, screen.ownRowCaption2,
+                                      screen.ownRowCaption3 };
+            SpriteText[] values = { screen.ownRankText, screen.ownLevelText, screen.ownScoreText,
+                                    screen.ownRecordText };
+            var faults = new List<string>();
+            for (int i = 0; i < values.Length; i++)
+            {
+                Vector3 value = values[i].transform.position;
+                Vector3? heading = headings[i] == null ? (Vector3?)null : headings[i].transform.position;
+                if (heading == null || Mathf.Abs(heading.Value.x - value.x) > 1f || heading.Value.y <= value.y ||
+                    heading.Value.y - value.y > 40f)
+                    faults.Add(values[i].name + " stands under no heading of its own");
+            }
+            Vector3 period = screen.captionText6.transform.position, left = screen.resetTimeText.transform.position;
+            if (Mathf.Abs(period.y - left.y) > 1f || left.x <= period.x)
+                faults.Add("the time left stands apart from the period");
+            Object.DestroyImmediate(lobby);
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
+        }
+
+        // The panel's picture draws its border in its outer three texels, stretched over the window:
+        // the device window's lines stand inside it, where the identifier's line sat on it.
+        [Test]
+        public void ThePackedDeviceWindowsLinesStandInsideItsBorder()
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            var shown = (GameObject)Object.Instantiate(Resources.Load("UI/HomeWindow"),
+                                                       camera.transform.position + camera.transform.forward * 10f,
+                                                       camera.transform.rotation);
+            PlayerProbe.RunFrames(2, kFrame);
+            var frame = (SpriteRoot)shown.GetComponent(typeof(SpriteRoot));
+            Texture picture = frame.Geometry.Texture;
+            Bounds window = frame.renderer.bounds;
+            float across = 3f * window.size.x / (Mathf.Abs(frame.ShownUV.width) * picture.width),
+                  down = 3f * window.size.y / (Mathf.Abs(frame.ShownUV.height) * picture.height);
+            var faults = new List<string>();
+            SpriteText[] lines = shown.GetComponentsInChildren(typeof(SpriteText)).Cast<SpriteText>().ToArray();
+            foreach (SpriteText line in lines)
+            {
+                Bounds drawn = line.renderer.bounds;
+                if (drawn.min.x < window.min.x + across || drawn.max.x > window.max.x - across ||
+                    drawn.min.y < window.min.y + down || drawn.max.y > window.max.y - down)
+                    faults.Add("\"" + line.PlainText + "\" at " + drawn.min + "-" + drawn.max + " on the border of " +
+                               window.min + "-" + window.max);
+            }
+            Object.DestroyImmediate(shown);
+            PlayerProbe.RunFrames(1, kFrame);
+            Assert.AreEqual(4, lines.Count(line => line.PlainText.Trim() != ""), "the window writes its four lines");
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
+        }
     }
 }

@@ -377,12 +377,10 @@ public partial class UIManager
                 if (k != null)
                     k = Tell(k, ref ptr, click ? PointerEventKind.Click : PointerEventKind.UpOff);
                 MarkHit(ref ptr);
+                // The control under the release never took its press, so it hears nothing of it; a
+                // cursor merely hovers it from now on.
                 if (!inputSuspended)
-                {
                     k = h;
-                    if (h != null && !click)
-                        k = Tell(h, ref ptr);
-                }
             }
             else if (k != null)
             {

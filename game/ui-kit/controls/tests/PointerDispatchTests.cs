@@ -63,9 +63,9 @@ namespace Morvask.UIKit.Tests
         [TestCase("down A; hold; up", "A:Down A:Steady A:Click", 1)]
         [TestCase("down A; move A+5; up", "A:Down A:DragMove A:Click", 1)]
         [TestCase("down A; move A+9; move A; up", "A:Down A:DragMove A:DragMove A:Up", 0)]
-        [TestCase("down A; move B; up", "A:Down A:DragMove A:UpOff B:Up", 0)]
+        [TestCase("down A; move B; up", "A:Down A:DragMove A:UpOff", 0)]
         [TestCase("down A; move none; up", "A:Down A:DragMove A:UpOff", 0)]
-        [TestCase("down none; move A; up", "A:Up", 0)]
+        [TestCase("down none; move A; up", "", 0)]
         public void APointerSequenceHandsTheButtonsTheirEvents(string gesture, string expected, int clicksOfA)
         {
             Recorded("A", kA);
@@ -76,12 +76,35 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual(0, fired["B"]);
         }
 
+        // A finger let go over a control takes it out of no state the control chose: one that never
+        // took the press hears nothing of the release, and a disabled one stays disabled whatever
+        // the gesture.
+        [TestCase(true, "down B; move A; up", "B:Down B:DragMove B:UpOff", UIButton.ButtonState.Idle, 0)]
+        [TestCase(true, "down none; move A; up", "", UIButton.ButtonState.Idle, 0)]
+        [TestCase(true, "down A; up", "A:Down A:Click", UIButton.ButtonState.Idle, 1)]
+        [TestCase(false, "down B; move A; up", "B:Down B:DragMove B:UpOff", UIButton.ButtonState.Inactive, 0)]
+        [TestCase(false, "down none; move A; up", "", UIButton.ButtonState.Inactive, 0)]
+        [TestCase(false, "down A; up", "", UIButton.ButtonState.Inactive, 0)]
+        public void AControlTakesAReleaseOnlyForAPressItTook(bool enabled, string gesture, string expected,
+                                                             UIButton.ButtonState shown, int clicksOfA)
+        {
+            UIButton a = Recorded("A", kA);
+            Recorded("B", kB);
+            a.IsEnabled = enabled;
+            Play(gesture);
+            Assert.AreEqual(expected, string.Join(" ", events.ToArray()), gesture);
+            Assert.AreEqual((int)shown, a.CurrentState, "A's look");
+            Assert.AreEqual(enabled, a.IsEnabled);
+            Assert.AreEqual(clicksOfA, fired["A"]);
+            Assert.AreEqual(0, fired["B"]);
+        }
+
         // The desktop mouse through the window system's events: "at X" moves it there with no button
         // held, "press" and "release" the left button, "leave" takes it out of the window. Its
         // presses arrive as a finger, so a hovered control is left before the press reaches it.
         [TestCase("at A; at A; at none", "A:HoverMove A:HoverMove A:HoverOff", 0)]
         [TestCase("at A; press; release", "A:HoverMove A:HoverOff A:Down A:Click A:HoverMove", 1)]
-        [TestCase("at A; press; at B; release", "A:HoverMove A:HoverOff A:Down A:DragMove A:UpOff B:Up B:HoverMove", 0)]
+        [TestCase("at A; press; at B; release", "A:HoverMove A:HoverOff A:Down A:DragMove A:UpOff B:HoverMove", 0)]
         [TestCase("at A; at B; leave", "A:HoverMove A:HoverOff B:HoverMove B:HoverOff", 0)]
         public void TheDesktopMouseHoversAndPressesAsAFinger(string gesture, string expected, int clicksOfA)
         {
