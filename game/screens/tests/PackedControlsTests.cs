@@ -576,17 +576,24 @@ namespace Morvask.PackedControls.Tests
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
 
+        // The packed resource shown in front of the UI camera, two frames on.
+        static GameObject InFrontOfTheCamera(string resource)
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            var shown = (GameObject)Object.Instantiate(Resources.Load(resource),
+                                                       camera.transform.position + camera.transform.forward * 10f,
+                                                       camera.transform.rotation);
+            PlayerProbe.RunFrames(2, kFrame);
+            return shown;
+        }
+
         // The packed room's legend: each mark's row holds its caption and the mark alone, as a
         // number beside a mark reads as a count of the marked; the two room settings stand under a
         // caption of their own, one below the other.
         [Test]
         public void ThePackedRoomsLegendRowsHoldOnlyTheirMarksAndItsSettingsStandUnderTheirCaption()
         {
-            Camera camera = UIManager.Instance.FirstUICamera;
-            var shown = (GameObject)Object.Instantiate(Resources.Load("UI/Panels/Room"),
-                                                       camera.transform.position + camera.transform.forward * 10f,
-                                                       camera.transform.rotation);
-            PlayerProbe.RunFrames(2, kFrame);
+            GameObject shown = InFrontOfTheCamera("UI/Panels/Room");
             var texts = shown.GetComponentsInChildren(typeof(SpriteText))
                             .Cast<SpriteText>()
                             .Where(t => t.gameObject.active && !string.IsNullOrEmpty(t.Text))
@@ -646,11 +653,7 @@ namespace Morvask.PackedControls.Tests
         [Test]
         public void ThePackedDeviceWindowsLinesStandInsideItsBorder()
         {
-            Camera camera = UIManager.Instance.FirstUICamera;
-            var shown = (GameObject)Object.Instantiate(Resources.Load("UI/HomeWindow"),
-                                                       camera.transform.position + camera.transform.forward * 10f,
-                                                       camera.transform.rotation);
-            PlayerProbe.RunFrames(2, kFrame);
+            GameObject shown = InFrontOfTheCamera("UI/HomeWindow");
             var frame = (SpriteRoot)shown.GetComponent(typeof(SpriteRoot));
             Texture picture = frame.Geometry.Texture;
             Bounds window = frame.renderer.bounds;
