@@ -299,7 +299,7 @@ namespace Morvask.Screens.RootTests
                 for (int column = 0; column < across; ++column)
                     texels[row * across + column] =
                         column < border || column >= across - border || row < border || row >= down - border
-                            ? Color.yellow
+                            ? new Color(0.5f, 0f, 0f)
                             : Color.blue;
             texture.SetPixels(texels);
             texture.Apply();
