@@ -3,7 +3,8 @@ using VarurIzorov;
 using Object = VarurIzorov.Object;
 
 // What a play script's shot shows wrong beyond a missing text: two texts over each other, a text
-// cut by the screen's edge or running past the sprite it sits on, the timed notice over a text, a table's heading with no value, a dialog with something
+// cut by the screen's edge, running past the sprite it sits on or onto its border, a control's
+// caption wrapped, a text partly under another panel's sprite, the timed notice over a text, a table's heading with no value, a dialog with something
 // of another screen (a sprite, a text, a figure) drawn over it or its frame past the screen's edge,
 // a dialog left up without its blocker, a control on the very plane of the panel behind it, a
 // character's figure the UI camera draws with no screen holding it, the menu's figure across a
@@ -18,6 +19,10 @@ public static partial class ShownLayoutCheck
     const string ScreenEdgeFormat = "The shot {0} shows a text cut by the screen's edge: \"{1}\" on {2}";
     const string FrameEdgeFormat = "The shot {0} shows a text's frame cut by the screen's edge: \"{1}\" on {2}, in {3}";
     const string FrameFormat = "The shot {0} shows a text cut by its frame: \"{1}\" on {2}, past {3}";
+    const string WrappedFormat = "The shot {0} shows a caption wrapped to fit its control: \"{1}\" on {2}";
+    const string BorderFormat = "The shot {0} shows a text on its frame's border: \"{1}\" on {2}, in {3}";
+    const string PanelOverFormat =
+        "The shot {0} shows a text with another panel's sprite drawn over part of it: \"{1}\" on {2}, under {3}";
     const string ClipFormat = "The shot {0} shows a text cut by its clipping: \"{1}\" on {2}";
     const string UnderFormat = "The shot {0} shows the dialog {1} under {2}";
     const string NoBlockerFormat = "The shot {0} shows the dialog {1} up without its blocker";
@@ -96,6 +101,7 @@ public static partial class ShownLayoutCheck
         for (int i = 0; i < texts.Count; ++i)
         {
             Drawn text = texts[i];
+            CheckPanelOver(shot, text, sprites);
             // A list's rows are cut by the list as it scrolls, as they should be: where the list
             // stands is its own frame's matter. A field cuts its line to its width as the caret
             // scrolls it: what the field shows of it must stand on the screen.
@@ -115,6 +121,11 @@ public static partial class ShownLayoutCheck
             if (frame != null && !Inside(text.shown, CaptionRoom(frame, text)))
                 Log(FrameFormat, shot, text.text, LanguageManager.PathOf(text.component.transform),
                     LanguageManager.PathOf(frame.component.transform));
+            else if (frame != null)
+            {
+                CheckCaption(shot, text, frame);
+                CheckBorder(shot, text, frame);
+            }
             if (frame != null && AtTheEdge(frame.shown, text.camera.pixelRect))
                 Log(FrameEdgeFormat, shot, text.text, LanguageManager.PathOf(text.component.transform),
                     LanguageManager.PathOf(frame.component.transform));
@@ -223,6 +234,101 @@ public static partial class ShownLayoutCheck
                 Log(GaugeBackFormat, shot, LanguageManager.PathOf(sprite.transform));
                 return;
             }
+    }
+
+    // A control's caption the kit wrapped to the control's width: a person reads it broken.
+    static void CheckCaption(string shot, Drawn text, Drawn frame)
+    {
+        var control = frame.component as SpriteControlBase;
+        if (control != null && control.Label == text.component && !InTextField(text.component.transform) &&
+            control.Label.CountLines() > Lines(text.text).Length)
+            Log(WrappedFormat, shot, text.text, LanguageManager.PathOf(text.component.transform));
+    }
+
+    // A text standing on the border of its frame's picture, inside the frame though it is: a person
+    // reads it cut where the border begins. That is a control's own caption, or a text on a plain
+    // panel, whose heading may stand on its top border; a field keeps its line to its own inset as
+    // it scrolls, and a list's window cuts its rows, the frames with them.
+    static void CheckBorder(string shot, Drawn text, Drawn frame)
+    {
+        var control = frame.component as SpriteControlBase;
+        bool caption = control != null && control.Label == text.component;
+        if ((control != null && !caption) || InTextField(text.component.transform) || Smaller(text.shown, text.whole) ||
+            CutShort(frame))
+            return;
+        Vector2 border = Border(frame);
+        float top = caption ? border.y : 0;
+        Rect inner = Rect.MinMaxRect(frame.shown.xMin + border.x, frame.shown.yMin + border.y,
+                                     frame.shown.xMax - border.x, frame.shown.yMax - top);
+        if (!Inside(text.shown, inner))
+            Log(BorderFormat, shot, text.text, LanguageManager.PathOf(text.component.transform),
+                LanguageManager.PathOf(frame.component.transform));
+    }
+
+    // A sprite drawn smaller than its own size, as a list's window cuts a row: its border is
+    // where the window cuts it.
+    static bool CutShort(Drawn frame)
+    {
+        var sprite = (SpriteRoot)frame.component;
+        Rect whole =
+            ScreenRect(frame.camera, sprite.transform, Vector3.zero, new Vector3(sprite.width, sprite.height, 0));
+        return Smaller(frame.shown, whole);
+    }
+
+    // Screen pixels across and down of the border of a sprite's picture: the texels from the cell's
+    // edges inwards, along its middle row and column, in the edge's own colour. A picture of one
+    // colour has none.
+    static Vector2 Border(Drawn frame)
+    {
+        var sprite = (SpriteRoot)frame.component;
+        var texture = sprite.Geometry.Texture as Texture2D;
+        if (texture == null)
+            return Vector2.zero;
+        Rect uv = sprite.ShownUV;
+        int left = Mathf.RoundToInt(Mathf.Min(uv.xMin, uv.xMax) * texture.width),
+            bottom = Mathf.RoundToInt(Mathf.Min(uv.yMin, uv.yMax) * texture.height),
+            across = Mathf.RoundToInt(Mathf.Abs(uv.width) * texture.width),
+            down = Mathf.RoundToInt(Mathf.Abs(uv.height) * texture.height);
+        if (across < 1 || down < 1)
+            return Vector2.zero;
+        Color[] row = texture.GetPixels(left, bottom + down / 2, across, 1);
+        Color[] column = texture.GetPixels(left + across / 2, bottom, 1, down);
+        return new Vector2(EdgeRun(row) * frame.shown.width / across, EdgeRun(column) * frame.shown.height / down);
+    }
+
+    // The texels from either end of a line in its end's colour, the fewer of the two ends.
+    static int EdgeRun(Color[] line)
+    {
+        int first = 0, last = 0;
+        while (first < line.Length / 2 && line[first] == line[0])
+            ++first;
+        while (last < line.Length / 2 && line[line.Length - 1 - last] == line[line.Length - 1])
+            ++last;
+        int run = Mathf.Min(first, last);
+        return run >= line.Length / 2 ? 0 : run;
+    }
+
+    // A sprite of another panel than the text's own frame drawn in front of a part of it, as a
+    // panel laid over the end of a label: the text reads cut where the panel begins. A control
+    // without a caption may be a clear touch area, and the timed notice is told on its own.
+    static void CheckPanelOver(string shot, Drawn text, List<Drawn> sprites)
+    {
+        Drawn frame = FrameOf(text, sprites);
+        TimedNotice notice = TimedNotice.Instance;
+        foreach (Drawn sprite in sprites)
+        {
+            Transform over = sprite.component.transform;
+            var control = sprite.component as SpriteControlBase;
+            if (sprite.camera != text.camera || sprite.distance >= text.distance - DepthSlack ||
+                sprite.component.gameObject == UIRootController.blocker ||
+                (control != null && string.IsNullOrEmpty(control.Text)) || Under(text.component.transform, over) ||
+                (frame != null && Under(over, frame.component.transform)) ||
+                (notice != null && Under(over, notice.transform)) || !Overlap(text.shown, sprite.shown))
+                continue;
+            Log(PanelOverFormat, shot, text.text, LanguageManager.PathOf(text.component.transform),
+                LanguageManager.PathOf(over));
+            return;
+        }
     }
 
     // A control standing at the very depth of a plain panel holding it whole draws before or after

@@ -1,7 +1,6 @@
 using System.Collections.Generic;
 using System.Globalization;
 using System.Linq;
-using System.Text;
 using qirn.Game;
 using qirn.Shop;
 using VarurIzorov;
@@ -16,7 +15,8 @@ public partial class ShopScreen
     const string ComparePopupPath = "UI/ItemDetailPopup";
     const string NumberFormat = "0.0";
     // Eight rows of a value and its change, as the names column lists them.
-    const string StatValuesFormat = "{0} {1}\n{2} {3}\n{4} {5}\n{6} {7}\n{8} {9}\n{10} {11}\n{12} {13}\n{14} {15}\n";
+    // A line a stat, with no empty line after the last: the column is laid out by its lines' height.
+    const string StatValuesFormat = "{0} {1}\n{2} {3}\n{4} {5}\n{6} {7}\n{8} {9}\n{10} {11}\n{12} {13}\n{14} {15}";
     const string Gap = " ";
     const string LineBreak2 = "\n";
     const string PositivePrefix = "[#40FF40](+";
@@ -219,10 +219,7 @@ public partial class ShopScreen
     // so the values start after the widest name as drawn.
     public void ShowStatNames(string[] names)
     {
-        var text = new StringBuilder();
-        foreach (string name in names)
-            text.Append(name).Append(LineBreak2);
-        SetLabel(statNamesLabel, text.ToString());
+        SetLabel(statNamesLabel, string.Join(LineBreak2, names));
         if (statNamesLabel == null || statValuesLabel == null)
             return;
         Transform values = statValuesLabel.transform;

@@ -25,10 +25,11 @@ public partial class ShopScreen
     public bool inventoryVisited;
 
     // The category tabs' captions, the fourth one's two joined; the side tabs' come with the side.
+    // The wide languages' two stand on two lines: the row of five tabs has no room for them on one.
     static readonly string[] TabKeys = { "shop_tab_items", "shop_tab_weapons", "shop_tab_armour", "shop_tab_special",
                                          "shop_tab_accessories" };
     const string FourthTabSecondKey = "item_900003";
-    const string WideTabSeparator = " / ";
+    const string WideTabSeparator = " /\n";
     const string NarrowTabSeparator = "/";
 
     public UIGroupToggle[] categoryTabs = new UIGroupToggle[5];

@@ -54,9 +54,9 @@ namespace Morvask.Screens.RootTests
             }
             UIKitPlayer.Run(1);
             Assert.IsTrue(shop.categoryTabs[0].Value, "the first tab is selected");
-            Assert.AreEqual(LanguageManager.MissingText("shop_tab_special") + " / " +
+            Assert.AreEqual(LanguageManager.MissingText("shop_tab_special") + " /\n" +
                                 LanguageManager.MissingText("item_900003"),
-                            shop.categoryTabs[3].Text, "English joins them widely");
+                            shop.categoryTabs[3].Text, "English joins them widely, on two lines");
         }
 
         static int ShownDialogs()

@@ -40,6 +40,12 @@ namespace Morvask.Screens.RootTests
             return button;
         }
 
+        // The one fault a case tells, or none.
+        static string[] Expected(bool told, string fault)
+        {
+            return told ? new[] { "The shot bag-open shows " + fault } : new string[0];
+        }
+
         static string[] Told()
         {
             UIKitPlayer.TakeErrors();
@@ -254,6 +260,80 @@ namespace Morvask.Screens.RootTests
                     [] { "The shot bag-open shows a text cut by its frame: \"A\nB\" on LayoutPanel/Special Tab/Label, past LayoutPanel/Special Tab" }
                      : new string[0];
             CollectionAssert.AreEqual(expected, Told());
+        }
+
+        // A tab's caption the kit wrapped to the tab's width reads broken; one that fits it whole does not.
+        [TestCase("Weapons", false)]
+        [TestCase("Special / Gold", true)]
+        public void ACaptionWrappedToItsControlsWidthIsTold(string caption, bool told)
+        {
+            UIButton tab = Frame("Tab", new Vector3(0, -60, 0));
+            tab.Resize(80, 60);
+            tab.label = Text("Label", "", new Vector3(0, -60, -0.1f), tab.transform);
+            tab.label.maxWidth = 80;
+            tab.label.Text = caption;
+            CollectionAssert.AreEqual(Expected(told, "a caption wrapped to fit its control: \"" + caption +
+                                                         "\" on LayoutPanel/Tab/Label"),
+                                      Told());
+        }
+
+        // A frame whose picture has a border of two texels of its 32 across and 16 down, 10 pixels of
+        // the frame's 160 by 80: a tab's caption clear of it, on it at the tab's side or top, or at
+        // the side of a picture of one colour, which has none; a panel's text on its bottom border,
+        // and its heading on the top one, which may stand there.
+        [TestCase(true, true, 0f, 0f, 2, true, TestName = "a caption clear of its tab's border")]
+        [TestCase(true, true, 40f, 0f, 2, false, TestName = "a caption on its tab's border")]
+        [TestCase(true, true, 40f, 0f, 0, true, TestName = "a caption at the side of a tab without a border")]
+        [TestCase(true, true, 0f, 32f, 2, false, TestName = "a caption on its tab's top border")]
+        [TestCase(false, false, 0f, 32f, 2, true, TestName = "a heading on its panel's top border")]
+        [TestCase(false, false, 0f, -32f, 2, false, TestName = "a text on its panel's bottom border")]
+        public void ATextOnItsFramesBorderIsTold(bool control, bool caption, float x, float y, int border, bool clear)
+        {
+            SpriteRoot frame = control ? (SpriteRoot)Frame("Frame", new Vector3(0, 40, 0))
+                                       : Badge("Frame", new Vector3(0, 40, 0), m_Panel.transform);
+            frame.Resize(160, 80);
+            const int across = 32, down = 16;
+            var texture = Keep(new Texture2D(across, down));
+            var texels = new Color[across * down];
+            for (int row = 0; row < down; ++row)
+                for (int column = 0; column < across; ++column)
+                    texels[row * across + column] =
+                        column < border || column >= across - border || row < border || row >= down - border
+                            ? Color.yellow
+                            : Color.blue;
+            texture.SetPixels(texels);
+            texture.Apply();
+            var material = Keep(new Material(UIKitPlayer.Atlas));
+            material.mainTexture = texture;
+            frame.SetMaterial(material);
+            frame.ShowUVRect(new Rect(0, 0, 1, 1));
+            SpriteText text = Text("Caption", "Weapons", new Vector3(x, 40 + y, -0.1f), frame.transform);
+            if (caption)
+                ((UIButton)frame).label = text;
+            CollectionAssert.AreEqual(
+                Expected(
+                    !clear,
+                    "a text on its frame's border: \"Weapons\" on LayoutPanel/Frame/Caption, in LayoutPanel/Frame"),
+                Told());
+        }
+
+        // A panel laid over the end of a label of another panel, in front of it; behind it, beside it
+        // or a clear touch area there, it hides nothing.
+        [TestCase(40f, -1f, true, TestName = "a panel in front of a label's end")]
+        [TestCase(40f, 1f, false, TestName = "a panel behind a label's end")]
+        [TestCase(90f, -1f, false, TestName = "a panel in front beside a label")]
+        public void ATextPartlyUnderAnotherPanelsSpriteIsTold(float panelX, float panelZ, bool told)
+        {
+            UIButton stats = Frame("Stats", new Vector3(0, 0, 0));
+            stats.Resize(120, 60);
+            Text("Dodge", "Dodge 0.2", new Vector3(0, 0, -0.1f), stats.transform);
+            Badge("Bag", new Vector3(panelX, 0, panelZ), m_Panel.transform).Resize(60, 60);
+            Frame("Touch", new Vector3(-40, 0, -1)).Resize(40, 40);
+            CollectionAssert.AreEqual(
+                Expected(
+                    told,
+                    "a text with another panel's sprite drawn over part of it: \"Dodge 0.2\" on LayoutPanel/Stats/Dodge, under LayoutPanel/Bag"),
+                Told());
         }
 
         [Test]
