@@ -48,10 +48,13 @@ public class HelpPopup : MonoBehaviour
             labels[i].Text = GameState.GetText(keys[i]);
     }
 
+    // Home's figure would stand behind the help, its blades round the panel as it grows in; a panel
+    // opened over the help (the bag) stands it back on its stand as it closes.
+    void OnPanelRefresh() { GameFlowController.HideCharacter(null); }
+
     void Start()
     {
-        // Home's figure would stand behind the help, its blades round the panel as it grows in.
-        GameFlowController.HideCharacter(null);
+        OnPanelRefresh();
         HelpPageOne one = pageOne;
         Fill(PageOneKeys, one.label1, one.label2, one.label3, one.label4, one.label5, one.label6, one.label7);
         HelpPageTwo two = pageTwo;

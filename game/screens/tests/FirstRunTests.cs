@@ -318,16 +318,17 @@ namespace Morvask.FirstRun.Tests
             CollectionAssert.AreEqual(new[] { false, true, false },
                                       new[] { help.pageOne.root.active, help.pageTwo.root.active,
                                               help.pageThree.root.active });
-            // The bag's figure goes with the bag: back on the menu's stand, which the main camera
-            // draws behind the help, not left in front of the UI camera over the page.
+            // The bag's figure goes with the bag, not left in front of the UI camera over the page,
+            // and stays off the menu's stand while the help shows, as it was before the bag.
             Assert.AreEqual(0, UIManager.Instance.FirstUICamera.cullingMask & FlowLinks.Characters.CharacterLayers,
                             "the UI camera draws no figure over the help");
             Assert.IsNull(character.parent);
-            Assert.AreEqual(stand, character.position, "the figure is on the menu's stand");
+            Assert.AreNotEqual(stand, character.position, "the figure is off the menu's stand");
             CollectionAssert.IsEmpty(ShotFaults("help-after-bag"), "a shot of the help shows it alone");
             Flow.GoBack();
             PlayerProbe.RunFrames(2, kFrame);
             Assert.IsTrue(Showing(GameFlowController.MainPanel));
+            Assert.AreEqual(stand, character.position, "home stands the figure on the menu's stand");
         }
 
         // The back key on the selection after a look at the second character: home names the
