@@ -1,5 +1,6 @@
 #include "Classes/PublisherOverlayView.h"
 #include "Platform/Host/DeviceFolders.h"
+#include "Platform/Host/DeviceInfo.h"
 #include "Platform/Host/InputEvents.h"
 #include "Platform/Host/MainScreen.h"
 #include "Platform/Host/NotificationCenter.h"
@@ -293,6 +294,17 @@ namespace
         const float larger = std::max(main.width, main.height), smaller = std::min(main.width, main.height);
         return quellon::IsInterfaceLandscape() ? Box { 0, 0, larger, smaller } : Box { 0, 0, smaller, larger };
     }
+
+    WebViewController& Viewer()
+    {
+        if (s_Viewer == nullptr)
+        {
+            const Box screen = ScreenBox();
+            s_Viewer = new WebViewController([] { SetPlayerPause(kPlayerRunning); }, screen.width, screen.height);
+        }
+        return *s_Viewer;
+    }
+
     Box AlertBox()
     {
         const Box screen = ScreenBox();
@@ -638,6 +650,10 @@ namespace
         const float width = float(screen.GetWidth()), height = float(screen.GetHeight());
         const host::MainScreen& main = host::GetMainScreen();
         const float scale = width / ScreenBox().width;
+        // A desktop opener that failed left the player looking at a game that did nothing; it
+        // may fail long after the page was asked for, so each frame looks.
+        if (host::TakeOpenerFailure())
+            Viewer().showNotice("No program on this computer could open the page.");
 
         if (NewsBannerVel* banners = NewsBannerVel::existing())
         {
@@ -886,15 +902,7 @@ bool HandlePublisherOverlayKey(int keyCode, bool down)
     return LivePageTakesTyping();
 }
 
-bool ShowWebPageOverFrame(const std::string& url)
-{
-    if (s_Viewer == nullptr)
-    {
-        const Box screen = ScreenBox();
-        s_Viewer = new WebViewController([] { SetPlayerPause(kPlayerRunning); }, screen.width, screen.height);
-    }
-    return s_Viewer->load(url);
-}
+bool ShowWebPageOverFrame(const std::string& url) { return Viewer().load(url); }
 
 void InstallPublisherOverlayView()
 {

@@ -27,6 +27,22 @@ bool WebViewController::load(const std::string& url)
         PrintConsole("The page viewer opens web pages only, not \"%s\"\n", shown.c_str());
         return false;
     }
+    if (!Open(url))
+        return false;
+    m_webView->Load(url, nullptr);
+    return true;
+}
+
+bool WebViewController::showNotice(const std::string& reason)
+{
+    if (!Open("the notice"))
+        return false;
+    m_webView->LoadHtml(ErrorPage(reason));
+    return true;
+}
+
+bool WebViewController::Open(const std::string& what)
+{
     if (!m_webView)
     {
         m_webView = MakeLiveWebPage();
@@ -39,13 +55,12 @@ bool WebViewController::load(const std::string& url)
     // Without a page the frame alone would stand over the game and take every touch.
     if (!m_webView)
     {
-        PrintConsole("No web view to show %s in\n", url.c_str());
+        PrintConsole("No web view to show %s in\n", what.c_str());
         return false;
     }
     m_Shown = true;
     m_StatusBarHidden = false;
     m_webView->SetHidden(false);
-    m_webView->Load(url, nullptr);
     return true;
 }
 void WebViewController::action()

@@ -29,6 +29,9 @@ public:
 
     // False, with the reason told, for an address that is no web page.
     bool load(const std::string& url);
+    // The notice of a page that cannot be shown, for one the viewer did not load itself; false
+    // without a web view.
+    bool showNotice(const std::string& reason);
     // The Close button's action.
     void action();
 
@@ -46,6 +49,9 @@ public:
     static std::string ErrorPage(const std::string& description);
 
 private:
+    // Shows the viewer with its web view made; false, with nothing shown, without one.
+    bool Open(const std::string& what);
+
     std::function<void()> m_Resume;
     std::unique_ptr<LiveWebPage> m_webView;
     Rect m_PageFrame, m_CloseButtonFrame;

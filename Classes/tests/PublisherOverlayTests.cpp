@@ -5,6 +5,7 @@
 #include "Classes/PublisherOverlayView.h"
 #include "Classes/ScriptingRuntime.h"
 #include "Platform/Host/DeviceFolders.h"
+#include "Platform/Host/DeviceInfo.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Platform/WebView/OffscreenWebView.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <SDL.h>
@@ -510,6 +512,46 @@ TEST(WebViewController, LoadsOverTheFrameShowsItsErrorAndResumesWhenClosed)
 
 // The page fills the screen below the status bar's 16 points and the Close button the 32 at the
 // bottom, on whichever screen the viewer is made for.
+// The desktop's opener failing, at once or long after the address was handed over, shows the
+// viewer's notice of a page it cannot show, as a page that did not load does; Close takes it away.
+TEST(WebViewController, AFailedDesktopOpenerShowsTheNoticeOverTheFrame)
+{
+    ServiceTestEnvironment environment;
+    AppController& controller = StartedPlayer();
+    PrepareRunLoopOnce(controller);
+    std::vector<std::string> log;
+    SetLiveWebPageFactory([&log]() -> std::unique_ptr<LiveWebPage> { return std::make_unique<LoggedPage>(log); });
+    const std::string notice =
+        "HTML " + WebViewController::ErrorPage("No program on this computer could open the page.");
+    const std::string path = getenv("PATH") != nullptr ? getenv("PATH") : "";
+    const TemporaryFolder& folder = environment.Folder();
+    std::filesystem::create_directories(folder / "bin");
+    for (const char* opener : { "#!/bin/sh\n/bin/sleep 0.3\nexit 2\n", static_cast<const char*>(nullptr) })
+    {
+        std::filesystem::remove(folder / "bin/xdg-open");
+        if (opener != nullptr)
+        {
+            std::ofstream(folder / "bin/xdg-open") << opener;
+            std::filesystem::permissions(folder / "bin/xdg-open", std::filesystem::perms::owner_all);
+        }
+        log.clear();
+        setenv("PATH", (folder / "bin").c_str(), 1);
+        host::OpenURL("https://www.morvask.example/");
+        setenv("PATH", path.c_str(), 1);
+        for (int frame = 0; frame < 400 && std::find(log.begin(), log.end(), notice) == log.end(); ++frame)
+        {
+            controller.RunFrame();
+            usleep(5000);
+        }
+        const std::string what = opener != nullptr ? "an opener that failed" : "no opener";
+        EXPECT_NE(std::find(log.begin(), log.end(), notice), log.end()) << what;
+        EXPECT_TRUE(HandlePublisherOverlayTouch(240, 304, false)) << what;
+        EXPECT_TRUE(HandlePublisherOverlayTouch(240, 304, true)) << what << ": the Close button";
+        EXPECT_EQ(log.back(), "GONE") << what << ": closing takes the notice's view away";
+    }
+    SetLiveWebPageFactory(nullptr);
+}
+
 TEST(WebViewController, LaysOutThePageAndItsCloseButtonForItsScreen)
 {
     struct Case

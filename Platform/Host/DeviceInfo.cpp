@@ -1,5 +1,6 @@
 #include "Platform/Host/DeviceInfo.h"
 #include "Platform/Host/DeviceFolders.h"
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -387,6 +388,11 @@ namespace host
         }
     }
 
+    namespace
+    {
+        std::atomic<bool> s_OpenerFailed { false };
+    }
+
     bool IsOpenableURL(const std::string& url) { return HasScheme(url, { "http://", "https://", "mailto:" }); }
 
     bool IsWebAddress(const std::string& url) { return HasScheme(url, { "http://", "https://" }); }
@@ -400,14 +406,23 @@ namespace host
         char* arguments[] = { opener, argument.data(), nullptr };
         pid_t child = 0;
         if (posix_spawnp(&child, opener, nullptr, nullptr, arguments, environ) != 0)
+        {
+            s_OpenerFailed = true;
             return false;
+        }
         // The opener may run as long as the browser it starts: a thread of its own waits for it, so
         // the caller goes on and no ended opener stays behind as a zombie.
         std::thread([child] {
-            while (waitpid(child, nullptr, 0) == -1 && errno == EINTR)
+            int status = 0;
+            pid_t ended = -1;
+            while ((ended = waitpid(child, &status, 0)) == -1 && errno == EINTR)
             {
             }
+            if (ended == child && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                s_OpenerFailed = true;
         }).detach();
         return true;
     }
+
+    bool TakeOpenerFailure() { return s_OpenerFailed.exchange(false); }
 }

@@ -50,6 +50,10 @@ namespace host
     // its one argument, without a shell; anything else is refused. False when refused or the
     // opener cannot be started. The opener is waited for on a thread of its own, never by the caller.
     bool OpenURL(const std::string& url);
+    // Whether an opener failed since the last call: it could not be started, or it ended in an
+    // error, which may come long after OpenURL returned (it can run as long as the browser it
+    // starts). Any thread.
+    bool TakeOpenerFailure();
     bool IsOpenableURL(const std::string& url);
     // An http or https address with more than its scheme and no line breaks or zero bytes.
     bool IsWebAddress(const std::string& url);

@@ -15,7 +15,7 @@ import sys
 import unicodedata
 
 LANGUAGES = ["Korean", "English", "Japanese", "ChineseA", "ChineseB"]
-TEXT_COUNT = 760
+TEXT_COUNT = 761
 KEY_PATTERN = re.compile(r"^[A-Za-z0-9_]+$")
 
 LEVELS = 40

@@ -1,10 +1,12 @@
 #include "Platform/Host/DeviceInfo.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -248,4 +250,48 @@ TEST(DeviceInfo, TheMachineAnswersForLinux)
     EXPECT_GT(host::GetSystemMemoryMB(), 0);
     const double first = host::GetTimeSinceStartup();
     EXPECT_GE(host::GetTimeSinceStartup(), first);
+}
+
+// An opener that cannot be started or ends in an error is told once, however long after the
+// address was handed over; one that opens the page is not.
+TEST(DeviceInfo, AFailedOpenerIsToldOnce)
+{
+    struct Case
+    {
+        const char* name;
+        const char* script; // nullptr: no opener on the path at all
+        bool started, failed;
+    };
+    const Case cases[] = {
+        { "opens", "#!/bin/sh\nexit 0\n", true, false },
+        { "ends in an error", "#!/bin/sh\n/bin/sleep 0.2\nexit 4\n", true, true },
+        { "killed", "#!/bin/sh\nkill -9 $$\n", true, true },
+        { "missing", nullptr, false, true },
+    };
+    const std::string path = getenv("PATH") != nullptr ? getenv("PATH") : "";
+    host::TakeOpenerFailure();
+    for (const Case& c : cases)
+    {
+        TemporaryFolder folder;
+        std::filesystem::create_directories(folder / "bin");
+        if (c.script != nullptr)
+        {
+            folder.WriteFile("bin/xdg-open", c.script);
+            std::filesystem::permissions(folder / "bin/xdg-open", std::filesystem::perms::owner_all);
+        }
+        setenv("PATH", (folder / "bin").c_str(), 1);
+        EXPECT_EQ(host::OpenURL("https://www.morvask.example/"), c.started) << c.name;
+        setenv("PATH", path.c_str(), 1);
+        for (int i = 0; i < 100 && !ChildStates().empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        bool told = false;
+        // The waiting thread may set the flag just after its opener is reaped.
+        for (int i = 0; i < 10 && !told; ++i)
+        {
+            told = host::TakeOpenerFailure();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(told, c.failed) << c.name;
+        EXPECT_FALSE(host::TakeOpenerFailure()) << c.name << ": told once";
+    }
 }

@@ -30,6 +30,9 @@ public class ConnectScreen : MonoBehaviour
 
     public string serverHost;
     public Component waitingIndicator;
+    // The way on from a send that failed with no dialog to ask: it stands only then, as a connection
+    // under way takes no retry and a dialog asks its own.
+    public Component retryButton;
     public GameObject hideOnOpen;
     public ServerEntry server;
     public ConnectState state = ConnectState.Idle;
@@ -56,6 +59,7 @@ public class ConnectScreen : MonoBehaviour
         state = ConnectState.Idle;
         if (waitingIndicator != null)
             waitingIndicator.gameObject.SetActiveRecursively(false);
+        ShowRetry(false);
     }
 
     void OnEnable()
@@ -192,6 +196,7 @@ public class ConnectScreen : MonoBehaviour
     {
         Debug.Log(line);
         state = ConnectState.Idle;
+        ShowRetry(true);
     }
 
     void NoAnswer(NetManager net, string line)
@@ -246,5 +251,13 @@ public class ConnectScreen : MonoBehaviour
     {
         if (waitingIndicator != null)
             waitingIndicator.gameObject.SetActiveRecursively(show);
+        if (show)
+            ShowRetry(false);
+    }
+
+    void ShowRetry(bool show)
+    {
+        if (retryButton != null)
+            retryButton.gameObject.SetActiveRecursively(show);
     }
 }

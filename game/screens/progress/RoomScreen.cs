@@ -27,6 +27,8 @@ public class RoomScreen : MonoBehaviour
                                              "room_team_blue", "room_players", "room_host",     null,
                                              "room_ready",     "chat_room" };
     static readonly bool[] Suffixed = { false, false, true, false, true, false, true, false, true, false };
+    // The two settings are the room's, not counts of the legend's marks: they stand under a caption of their own.
+    const string SettingsKey = "room_settings";
 
     [Serializable]
     public class PlayerSlot
@@ -48,6 +50,7 @@ public class RoomScreen : MonoBehaviour
     public SpriteText modeTitleLabel;
     public SpriteText roomNumberLabel;
     public SpriteText[] captions = new SpriteText[10];
+    public SpriteText settingsCaption;
     public SpriteText statusLabel;
     [NonSerialized]
     public PlayerInfo localPlayer;
@@ -89,6 +92,7 @@ public class RoomScreen : MonoBehaviour
                 text = settingA + text;
             captions[i].Text = Suffixed[i] ? text + CaptionSuffix : text;
         }
+        Write(settingsCaption, GameState.GetText(SettingsKey) + CaptionSuffix);
         Write(statusLabel, "");
         // The caption stands from the opening: back from a match no ready notice may come to set it.
         if (startButton != null)

@@ -11,8 +11,9 @@ using Object = VarurIzorov.Object;
 // panel, a small sprite cut by the screen's edge, a sprite stretching a texel or two of its texture
 // where a picture belongs, a turned sprite whose picture reads the same turned, a gauge's back
 // drawn with no fill, the UI root's labels over actors that are gone or dead, a battle's played
-// character out of its camera's view or hidden behind a wall it is not seen through, and the wants
-// of labels of ShownLayoutLabels.cs. Each is logged as an error, which fails the play.
+// character out of its camera's view or hidden behind a wall it is not seen through, a text in
+// nearly the colour of the sprite it is written on, and the wants of labels of ShownLayoutLabels.cs.
+// Each is logged as an error, which fails the play.
 public static partial class ShownLayoutCheck
 {
     const string OverlapFormat = "The shot {0} shows two texts over each other: \"{1}\" on {2} and \"{3}\" on {4}";
@@ -41,6 +42,8 @@ public static partial class ShownLayoutCheck
         "The shot {0} shows a sprite turned by {1} degrees whose picture reads the same turned: {2}";
     const string FlatFormat =
         "The shot {0} shows a sprite of one flat colour where its picture should be: {1}, {2} x {3} texels of {4}";
+    const string FadedFormat =
+        "The shot {0} shows a text in nearly the colour it is written on: \"{1}\" on {2}, over {3}";
     // Pixels two rectangles may share, or a text may stand out of its frame, before a person sees
     // it: the font's leading and the rounding of a block to the pixel.
     const float Slack = 2f;
@@ -52,6 +55,11 @@ public static partial class ShownLayoutCheck
     // both ways, over more screen pixels than a dot, shows coordinates meant for another texture.
     const float FewestTexels = 3f;
     const float DotPixels = 8f;
+    // The contrast of luminances below which a text stands out of what it is written on no more
+    // than a faded watermark: white on the kit's yellow frame still reads, at about 1.8.
+    const float LeastContrast = 1.5f;
+    // Steps of a colour channel alike enough to count as one colour of a background.
+    const int ColourSteps = 16;
 
     // A text or a sprite as the shot draws it: its screen rectangle, whole and as drawn after its
     // clipping, and its camera and distance, which order it among the others.
@@ -97,6 +105,7 @@ public static partial class ShownLayoutCheck
             CheckBuried(shot, text, sprites);
         CheckTables(shot, texts, sprites);
         texts.RemoveAll(text => Covered(text, sprites));
+        CheckContrast(shot, texts, allTexts, sprites);
         CheckLabels(shot, dialog, texts, sprites);
         for (int i = 0; i < texts.Count; ++i)
         {
@@ -413,6 +422,114 @@ public static partial class ShownLayoutCheck
     }
 
     static string[] Lines(string text) { return text.Split('\n'); }
+
+    // A text written on a sprite shows against the colour most of its box is drawn in there, read
+    // from the frame as the cameras draw it without the texts: a caption in nearly that colour is
+    // not read.
+    static void CheckContrast(string shot, List<Drawn> texts, List<Drawn> allTexts, List<Drawn> sprites)
+    {
+        List<Drawn> written = texts.FindAll(text => FrameOf(text, sprites) != null);
+        if (written.Count == 0)
+            return;
+        Texture2D drawn = DrawnFrame(allTexts);
+        try
+        {
+            foreach (Drawn text in written)
+            {
+                var label = (SpriteText)text.component;
+                Color back, ink = label.Color;
+                if (!Background(drawn, text.shown, out back))
+                    continue;
+                if (Contrast(Color.Lerp(back, ink, ink.a), back) < LeastContrast)
+                    Log(FadedFormat, shot, text.text, LanguageManager.PathOf(text.component.transform),
+                        LanguageManager.PathOf(FrameOf(text, sprites).component.transform));
+            }
+        }
+        finally
+        {
+            Object.DestroyImmediate(drawn);
+        }
+    }
+
+    // The frame the screen's cameras draw, each over the ones before it, read back without those
+    // texts: a glyph's strokes are all of one colour where a frame's blurred border is of many.
+    static Texture2D DrawnFrame(List<Drawn> hidden)
+    {
+        var shown = new List<Renderer>();
+        foreach (Drawn text in hidden)
+        {
+            Renderer part = text.component.renderer;
+            if (part != null && part.enabled)
+            {
+                part.enabled = false;
+                shown.Add(part);
+            }
+        }
+        var screen = new Rect(0, 0, Camera.GetScreenWidth(), Camera.GetScreenHeight());
+        var target = new RenderTexture((int)screen.width, (int)screen.height, 16);
+        // A camera drawing into a texture of its own shows on the screen through that texture.
+        var cameras = new List<Camera>(Camera.allCameras).FindAll(camera => camera.targetTexture == null);
+        cameras.Sort((a, b) => a.depth.CompareTo(b.depth));
+        foreach (Camera camera in cameras)
+        {
+            camera.targetTexture = target;
+            camera.Render();
+            camera.targetTexture = null;
+        }
+        foreach (Renderer part in shown)
+            part.enabled = true;
+        var read = new Texture2D(target.width, target.height, TextureFormat.RGB24, false);
+        RenderTexture.active = target;
+        read.ReadPixels(screen, 0, 0, false);
+        RenderTexture.active = null;
+        Object.DestroyImmediate(target);
+        return read;
+    }
+
+    // The colour most pixels of the box share.
+    static bool Background(Texture2D drawn, Rect box, out Color back)
+    {
+        back = Color.black;
+        int x = Mathf.Max(0, Mathf.CeilToInt(box.xMin)), y = Mathf.Max(0, Mathf.CeilToInt(box.yMin));
+        int width = Mathf.Min(drawn.width, Mathf.FloorToInt(box.xMax)) - x,
+            height = Mathf.Min(drawn.height, Mathf.FloorToInt(box.yMax)) - y;
+        if (width <= 0 || height <= 0)
+            return false;
+        Color[] pixels = drawn.GetPixels(x, y, width, height);
+        var counts = new Dictionary<int, int>();
+        var sums = new Dictionary<int, Color>();
+        int most = -1;
+        foreach (Color pixel in pixels)
+        {
+            int bin = Step(pixel.r) * ColourSteps * ColourSteps + Step(pixel.g) * ColourSteps + Step(pixel.b);
+            int count;
+            counts.TryGetValue(bin, out count);
+            counts[bin] = count + 1;
+            Color sum;
+            sums.TryGetValue(bin, out sum);
+            sums[bin] = sum + pixel;
+            if (most < 0 || counts[bin] > counts[most])
+                most = bin;
+        }
+        back = sums[most] / counts[most];
+        return true;
+    }
+
+    static int Step(float channel) { return Mathf.Clamp((int)(channel * ColourSteps), 0, ColourSteps - 1); }
+
+    // The ratio of the lighter colour's luminance to the darker's, each lit a little as a screen is.
+    static float Contrast(Color a, Color b)
+    {
+        float la = Luminance(a), lb = Luminance(b);
+        return (Mathf.Max(la, lb) + 0.05f) / (Mathf.Min(la, lb) + 0.05f);
+    }
+
+    static float Luminance(Color c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+
+    static float Linear(float channel)
+    {
+        return channel <= 0.04045f ? channel / 12.92f : Mathf.Pow((channel + 0.055f) / 1.055f, 2.4f);
+    }
 
     static void CheckPicture(string shot, Drawn drawn)
     {

@@ -36,6 +36,7 @@ namespace Morvask.Screens.RootTests
             gameObject.active = false;
             var screen = (ConnectScreen)gameObject.AddComponent(typeof(ConnectScreen));
             screen.waitingIndicator = m_Waiting.transform;
+            screen.retryButton = Keep(new GameObject("Retry")).transform;
             screen.loginPort = port;
             gameObject.active = true;
             return screen;
@@ -131,6 +132,7 @@ namespace Morvask.Screens.RootTests
             ModalDialogController dialog = Shown();
             Keep(dialog.gameObject);
             Assert.AreEqual(LanguageManager.MissingText("net_disconnected"), dialog.messageText.Text);
+            Assert.IsFalse(screen.retryButton.gameObject.active, "the panel's retry stands under no dialog that asks");
             dialog.OnFirstButton();
             Assert.AreEqual(ConnectScreen.ConnectState.ConnectingLogin, screen.State, "the retry connects again");
             RunUntil(() => Shown() != null, 0.01f, "the retry refused again");

@@ -576,6 +576,51 @@ namespace Morvask.PackedControls.Tests
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
 
+        // The packed resource shown in front of the UI camera, two frames on.
+        static GameObject InFrontOfTheCamera(string resource)
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            var shown = (GameObject)Object.Instantiate(Resources.Load(resource),
+                                                       camera.transform.position + camera.transform.forward * 10f,
+                                                       camera.transform.rotation);
+            PlayerProbe.RunFrames(2, kFrame);
+            return shown;
+        }
+
+        // The packed room's legend: each mark's row holds its caption and the mark alone, as a
+        // number beside a mark reads as a count of the marked; the two room settings stand under a
+        // caption of their own, one below the other.
+        [Test]
+        public void ThePackedRoomsLegendRowsHoldOnlyTheirMarksAndItsSettingsStandUnderTheirCaption()
+        {
+            GameObject shown = InFrontOfTheCamera("UI/Panels/Room");
+            var texts = shown.GetComponentsInChildren(typeof(SpriteText))
+                            .Cast<SpriteText>()
+                            .Where(t => t.gameObject.active && !string.IsNullOrEmpty(t.Text))
+                            .ToList();
+            foreach (string mark in new[] { "Host Legend", "Ready Legend" })
+            {
+                Bounds legend = shown.transform.Find(mark).renderer.bounds;
+                foreach (SpriteText text in texts)
+                {
+                    Bounds b = text.renderer.bounds;
+                    Assert.IsFalse(b.min.x > legend.max.x && b.min.y < legend.center.y && b.max.y > legend.center.y,
+                                   "\"" + text.Text + "\" on the row of " + mark);
+                }
+            }
+            Transform caption = shown.transform.Find("Settings Caption");
+            Assert.IsNotNull(caption, "the settings' caption");
+            Bounds above = caption.renderer.bounds;
+            foreach (string setting in new[] { "Players Caption", "Points Caption" })
+            {
+                Bounds b = shown.transform.Find(setting).renderer.bounds;
+                Assert.Less(b.max.y, above.min.y + 1f, setting + " below the caption above it");
+                Assert.IsTrue(b.min.x < above.max.x && above.min.x < b.max.x, setting + " in the caption's column");
+                above = b;
+            }
+            Object.DestroyImmediate(shown);
+        }
+
         // The lobby's own row reads under its headings, as the table's rows do, and the time left in
         // the week stands beside the period it ends.
         [Test]
@@ -608,11 +653,7 @@ namespace Morvask.PackedControls.Tests
         [Test]
         public void ThePackedDeviceWindowsLinesStandInsideItsBorder()
         {
-            Camera camera = UIManager.Instance.FirstUICamera;
-            var shown = (GameObject)Object.Instantiate(Resources.Load("UI/HomeWindow"),
-                                                       camera.transform.position + camera.transform.forward * 10f,
-                                                       camera.transform.rotation);
-            PlayerProbe.RunFrames(2, kFrame);
+            GameObject shown = InFrontOfTheCamera("UI/HomeWindow");
             var frame = (SpriteRoot)shown.GetComponent(typeof(SpriteRoot));
             Texture picture = frame.Geometry.Texture;
             Bounds window = frame.renderer.bounds;

@@ -299,7 +299,7 @@ namespace Morvask.Screens.RootTests
                 for (int column = 0; column < across; ++column)
                     texels[row * across + column] =
                         column < border || column >= across - border || row < border || row >= down - border
-                            ? Color.yellow
+                            ? new Color(0.5f, 0f, 0f)
                             : Color.blue;
             texture.SetPixels(texels);
             texture.Apply();
@@ -616,6 +616,26 @@ namespace Morvask.Screens.RootTests
                     [] { "The shot bag-open shows a text with a sprite beside it drawn over it: \"Worn\" on LayoutPanel/Card/Name, under LayoutPanel/Card/Marker" }
                      : new string[0];
             CollectionAssert.AreEqual(expected, Told());
+        }
+
+        // A name in the colour of the card it is written on, or a shade off it, is not read; one in
+        // the card's colour far lighter or darker is.
+        [TestCase(0f, true)]
+        [TestCase(0.1f, true)]
+        [TestCase(1f, false)]
+        public void ATextInNearlyTheColourItIsWrittenOnIsTold(float apart, bool told)
+        {
+            UIButton card = Frame("Card", new Vector3(0, 40, 0));
+            Color32 drawn = UIKitPlayer.PixelAt(new Vector3(-20, 30, 0));
+            Color back = drawn;
+            bool light = back.r + back.g + back.b > 1.5f;
+            Color far = light ? Color.black : Color.white;
+            Text("Name", "Worn", new Vector3(0, 40, -0.1f), card.transform).Color = Color.Lerp(back, far, apart);
+            CollectionAssert.AreEqual(
+                Expected(
+                    told,
+                    "a text in nearly the colour it is written on: \"Worn\" on LayoutPanel/Card/Name, over LayoutPanel/Card"),
+                Told());
         }
 
         // A control keeps its atlas cell's coordinates when it is given another material: on a small

@@ -14,7 +14,7 @@ namespace Morvask.Tests
     [TestFixture]
     public class TextTableTests
     {
-        const int Count = 760;
+        const int Count = 761;
         static readonly string[] Languages = { "Korean", "English", "Japanese", "Chinese A", "Chinese B" };
         static readonly Action<Dictionary<string, string>>[] Fills = { TextTable.LoadKorean, TextTable.LoadEnglish,
                                                                        TextTable.LoadJapanese, TextTable.LoadChineseA,
