@@ -395,6 +395,11 @@ UNREACHED_GROUPS = [
         " the game makes one",
         "RkDemoGui RkManagerBase SdkTestPanel",
     ),
+    (
+        "the second stage's end zone, beyond the gate the last monster's fall opens, switched the stage's events off:"
+        " a won stage now stands its zones down itself, that one with them",
+        "EventTriggerOffZone TriggerDeactivator",
+    ),
     # A known gap of what the plays record: the engine sees the calls it makes itself, not a script's
     # call of another's method.
     (
