@@ -66,12 +66,15 @@ public class TowerScreen : MonoBehaviour
 
     public void ResetWaiting() { SetWaiting(false); }
 
+    // Home's figure would stand behind the ranking, its blades over the panel's edge; a panel the
+    // menu's buttons open over the tower (the bag) stands it back on its stand as it closes.
+    void OnPanelRefresh() { GameFlowController.HideCharacter(null); }
+
     void Start()
     {
         BroadcastMessage(ModalDialogController.OpenedMessage, SendMessageOptions.DontRequireReceiver);
         GameFlowController flow = GameFlowController.Instance;
-        // Home's figure would stand behind the ranking, its blades over the panel's edge.
-        GameFlowController.HideCharacter(null);
+        OnPanelRefresh();
         if (flow != null)
         {
             flow.SetMenuButtonsVisible(true);
