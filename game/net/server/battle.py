@@ -218,7 +218,7 @@ class Battle:
         if entry.Actor.Field3 not in self.row:
             self.row.append(entry.Actor.Field3)
         at = [(self.row.index(entry.Actor.Field3) - (len(self.row) - 1) / 2.0) * ROW_SPACING, 0.0]
-        entry.Actor.Move.Position.CopyFrom(self.server.message("Point", **point(*at)))
+        self.place(entry.Actor, at)
         entry.Actor.Move.Angle = 0.0
         # A member brings its own hit points, at most the wave file's, and from then on only the
         # server lowers them; every member is told the ones the server holds.
@@ -238,13 +238,20 @@ class Battle:
             "items": drops.Drops.counts(entry),
         }
 
+    def place(self, actor, at):
+        """The actor's record standing where the server holds it, and headed there: a client puts
+        another member's character down at its destination, which the member's own entry left at
+        the origin."""
+        for field in (actor.Move.Position, actor.Move.Position2):
+            field.CopyFrom(self.server.message("Point", **point(*at)))
+
     def spawn_list(self):
         """Every fighter's actor as the server holds it: where it stands and its hit points."""
         start = self.server.message("ActorSpawnListNotify", Field1=self.room["number"])
         for member in self.members():
             actor = member["player"].Actor
             fighter = self.fighters[actor.Field3]
-            actor.Move.Position.CopyFrom(self.server.message("Point", **point(*fighter["at"])))
+            self.place(actor, fighter["at"])
             actor.Field1 = fighter["hp"]
             start.Actors.append(actor)
         return start
