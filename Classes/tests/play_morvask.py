@@ -4,7 +4,7 @@ would from a new installation, and holds its shots to the pictures beside the sc
 Usage: play_morvask.py [--window] [--write-references] [--gift] [--notices] [--restart <again.play>] [--new-week]
                        [--guest <guest.play>]... [--carrier <country-network>] [--publisher <servers.json>]
                        [--drop-server <text>=<text>] [--second-start <text>] [--damage saves|settings]
-                       [--block-save <text>] [--wave <wave.json>]
+                       [--block-save <text>] [--wave <wave.json>] [--notice-file <notices.json>]
                        [--share <shot>=<share>]... [--without-scene <scene>] <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py), rolling boxes,
@@ -51,7 +51,8 @@ place of its own: the monsters of a room's match, where they stand and what each
 
 --notices starts the game server with its notices, which the menu's notice board shows once a run
 to a player past the first character's start; without it the server tells none, so that the other
-roads do not meet the board over their screens.
+roads do not meet the board over their screens. --notice-file starts it with the notices of the file
+given (gameserver.py --notices) in place of its own.
 
 --carrier gives the device a mobile carrier (ZIRUZ_CARRIER, as 450-05: a Korean one meets the
 publisher's terms consent); without it the device has none.
@@ -550,7 +551,6 @@ def finish_player(process, output, deadline):
         status = "a hang"
     output.seek(0)
     log = output.read()
-    output.close()
     faults = []
     if status != 0:
         faults.append("the player ended with %s" % status)
@@ -750,11 +750,12 @@ def play(
     )
     publisher_process, settings = start_publisher(publisher, scripts[0][1], again) if publisher else (None, None)
     deadline = time.monotonic() + PLAYER_SECONDS
+    players = []
     try:
-        players = [
-            start_player(program, ["--play", script], folder, window, ports, carrier, settings, application)
-            for script, folder in scripts
-        ]
+        for script, folder in scripts:
+            players.append(
+                start_player(program, ["--play", script], folder, window, ports, carrier, settings, application)
+            )
         if server_drop:
             server_drop.watch(process, players[0][1], players[0][0])
         again = (
@@ -784,6 +785,9 @@ def play(
         for server in publisher_process or []:
             server.stdin.close()
             server.wait(timeout=10)
+        # Only now: the watchers above read the players' output until they stop.
+        for _, output in players:
+            output.close()
     if server_drop and not server_drop.dropped:
         results[0][1].append("the log never printed %r, so the game server was not dropped" % drop[0])
     for (script, _), (log, _) in zip(scripts, results):
@@ -992,7 +996,7 @@ def main(arguments):
     arguments = [
         a for a in arguments if a not in ("--window", "--write-references", "--new-week", "--gift", "--notices")
     ]
-    server_options = ([] if gift else ["--no-welcome-gift"]) + ([] if notices else ["--no-notices"])
+    server_options = [] if gift else ["--no-welcome-gift"]
     shares = {}
     while "--share" in arguments[:-1]:
         at = arguments.index("--share")
@@ -1020,12 +1024,17 @@ def main(arguments):
         "--damage",
         "--block-save",
         "--wave",
+        "--notice-file",
     ):
         if option in arguments[:-1]:
             at = arguments.index(option)
             options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2 :]
     if "--wave" in options:
         server_options += ["--wave", os.path.abspath(options["--wave"])]
+    if "--notice-file" in options:
+        server_options += ["--notices", os.path.abspath(options["--notice-file"])]
+    elif not notices:
+        server_options += ["--no-notices"]
     again, carrier = options.get("--restart"), options.get("--carrier")
     publisher = options.get("--publisher")
     drop = options.get("--drop-server")

@@ -6,6 +6,7 @@ import io
 import json
 import math
 import os
+import re
 import resource
 import shutil
 import socket
@@ -21,6 +22,7 @@ SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gameser
 RECORDS = os.environ.get("GAMESERVER_RECORDS", os.path.dirname(SERVER))
 CONFIG = os.path.join(os.path.dirname(SERVER), "..", "..", "data", "content", "GameConfig.txt")
 SKILLS = os.path.join(os.path.dirname(SERVER), "..", "..", "tables", "skills.txt")
+MONSTER_TABLES = os.path.join(os.path.dirname(SERVER), "..", "..", "tables", "monsters.txt")
 sys.path.insert(0, os.path.dirname(SERVER))
 sys.path.insert(0, RECORDS)
 import battle  # noqa: E402
@@ -174,6 +176,18 @@ class RunningServer(unittest.TestCase):
         self.assertEqual(1, process.returncode, process.stderr)
         self.assertNotIn("Traceback", process.stderr)
         return process.stderr
+
+    def refused_files(self, option, what, cases):
+        """Each case's content, a text or JSON, in a file the option names: the server's start
+        refuses it, telling what file cannot be read and the words of the case."""
+        path = os.path.join(self.folder, "refused")
+        for name, content, words in cases:
+            with self.subTest(name):
+                with open(path, "w", encoding="utf-8") as target:
+                    target.write(content if isinstance(content, str) else json.dumps(content))
+                log = self.refused_start(option, path)
+                self.assertIn("%s %s cannot be read" % (what, path), log)
+                self.assertIn(words, log)
 
     def records(self):
         """The store as the server's --dump prints it, read while the server runs."""
@@ -513,6 +527,25 @@ class GameServerTests(RunningServer):
         self.start()
         self.account(notices=())
 
+    def test_a_notice_file_tells_a_login_its_notices_and_one_out_of_its_kinds_stops_the_server(self):
+        path = os.path.join(self.folder, "notices.json")
+        notices = ["notice_welcome", "A notice the server words itself, long enough to wrap. " * 10]
+        with open(path, "w", encoding="utf-8") as target:
+            json.dump(notices, target)
+        self.stop()
+        self.options = ["--notices", path]
+        self.start()
+        self.account(notices=notices)
+        cases = [
+            ("no JSON", '["notice_welcome"', "line 1 column 18"),
+            ("no list", {"notices": notices}, '`notices` is {"notices": ['),
+            ("an empty list", [], "`notices` is [], out of 1 to 100"),
+            ("a notice no text", ["notice_welcome", 7], "`notices[1]` is 7, not a text"),
+            ("an empty notice", [""], '`notices[0]` is "", out of 1 to 1000'),
+            ("too long a notice", ["x" * 1001], '`notices[0]` is "xxx'),
+        ]
+        self.refused_files("--notices", "the notice file", cases)
+
     def test_a_continue_record_costs_its_price_once_and_never_below_nothing(self):
         account = self.account()
 
@@ -616,14 +649,33 @@ class GameServerTests(RunningServer):
             ("a row cut short", table + "active 6 1 2\n", "active with 3 cells, not 13"),
             ("a price that is no number", table.replace("active 0 2 7 200 1 ", "active 0 2 7 200 one "), "'one'"),
         ]
-        for name, text, words in cases:
-            with self.subTest(name):
-                path = os.path.join(self.folder, "skills.txt")
-                with open(path, "w", encoding="utf-8") as target:
-                    target.write(text)
-                log = self.refused_start("--skills", path)
-                self.assertIn("the skill table cannot be read", log)
-                self.assertIn(words, log)
+        self.refused_files("--skills", "the skill table", cases)
+
+    def test_a_monster_table_without_a_column_a_battle_takes_or_with_a_value_no_number_stops_the_server(self):
+        with open(MONSTER_TABLES, encoding="utf-8") as source:
+            tables = source.read()
+        first = tables.index("table 70")
+        cases = [
+            (
+                "the first table without hp",
+                re.sub(r"\nhp [^\n]*", "", tables, count=1),
+                "the table 70 has no column `hp`",
+            ),
+            ("the last table without its speed", tables.rstrip("\n").rsplit("\nmoveSpeed", 1)[0], "column `moveSpeed`"),
+            ("a table without a key", tables[:first] + "table\n" + tables[first:], "a table's key is '', not a whole"),
+            (
+                "an attack that is no number",
+                tables.replace("attack           80 ", "attack           eighty ", 1),
+                "70's `attack` is 'eighty'",
+            ),
+            (
+                "an attack past any number",
+                tables.replace("attack           80 ", "attack           1e999 ", 1),
+                "'1e999'",
+            ),
+            ("a speed with no value", tables.replace("moveSpeed        3.5", "moveSpeed", 1), "`moveSpeed` is '', not"),
+        ]
+        self.refused_files("--tables", "the monster tables", cases)
 
     def test_a_wave_file_out_of_its_keys_kinds_or_ranges_stops_the_server_with_its_message_naming_the_key(self):
         with open(os.path.join(os.path.dirname(SERVER), "wave.json"), encoding="utf-8") as source:
@@ -650,14 +702,7 @@ class GameServerTests(RunningServer):
             ("a drop no item", dict(wave, monsters=[dict(monster, drop=12)]), "`monsters[0].drop` is 12, an item"),
             ("a nesting past any depth", "[" * 100000, "maximum recursion depth"),
         ]
-        path = os.path.join(self.folder, "wave.json")
-        for name, content, words in cases:
-            with self.subTest(name):
-                with open(path, "w", encoding="utf-8") as target:
-                    target.write(content if isinstance(content, str) else json.dumps(content))
-                log = self.refused_start("--wave", path)
-                self.assertIn("the wave file %s cannot be read" % path, log)
-                self.assertIn(words, log)
+        self.refused_files("--wave", "the wave file", cases)
 
     def test_the_device_balance_below_the_servers_is_a_spend_without_a_record_and_one_above_is_never_taken(self):
         account = self.account()
