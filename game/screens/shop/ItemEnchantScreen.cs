@@ -46,8 +46,8 @@ public class ItemEnchantScreen : MonoBehaviour, IBackClosable
     const int EnchantDone = 1, EnchantFailed = 5, ComposeDone = 1, ComposeFailed = 3;
 
     public UIButton titleControl;
-    public SpriteText secondPriceLabel;
-    public SpriteText firstPriceLabel;
+    public PriceLabel secondPriceLabel;
+    public PriceLabel firstPriceLabel;
     public UIButton payFirstButton;
     public UIButton paySecondButton;
     public SpriteText rateCaptionLabel;
@@ -196,8 +196,7 @@ public class ItemEnchantScreen : MonoBehaviour, IBackClosable
         SetText(statLabel, "");
         SetText(statGainLabel, "");
         Shown(levelLabel, false);
-        SetText(firstPriceLabel, Decimal(compositionRow.Cost));
-        SetText(secondPriceLabel, Decimal(compositionRow.SecondCost));
+        SetPrices(compositionRow.Cost, compositionRow.SecondCost);
         SetCaption(payFirstButton, GameState.GetText(ComposeKey));
         SetCaption(paySecondButton, GameState.GetText(ComposeKey));
         return true;
@@ -236,8 +235,7 @@ public class ItemEnchantScreen : MonoBehaviour, IBackClosable
         Shown(levelLabel, true);
         SetText(levelLabel,
                 Decimal(item.Field7) + LevelSeparator + Decimal(ItemEnchantTable.GetMaxEnchantLevel(itemData.Type)));
-        SetText(firstPriceLabel, Decimal(enchantRow.GetCost(itemData.Level)));
-        SetText(secondPriceLabel, Decimal(enchantRow.GetSecondCost(itemData.Level)));
+        SetPrices(enchantRow.GetCost(itemData.Level), enchantRow.GetSecondCost(itemData.Level));
         SetCaption(payFirstButton, GameState.GetText(EnchantKey));
         SetCaption(paySecondButton, GameState.GetText(EnchantKey));
         SetText(rateCaptionLabel, GameState.GetText(RateKey) + RateSuffix);
@@ -638,6 +636,15 @@ public class ItemEnchantScreen : MonoBehaviour, IBackClosable
     }
 
     static string Decimal(long value) { return value.ToString(CultureInfo.InvariantCulture); }
+
+    // Each price with its currency's icon, as the shop shows them; a table's negative cost is free.
+    void SetPrices(long first, long second)
+    {
+        if (firstPriceLabel != null)
+            firstPriceLabel.SetFirstCurrency((uint)System.Math.Max(0, first));
+        if (secondPriceLabel != null)
+            secondPriceLabel.SetSecondCurrency((uint)System.Math.Max(0, second));
+    }
 
     static void SetText(SpriteText text, string value)
     {

@@ -576,6 +576,64 @@ namespace Morvask.PackedControls.Tests
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
 
+        // The enchant screen opened on a blade and on a stack of stones to compose, and back from a
+        // result: each of its two prices shows its currency's icon left of the amount, as the shop's
+        // prices do.
+        [TestCase(102031u, TestName = "the enchant screen's prices carry their currency")]
+        [TestCase(900020u, TestName = "the compose screen's prices carry their currency")]
+        public void TheEnchantScreensPricesCarryTheirCurrency(uint type)
+        {
+            Camera camera = UIManager.Instance.FirstUICamera;
+            GameState.AddCharacter(3, TolvarRaceContext.eRaceID.R_Warrior, "Lab");
+            GameState.SelectCharacter(3);
+            var entry = new qirn.Game.ItemInfo { ItemType = type, Count = 5, Field9 = 113, Field11 = 128 };
+            GameState.AddItem(entry, true);
+            var shown = (GameObject)Object.Instantiate(Resources.Load("UI/ItemEnchantScreen"),
+                                                       camera.transform.position + camera.transform.forward * 10f,
+                                                       camera.transform.rotation);
+            var faults = new List<string>();
+            try
+            {
+                var screen = (ItemEnchantScreen)shown.GetComponent(typeof(ItemEnchantScreen));
+                TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((TolvarItemDef.ItemType)type);
+                screen.Open(definition, entry, ShopScreen.CreateItemIcon(definition, 1.0f));
+                PlayerProbe.RunFrames(2, kFrame);
+                Assert.AreEqual(type == 900020u, screen.composeMode);
+                FindPricesApart(screen, "opened", faults);
+                screen.inputGroup.gameObject.SetActiveRecursively(false);
+                screen.OnResultOk();
+                PlayerProbe.RunFrames(2, kFrame);
+                FindPricesApart(screen, "back from a result", faults);
+            }
+            finally
+            {
+                Object.DestroyImmediate(shown);
+                GameState.DeleteCharacter(3);
+            }
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
+        }
+
+        static void FindPricesApart(ItemEnchantScreen screen, string when, List<string> faults)
+        {
+            PriceLabel[] prices = { screen.firstPriceLabel, screen.secondPriceLabel };
+            for (int currency = 0; currency < prices.Length; currency++)
+            {
+                PriceLabel price = prices[currency];
+                UIButton icon = price == null ? null : price.icon;
+                if (icon == null || !icon.gameObject.active || icon.CurrentState != currency)
+                {
+                    faults.Add(when + ": price " + currency + " shows no icon of its currency");
+                    continue;
+                }
+                Bounds picture = icon.renderer.bounds, amount = price.amountText.renderer.bounds;
+                if (price.amountText.Text.Trim() == "" || picture.max.x > amount.min.x + 1f ||
+                    picture.min.y > amount.center.y || picture.max.y < amount.center.y)
+                    faults.Add(when + ": price " + currency + "'s icon at " + picture.min + "-" + picture.max +
+                               " stands apart from \"" + price.amountText.Text + "\" at " + amount.min + "-" +
+                               amount.max);
+            }
+        }
+
         // The empty name field shows the name rule in short as its hint: in every language the whole
         // hint stands on one line inside the field's inset, where the field would cut what runs past it.
         [Test]
