@@ -4,12 +4,16 @@ using VarurIzorov;
 
 // Arrows at the screen's edge pointing at actors off screen: monsters that have woken, or in the
 // team battle the local player's side, whose arrows blink red while they are hit. Placed in the
-// root's local space, one unit a screen pixel with the origin at the screen's centre.
+// root's local space, one unit a screen pixel with the origin at the screen's centre, each clear of
+// the battle's buttons and of the arrows before it.
 public partial class UIRootController
 {
     public const int MonsterKind = 9;
     const int EnemyBatch = 6, AllyPool = 3;
     const float BlinkInterval = 0.5f;
+    // A control this share of the screen across or more is a panel or an overlay, not a button an
+    // arrow would hide.
+    const float PanelShare = 0.5f;
 
     public Transform enemyIndicatorPrefab;
     public Transform allyIndicatorPrefab;
@@ -17,6 +21,9 @@ public partial class UIRootController
     public readonly List<Transform> allyIndicators = new List<Transform>();
     public Color allyIndicatorColor = Color.white;
     public float lastBlinkTime;
+    // The buttons on the UI camera's layers, found again at each blink: the HUD's, the skill strip's
+    // and those of a menu over the battle.
+    readonly List<UIButton> shownButtons = new List<UIButton>();
 
     partial void BuildIndicatorPools()
     {
@@ -97,13 +104,15 @@ public partial class UIRootController
         if (main == null || goal == null || allyIndicators.Count == 0)
             return;
         Vector3 viewport = main.WorldToViewportPoint(goal.transform.position);
+        Vector2 screen = ScreenInLocalUnits();
         if (!OnScreen(viewport))
-            PlaceIndicator(allyIndicators[0], viewport, ScreenInLocalUnits(), 0);
+            PlaceIndicator(allyIndicators[0], viewport, screen, 0, ButtonsInLocalUnits(screen, true));
     }
 
-    // An arrow at the screen's edge towards a point off the screen; the viewport point of one
-    // behind the camera is turned about.
-    static SpriteRoot PlaceIndicator(Transform arrow, Vector3 viewport, Vector2 screen, int number)
+    // An arrow at the screen's edge towards a point off the screen, moved along the edge clear of
+    // what is taken; the viewport point of one behind the camera is turned about. False where the
+    // edge has no room left: the arrows standing there point the same way.
+    static bool PlaceIndicator(Transform arrow, Vector3 viewport, Vector2 screen, int number, List<Rect> taken)
     {
         if (viewport.z < 0f)
         {
@@ -112,10 +121,78 @@ public partial class UIRootController
         }
         var sprite = arrow.GetComponent(typeof(SpriteRoot)) as SpriteRoot;
         float width = sprite == null ? 0f : sprite.width, height = sprite == null ? 0f : sprite.height;
+        float angle = IndicatorAngle(viewport);
+        Vector3 place = IndicatorPlace(viewport, screen.x, screen.y, width, height, number);
+        bool side = Mathf.Abs(angle) == 90f;
+        if (!ClearPlace(ref place, side ? new Vector2(height, width) : new Vector2(width, height), side, screen, taken))
+            return false;
         arrow.gameObject.active = true;
-        arrow.localPosition = IndicatorPlace(viewport, screen.x, screen.y, width, height, number);
-        arrow.localRotation = Quaternion.AngleAxis(IndicatorAngle(viewport), Vector3.forward);
-        return sprite;
+        arrow.localPosition = place;
+        arrow.localRotation = Quaternion.AngleAxis(angle, Vector3.forward);
+        return true;
+    }
+
+    // The nearest place along the edge (up and down a side edge, across the top or the bottom) where
+    // an arrow of the size drawn overlaps nothing taken and stays on the screen; it is then taken.
+    public static bool ClearPlace(ref Vector3 place, Vector2 size, bool sideEdge, Vector2 screen, List<Rect> taken)
+    {
+        float step = sideEdge ? size.y : size.x;
+        if (step <= 0f)
+            return true;
+        float reach = ((sideEdge ? screen.y : screen.x) - step) / 2f;
+        float start = sideEdge ? place.y : place.x;
+        for (int k = 0; k * step <= 2f * reach; k++)
+            for (int sign = 1; sign >= -1; sign -= 2)
+            {
+                float along = start + sign * k * step;
+                if (Mathf.Abs(along) > reach + 0.01f || (k == 0 && sign < 0))
+                    continue;
+                Vector3 at = sideEdge ? new Vector3(place.x, along, place.z) : new Vector3(along, place.y, place.z);
+                var box = new Rect(at.x - size.x / 2f, at.y - size.y / 2f, size.x, size.y);
+                if (!taken.Exists(other => Meet(other, box)))
+                {
+                    place = at;
+                    taken.Add(box);
+                    return true;
+                }
+            }
+        return false;
+    }
+
+    // Boxes that only touch leave each other whole.
+    static bool Meet(Rect a, Rect b)
+    {
+        return a.xMax > b.xMin && a.xMin < b.xMax && a.yMax > b.yMin && a.yMin < b.yMax;
+    }
+
+    // The shown buttons' boxes in the root's local units, those of panels and overlays left out.
+    List<Rect> ButtonsInLocalUnits(Vector2 screen, bool findAgain)
+    {
+        Camera view = UIManager.Exists ? UIManager.Instance.FirstUICamera : null;
+        if (findAgain)
+        {
+            shownButtons.Clear();
+            foreach (Object found in FindObjectsOfType(typeof(UIButton)))
+            {
+                var button = (UIButton)found;
+                if (view != null && (view.cullingMask & (1 << button.gameObject.layer)) != 0)
+                    shownButtons.Add(button);
+            }
+        }
+        var boxes = new List<Rect>();
+        foreach (UIButton button in shownButtons)
+        {
+            if (button == null || !button.gameObject.active || button.IsHidden || button.Tint.a <= 0f ||
+                button.renderer == null || !button.renderer.enabled)
+                continue;
+            Bounds drawn = button.renderer.bounds;
+            Vector3 a = transform.InverseTransformPoint(drawn.min), b = transform.InverseTransformPoint(drawn.max);
+            Rect box =
+                Rect.MinMaxRect(Mathf.Min(a.x, b.x), Mathf.Min(a.y, b.y), Mathf.Max(a.x, b.x), Mathf.Max(a.y, b.y));
+            if (box.width < PanelShare * screen.x && box.height < PanelShare * screen.y)
+                boxes.Add(box);
+        }
+        return boxes;
     }
 
     // Three allies at most are marked: the ally pool is not grown.
@@ -139,6 +216,7 @@ public partial class UIRootController
         if (main == null)
             return;
         Vector2 screen = ScreenInLocalUnits();
+        List<Rect> taken = null;
         int next = 0;
         // The registry's table as it stood when the walk began.
         foreach (object entry in new ArrayList(registry.GetCharacters().Values))
@@ -168,7 +246,11 @@ public partial class UIRootController
                 if (next == pool.Count)
                     break;
             }
-            SpriteRoot sprite = PlaceIndicator(pool[next], viewport, screen, next);
+            if (taken == null)
+                taken = ButtonsInLocalUnits(screen, blink || shownButtons.Count == 0);
+            if (!PlaceIndicator(pool[next], viewport, screen, next, taken))
+                continue;
+            var sprite = pool[next].GetComponent(typeof(SpriteRoot)) as SpriteRoot;
             if (!enemies && sprite != null)
                 BlinkAlly(sprite, actor.state == ActorState.HitLight || actor.state == ActorState.HitHeavy, blink);
             next++;

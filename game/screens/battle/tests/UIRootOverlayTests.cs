@@ -328,6 +328,35 @@ namespace Morvask.Screens.Battle.Tests
             }
         }
 
+        // Arrows along the right edge, 20 x 20 as drawn, on a 320 x 240 screen: each stands at the
+        // nearest place along the edge where it meets neither a button nor an arrow before it, and
+        // none is placed where the edge has no room left.
+        [Test]
+        public void AnArrowMovesAlongItsEdgeClearOfWhatIsTaken()
+        {
+            var screen = new Vector2(320, 240);
+            var size = new Vector2(20, 20);
+            var cases = new[] {
+                new { taken = new Rect[0], y = 0f, placed = true, at = 0f },
+                new { taken = new[] { new Rect(140, -10, 20, 20) }, y = 0f, placed = true, at = 20f },
+                new { taken = new[] { new Rect(140, -10, 20, 20), new Rect(140, 10, 20, 20) }, y = 0f, placed = true,
+                      at = -20f },
+                new { taken = new[] { new Rect(120, 40, 40, 80) }, y = 110f, placed = true, at = 30f },
+                new { taken = new[] { new Rect(100, -120, 60, 240) }, y = 0f, placed = false, at = 0f },
+            };
+            foreach (var c in cases)
+            {
+                var taken = new List<Rect>(c.taken);
+                var place = new Vector3(150, c.y, 2);
+                string what = c.taken.Length + " taken, from " + c.y;
+                Assert.AreEqual(c.placed, UIRootController.ClearPlace(ref place, size, true, screen, taken), what);
+                if (!c.placed)
+                    continue;
+                Assert.AreEqual(new Vector3(150, c.at, 2), place, what);
+                Assert.AreEqual(c.taken.Length + 1, taken.Count, what + ": the arrow's place is taken");
+            }
+        }
+
         // A monster of the registry whose behaviour stands still in the state given.
         TolvarMobAIController Monster(string name, Vector3 position, int id, MobAIState state)
         {
@@ -342,12 +371,21 @@ namespace Morvask.Screens.Battle.Tests
             return monster;
         }
 
+        // The root's arrows to monsters, six made from the square button returned, as the game's
+        // arrows are square.
+        UIButton MakeEnemyArrows()
+        {
+            UIButton arrow = MakeButton("Enemy arrow", new Vector3(5000, 0, 0));
+            arrow.Resize(20, 20);
+            root.enemyIndicatorPrefab = arrow.transform;
+            root.GrowIndicators(6, true);
+            return arrow;
+        }
+
         [Test]
         public void AwakeMonstersOffScreenGetArrowsAndTheirPoolGrows()
         {
-            UIButton arrow = MakeButton("Enemy arrow", new Vector3(5000, 0, 0));
-            root.enemyIndicatorPrefab = arrow.transform;
-            root.GrowIndicators(6, true);
+            MakeEnemyArrows();
             var made = new List<TolvarMobAIController>();
             for (int i = 0; i < 7; i++)
                 made.Add(Monster("Goblin " + i, new Vector3(300 + 10 * i, 1, 0), 300 + i, MobAIState.Chase));
@@ -372,12 +410,49 @@ namespace Morvask.Screens.Battle.Tests
             Assert.AreEqual(0, root.enemyIndicators.FindAll(a => a.gameObject.active).Count, "none left to point at");
         }
 
+        // Monsters one way off the screen, behind a potion button where their arrows would stand:
+        // their arrows stand apart along the edge and clear of the button, not over each other.
+        [Test]
+        public void ArrowsOneWayStandApartAndClearOfTheButtons()
+        {
+            MakeEnemyArrows();
+            var made = new List<TolvarMobAIController>();
+            made.Add(Monster("First goblin", new Vector3(300, 1, 0), 330, MobAIState.Chase));
+            Run(0.04f);
+            Transform first = root.enemyIndicators.Find(a => a.gameObject.active);
+            Assert.IsNotNull(first);
+            UIButton potion = MakeButton("Potion", first.position + new Vector3(0, 0, -1));
+            for (int i = 1; i < 4; i++)
+                made.Add(Monster("Goblin " + i, new Vector3(300 + 10 * i, 1, 0), 330 + i, MobAIState.Chase));
+            Run(0.6f);
+            List<Bounds> drawn =
+                root.enemyIndicators.FindAll(a => a.gameObject.active).Select(a => a.renderer.bounds).ToList();
+            var faults = new List<string>();
+            Bounds button = potion.renderer.bounds;
+            for (int i = 0; i < drawn.Count; i++)
+            {
+                if (Meet(drawn[i], button))
+                    faults.Add("arrow " + i + " at " + drawn[i].center + " over the potion at " + button.center);
+                for (int j = i + 1; j < drawn.Count; j++)
+                    if (Meet(drawn[i], drawn[j]))
+                        faults.Add("arrows " + i + " and " + j + " over each other at " + drawn[i].center);
+            }
+            foreach (TolvarMobAIController monster in made)
+                CharacterRegistry.Instance.Characters.Remove(monster.actorId);
+            Assert.AreEqual(4, drawn.Count, "an arrow for each monster");
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
+        }
+
+        // Two boxes sharing more than a pixel each way, as a person sees them drawn over each other.
+        static bool Meet(Bounds a, Bounds b)
+        {
+            return a.min.x + 1f < b.max.x && b.min.x + 1f < a.max.x && a.min.y + 1f < b.max.y && b.min.y + 1f < a.max.y;
+        }
+
         [Test]
         public void AnArrowStandsInsideTheUICamerasViewWhateverItsUnits()
         {
-            UIButton arrow = MakeButton("Enemy arrow", new Vector3(5000, 0, 0));
-            root.enemyIndicatorPrefab = arrow.transform;
-            root.GrowIndicators(6, true);
+            UIButton arrow = MakeEnemyArrows();
             TolvarMobAIController monster = Monster("Far goblin", new Vector3(300, 1, 0), 320, MobAIState.Chase);
             Camera view = UIKitPlayer.UICamera;
             float pixels = view.orthographicSize;
