@@ -3,8 +3,7 @@ using VarurIzorov;
 
 // A list's card (a bag's slot) holds several parts, a name, a picture, figures and badges, each
 // read whole and apart: a part on the card's border reads cut there, and two parts over each other
-// or touching read as one. A card the list's window cuts is read once it scrolls in whole, the
-// window's clipping of its texts with it.
+// or touching read as one. A card the list's window cuts is read when it scrolls in whole.
 public static partial class ShownLayoutCheck
 {
     const string CardBorderFormat = "The shot {0} shows a card's part on its border: {1} in {2}";
