@@ -160,6 +160,32 @@ namespace Morvask.Screens.RootTests
                                       Told().Where(line => line.Contains("heading")).ToArray());
         }
 
+        // The ranking's heading row: the period's caption with the label of the time left beside it,
+        // empty or written, a label left empty beside a figure or under the caption, a caption far
+        // from an empty label across the panel, and a column's heading beside the next one's empty
+        // heading.
+        [TestCase("", 50f, 20f, true, null, TestName = "a caption beside its empty value")]
+        [TestCase("2d 20h", 50f, 20f, false, null, TestName = "a caption beside its value")]
+        [TestCase("", 50f, -10f, false, null, TestName = "an empty label under a caption")]
+        [TestCase("", 140f, 20f, false, null, TestName = "an empty label far past a caption")]
+        [TestCase("", 50f, 20f, false, "5", TestName = "an empty label beside a column's heading")]
+        public void ACaptionBesideItsEmptyValueIsTold(string left, float leftX, float leftY, bool told, string below)
+        {
+            UIButton ranking = Frame("Ranking", new Vector3(0, 0, 0));
+            ranking.Resize(300, 120);
+            Text("Week", "This Week", new Vector3(-90, 20, -0.1f), ranking.transform);
+            Text("Period", "Period", new Vector3(10, 20, -0.1f), ranking.transform);
+            Text("Time Left", left, new Vector3(leftX, leftY, -0.1f), ranking.transform);
+            Text("Score", "350", new Vector3(-90, -20, -0.1f), ranking.transform);
+            Text("Empty", "", new Vector3(-50, -20, -0.1f), ranking.transform);
+            if (below != null)
+                Text("Below", below, new Vector3(10, 0, -0.1f), ranking.transform);
+            CollectionAssert.AreEqual(
+                Expected(told, "a caption beside its empty value: \"Period\" on LayoutPanel/Ranking/Period, beside " +
+                                   "LayoutPanel/Ranking/Time Left"),
+                Told().Where(line => line.Contains("empty value")).ToArray());
+        }
+
         // An arrow to an actor off the screen, inside its edge or half past it; a button's box at the
         // edge is told with its caption.
         [TestCase(150f, 0f, true)]
@@ -292,21 +318,7 @@ namespace Morvask.Screens.RootTests
             SpriteRoot frame = control ? (SpriteRoot)Frame("Frame", new Vector3(0, 40, 0))
                                        : Badge("Frame", new Vector3(0, 40, 0), m_Panel.transform);
             frame.Resize(160, 80);
-            const int across = 32, down = 16;
-            var texture = Keep(new Texture2D(across, down));
-            var texels = new Color[across * down];
-            for (int row = 0; row < down; ++row)
-                for (int column = 0; column < across; ++column)
-                    texels[row * across + column] =
-                        column < border || column >= across - border || row < border || row >= down - border
-                            ? new Color(0.5f, 0f, 0f)
-                            : Color.blue;
-            texture.SetPixels(texels);
-            texture.Apply();
-            var material = Keep(new Material(UIKitPlayer.Atlas));
-            material.mainTexture = texture;
-            frame.SetMaterial(material);
-            frame.ShowUVRect(new Rect(0, 0, 1, 1));
+            Paint(frame, border, new Color(0.5f, 0f, 0f), Color.blue);
             SpriteText text = Text("Caption", "Weapons", new Vector3(x, 40 + y, -0.1f), frame.transform);
             if (caption)
                 ((UIButton)frame).label = text;
@@ -315,6 +327,73 @@ namespace Morvask.Screens.RootTests
                     !clear,
                     "a text on its frame's border: \"Weapons\" on LayoutPanel/Frame/Caption, in LayoutPanel/Frame"),
                 Told());
+        }
+
+        // A picture of 32 by 16 texels, a border of the given texels in the edge's colour about the
+        // middle's.
+        void Paint(SpriteRoot sprite, int border, Color edge, Color middle)
+        {
+            const int across = 32, down = 16;
+            var texture = Keep(new Texture2D(across, down));
+            var texels = new Color[across * down];
+            for (int row = 0; row < down; ++row)
+                for (int column = 0; column < across; ++column)
+                    texels[row * across + column] =
+                        column < border || column >= across - border || row < border || row >= down - border ? edge
+                                                                                                             : middle;
+            texture.SetPixels(texels);
+            texture.Apply();
+            var material = Keep(new Material(UIKitPlayer.Atlas));
+            material.mainTexture = texture;
+            sprite.SetMaterial(material);
+            sprite.ShowUVRect(new Rect(0, 0, 1, 1));
+        }
+
+        // A bag's card in a list's row, 200 by 120 with a border of 12.5 pixels across and 15 down: its
+        // name, its grade 4 pixels under it, its picture at the left and its badge below the picture, each
+        // inside the border and apart; the name moved onto the top border, the grade up to touch the
+        // name, the badge up over the picture; and the name on the border of a card the list's window
+        // cuts, or of one in no list, which this rule leaves to the others.
+        [TestCase(30f, 4f, -34f, true, false, "", TestName = "a card whose parts stand apart inside its border")]
+        [TestCase(
+            46f, 4f, -34f, true, false,
+            "a card's part on its border: \"Titan's Blade\" on LayoutPanel/List/Row/Card/Name in LayoutPanel/List/Row/Card",
+            TestName = "a card's name on its top border")]
+        [TestCase(
+            30f, 0f, -34f, true, false,
+            "two parts of a card meeting: \"Rare\" on LayoutPanel/List/Row/Card/Grade and \"Titan's Blade\" on LayoutPanel/List/Row/Card/Name",
+            TestName = "a card's grade touching its name")]
+        [TestCase(
+            30f, 4f, -14f, true, false,
+            "two parts of a card meeting: \"Equipped\" on LayoutPanel/List/Row/Card/Equipped and LayoutPanel/List/Row/Card/Picture",
+            TestName = "a card's badge over its picture")]
+        [TestCase(46f, 4f, -34f, true, true, "", TestName = "a card the list's window cuts")]
+        [TestCase(46f, 4f, -34f, false, false, "", TestName = "a card in no list")]
+        public void ACardsPartsOnItsBorderOrMeetingAreTold(float nameY, float gradeGap, float badgeY, bool listed,
+                                                           bool cut, string fault)
+        {
+            GameObject list = Keep(new GameObject("List"));
+            list.layer = UIKitPlayer.kUILayer;
+            list.transform.parent = m_Panel.transform;
+            if (listed)
+                list.AddComponent(typeof(UIScrollingList));
+            GameObject row = Keep(new GameObject("Row"));
+            row.layer = UIKitPlayer.kUILayer;
+            row.transform.parent = list.transform;
+            UIButton card = Frame("Card", new Vector3(0, 0, 0), row.transform);
+            card.Resize(200, 120);
+            Paint(card, 2, new Color(0.5f, 0f, 0f), Color.blue);
+            SpriteText name = Text("Name", "Titan's Blade", new Vector3(30, nameY, -0.1f), card.transform);
+            float nameBottom = name.transform.TransformPoint(name.BottomRight).y;
+            SpriteText grade = Text("Grade", "Rare", new Vector3(30, 0, -0.1f), card.transform);
+            float half = (grade.TopLeft.y - grade.BottomRight.y) / 2;
+            grade.transform.position = new Vector3(30, nameBottom - half - gradeGap, -0.1f);
+            Badge("Picture", new Vector3(-60, 0, -0.1f), card.transform).Resize(40, 40);
+            Captioned("Equipped", "Equipped", new Vector3(-45, badgeY, -0.2f), card.transform).Resize(70, 18);
+            if (cut)
+                card.ClipArea = new Rect3D(new Rect(-100, -60, 200, 90));
+            CollectionAssert.AreEqual(fault.Length == 0 ? new string[0] : new[] { "The shot bag-open shows " + fault },
+                                      Told().Where(line => line.Contains(" card")).ToArray());
         }
 
         // A panel laid over the end of a label of another panel, in front of it; behind it, beside it
