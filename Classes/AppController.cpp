@@ -1,5 +1,6 @@
 #include "Classes/AppController.h"
 #include "Classes/MonkeyScreen.h"
+#include "Classes/WalkDirection.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/ZiruzEntryPoints.h"
 #include "Platform/Host/MainScreen.h"
@@ -184,6 +185,11 @@ namespace
         }
 
         bool IsApplicationPaused() const override { return m_Controller.IsPaused(); }
+
+        bool FindWalkDirection(const std::string& object, float& dx, float& dy) override
+        {
+            return ::FindWalkDirection(object, dx, dy);
+        }
 
     private:
         const AppController& m_Controller;

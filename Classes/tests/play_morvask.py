@@ -4,7 +4,7 @@ would from a new installation, and holds its shots to the pictures beside the sc
 Usage: play_morvask.py [--window] [--write-references] [--gift] [--notices] [--restart <again.play>] [--new-week]
                        [--guest <guest.play>]... [--carrier <country-network>] [--publisher <servers.json>]
                        [--drop-server <text>=<text>] [--second-start <text>] [--damage saves|settings]
-                       [--block-save <text>] [--wave <wave.json>]
+                       [--block-save <text>] [--wave <wave.json>] [--notice-file <notices.json>]
                        [--share <shot>=<share>]... [--without-scene <scene>] <morvask> <script.play> <folder>
 
 The game server is the one the build gathers beside the player (gameserver/gameserver.py), rolling boxes,
@@ -51,7 +51,8 @@ place of its own: the monsters of a room's match, where they stand and what each
 
 --notices starts the game server with its notices, which the menu's notice board shows once a run
 to a player past the first character's start; without it the server tells none, so that the other
-roads do not meet the board over their screens.
+roads do not meet the board over their screens. --notice-file starts it with the notices of the file
+given (gameserver.py --notices) in place of its own.
 
 --carrier gives the device a mobile carrier (ZIRUZ_CARRIER, as 450-05: a Korean one meets the
 publisher's terms consent); without it the device has none.
@@ -992,7 +993,7 @@ def main(arguments):
     arguments = [
         a for a in arguments if a not in ("--window", "--write-references", "--new-week", "--gift", "--notices")
     ]
-    server_options = ([] if gift else ["--no-welcome-gift"]) + ([] if notices else ["--no-notices"])
+    server_options = [] if gift else ["--no-welcome-gift"]
     shares = {}
     while "--share" in arguments[:-1]:
         at = arguments.index("--share")
@@ -1020,12 +1021,17 @@ def main(arguments):
         "--damage",
         "--block-save",
         "--wave",
+        "--notice-file",
     ):
         if option in arguments[:-1]:
             at = arguments.index(option)
             options[option], arguments = arguments[at + 1], arguments[:at] + arguments[at + 2 :]
     if "--wave" in options:
         server_options += ["--wave", os.path.abspath(options["--wave"])]
+    if "--notice-file" in options:
+        server_options += ["--notices", os.path.abspath(options["--notice-file"])]
+    elif not notices:
+        server_options += ["--no-notices"]
     again, carrier = options.get("--restart"), options.get("--carrier")
     publisher = options.get("--publisher")
     drop = options.get("--drop-server")

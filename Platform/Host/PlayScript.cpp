@@ -77,6 +77,7 @@ namespace host
             { "tap", PlayStep::kTap, "tap X Y", 2, false, false },
             { "hold", PlayStep::kHold, "hold X Y SECONDS [until \"TEXT\"]", 3, false, false },
             { "drag", PlayStep::kDrag, "drag X1 Y1 X2 Y2 SECONDS [until \"TEXT\"]", 5, false, false },
+            { "walk", PlayStep::kWalk, "walk X Y \"OBJECT\" SECONDS until \"TEXT\"", 2, false, false },
             { "point", PlayStep::kPoint, "point X Y", 2, false, false },
             { "wheel", PlayStep::kWheel, "wheel NOTCHES", 1, false, false },
             { "leave", PlayStep::kLeave, "leave", 0, false, false },
@@ -124,6 +125,84 @@ namespace host
                     return false;
             return true;
         }
+
+        // The words of a step of the table's order: leading numbers, a text, optional seconds.
+        bool ParseForm(const Form& form, const std::vector<Word>& words, PlayStep& step)
+        {
+            const bool named = form.kind == PlayStep::kShot || form.kind == PlayStep::kKey;
+            const size_t fixed = 1 + form.numbers + (form.text || named ? 1 : 0);
+            // A hold or a drag may end on a text of the log instead: hold X Y SECONDS until "TEXT".
+            const bool holdUntil = (form.kind == PlayStep::kHold || form.kind == PlayStep::kDrag) &&
+                                   words.size() == fixed + 2 && !words[fixed].quoted && words[fixed].text == "until" &&
+                                   words[fixed + 1].quoted;
+            bool fits = holdUntil || words.size() == fixed || (form.optionalSeconds && words.size() == fixed + 1);
+            double numbers[5] = {};
+            for (int i = 0; fits && i < form.numbers; ++i)
+                fits = ParseNumber(words[1 + i], numbers[i]);
+            if (fits && form.text)
+                fits = words[fixed - 1].quoted;
+            if (fits && form.kind == PlayStep::kShot)
+                fits = !words[1].quoted && IsShotName(words[1].text);
+            if (fits && form.kind == PlayStep::kKey)
+                fits = !words[1].quoted && KeyCodeNamed(words[1].text) != 0;
+            double optional = kUntilSeconds;
+            if (fits && !holdUntil && words.size() == fixed + 1)
+                fits = ParseNumber(words[fixed], optional);
+            if (!fits)
+                return false;
+            switch (form.kind)
+            {
+            case PlayStep::kWait:
+            case PlayStep::kPause: step.seconds = numbers[0]; break;
+            case PlayStep::kHold:
+                step.seconds = numbers[2];
+                if (holdUntil)
+                    step.text = words[fixed + 1].text;
+                [[fallthrough]];
+            case PlayStep::kTap:
+            case PlayStep::kPoint:
+                step.x = float(numbers[0]);
+                step.y = float(numbers[1]);
+                break;
+            case PlayStep::kWheel: step.notches = float(numbers[0]); break;
+            case PlayStep::kWalk:
+            case PlayStep::kLeave:
+            case PlayStep::kUnfocus:
+            case PlayStep::kFocus:
+            case PlayStep::kMinimise:
+            case PlayStep::kRestore: break;
+            case PlayStep::kKey: step.keyCode = KeyCodeNamed(words[1].text); break;
+            case PlayStep::kDrag:
+                step.x = float(numbers[0]);
+                step.y = float(numbers[1]);
+                step.toX = float(numbers[2]);
+                step.toY = float(numbers[3]);
+                step.seconds = numbers[4];
+                if (holdUntil)
+                    step.text = words[fixed + 1].text;
+                break;
+            case PlayStep::kUntil: step.seconds = optional; [[fallthrough]];
+            case PlayStep::kType:
+            case PlayStep::kShot: step.text = words[fixed - 1].text; break;
+            }
+            return true;
+        }
+
+        // walk X Y "OBJECT" SECONDS until "TEXT", whose words stand apart from the other steps' order.
+        bool ParseWalk(const std::vector<Word>& words, PlayStep& step)
+        {
+            double numbers[3] = {};
+            if (words.size() != 7 || !ParseNumber(words[1], numbers[0]) || !ParseNumber(words[2], numbers[1]) ||
+                !words[3].quoted || words[3].text.empty() || !ParseNumber(words[4], numbers[2]) || words[5].quoted ||
+                words[5].text != "until" || !words[6].quoted)
+                return false;
+            step.x = float(numbers[0]);
+            step.y = float(numbers[1]);
+            step.object = words[3].text;
+            step.seconds = numbers[2];
+            step.text = words[6].text;
+            return true;
+        }
     }
 
     bool ParsePlayScript(const std::string& text, std::vector<PlayStep>& steps, std::string& error)
@@ -149,70 +228,17 @@ namespace host
             if (form == nullptr)
             {
                 error = where + "no step \"" + words[0].text +
-                        "\" (wait, tap, hold, drag, point, wheel, leave, type, key, until, shot, unfocus, focus, "
-                        "minimise, restore or pause)";
+                        "\" (wait, tap, hold, drag, walk, point, wheel, leave, type, key, until, shot, unfocus, "
+                        "focus, minimise, restore or pause)";
                 return false;
             }
             PlayStep step;
             step.kind = form->kind;
             step.line = number;
-            const bool named = form->kind == PlayStep::kShot || form->kind == PlayStep::kKey;
-            const size_t fixed = 1 + form->numbers + (form->text || named ? 1 : 0);
-            // A hold or a drag may end on a text of the log instead: hold X Y SECONDS until "TEXT".
-            const bool holdUntil = (form->kind == PlayStep::kHold || form->kind == PlayStep::kDrag) &&
-                                   words.size() == fixed + 2 && !words[fixed].quoted && words[fixed].text == "until" &&
-                                   words[fixed + 1].quoted;
-            bool fits = holdUntil || words.size() == fixed || (form->optionalSeconds && words.size() == fixed + 1);
-            double numbers[5] = {};
-            for (int i = 0; fits && i < form->numbers; ++i)
-                fits = ParseNumber(words[1 + i], numbers[i]);
-            if (fits && form->text)
-                fits = words[fixed - 1].quoted;
-            if (fits && form->kind == PlayStep::kShot)
-                fits = !words[1].quoted && IsShotName(words[1].text);
-            if (fits && form->kind == PlayStep::kKey)
-                fits = !words[1].quoted && KeyCodeNamed(words[1].text) != 0;
-            double optional = kUntilSeconds;
-            if (fits && !holdUntil && words.size() == fixed + 1)
-                fits = ParseNumber(words[fixed], optional);
-            if (!fits)
+            if (!(form->kind == PlayStep::kWalk ? ParseWalk(words, step) : ParseForm(*form, words, step)))
             {
                 error = where + "takes the form " + form->usage;
                 return false;
-            }
-            switch (form->kind)
-            {
-            case PlayStep::kWait:
-            case PlayStep::kPause: step.seconds = numbers[0]; break;
-            case PlayStep::kHold:
-                step.seconds = numbers[2];
-                if (holdUntil)
-                    step.text = words[fixed + 1].text;
-                [[fallthrough]];
-            case PlayStep::kTap:
-            case PlayStep::kPoint:
-                step.x = float(numbers[0]);
-                step.y = float(numbers[1]);
-                break;
-            case PlayStep::kWheel: step.notches = float(numbers[0]); break;
-            case PlayStep::kLeave:
-            case PlayStep::kUnfocus:
-            case PlayStep::kFocus:
-            case PlayStep::kMinimise:
-            case PlayStep::kRestore: break;
-            case PlayStep::kKey: step.keyCode = KeyCodeNamed(words[1].text); break;
-            case PlayStep::kDrag:
-                step.x = float(numbers[0]);
-                step.y = float(numbers[1]);
-                step.toX = float(numbers[2]);
-                step.toY = float(numbers[3]);
-                step.seconds = numbers[4];
-                if (holdUntil)
-                    step.text = words[fixed + 1].text;
-                break;
-            case PlayStep::kUntil: step.seconds = optional; [[fallthrough]];
-            case PlayStep::kType:
-            case PlayStep::kShot: step.text = words[fixed - 1].text; break;
             }
             if (step.seconds < 0)
             {
@@ -240,6 +266,7 @@ namespace host
         case PlayStep::kHold: return "hold " + at + " " + Number(step.seconds) + until;
         case PlayStep::kDrag:
             return "drag " + at + " " + Number(step.toX) + " " + Number(step.toY) + " " + Number(step.seconds) + until;
+        case PlayStep::kWalk: return "walk " + at + " \"" + step.object + "\" " + Number(step.seconds) + until;
         case PlayStep::kPoint: return "point " + at;
         case PlayStep::kWheel: return "wheel " + Number(step.notches);
         case PlayStep::kLeave: return "leave";
@@ -346,6 +373,7 @@ namespace host
             }
             return false;
         }
+        case PlayStep::kWalk: yield = true; return Walk(step, now, world, input);
         case PlayStep::kPoint:
         case PlayStep::kWheel:
         case PlayStep::kLeave: {
@@ -448,6 +476,38 @@ namespace host
         m_FocusLeft = false;
         m_PausedSince = -1;
         return ChangeWindow(step, world, { kWindowFocusGained });
+    }
+
+    // Steered anew each frame, so that it reaches a thing that moves, lands late or lies beyond a
+    // turn, whatever the frame rate; it stands while the thing is not to be seen.
+    bool PlayScript::Walk(const PlayStep& step, double now, PlayWorld& world, std::vector<InputEvent>& input)
+    {
+        if (!m_FingerDown)
+        {
+            Touch(kTouchEventBegan, step.x, step.y, now, input);
+            return false;
+        }
+        if (world.TakeLogged(step.text))
+        {
+            Touch(kTouchEventEnded, m_LastX, m_LastY, now, input);
+            return true;
+        }
+        if (now - m_StepStart > step.seconds)
+            return Fail(step, NotPrinted(step));
+        float dx = 0, dy = 0;
+        float x = step.x, y = step.y;
+        if (world.FindWalkDirection(step.object, dx, dy))
+        {
+            const float length = std::hypot(dx, dy);
+            if (length > 0)
+            {
+                x += kWalkReach * dx / length;
+                y += kWalkReach * dy / length;
+            }
+        }
+        if (x != m_LastX || y != m_LastY)
+            Touch(kTouchEventMoved, x, y, now, input);
+        return false;
     }
 
     void PlayScript::Touch(int phase, float x, float y, double now, std::vector<InputEvent>& input)

@@ -17,6 +17,10 @@
 //   drag X1 Y1 X2 Y2 SECONDS until "TEXT"
 //                                   a finger moved to X2 Y2 in a quarter second, kept there until the log
 //                                   prints TEXT (at most SECONDS), then lifted
+//   walk X Y "OBJECT" SECONDS until "TEXT"
+//                                   a finger down at X Y, kept each frame a reach from there towards where
+//                                   the nearest OBJECT shows from the walking figure, until the log prints
+//                                   TEXT (at most SECONDS), then lifted: a walk on the touch pad to a thing
 //   point X Y                       the desktop pointer moved there with no button held
 //   wheel NOTCHES                   the pointer's wheel turned (away from the user positive)
 //   leave                           the pointer out of the window
@@ -39,6 +43,7 @@ namespace host
             kTap,
             kHold,
             kDrag,
+            kWalk,
             kPoint,
             kWheel,
             kLeave,
@@ -58,7 +63,8 @@ namespace host
         double seconds = 0;
         float notches = 0;
         int keyCode = 0;
-        std::string text; // typed, awaited (also by a hold), or the shot's name
+        std::string text; // typed, awaited (also by a hold, a drag or a walk), or the shot's name
+        std::string object; // what a walk goes to
     };
 
     // The steps of a script's text; false with "line N: ..." in error for a step it cannot take.
@@ -80,6 +86,10 @@ namespace host
         // reason in error when it could not.
         virtual bool ChangeWindow(WindowChange change, std::string& error) = 0;
         virtual bool IsApplicationPaused() const = 0;
+        // The window's direction (any length, y down) from the figure the player walks to the nearest
+        // active object of the name, as the camera that draws them shows them; false while either is
+        // not to be seen.
+        virtual bool FindWalkDirection(const std::string& object, float& dx, float& dy) = 0;
     };
 
     // Plays the steps in order, frame by frame.
@@ -108,6 +118,8 @@ namespace host
         static constexpr double kShotSeconds = 20;
         // A pause whose application has not paused this long after the focus left has failed.
         static constexpr double kPauseStartSeconds = 5;
+        // How far from where it went down a walk's finger pushes the pad, in the window's points.
+        static constexpr float kWalkReach = 30;
 
     private:
         // Whether the current step is done; it may have added input, after which the frame ends.
@@ -116,6 +128,7 @@ namespace host
         // Hands the window its changes in order; false once one failed.
         bool ChangeWindow(const PlayStep& step, PlayWorld& world, std::initializer_list<WindowChange> changes);
         bool Pause(const PlayStep& step, double now, PlayWorld& world);
+        bool Walk(const PlayStep& step, double now, PlayWorld& world, std::vector<InputEvent>& input);
         bool Fail(const PlayStep& step, const std::string& what);
         static std::string NotPrinted(const PlayStep& step);
 

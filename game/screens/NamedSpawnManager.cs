@@ -108,17 +108,7 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
             channel.shadow.SetColor(Color.black);
         }
         if (channel.clip)
-        {
-            Matrix4x4 toWorld = template.localToWorldMatrix;
-            channel.template.ClippingRect = Rect3D.Transformed(new Rect3D(channel.clipRect), toWorld);
-            if (channel.shadow != null)
-            {
-                Rect moved = channel.clipRect;
-                moved.x += channel.shadowOffset.x;
-                moved.y += channel.shadowOffset.y;
-                channel.shadow.ClippingRect = Rect3D.Transformed(new Rect3D(moved), toWorld);
-            }
-        }
+            Clip(channel);
         if (channel.scrolled)
         {
             channel.panel =
@@ -138,6 +128,29 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
     }
 
     // The list on the panel's object, or the one the panel is an item of.
+    // A text's clipping stays where it was set in the world: it is set again where the template stands.
+    static void Clip(TextChannel channel)
+    {
+        Matrix4x4 toWorld = channel.template.transform.localToWorldMatrix;
+        channel.template.ClippingRect = Rect3D.Transformed(new Rect3D(channel.clipRect), toWorld);
+        if (channel.shadow != null)
+        {
+            Rect moved = channel.clipRect;
+            moved.x += channel.shadowOffset.x;
+            moved.y += channel.shadowOffset.y;
+            channel.shadow.ClippingRect = Rect3D.Transformed(new Rect3D(moved), toWorld);
+        }
+    }
+
+    // The channels moved in the world with the window they stand in, their clipping with them.
+    public void MoveBy(Vector3 offset)
+    {
+        transform.position += offset;
+        foreach (TextChannel channel in Channels)
+            if (channel.clip && channel.lines != null && channel.template != null)
+                Clip(channel);
+    }
+
     static UIScrollingList ScrollListOf(Transform panel)
     {
         var list = (UIScrollingList)panel.GetComponent(typeof(UIScrollingList));

@@ -22,6 +22,10 @@ namespace
         bool shotPending = false, shotWritten = true;
         std::vector<host::WindowChange> changes;
         bool paused = false, windowTakes = true;
+        // Where the walked-to object shows from the walking figure, while it is seen.
+        std::string walkedTo;
+        bool walkSeen = false;
+        float walkX = 0, walkY = 0;
 
         bool TakeLogged(const std::string& text) override
         {
@@ -52,6 +56,13 @@ namespace
             return true;
         }
         bool IsApplicationPaused() const override { return paused; }
+        bool FindWalkDirection(const std::string& object, float& dx, float& dy) override
+        {
+            walkedTo = object;
+            dx = walkX;
+            dy = walkY;
+            return walkSeen;
+        }
     };
 
     std::vector<host::PlayStep> Steps(const std::string& text)
@@ -118,8 +129,8 @@ TEST(PlayScript, RefusesWhatItCannotPlay)
         const char* script;
         const char* error;
     } cases[] = {
-        { "jump 1 2", "line 1: no step \"jump\" (wait, tap, hold, drag, point, wheel, leave, type, key, until, shot, "
-                      "unfocus, focus, minimise, restore or pause)" },
+        { "jump 1 2", "line 1: no step \"jump\" (wait, tap, hold, drag, walk, point, wheel, leave, type, key, until, "
+                      "shot, unfocus, focus, minimise, restore or pause)" },
         { "wait 1\ntap 1", "line 2: takes the form tap X Y" },
         { "tap 1 2 3", "line 1: takes the form tap X Y" },
         { "tap 1 two", "line 1: takes the form tap X Y" },
@@ -134,6 +145,13 @@ TEST(PlayScript, RefusesWhatItCannotPlay)
         { "hold 1 2 -3 until \"title\"", "line 1: seconds cannot be negative" },
         { "drag 1 2 3 4 5 until", "line 1: takes the form drag X1 Y1 X2 Y2 SECONDS [until \"TEXT\"]" },
         { "drag 1 2 3 4 until \"zone\"", "line 1: takes the form drag X1 Y1 X2 Y2 SECONDS [until \"TEXT\"]" },
+        { "walk 1 2 \"Drop\" 5", "line 1: takes the form walk X Y \"OBJECT\" SECONDS until \"TEXT\"" },
+        { "walk 1 2 Drop 5 until \"taken\"", "line 1: takes the form walk X Y \"OBJECT\" SECONDS until \"TEXT\"" },
+        { "walk 1 2 \"\" 5 until \"taken\"", "line 1: takes the form walk X Y \"OBJECT\" SECONDS until \"TEXT\"" },
+        { "walk 1 2 5 \"Drop\" until \"taken\"", "line 1: takes the form walk X Y \"OBJECT\" SECONDS until \"TEXT\"" },
+        { "walk 1 2 \"Drop\" 5 till \"taken\"", "line 1: takes the form walk X Y \"OBJECT\" SECONDS until \"TEXT\"" },
+        { "walk 1 2 \"Drop\" 5 until taken", "line 1: takes the form walk X Y \"OBJECT\" SECONDS until \"TEXT\"" },
+        { "walk 1 2 \"Drop\" -5 until \"taken\"", "line 1: seconds cannot be negative" },
         { "until title", "line 1: takes the form until \"TEXT\" [SECONDS]" },
         { "until \"title\" 1 2", "line 1: takes the form until \"TEXT\" [SECONDS]" },
         { "until \"title", "line 1: a quoted text is not closed" },
@@ -153,10 +171,10 @@ TEST(PlayScript, RefusesWhatItCannotPlay)
         { "pause", "line 1: takes the form pause SECONDS" },
         { "pause -2", "line 1: seconds cannot be negative" },
         { "minimize",
-          "line 1: no step \"minimize\" (wait, tap, hold, drag, point, wheel, leave, type, key, until, shot, "
-          "unfocus, focus, minimise, restore or pause)" },
-        { "\"tap\" 1 2", "line 1: no step \"tap\" (wait, tap, hold, drag, point, wheel, leave, type, key, until, shot, "
-                         "unfocus, focus, minimise, restore or pause)" },
+          "line 1: no step \"minimize\" (wait, tap, hold, drag, walk, point, wheel, leave, type, key, until, "
+          "shot, unfocus, focus, minimise, restore or pause)" },
+        { "\"tap\" 1 2", "line 1: no step \"tap\" (wait, tap, hold, drag, walk, point, wheel, leave, type, key, "
+                         "until, shot, unfocus, focus, minimise, restore or pause)" },
         { "# nothing but this\n", "no steps" },
         { "", "no steps" },
     };
@@ -276,6 +294,7 @@ TEST(PlayScript, AStepWrittenAsALineReadsBackTheSame)
         "hold 1 2 90 until \"group 1 cleared\"",
         "drag 10 20 30 40 0.5",
         "drag 10 20 30 40 15 until \"Shrine opens\"",
+        "walk 80 250 \"Scroll Drop 900906(Clone)\" 10 until \"Item 900906 collected\"",
         "point 12 34.5",
         "wheel -3",
         "leave",
@@ -347,6 +366,7 @@ TEST(PlayScript, FailsAWaitPastItsLimitAndAShotNotWritten)
         { "hold 1 2 5 until \"the stage cleared\"", true,
           "line 1: the log did not print \"the stage cleared\" within 5 s" },
         { "drag 1 2 3 4 5 until \"the gate\"", true, "line 1: the log did not print \"the gate\" within 5 s" },
+        { "walk 1 2 \"Drop\" 5 until \"collected\"", true, "line 1: the log did not print \"collected\" within 5 s" },
     };
     for (const auto& c : cases)
     {
@@ -431,6 +451,62 @@ TEST(PlayScript, ADragUntilATextWalksOnUntilTheLogPrintsIt)
     EXPECT_EQ(input[0].touch.phase, host::kTouchEventEnded);
     EXPECT_FLOAT_EQ(input[0].touch.x, 100);
     EXPECT_FLOAT_EQ(input[0].touch.y, 40);
+}
+
+// A walk puts its finger down where it says and, frame by frame, keeps it a reach from there towards
+// where its object shows from the walking figure, whichever way that turns, standing at its first
+// point while the object is not seen; it lifts the finger where it is on the frame the log prints
+// its text.
+TEST(PlayScript, AWalkSteersTowardsItsObjectUntilTheLogPrintsIt)
+{
+    FakeWorld world;
+    host::PlayScript script(Steps("walk 80 250 \"Drop\" 30 until \"Drop collected\"\nuntil \"Drop collected\" 1\n"));
+    const float reach = host::PlayScript::kWalkReach;
+    const int kNone = -1;
+    const struct
+    {
+        double now;
+        bool seen;
+        float dx, dy;
+        int phase; // kNone: no touch this frame
+        float x, y;
+    } frames[] = {
+        { 0, true, 1, 0, host::kTouchEventBegan, 80, 250 },
+        { 0.1, false, 0, 0, kNone, 0, 0 }, // not seen: the finger stays where it went down
+        { 0.2, true, 3, -4, host::kTouchEventMoved, 80 + reach * 0.6F, 250 - reach * 0.8F },
+        { 0.3, true, 30, -40, kNone, 0, 0 }, // the same way, nearer or farther: no move
+        { 0.4, true, -0.5F, 0, host::kTouchEventMoved, 80 - reach, 250 }, // it turned: so does the finger
+        { 0.5, true, 0, 0, host::kTouchEventMoved, 80, 250 }, // reached: stands
+        { 0.6, false, 0, 0, kNone, 0, 0 },
+        { 0.7, true, 0, 2, host::kTouchEventMoved, 80, 250 + reach },
+    };
+    for (const auto& frame : frames)
+    {
+        SCOPED_TRACE(frame.now);
+        world.walkSeen = frame.seen;
+        world.walkX = frame.dx;
+        world.walkY = frame.dy;
+        std::vector<host::InputEvent> input;
+        EXPECT_EQ(script.Advance(frame.now, world, input), host::PlayScript::kPlaying);
+        ASSERT_EQ(input.size(), frame.phase == kNone ? 0u : 1u);
+        if (frame.phase == kNone)
+            continue;
+        EXPECT_EQ(input[0].touch.phase, frame.phase);
+        EXPECT_NEAR(input[0].touch.x, frame.x, 1e-4);
+        EXPECT_NEAR(input[0].touch.y, frame.y, 1e-4);
+    }
+    EXPECT_EQ(world.walkedTo, "Drop");
+    world.log = "Drop laid\nDrop collected\n";
+    std::vector<host::InputEvent> input;
+    EXPECT_EQ(script.Advance(25, world, input), host::PlayScript::kPlaying) << "lifted on the frame the text comes";
+    ASSERT_EQ(input.size(), 1u);
+    EXPECT_EQ(input[0].touch.phase, host::kTouchEventEnded);
+    EXPECT_FLOAT_EQ(input[0].touch.x, 80);
+    EXPECT_FLOAT_EQ(input[0].touch.y, 250 + reach);
+    for (double now = 25.5; now < 28; now += 0.5)
+        script.Advance(now, world, input);
+    EXPECT_EQ(script.GetFailure(), "line 2: the log did not print \"Drop collected\" within 1 s")
+        << "the walk took the text";
 }
 
 // A shot is asked for once and the script goes on when it is written.

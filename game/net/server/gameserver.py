@@ -12,7 +12,7 @@ Usage: gameserver.py [--state FILE] [--dump] [--catalogue FILE] [--items FILE] [
                      [--seed N] [--wave FILE] [--tables FILE] [--skills FILE] [--max-connections N]
                      [--max-per-address N] [--address-prefix BITS] [--idle-seconds S] [--quiet-seconds S]
                      [--release-seconds S] [--least-floor-seconds S] [--new-devices N] [--period-ended]
-                     [--no-welcome-gift] [--no-notices]
+                     [--no-welcome-gift] [--no-notices] [--notices FILE]
 A port of 0 takes a free one. The first line printed is "ports <login> <game> <account>".
 --state names the store (an older state.json beside it, or an older state file of its name, is
 read into a new one once); --dump prints the store as JSON and ends. --records names the folder of
@@ -34,7 +34,8 @@ next ranking request pays each ranked device its reward.
 An address (this machine's whole loopback range one) logs in --new-devices new devices (50 by
 default) to the account server at once, as many more over each hour, and a connection one. A new
 device is given a welcome gift of the second currency, unless --no-welcome-gift; a login is
-told the catalogue's notices, unless --no-notices.
+told the catalogue's notices, or those of --notices (a JSON list of text keys or texts), unless
+--no-notices.
 A line "quit" on its input ends the server, as the end of an input pipe does; a line "release" (its
 starter, a player, quitting) ends it once no connection has been open for --release-seconds, so
 that other players on it play on.
@@ -108,6 +109,8 @@ FREE_GUESSES, LONGEST_REFUSAL, GUESSES_FORGOTTEN = 5, 60.0, 600.0
 NEW_DEVICES = 50
 # The devices or addresses counted at most before those with nothing left to count are forgotten.
 COUNTED = 4096
+# The notices a notice file may hold, and the characters of the longest.
+NOTICES_MOST, NOTICE_MOST = 100, 1000
 WELCOME_GIFT = {"GiftId": 1, "Message": "gift_welcome", "Goods": [{"Kind": SECOND_CURRENCY_GOODS, "Amount": 10}]}
 
 
@@ -221,6 +224,17 @@ def read_skill_prices(path):
         for level, price in enumerate(tiers[tier], 1):
             prices[(skill, level)] = price
     return prices
+
+
+def read_notices(path, catalogues):
+    """The notices of the file, a list of text keys or texts, or the catalogue's without one."""
+    if path is None:
+        return catalogues
+    with open(path, encoding="utf-8") as source:
+        notices = battle.checked(json.load(source), list, 1, NOTICES_MOST, "notices")
+    for number, notice in enumerate(notices):
+        battle.checked(notice, str, 1, NOTICE_MOST, "notices[%d]" % number)
+    return notices
 
 
 def read_config(path):
@@ -1035,6 +1049,7 @@ def main(arguments=None):
     parser.add_argument("--period-ended", action="store_true")
     parser.add_argument("--no-welcome-gift", action="store_true")
     parser.add_argument("--no-notices", action="store_true")
+    parser.add_argument("--notices")
     parser.add_argument("--wave", default=os.path.join(here, "wave.json"))
     parser.add_argument("--tables", default=gathered(here, "monsters.txt", "tables"))
     parser.add_argument("--skills", default=gathered(here, "skills.txt", "tables"))
@@ -1070,7 +1085,11 @@ def main(arguments=None):
     with open(options.catalogue, encoding="utf-8") as source:
         content = json.load(source)
     catalogue = content["products"]
-    notices = [] if options.no_notices else content.get("notices", [])
+    try:
+        notices = [] if options.no_notices else read_notices(options.notices, content.get("notices", []))
+    except (ValueError, OSError, RecursionError) as error:
+        log("the notice file %s cannot be read: %s" % (options.notices, error))
+        return 1
     try:
         items = read_items(options.items)
         config = read_config(options.config)

@@ -16,7 +16,7 @@ public class CharacterCreateScreen : MonoBehaviour
 
     public const string SelectionMark = "Selected";
     public const int MinimumWeight = 4;
-    public const int MaximumWeight = 12;
+    public const int MaximumWeight = 10;
     const int NormalState = 0;
     const int ActiveState = 2;
     const float BlinkSeconds = 0.3f;
@@ -27,9 +27,11 @@ public class CharacterCreateScreen : MonoBehaviour
     const string NextKey = "btn_ok";
     // Not the menu's "Back" beside it: this one closes the name entry, that one leaves the screen.
     const string CancelKey = "btn_cancel";
-    const string PromptKey = "char_name_rule";
     const string InvalidKey = "char_name_invalid";
-    const string LengthKey = "char_name_rule";
+    // The empty field's hint and the notice of a name too light or too heavy: both filled with the
+    // weights the check allows, so that neither tells a rule a refused name meets.
+    const string HintKey = "char_name_hint";
+    const string RuleKey = "char_name_rule";
     const string KindOneKey = "char_class_intro";
     const string KindTwoHeadingKey = "R_Ranger";
     const string KindTwoNoteKey = "coming_soon";
@@ -165,7 +167,7 @@ public class CharacterCreateScreen : MonoBehaviour
     {
         if (on)
         {
-            nameField.HintText = GameState.GetText(PromptKey);
+            nameField.HintText = Hint();
             nameField.Text = "";
             if (UIManager.Exists)
                 UIManager.Instance.SetKeyFocus(nameField);
@@ -204,7 +206,7 @@ public class CharacterCreateScreen : MonoBehaviour
         int weight = ValidateName(name);
         if (weight == -1)
         {
-            ShowNotice(null, 2.0f, InvalidKey);
+            ShowNotice(null, 2.0f, GameState.GetText(InvalidKey));
             return;
         }
         if (weight < MinimumWeight || weight > MaximumWeight)
@@ -227,11 +229,20 @@ public class CharacterCreateScreen : MonoBehaviour
             flow.GoBack();
     }
 
-    void ShowNameLengthError() { ShowNotice(namePanel, -1.0f, LengthKey); }
+    public static string Hint() { return WithWeights(HintKey); }
+
+    public static string Rule() { return WithWeights(RuleKey); }
+
+    static string WithWeights(string key)
+    {
+        return string.Format(GameState.GetText(key), MinimumWeight, MaximumWeight);
+    }
+
+    void ShowNameLengthError() { ShowNotice(namePanel, -1.0f, Rule()); }
 
     // One notice of the name at a time: the keyboard's Done both hands the field its text and ends
     // the edit, and each checks the name; the player is told once and answers that.
-    void ShowNotice(Transform parent, float depth, string messageKey)
+    void ShowNotice(Transform parent, float depth, string message)
     {
         if (notice != null && notice.IsShown)
             return;
@@ -240,7 +251,7 @@ public class CharacterCreateScreen : MonoBehaviour
             return;
         dialog.buttonFlags = ModalDialogController.FirstButtonFlag;
         dialog.titleControl.Text = GameState.GetText(NoticeKey);
-        dialog.messageText.Text = GameState.GetText(messageKey);
+        dialog.messageText.Text = message;
         dialog.firstButton.Text = GameState.GetText(ConfirmKey);
         dialog.SetModal(true);
         notice = dialog;
@@ -254,7 +265,7 @@ public class CharacterCreateScreen : MonoBehaviour
         string drawn = font == null ? text : font.FilterSupported(text);
         if (drawn != text)
         {
-            ShowNotice(null, 2.0f, InvalidKey);
+            ShowNotice(null, 2.0f, GameState.GetText(InvalidKey));
             return drawn;
         }
         // Once as the name reaches past the limit, not again for each key after.

@@ -22,6 +22,8 @@ public class NoticeBoardPopup : MonoBehaviour
     public SpriteText titleLabel;
     public SpriteText bodyLabel;
     public Component content;
+    // Where the body may stand on the panel, below the title: notices past its foot are cut there.
+    public Rect bodyRoom;
 
     void Start()
     {
@@ -58,6 +60,8 @@ public class NoticeBoardPopup : MonoBehaviour
         }
         if (notices == null || notices.Count == 0)
             yield break;
+        // Cut in the world at the panel's full size, which the scale-in ends at.
+        bodyLabel.ClippingRect = Rect3D.Transformed(new Rect3D(bodyRoom), content.transform.localToWorldMatrix);
         bodyLabel.Text = Numbered(notices);
         UIRootController.SetModalBlocker(transform, true);
         KitScaleAnimation.Launch(content.gameObject, KitAnimation.ANIM_MODE.FromTo, Small, Vector3.one,

@@ -26,6 +26,8 @@ public class ChatPanel : MonoBehaviour
     const string BadgeChild = "UnreadMark";
     const int ListedLength = 80;
     const float HintPoll = 0.1f;
+    // Screen pixels between the keyboard's top and the feet of the field and Send above it.
+    const float KeyboardClearance = 8f;
 
     public UITextField inputField;
     public SpriteText titleText;
@@ -39,6 +41,8 @@ public class ChatPanel : MonoBehaviour
     // Home's figure steps off its stand while the window stands over it, its blades reaching out
     // round the window's frame, and back as the window closes.
     bool figureSteppedOff;
+    // How far the window and its lines stand above their places, out of the keyboard's way.
+    Vector3 liftedBy;
 
     void Start()
     {
@@ -52,7 +56,56 @@ public class ChatPanel : MonoBehaviour
     // screen comes next, and the balloon tells of new ones.
     void OnEnable() { ShowList(true); }
 
-    void OnDisable() { ShowList(false); }
+    void OnDisable()
+    {
+        ShowList(false);
+        Lift(Vector3.zero);
+    }
+
+    // The on-screen keyboard slides in over the window's foot, where its field and Send stand:
+    // while it types into the field the window stands above it, and back once it goes.
+    void LateUpdate() { Lift(KeyboardLift()); }
+
+    void Lift(Vector3 lift)
+    {
+        if (lift == liftedBy)
+            return;
+        transform.position += lift - liftedBy;
+        NamedSpawnManager lines = NamedSpawnManager.Found;
+        if (lines != null)
+            lines.MoveBy(lift - liftedBy);
+        liftedBy = lift;
+    }
+
+    // The world's way up from the window's place that brings the feet of its field and Send clear
+    // of the keyboard, or none while no keyboard types into the field or they stand clear of it.
+    Vector3 KeyboardLift()
+    {
+        Rect area = TouchScreenKeyboard.area;
+        if (inputField == null || !TouchScreenKeyboard.visible || area.width <= 0 || !UIManager.Exists ||
+            UIManager.Instance.KeyFocus != (IUIObject)inputField)
+            return Vector3.zero;
+        Camera camera = inputField.ViewCamera != null ? inputField.ViewCamera : KitUIManagerLink.FirstUICamera;
+        if (camera == null)
+            return Vector3.zero;
+        // The keyboard spans the window's width, in points from the top: its top in screen pixels.
+        float top = Screen.height - area.y * Screen.width / area.width + KeyboardClearance;
+        float foot = Foot(camera, inputField);
+        if (sendButton != null)
+            foot = Mathf.Min(foot, Foot(camera, sendButton));
+        if (foot >= top)
+            return Vector3.zero;
+        Vector3 place = transform.position - liftedBy, at = camera.WorldToScreenPoint(place);
+        return camera.ScreenToWorldPoint(new Vector3(at.x, at.y + top - foot, at.z)) - place;
+    }
+
+    // The screen height of a sprite's foot as it stands at the window's place.
+    float Foot(Camera camera, SpriteRoot sprite)
+    {
+        Transform place = sprite.transform;
+        return Mathf.Min(camera.WorldToScreenPoint(place.TransformPoint(sprite.TopLeftVertex) - liftedBy).y,
+                         camera.WorldToScreenPoint(place.TransformPoint(sprite.BottomRightVertex) - liftedBy).y);
+    }
 
     static void ShowList(bool shown)
     {

@@ -152,19 +152,53 @@ namespace Morvask.Screens.RootTests
             return GameState.GetText(shown.Substring(LanguageManager.MissingText("").Length));
         }
 
-        [TestCase("Ar in", "char_name_invalid")]
-        [TestCase("Abc", "char_name_rule")]
-        [TestCase("Abcdefghijklm", "char_name_rule")]
-        public void ARefusedNameShowsWhyAndCreatesNothing(string name, string messageKey)
+        const string kHint = "4-10: A-Z, 0-9 count 1, others 2";
+        const string kRule = "Names count 4 to 10: each letter A-Z or digit counts 1, any other letter 2.";
+        const string kInvalid = "That name cannot be used.";
+
+        // A name typed in English, its rule shown in short in the empty field first, then created.
+        void Create(string name)
         {
+            GameState.SetLanguageSetting(LanguageManager.English);
+            Keep(new GameObject("LanguageManager")).AddComponent(typeof(LanguageManager));
             m_Screen.OnNextButton();
-            m_Screen.nameField.Text = name;
-            m_Screen.OnCreateButton();
+            Assert.AreEqual(kHint, m_Screen.nameField.label.Text, "the empty field shows the rule in short");
+            WithLettersOf(name, () =>
+                                {
+                                    m_Screen.nameField.Text = name;
+                                    m_Screen.OnCreateButton();
+                                });
+        }
+
+        [TestCase("Zoë", TestName = "an accented letter weighs 2")]
+        [TestCase("Abcdefghij", TestName = "ten ASCII letters")]
+        [TestCase("하나", TestName = "two Hangul syllables")]
+        [TestCase("名字", TestName = "two CJK letters")]
+        public void ANameTheRuleAllowsMakesTheCharacter(string name)
+        {
+            Create(name);
+            qirn.Game.CharacterSave made = GameState.FindCharacter(2);
+            Assert.IsNotNull(made);
+            Assert.AreEqual(name, made.Name);
+        }
+
+        // A refused name is told the rule it breaks, never one it meets.
+        [TestCase("Zoe", kRule, TestName = "three ASCII letters weigh 3")]
+        [TestCase("Abcdefghijk", kRule, TestName = "eleven ASCII letters")]
+        [TestCase("하나둘셋넷다", kRule, TestName = "six Hangul syllables weigh 12")]
+        [TestCase("名", kRule, TestName = "one CJK letter")]
+        [TestCase("", kRule, TestName = "an empty name")]
+        [TestCase("Zo e", kInvalid, TestName = "a space inside")]
+        [TestCase("   ", kInvalid, TestName = "spaces alone")]
+        [TestCase("Arin!", kInvalid, TestName = "punctuation")]
+        public void ARefusedNameShowsWhyAndCreatesNothing(string name, string told)
+        {
+            Create(name);
+            Assert.IsNull(GameState.FindCharacter(2));
             ModalDialogController dialog = UnityObjects.FindShown();
             Keep(dialog.gameObject);
-            Assert.AreEqual(GameState.GetText(messageKey), dialog.messageText.Text);
+            Assert.AreEqual(told, dialog.messageText.Text);
             Assert.AreEqual(ModalDialogController.FirstButtonFlag, dialog.buttonFlags);
-            Assert.IsNull(GameState.FindCharacter(2));
             dialog.OnFirstButton();
         }
 
@@ -196,7 +230,7 @@ namespace Morvask.Screens.RootTests
             m_Screen.nameField.lengthLimit = 12;
             m_Screen.OnNextButton();
             Assert.AreEqual("", m_Screen.nameField.Text, "the rule is no text of the field");
-            Assert.AreEqual(GameState.GetText("char_name_rule"), m_Screen.nameField.label.Text, "but shows in it");
+            Assert.AreEqual(CharacterCreateScreen.Hint(), m_Screen.nameField.label.Text, "but shows in it");
             UIManager.Instance.SetKeyFocus(m_Screen.nameField);
             UIKitPlayer.Run(1);
             System.Globalization.TextElementEnumerator keys =
@@ -223,38 +257,59 @@ namespace Morvask.Screens.RootTests
             UIManager.Instance.SetKeyFocus(null);
         }
 
+        // The fixture's font draws ASCII only: for a step it draws the name's other letters too, as the
+        // game's does, with the glyph of 'A'.
+        void WithLettersOf(string name, System.Action step)
+        {
+            GlyphFont font = m_Screen.nameField.label.Font;
+            const System.Reflection.BindingFlags kPrivate =
+                System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance;
+            var index = (System.Collections.Generic.Dictionary<char, int>)typeof(GlyphFont)
+                            .GetField("glyphIndex", kPrivate)
+                            .GetValue(font);
+            var table = (GlyphInfo[]) typeof(GlyphFont).GetField("tableGlyphs", kPrivate).GetValue(font);
+            var added = new System.Collections.Generic.List<char>();
+            foreach (char letter in name)
+                if (char.IsLetter(letter) && !font.HasGlyph(letter))
+                {
+                    if (letter < table.Length)
+                        table[letter] = table['A'];
+                    else
+                        index[letter] = index['A'];
+                    added.Add(letter);
+                }
+            try
+            {
+                step();
+            }
+            finally
+            {
+                foreach (char letter in added)
+                    if (letter < table.Length)
+                        table[letter] = null;
+                    else
+                        index.Remove(letter);
+            }
+        }
+
         // The keyboard's Done hands the field its whole text and ends the edit, as a commit does: a
         // name cut at the limit or without its emoji, and still too heavy when the edit ends, is told
-        // once, not once by each check. The fixture's font draws ASCII only: for this test it draws
-        // the Hangul letters too, as the game's does, with the glyph of 'A'.
-        const string kHangul = "\uD558\uB098\uB458\uC14B\uB137\uB2E4\uC77C";
-
+        // once, not once by each check.
         [TestCase("\uD558Abcdefghijkl", "char_name_rule", TestName = "a cut name still too heavy is told once")]
         [TestCase("\uD558\uB098\uD83D\uDE00\uB458\uC14B\uB137\uB2E4\uC77C", "char_name_invalid",
                   TestName = "a heavy name with an emoji is told once")]
         public void ADoneOnARefusedNameRaisesOneNotice(string typed, string toldKey)
         {
-            var glyphs = (System.Collections.Generic.Dictionary<char, int>)typeof(GlyphFont)
-                             .GetField("glyphIndex", System.Reflection.BindingFlags.NonPublic |
-                                                         System.Reflection.BindingFlags.Instance)
-                             .GetValue(m_Screen.nameField.label.Font);
-            foreach (char letter in kHangul)
-                glyphs[letter] = glyphs['A'];
-            try
-            {
-                m_Screen.nameField.lengthLimit = 12;
-                m_Screen.OnNextButton();
-                UIManager.Instance.SetKeyFocus(m_Screen.nameField);
-                int insertion = typed.Length;
-                m_Screen.nameField.AcceptTypedText(typed, ref insertion);
-                UIManager.Instance.SetKeyFocus(null);
-                UIKitPlayer.Run(1);
-            }
-            finally
-            {
-                foreach (char letter in kHangul)
-                    glyphs.Remove(letter);
-            }
+            WithLettersOf(typed, () =>
+                                 {
+                                     m_Screen.nameField.lengthLimit = 12;
+                                     m_Screen.OnNextButton();
+                                     UIManager.Instance.SetKeyFocus(m_Screen.nameField);
+                                     int insertion = typed.Length;
+                                     m_Screen.nameField.AcceptTypedText(typed, ref insertion);
+                                     UIManager.Instance.SetKeyFocus(null);
+                                     UIKitPlayer.Run(1);
+                                 });
             var told = new System.Collections.Generic.List<string>();
             foreach (ModalDialogController shown in Object.FindObjectsOfType(typeof(ModalDialogController)))
                 if (shown.IsShown)

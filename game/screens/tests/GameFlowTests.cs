@@ -397,21 +397,8 @@ namespace Morvask.Flow.Tests
         [Test]
         public void TheHomeChatWindowSendsOnDoneAndClosesByItsButton()
         {
-            ReachTheMenuWithTheWarrior();
-            while (Flow.History.Count > 0)
-                Flow.GoBack();
-            if (!Flow.IsMainPanelCurrent())
-                Flow.SwitchPanel(GameFlowController.MainPanel, false);
-            PlayerProbe.RunFrames(2, kFrame);
-            ChatOpener opener = null;
-            RunUntil(() => Flow.IsMainPanelCurrent() && Flow.Current.Instance != null && Flow.Current.Instance.active &&
-                           (opener = (ChatOpener)Flow.Current.Instance.GetComponentInChildren(typeof(ChatOpener))) !=
-                               null &&
-                           opener.Chat != null,
-                     "home shows with its chat button");
-            TapOn(opener.chatButton);
+            ChatOpener opener = OpenTheHomeChat();
             ChatPanel chat = opener.Chat;
-            Assert.IsTrue(chat.IsOpen, "its button opens the window");
             Assert.IsNotNull(chat.closeButton, "the window has a close button");
             Assert.AreEqual(GameState.GetText("btn_close"), chat.closeButton.Text);
 
@@ -437,6 +424,87 @@ namespace Morvask.Flow.Tests
             TapOn(chat.closeButton);
             Assert.IsFalse(chat.IsOpen, "the close button closes the window");
             Assert.IsTrue(opener.chatButton.gameObject.active, "and home's button shows to open it again");
+        }
+
+        ChatOpener OpenTheHomeChat()
+        {
+            ReachTheMenuWithTheWarrior();
+            while (Flow.History.Count > 0)
+                Flow.GoBack();
+            if (!Flow.IsMainPanelCurrent())
+                Flow.SwitchPanel(GameFlowController.MainPanel, false);
+            PlayerProbe.RunFrames(2, kFrame);
+            ChatOpener opener = null;
+            RunUntil(() => Flow.IsMainPanelCurrent() && Flow.Current.Instance != null && Flow.Current.Instance.active &&
+                           (opener = (ChatOpener)Flow.Current.Instance.GetComponentInChildren(typeof(ChatOpener))) !=
+                               null &&
+                           opener.Chat != null,
+                     "home shows with its chat button");
+            TapOn(opener.chatButton);
+            Assert.IsTrue(opener.Chat.IsOpen, "its button opens the window");
+            return opener;
+        }
+
+        // The keyboard a press on the chat's field opens slides in over the window's foot, where the
+        // field and Send stand: the window and its lines stand above it while it types, its top on
+        // the screen and its lines shown whole, and back where they stood once Return puts it away.
+        [Test]
+        public void TheHomeChatWindowStandsAboveTheKeyboardTypingIntoItsField()
+        {
+            ChatPanel chat = OpenTheHomeChat().Chat;
+            // The keyboard spans the screen the player reports, which the host's has not.
+            int width = Screen.width, height = Screen.height;
+            PlayerProbe.SetScreenSize(960, 640);
+            try
+            {
+                KeepsClearOfTheKeyboard(chat);
+            }
+            finally
+            {
+                PlayerProbe.SetScreenSize(width, height);
+            }
+        }
+
+        void KeepsClearOfTheKeyboard(ChatPanel chat)
+        {
+            PlayerProbe.RunFrames(2, kFrame);
+            NamedSpawnManager lines = NamedSpawnManager.Found;
+            SpriteText hint = lines.entries.First(entry => entry.name == ChatPanel.ListEntry).template;
+            for (int n = 1; n <= 12; ++n)
+                lines.Spawn(ChatPanel.ListEntry, "Line " + n + " of those the window has room for");
+            Vector3 rest = chat.transform.position, linesRest = lines.transform.position;
+            Camera camera = KitUIManagerLink.FirstUICamera;
+            TapOn(chat.inputField);
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsTrue(TouchScreenKeyboard.visible, "the press on the field opens the keyboard");
+            // The host's screen has a pixel a point: the keyboard's area is in the screen's pixels.
+            Rect keyboard = TouchScreenKeyboard.area;
+            Assert.AreEqual(Camera.GetScreenHeight(), keyboard.yMax, 0.5f, "the keyboard stands at the foot");
+            foreach (SpriteRoot part in new SpriteRoot[] { chat.inputField, chat.sendButton })
+            {
+                Rect shown =
+                    ShownLayoutCheck.ScreenRect(camera, part.transform, part.TopLeftVertex, part.BottomRightVertex);
+                Assert.LessOrEqual(Camera.GetScreenHeight() - shown.yMin, keyboard.y,
+                                   part.name + " above the keyboard");
+            }
+            var panel = (SpriteRoot)chat.GetComponent(typeof(SpriteRoot));
+            Rect window =
+                ShownLayoutCheck.ScreenRect(camera, chat.transform, panel.TopLeftVertex, panel.BottomRightVertex);
+            Assert.LessOrEqual(window.yMax, Camera.GetScreenHeight(), "the window's top on the screen");
+            Assert.AreEqual(chat.transform.position - rest, lines.transform.position - linesRest,
+                            "its lines go with it");
+            // A line that comes while it stands there shows in its window with those before, up to
+            // the top of the window's room, none cut.
+            lines.Spawn(ChatPanel.ListEntry, "A line while the keyboard shows");
+            Assert.AreEqual(hint.UnclippedTopLeft.y, hint.TopLeft.y, 0.01f, "its lines shown whole");
+            Assert.AreEqual(hint.UnclippedBottomRight.y, hint.BottomRight.y, 0.01f);
+
+            InputProbe.Key(13, true);
+            InputProbe.Key(13, false);
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsFalse(TouchScreenKeyboard.visible, "Return puts the keyboard away");
+            Assert.AreEqual(rest, chat.transform.position, "the window back in its place");
+            Assert.AreEqual(linesRest, lines.transform.position, "and its lines");
         }
 
         // Back from a lost connection the menu is asked for the lobby, which stands on the game

@@ -31,11 +31,13 @@ namespace Morvask.Screens.RootTests
                 var root = Keep(new GameObject("Notice Board"));
                 root.active = false;
                 var popup = (NoticeBoardPopup)root.AddComponent(typeof(NoticeBoardPopup));
-                popup.titleLabel = MakeText("Title", root.transform);
-                popup.bodyLabel = MakeText("Body", root.transform);
                 Transform content = Keep(new GameObject("Content")).transform;
                 content.parent = root.transform;
                 popup.content = content;
+                popup.titleLabel = MakeText("Title", content);
+                popup.bodyLabel = MakeText("Body", content);
+                // Room for less than a line below the body's top.
+                popup.bodyRoom = new Rect(-1000, -1, 2000, 1);
                 NoticeBoardPopup.Shown = false;
                 popup.Show();
                 Assert.IsTrue(root.active);
@@ -48,6 +50,11 @@ namespace Morvask.Screens.RootTests
                 Assert.AreEqual("1. Welcome to Morvask! A gift waits for you every day you play.\n" +
                                     "2. Online battles rest while the servers are being serviced.\n",
                                 popup.bodyLabel.Text);
+                // Cut at the room's foot as the panel stands once scaled in, its first line's top whole.
+                SpriteText body = popup.bodyLabel;
+                Assert.AreEqual(body.UnclippedTopLeft.y, body.TopLeft.y, 0.01f);
+                Assert.AreEqual(-1f, body.BottomRight.y, 0.01f, "cut at the room's foot");
+                Assert.Less(body.UnclippedBottomRight.y, -1f);
                 Assert.IsTrue(UIRootController.blocker.active && popup.content.gameObject.active);
 
                 popup.OnObjectTapped(m_Dialog.transform);

@@ -576,6 +576,48 @@ namespace Morvask.PackedControls.Tests
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
 
+        // The empty name field shows the name rule in short as its hint: in every language the whole
+        // hint stands on one line inside the field's inset, where the field would cut what runs past it.
+        [Test]
+        public void ThePackedNameFieldShowsTheWholeRuleInEveryLanguage()
+        {
+            int language = LanguageManager.GetLanguage();
+            var faults = new List<string>();
+            try
+            {
+                for (int code = 1; code <= 5; code++)
+                {
+                    LanguageManager.SetLanguage(code);
+                    GameObject shown = InFrontOfTheCamera("UI/Panels/CharacterCreate");
+                    try
+                    {
+                        var screen = (CharacterCreateScreen)shown.GetComponent(typeof(CharacterCreateScreen));
+                        screen.OnNextButton();
+                        PlayerProbe.RunFrames(1, kFrame);
+                        UITextField field = screen.nameField;
+                        SpriteText hint = field.Label;
+                        Assert.AreEqual(CharacterCreateScreen.Hint(), hint.Text, "language " + code);
+                        Bounds room = field.renderer.bounds;
+                        float inset = field.textInset.x * room.size.x / field.width;
+                        float left = hint.transform.TransformPoint(hint.UnclippedTopLeft).x,
+                              right = hint.transform.TransformPoint(hint.UnclippedBottomRight).x;
+                        if (hint.CountLines() != 1 || left < room.min.x + inset - 1f || right > room.max.x - inset + 1f)
+                            faults.Add("language " + code + ": \"" + hint.Text + "\" drawn " + left + " to " + right +
+                                       " in " + (room.min.x + inset) + " to " + (room.max.x - inset));
+                    }
+                    finally
+                    {
+                        Object.DestroyImmediate(shown);
+                    }
+                }
+            }
+            finally
+            {
+                LanguageManager.SetLanguage(language);
+            }
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
+        }
+
         // The packed resource shown in front of the UI camera, two frames on.
         static GameObject InFrontOfTheCamera(string resource)
         {

@@ -175,6 +175,18 @@ class RunningServer(unittest.TestCase):
         self.assertNotIn("Traceback", process.stderr)
         return process.stderr
 
+    def refused_files(self, option, what, cases):
+        """Each case's content, a text or JSON, in a file the option names: the server's start
+        refuses it, telling what file cannot be read and the words of the case."""
+        path = os.path.join(self.folder, "refused.json")
+        for name, content, words in cases:
+            with self.subTest(name):
+                with open(path, "w", encoding="utf-8") as target:
+                    target.write(content if isinstance(content, str) else json.dumps(content))
+                log = self.refused_start(option, path)
+                self.assertIn("%s %s cannot be read" % (what, path), log)
+                self.assertIn(words, log)
+
     def records(self):
         """The store as the server's --dump prints it, read while the server runs."""
         dumped = subprocess.run(
@@ -513,6 +525,25 @@ class GameServerTests(RunningServer):
         self.start()
         self.account(notices=())
 
+    def test_a_notice_file_tells_a_login_its_notices_and_one_out_of_its_kinds_stops_the_server(self):
+        path = os.path.join(self.folder, "notices.json")
+        notices = ["notice_welcome", "A notice the server words itself, long enough to wrap. " * 10]
+        with open(path, "w", encoding="utf-8") as target:
+            json.dump(notices, target)
+        self.stop()
+        self.options = ["--notices", path]
+        self.start()
+        self.account(notices=notices)
+        cases = [
+            ("no JSON", '["notice_welcome"', "line 1 column 18"),
+            ("no list", {"notices": notices}, '`notices` is {"notices": ['),
+            ("an empty list", [], "`notices` is [], out of 1 to 100"),
+            ("a notice no text", ["notice_welcome", 7], "`notices[1]` is 7, not a text"),
+            ("an empty notice", [""], '`notices[0]` is "", out of 1 to 1000'),
+            ("too long a notice", ["x" * 1001], '`notices[0]` is "xxx'),
+        ]
+        self.refused_files("--notices", "the notice file", cases)
+
     def test_a_continue_record_costs_its_price_once_and_never_below_nothing(self):
         account = self.account()
 
@@ -650,14 +681,7 @@ class GameServerTests(RunningServer):
             ("a drop no item", dict(wave, monsters=[dict(monster, drop=12)]), "`monsters[0].drop` is 12, an item"),
             ("a nesting past any depth", "[" * 100000, "maximum recursion depth"),
         ]
-        path = os.path.join(self.folder, "wave.json")
-        for name, content, words in cases:
-            with self.subTest(name):
-                with open(path, "w", encoding="utf-8") as target:
-                    target.write(content if isinstance(content, str) else json.dumps(content))
-                log = self.refused_start("--wave", path)
-                self.assertIn("the wave file %s cannot be read" % path, log)
-                self.assertIn(words, log)
+        self.refused_files("--wave", "the wave file", cases)
 
     def test_the_device_balance_below_the_servers_is_a_spend_without_a_record_and_one_above_is_never_taken(self):
         account = self.account()

@@ -189,14 +189,14 @@ namespace Morvask.UIKit.Tests
         {
             UITextField field = MakeField(kField, awake: awake);
             if (hint)
-                field.HintText = "Names have 2 to 12 characters.";
+                field.HintText = "4-10: A-Z, 0-9 count 1, others 2";
             else
                 field.Text = "Brig";
             field.gameObject.active = true;
             field.SetMaterial(UIKitPlayer.Atlas);
             UIKitPlayer.Run(1);
             SpriteText label = field.Label;
-            Assert.AreEqual(hint ? "Names have 2 to 12 characters." : "Brig", label.Text);
+            Assert.AreEqual(hint ? "4-10: A-Z, 0-9 count 1, others 2" : "Brig", label.Text);
             Vector3 topLeft =
                 field.transform.InverseTransformPoint(label.transform.TransformPoint(label.UnclippedTopLeft));
             Assert.AreEqual(-field.width * 0.5f + field.textInset.x, topLeft.x, 0.5f, "its left");
