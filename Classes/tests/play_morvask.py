@@ -551,7 +551,6 @@ def finish_player(process, output, deadline):
         status = "a hang"
     output.seek(0)
     log = output.read()
-    output.close()
     faults = []
     if status != 0:
         faults.append("the player ended with %s" % status)
@@ -751,11 +750,12 @@ def play(
     )
     publisher_process, settings = start_publisher(publisher, scripts[0][1], again) if publisher else (None, None)
     deadline = time.monotonic() + PLAYER_SECONDS
+    players = []
     try:
-        players = [
-            start_player(program, ["--play", script], folder, window, ports, carrier, settings, application)
-            for script, folder in scripts
-        ]
+        for script, folder in scripts:
+            players.append(
+                start_player(program, ["--play", script], folder, window, ports, carrier, settings, application)
+            )
         if server_drop:
             server_drop.watch(process, players[0][1], players[0][0])
         again = (
@@ -785,6 +785,9 @@ def play(
         for server in publisher_process or []:
             server.stdin.close()
             server.wait(timeout=10)
+        # Only now: the watchers above read the players' output until they stop.
+        for _, output in players:
+            output.close()
     if server_drop and not server_drop.dropped:
         results[0][1].append("the log never printed %r, so the game server was not dropped" % drop[0])
     for (script, _), (log, _) in zip(scripts, results):

@@ -47,20 +47,40 @@ FIRST_TEAM_WON, SECOND_TEAM_WON, DRAW, OVER = 0, 1, 2, 3
 PLAYER_SPAWN = 61
 
 
+# The columns of a monster table a battle takes its monsters' statistics from.
+TABLE_COLUMNS = ("attack", "hp", "moveSpeed")
+
+
 def read_tables(path):
     """{kind: {"attack", "hp", "moveSpeed"}} at level 1 from the monster tables' text: the first
-    value of a column is level 1's in each of its forms."""
+    value of a column is level 1's in each of its forms. Every table holds each of those columns."""
     tables, kind = {}, None
     with open(path, encoding="utf-8") as source:
-        for line in source:
+        for number, line in enumerate(source, 1):
             words = line.replace(",", " ").split()
             if not words or words[0].startswith("#"):
                 continue
+            value = words[1] if len(words) > 1 else ""
             if words[0] == "table":
-                kind = int(words[1])
+                try:
+                    kind = int(value)
+                except ValueError:
+                    raise ValueError("line %d: a table's key is %r, not a whole number" % (number, value))
                 tables[kind] = {}
-            elif kind is not None and words[0] in ("attack", "hp", "moveSpeed"):
-                tables[kind][words[0]] = float(words[1])
+            elif kind is not None and words[0] in TABLE_COLUMNS:
+                try:
+                    figure = float(value)
+                except ValueError:
+                    figure = math.nan
+                if not math.isfinite(figure):
+                    raise ValueError(
+                        "line %d: the table %d's `%s` is %r, not a number" % (number, kind, words[0], value)
+                    )
+                tables[kind][words[0]] = figure
+    for kind, columns in tables.items():
+        for column in TABLE_COLUMNS:
+            if column not in columns:
+                raise ValueError("the table %d has no column `%s`" % (kind, column))
     return tables
 
 
@@ -198,7 +218,7 @@ class Battle:
         if entry.Actor.Field3 not in self.row:
             self.row.append(entry.Actor.Field3)
         at = [(self.row.index(entry.Actor.Field3) - (len(self.row) - 1) / 2.0) * ROW_SPACING, 0.0]
-        entry.Actor.Move.Position.CopyFrom(self.server.message("Point", **point(*at)))
+        self.place(entry.Actor, at)
         entry.Actor.Move.Angle = 0.0
         # A member brings its own hit points, at most the wave file's, and from then on only the
         # server lowers them; every member is told the ones the server holds.
@@ -218,13 +238,20 @@ class Battle:
             "items": drops.Drops.counts(entry),
         }
 
+    def place(self, actor, at):
+        """The actor's record standing where the server holds it, and headed there: a client puts
+        another member's character down at its destination, which the member's own entry left at
+        the origin."""
+        for field in (actor.Move.Position, actor.Move.Position2):
+            field.CopyFrom(self.server.message("Point", **point(*at)))
+
     def spawn_list(self):
         """Every fighter's actor as the server holds it: where it stands and its hit points."""
         start = self.server.message("ActorSpawnListNotify", Field1=self.room["number"])
         for member in self.members():
             actor = member["player"].Actor
             fighter = self.fighters[actor.Field3]
-            actor.Move.Position.CopyFrom(self.server.message("Point", **point(*fighter["at"])))
+            self.place(actor, fighter["at"])
             actor.Field1 = fighter["hp"]
             start.Actors.append(actor)
         return start

@@ -1099,12 +1099,12 @@ def main(arguments=None):
     try:
         skills = read_skill_prices(options.skills)
     except (ValueError, OSError) as error:
-        log("the skill table cannot be read: %s" % error)
+        log("the skill table %s cannot be read: %s" % (options.skills, error))
         return 1
     try:
         tables = battle.read_tables(options.tables)
     except (ValueError, OSError, IndexError) as error:
-        log("the monster tables cannot be read: %s" % error)
+        log("the monster tables %s cannot be read: %s" % (options.tables, error))
         return 1
     try:
         wave = battle.read_wave(options.wave, tables, items)

@@ -530,10 +530,17 @@ namespace Morvask.FirstRun.Tests
                 StringAssert.DoesNotContain("[NO TEXT]", GameState.GetText(server.NameKey), server.NameKey);
         }
 
-        // The drops a stage keeps in its pools, each found where the item manager looks.
+        // The drops a stage keeps in its pools and the timed effects' scrolls a room's wave may lay,
+        // each found where the item manager looks.
         [TestCase(900001u)]
         [TestCase(900002u)]
         [TestCase(900003u)]
+        [TestCase(900901u)]
+        [TestCase(900902u)]
+        [TestCase(900903u)]
+        [TestCase(900904u)]
+        [TestCase(900905u)]
+        [TestCase(900906u)]
         public void ADropsModelIsInTheResourcesForItsItem(uint item)
         {
             var type = (TolvarItemDef.ItemType)item;

@@ -352,7 +352,14 @@ drop_prefab(
 # The scrolls of the timed effects, which a room's wave may lay as its monsters' drops: each by its
 # own path, as the item manager asks for one by its type.
 for k, (scroll, rgb) in enumerate(
-    ((900903, (240, 120, 60)), (900904, (90, 160, 240)), (900905, (120, 230, 120)), (900906, (220, 120, 230)))
+    (
+        (900903, (240, 120, 60)),
+        (900904, (90, 160, 240)),
+        (900905, (120, 230, 120)),
+        (900906, (220, 120, 230)),
+        (900901, (240, 210, 90)),
+        (900902, (90, 220, 210)),
+    )
 ):
     drop_prefab(
         31400 + 100 * k,

@@ -6,6 +6,7 @@ import io
 import json
 import math
 import os
+import re
 import resource
 import shutil
 import socket
@@ -21,6 +22,7 @@ SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gameser
 RECORDS = os.environ.get("GAMESERVER_RECORDS", os.path.dirname(SERVER))
 CONFIG = os.path.join(os.path.dirname(SERVER), "..", "..", "data", "content", "GameConfig.txt")
 SKILLS = os.path.join(os.path.dirname(SERVER), "..", "..", "tables", "skills.txt")
+MONSTER_TABLES = os.path.join(os.path.dirname(SERVER), "..", "..", "tables", "monsters.txt")
 sys.path.insert(0, os.path.dirname(SERVER))
 sys.path.insert(0, RECORDS)
 import battle  # noqa: E402
@@ -178,7 +180,7 @@ class RunningServer(unittest.TestCase):
     def refused_files(self, option, what, cases):
         """Each case's content, a text or JSON, in a file the option names: the server's start
         refuses it, telling what file cannot be read and the words of the case."""
-        path = os.path.join(self.folder, "refused.json")
+        path = os.path.join(self.folder, "refused")
         for name, content, words in cases:
             with self.subTest(name):
                 with open(path, "w", encoding="utf-8") as target:
@@ -647,14 +649,33 @@ class GameServerTests(RunningServer):
             ("a row cut short", table + "active 6 1 2\n", "active with 3 cells, not 13"),
             ("a price that is no number", table.replace("active 0 2 7 200 1 ", "active 0 2 7 200 one "), "'one'"),
         ]
-        for name, text, words in cases:
-            with self.subTest(name):
-                path = os.path.join(self.folder, "skills.txt")
-                with open(path, "w", encoding="utf-8") as target:
-                    target.write(text)
-                log = self.refused_start("--skills", path)
-                self.assertIn("the skill table cannot be read", log)
-                self.assertIn(words, log)
+        self.refused_files("--skills", "the skill table", cases)
+
+    def test_a_monster_table_without_a_column_a_battle_takes_or_with_a_value_no_number_stops_the_server(self):
+        with open(MONSTER_TABLES, encoding="utf-8") as source:
+            tables = source.read()
+        first = tables.index("table 70")
+        cases = [
+            (
+                "the first table without hp",
+                re.sub(r"\nhp [^\n]*", "", tables, count=1),
+                "the table 70 has no column `hp`",
+            ),
+            ("the last table without its speed", tables.rstrip("\n").rsplit("\nmoveSpeed", 1)[0], "column `moveSpeed`"),
+            ("a table without a key", tables[:first] + "table\n" + tables[first:], "a table's key is '', not a whole"),
+            (
+                "an attack that is no number",
+                tables.replace("attack           80 ", "attack           eighty ", 1),
+                "70's `attack` is 'eighty'",
+            ),
+            (
+                "an attack past any number",
+                tables.replace("attack           80 ", "attack           1e999 ", 1),
+                "'1e999'",
+            ),
+            ("a speed with no value", tables.replace("moveSpeed        3.5", "moveSpeed", 1), "`moveSpeed` is '', not"),
+        ]
+        self.refused_files("--tables", "the monster tables", cases)
 
     def test_a_wave_file_out_of_its_keys_kinds_or_ranges_stops_the_server_with_its_message_naming_the_key(self):
         with open(os.path.join(os.path.dirname(SERVER), "wave.json"), encoding="utf-8") as source:

@@ -169,6 +169,7 @@ class RoomTests(unittest.TestCase):
             )
         places = [[(a.Field3, a.Move.Position.X, a.Move.Position.Z) for a in start.Actors] for start in starts]
         self.assertEqual(places[0], places[1], "both are told the same start")
+        self.assertEqual(places[0], [(a.Field3, a.Move.Position2.X, a.Move.Position2.Z) for a in starts[0].Actors])
         self.assertEqual([made.HostId, guest_id], [actor for actor, _, _ in places[0]])
         self.assertEqual(2, len({(x, z) for _, x, z in places[0]}), "each member on a place of its own")
         spawns = [member.until(11, "MobSpawnNotify") for member in (host, guest)]
@@ -609,6 +610,11 @@ class RoomTests(unittest.TestCase):
             (late.Actors[0].Move.Position.X, late.Actors[0].Move.Position.Z),
             "the host where the server holds it now, not at its start",
         )
+        self.assertEqual(
+            [(a.Move.Position.X, a.Move.Position.Z) for a in late.Actors],
+            [(a.Move.Position2.X, a.Move.Position2.Z) for a in late.Actors],
+            "each headed where it stands: the newcomer puts the others' characters down at their destinations",
+        )
         _, status = guest.until(56, "BattleStatus")
         self.assertEqual([(made.HostId, 1)], [(m.ActorId, m.Count1) for m in status.FirstTeam.Members])
         self.assertEqual([guest_id], [m.ActorId for m in status.SecondTeam.Members], "the newcomer on its team")
@@ -618,6 +624,11 @@ class RoomTests(unittest.TestCase):
         self.assertEqual([900001], [d.Item.ItemType for d in lying.Drops], "and the drops still lying")
         _, came = host.until(61, "ActorSpawnNotify")
         self.assertEqual((guest_id, guest_id), (came.ActorId, came.Actor.Field3), "the others see the newcomer come")
+        self.assertEqual(
+            (came.Actor.Move.Position.X, came.Actor.Move.Position.Z),
+            (came.Actor.Move.Position2.X, came.Actor.Move.Position2.Z),
+            "where it stands on its place of the row",
+        )
         self.strike(guest, guest_id, spawned.Mobs[1].ActorId)
         for member in (host, guest):
             _, result = member.until(58, "BattleResult")
