@@ -2,7 +2,7 @@
 # Draws the README's pictures of the game with the player, headless, into docs/images/:
 # - fight.png: the game as it is played, at the end of Classes/tests/play/readme-fight.play: a new
 #   installation's first character in the first stage's fight (against the game server the player
-#   starts itself), its attack held;
+#   starts itself), its attack held, on the frame its combo's first step begins;
 # - title.png: the title as a player sees it, at the end of Classes/tests/play/readme-title.play:
 #   past its splash images and the menu's load (which takes its own time), its prompt showing;
 # - harbour.png: the demo's harbour (MORVASK_LEVEL=Harbour) on its first frame.

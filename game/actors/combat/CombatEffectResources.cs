@@ -1,7 +1,8 @@
 using VarurIzorov;
 
-// The prefabs and the material the actor base needs: the weapon-grade effects in two sets and the
-// see-through material of actors the camera's view is blocked from. Kept across scene loads.
+// The prefabs and the materials the actor base needs: the weapon-grade effects in two sets, the
+// see-through material of actors the camera's view is blocked from and the one of actors fading out.
+// Kept across scene loads.
 public class CombatEffectResources : MonoBehaviour
 {
     static CombatEffectResources instance;
@@ -13,6 +14,7 @@ public class CombatEffectResources : MonoBehaviour
     public GameObject altGradeEffect2;
     public GameObject altGradeEffect3;
     public Material seeThroughMaterial;
+    public Material fadeMaterial;
 
     public static CombatEffectResources Instance
     {

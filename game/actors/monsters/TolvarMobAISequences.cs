@@ -281,7 +281,7 @@ public partial class TolvarMobAIController
         CrossFade(motion.idleClip, 0.1f, PlayMode.StopAll);
         if (effectComponent != null)
             effectComponent.OnBlinkStart();
-        SeeThrough();
+        FadeLook();
         float fadeTime = settings.fadeTime;
         for (float t = 0f; t < fadeTime; t += Time.deltaTime)
         {
@@ -303,12 +303,13 @@ public partial class TolvarMobAIController
         RestoreMaterials();
     }
 
-    // Every cached renderer on the see-through material, keeping its texture and colour.
-    void SeeThrough()
+    // Every cached renderer on the fade material, keeping its texture and colour: not the see-through
+    // one, which draws over the walls in front.
+    void FadeLook()
     {
         CombatEffectResources resources = CombatEffectResources.Instance;
-        Material seeThrough = resources != null ? resources.seeThroughMaterial : null;
-        if (seeThrough == null)
+        Material fade = resources != null ? resources.fadeMaterial : null;
+        if (fade == null)
             return;
         for (int i = 0; i < MaxCachedRenderers; i++)
         {
@@ -317,7 +318,7 @@ public partial class TolvarMobAIController
                 continue;
             Texture texture = shown.material.mainTexture;
             Color colour = shown.material.color;
-            shown.material = seeThrough;
+            shown.material = fade;
             shown.material.mainTexture = texture;
             shown.material.color = colour;
         }
@@ -553,7 +554,7 @@ public partial class TolvarMobAIController
         QualityManager quality = QualityManager.Instance;
         if (settings.fadeOnDeath && quality != null && quality.IsHighQuality())
         {
-            SeeThrough();
+            FadeLook();
             for (float t = 0f; t < fadeTime; t += Time.deltaTime)
             {
                 SetFade(t / fadeTime);

@@ -187,6 +187,60 @@ namespace Morvask.StageTests
             Assert.IsFalse(warrior.occludedLookOn, "seen again, the warrior has its own look back");
         }
 
+        // A figure on the fade look a monster's death or blink puts it on, between the camera and
+        // the warrior: seen while it has not faded, gone once it has, and hidden by a wall in front
+        // of it as the see-through look would not hide it, so that a fading monster stays behind
+        // the stage's walls.
+        [Test]
+        public void AFadingFigureFadesAndStaysBehindAWallInFrontOfIt()
+        {
+            Material fade = CombatEffectResources.Instance.fadeMaterial;
+            Assert.IsNotNull(fade, "the resources' fade look");
+            Vector3 centre = warrior.collider.bounds.center;
+            Vector3 eye = Camera.main.transform.position;
+            var cases = new[] {
+                new { wall = false, fade = 0f, shows = "figure" },
+                new { wall = false, fade = 1f, shows = "warrior" },
+                new { wall = true, fade = 0f, shows = "wall" },
+            };
+            foreach (var c in cases)
+            {
+                GameObject figure = GameObject.CreatePrimitive(PrimitiveType.Cube);
+                Object.DestroyImmediate(figure.collider);
+                figure.transform.position = Vector3.Lerp(eye, centre, 0.8f);
+                figure.renderer.material = fade;
+                figure.renderer.material.color = new Color(1f, 1f, 0f, 1f);
+                figure.renderer.material.SetFloat("_Fade", c.fade);
+                GameObject wall = null;
+                if (c.wall)
+                {
+                    wall = GameObject.CreatePrimitive(PrimitiveType.Cube);
+                    Object.DestroyImmediate(wall.collider);
+                    wall.transform.position = Vector3.Lerp(eye, centre, 0.5f);
+                    wall.transform.LookAt(eye);
+                    wall.transform.localScale = new Vector3(4f, 4f, 0.2f);
+                    wall.renderer.material = Pixels.Flat(new Color(0.5f, 0.5f, 0.5f, 1f));
+                }
+                try
+                {
+                    PlayerProbe.RunFrames(1, Frame);
+                    Color seen = PixelAtTheWarrior();
+                    bool yellow = seen.r > 0.8f && seen.g > 0.8f && seen.b < 0.3f;
+                    string what = (c.wall ? "behind a wall" : "in the open") + " at fade " + c.fade + ": " + seen;
+                    Assert.AreEqual(c.shows == "figure", yellow, what);
+                    // The wall's grey, however the light falls on it.
+                    if (c.shows == "wall")
+                        Assert.IsTrue(Mathf.Abs(seen.r - seen.g) < 0.06f && Mathf.Abs(seen.g - seen.b) < 0.06f, what);
+                }
+                finally
+                {
+                    Object.DestroyImmediate(figure);
+                    if (wall != null)
+                        Object.DestroyImmediate(wall);
+                }
+            }
+        }
+
         // What the shot check tells of the played character: a wall of the obstacle layers in
         // front of it with no occluder, none when an occluder marks it (inset from the wall's
         // sides, as the stages' are) or nothing stands there; a wall off the line is no cover.

@@ -3,7 +3,7 @@ using VarurIzorov;
 
 // What a shot shows that a person cannot read for want of a label: controls numbered with nothing
 // naming them, two controls alike with nothing telling them apart, a table's heading over no
-// column, and an empty bar in a dialog.
+// column, a caption beside its empty value, and an empty bar in a dialog.
 public static partial class ShownLayoutCheck
 {
     // A column's first line stands within this many of its heading's lines below it.
@@ -11,6 +11,8 @@ public static partial class ShownLayoutCheck
     // A box this many times wider than high is a bar; one lower than a line is a rule under a tab.
     const float BarShape = 4f;
     const float LinePixels = 12f;
+    // A caption's value starts within this many of the caption's line heights past its end.
+    const float ValueLines = 4f;
 
     static void CheckLabels(string shot, Transform dialog, List<Drawn> shownTexts, List<Drawn> shownSprites)
     {
@@ -19,6 +21,7 @@ public static partial class ShownLayoutCheck
         CheckNumberedRows(shot, texts);
         CheckAlike(shot, texts, sprites);
         CheckColumns(shot, texts, sprites);
+        CheckEmptyValues(shot, texts, sprites);
         if (dialog != null)
             CheckEmptyBars(shot, dialog, texts, sprites);
     }
@@ -109,6 +112,52 @@ public static partial class ShownLayoutCheck
                     return true;
         Drawn next = NextOnRow(heading, texts, sprites);
         return next != null && HasDigit(next.text);
+    }
+
+    // A caption whose value has a label of its own beside it, on its row in its frame: that label
+    // left empty shows the caption with nothing to read. A table's heading heads its column, and an
+    // empty label beside it is the next column's heading.
+    static void CheckEmptyValues(string shot, List<Drawn> texts, List<Drawn> sprites)
+    {
+        foreach (Object found in Object.FindObjectsOfType(typeof(SpriteText)))
+        {
+            Drawn value = EmptyLabel((SpriteText)found);
+            if (value == null)
+                continue;
+            Vector2 start = value.shown.center;
+            Drawn caption = null;
+            foreach (Drawn text in texts)
+                if (text.camera == value.camera && text.shown.xMax <= start.x + Slack && text.shown.yMin <= start.y &&
+                    text.shown.yMax >= start.y && (caption == null || text.shown.xMax > caption.shown.xMax))
+                    caption = text;
+            if (caption != null && IsHeading(caption) &&
+                start.x - caption.shown.xMax <= ValueLines * caption.shown.height &&
+                FrameOf(caption, sprites) == FrameOf(value, sprites) && !HeadsColumn(caption, texts, sprites))
+                Log("The shot {0} shows a caption beside its empty value: \"{1}\" on {2}, beside {3}", shot,
+                    caption.text, LanguageManager.PathOf(caption.component.transform),
+                    LanguageManager.PathOf(value.component.transform));
+        }
+    }
+
+    // A shown label with no text, as the point its text would start from; a field's line and a
+    // control's caption are their control's matter.
+    static Drawn EmptyLabel(SpriteText label)
+    {
+        if (!label.enabled || label.IsHidden || !LanguageManager.Shown(label.transform) || label.Color.a <= 0 ||
+            (label.PlainText != null && label.PlainText.Trim().Length > 0) || InTextField(label.transform) ||
+            CarrierOf(new Drawn { component = label }) != null)
+            return null;
+        Camera camera = CameraOf(label.gameObject, label.RenderCamera);
+        if (camera == null)
+            return null;
+        Vector3 point = camera.WorldToScreenPoint(label.transform.position);
+        return new Drawn {
+            component = label,
+            camera = camera,
+            whole = new Rect(point.x, point.y, 0, 0),
+            shown = new Rect(point.x, point.y, 0, 0),
+            distance = point.z,
+        };
     }
 
     // A dialog is read whole: a bar of it with nothing drawn on it is a value that never came.

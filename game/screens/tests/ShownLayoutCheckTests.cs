@@ -160,6 +160,32 @@ namespace Morvask.Screens.RootTests
                                       Told().Where(line => line.Contains("heading")).ToArray());
         }
 
+        // The ranking's heading row: the period's caption with the label of the time left beside it,
+        // empty or written, a label left empty beside a figure or under the caption, a caption far
+        // from an empty label across the panel, and a column's heading beside the next one's empty
+        // heading.
+        [TestCase("", 50f, 20f, true, null, TestName = "a caption beside its empty value")]
+        [TestCase("2d 20h", 50f, 20f, false, null, TestName = "a caption beside its value")]
+        [TestCase("", 50f, -10f, false, null, TestName = "an empty label under a caption")]
+        [TestCase("", 140f, 20f, false, null, TestName = "an empty label far past a caption")]
+        [TestCase("", 50f, 20f, false, "5", TestName = "an empty label beside a column's heading")]
+        public void ACaptionBesideItsEmptyValueIsTold(string left, float leftX, float leftY, bool told, string below)
+        {
+            UIButton ranking = Frame("Ranking", new Vector3(0, 0, 0));
+            ranking.Resize(300, 120);
+            Text("Week", "This Week", new Vector3(-90, 20, -0.1f), ranking.transform);
+            Text("Period", "Period", new Vector3(10, 20, -0.1f), ranking.transform);
+            Text("Time Left", left, new Vector3(leftX, leftY, -0.1f), ranking.transform);
+            Text("Score", "350", new Vector3(-90, -20, -0.1f), ranking.transform);
+            Text("Empty", "", new Vector3(-50, -20, -0.1f), ranking.transform);
+            if (below != null)
+                Text("Below", below, new Vector3(10, 0, -0.1f), ranking.transform);
+            CollectionAssert.AreEqual(
+                Expected(told, "a caption beside its empty value: \"Period\" on LayoutPanel/Ranking/Period, beside " +
+                                   "LayoutPanel/Ranking/Time Left"),
+                Told().Where(line => line.Contains("empty value")).ToArray());
+        }
+
         // An arrow to an actor off the screen, inside its edge or half past it; a button's box at the
         // edge is told with its caption.
         [TestCase(150f, 0f, true)]

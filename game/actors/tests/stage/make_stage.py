@@ -1295,6 +1295,10 @@ add(
         },
     }
 )
+# The look of an actor fading out, which a wall in front still hides.
+shader(88, "../../base/shaders/Fade.shader", "Morvask/Fade")
+mat(89, "Fade", 87)
+objs[-1]["fields"]["m_Shader"] = 88
 json.dump(
     {"externals": ["library/ziruz default resources"], "objects": objs},
     open(out + "sharedassets0.json", "w"),
@@ -1474,7 +1478,7 @@ mat(9056, "Dummy", 9055)
 # A box of the stage; one that `hides` actors behind it from the camera holds an occluder on the
 # camera occluders' layer (ids from id_ + 6), which the actors' view check meets: as high, and 0.1
 # in from each side (CameraView.OccluderInset), so that what walks into the box meets the box's own
-# collider, never the occluder.
+# collider, and a trigger, which the view check's casts meet and no figure collides with.
 def block(id_, name, layer, at, size, material, extra=None, hides=False):
     comps = [
         {"first": 4, "second": id_ + 1},
@@ -1520,7 +1524,7 @@ def block(id_, name, layer, at, size, material, extra=None, hides=False):
                 "fields": {"m_GameObject": id_ + 6, "m_Father": id_ + 1, "m_LocalScale": scale},
             }
         )
-        collider = {"m_GameObject": id_ + 6, "m_Size": {"x": 1, "y": 1, "z": 1}}
+        collider = {"m_GameObject": id_ + 6, "m_Size": {"x": 1, "y": 1, "z": 1}, "m_IsTrigger": True}
         add({"id": id_ + 8, "class": "BoxCollider", "fields": collider})
         next(o for o in objs if o["id"] == id_ + 1)["fields"]["m_Children"] = [id_ + 7]
 
@@ -1743,7 +1747,13 @@ add(
     {
         "id": 9305,
         "class": "MonoBehaviour",
-        "fields": {"m_GameObject": 9300, "m_Enabled": True, "m_Script": 9006, "seeThroughMaterial": ref(82)},
+        "fields": {
+            "m_GameObject": 9300,
+            "m_Enabled": True,
+            "m_Script": 9006,
+            "seeThroughMaterial": ref(82),
+            "fadeMaterial": ref(89),
+        },
     }
 )
 # The game's resident data and network managers, as the boot leaves them: playing, offline.

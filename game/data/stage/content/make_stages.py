@@ -103,7 +103,8 @@ def colour(r, g, b):
 # The layer of what hides an actor from the camera (the actors' OccluderMask).
 OCCLUDER_LAYER = 23
 # How far an occluder stands inside its box's sides (the actors' CameraView.OccluderInset): a
-# figure walking into the box meets the box's own collider, never the occluder.
+# figure walking into the box meets the box's own collider. The occluder is a trigger, which the
+# view check's casts meet and no figure collides with.
 OCCLUDER_INSET = 0.1
 
 
@@ -243,7 +244,7 @@ class Description:
         if hides:
             self.game_object(id_ + 5, name + " Occluder", [(4, id_ + 6), (65, id_ + 7)], layer=OCCLUDER_LAYER)
             self.transform(id_ + 6, id_ + 5, parent=id_ + 1, scale=occluder_scale(size))
-            self.box_collider(id_ + 7, id_ + 5, False)
+            self.box_collider(id_ + 7, id_ + 5, True)
 
     def box_collider(self, id_, owner, trigger):
         self.add(
@@ -881,11 +882,20 @@ def animation(level, id_, owner, clips):
 
 
 # A wall across the second stage's way at `r` with a gate as wide as the way, whose bars sink
-# into the ground as it opens; ids from id_ (the gate's behaviour id_ + 103).
+# into the ground as it opens; ids from id_ (the gate's behaviour id_ + 103). Its walls hold
+# occluders, as the stages' other walls do.
 def yard_gate(level, id_, name, r, stone, iron):
     for k, d in enumerate((-9, 9)):
         level.box(
-            id_ + 10 * k, "%s Wall %d" % (name, k + 1), yard(r, d, 1), (6, 2, 0.6), 9050, stone, layer=16, turn=-45
+            id_ + 10 * k,
+            "%s Wall %d" % (name, k + 1),
+            yard(r, d, 1),
+            (6, 2, 0.6),
+            9050,
+            stone,
+            layer=16,
+            turn=-45,
+            hides=True,
         )
     level.game_object(id_ + 100, name, [(4, id_ + 101), (111, id_ + 102), (114, id_ + 103)], layer=16)
     level.transform(id_ + 101, id_ + 100, yard(r, 0), turn=-45)

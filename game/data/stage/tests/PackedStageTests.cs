@@ -317,6 +317,48 @@ namespace Morvask.StageTests
         // Every battle camera carries the glow, which the warrior's start switches on at the top
         // quality tier only. On, it adds light round what is near white and nowhere takes any away,
         // and the bulk of the frame (the ground, the sky) stays as it was.
+        // Every wall and pillar of a stage (a drawn, standing box of the walls' or the pillars'
+        // layer at least as high as a figure, not a gate's moving bars) holds an occluder, which
+        // the actors' view check meets and no actor collides with: a solid one by the second
+        // stage's turned gate walls stopped the warrior on its way through the gate.
+        [TestCase(1, 101, 0)]
+        [TestCase(2, 102, 0)]
+        [TestCase(3, 901, 1)]
+        [TestCase(4, 301, 2)]
+        public void EveryWallAndPillarHoldsAnOccluderNoActorCollidesWith(int level, int stageId, int playMode)
+        {
+            LoadStage(level, stageId, playMode);
+            var unmarked = new List<string>();
+            int walls = 0;
+            foreach (Collider found in Object.FindObjectsOfType(typeof(Collider)))
+            {
+                int layer = found.gameObject.layer;
+                if ((layer != 16 && layer != 17) || found.isTrigger || found.renderer == null ||
+                    found.bounds.size.y < 1.8f || MovedByAGate(found.transform))
+                    continue;
+                walls++;
+                bool marked = false;
+                for (int i = 0; i < found.transform.childCount; i++)
+                {
+                    Transform child = found.transform.GetChild(i);
+                    marked |= child.gameObject.layer == 23 && child.collider != null && child.collider.isTrigger;
+                }
+                if (!marked)
+                    unmarked.Add(found.name);
+            }
+            Assert.Greater(walls, 0, "the stage's walls");
+            CollectionAssert.IsEmpty(unmarked, "walls and pillars without an occluder no actor collides with");
+            CharacterRegistry.Instance.DestroyLocalCharacter();
+        }
+
+        static bool MovedByAGate(Transform part)
+        {
+            for (Transform at = part; at != null; at = at.parent)
+                if (at.GetComponent<Gate>() != null)
+                    return true;
+            return false;
+        }
+
         [TestCase(1, 101, 0)]
         [TestCase(2, 102, 0)]
         [TestCase(3, 901, 1)]
