@@ -9,21 +9,17 @@ public static partial class ShownLayoutCheck
     // What a text is written on is the nearest sprite drawn behind it that holds it whole and shows
     // something there: a control under its caption, a panel under its heading, or a title's band of
     // its own in front of the panel. A field keeps its line to its own inset as it scrolls, and a
-    // list's window cuts its rows, the frames with them. Of a list's cards, controls holding texts
-    // besides their caption, the caption alone is read here.
+    // list's window cuts its rows, the frames with them. Of a list's card the caption alone is read
+    // here: its other parts are read with the card.
     static void CheckBorder(string shot, Drawn text, List<Drawn> sprites)
     {
         if (InTextField(text.component.transform) || Smaller(text.shown, text.whole))
             return;
         Drawn frame = WrittenOn(text, sprites);
-        var card = frame == null ? null : frame.component as SpriteControlBase;
         if (frame == null || CutShort(frame) ||
-            (card != null && card.Label != text.component && InScrollingList(text.component.transform)))
+            (IsCard(frame.component.transform) && ((SpriteControlBase)frame.component).Label != text.component))
             return;
-        Vector2 border = Border(frame);
-        Rect inner = Rect.MinMaxRect(frame.shown.xMin + border.x, frame.shown.yMin + border.y,
-                                     frame.shown.xMax - border.x, frame.shown.yMax - border.y);
-        if (!Inside(text.shown, inner))
+        if (!Inside(text.shown, InsideBorder(frame)))
             Log(BorderFormat, shot, text.text, LanguageManager.PathOf(text.component.transform),
                 LanguageManager.PathOf(frame.component.transform));
     }
@@ -68,6 +64,14 @@ public static partial class ShownLayoutCheck
         Rect whole =
             ScreenRect(frame.camera, sprite.transform, Vector3.zero, new Vector3(sprite.width, sprite.height, 0));
         return Smaller(frame.shown, whole);
+    }
+
+    // Where the sprite's picture shows within its border.
+    static Rect InsideBorder(Drawn frame)
+    {
+        Vector2 border = Border(frame);
+        return Rect.MinMaxRect(frame.shown.xMin + border.x, frame.shown.yMin + border.y, frame.shown.xMax - border.x,
+                               frame.shown.yMax - border.y);
     }
 
     // Screen pixels across and down of the border of a sprite's picture: the texels from the cell's

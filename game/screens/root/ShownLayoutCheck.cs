@@ -12,7 +12,8 @@ using Object = VarurIzorov.Object;
 // where a picture belongs, a turned sprite whose picture reads the same turned, a gauge's back
 // drawn with no fill, the UI root's labels over actors that are gone or dead, a battle's played
 // character out of its camera's view or hidden behind a wall it is not seen through, a text in
-// nearly the colour of the sprite it is written on, and the wants of labels of ShownLayoutLabels.cs.
+// nearly the colour of the sprite it is written on, the wants of labels of ShownLayoutLabels.cs and
+// the cards of ShownLayoutCards.cs.
 // Each is logged as an error, which fails the play.
 public static partial class ShownLayoutCheck
 {
@@ -107,6 +108,7 @@ public static partial class ShownLayoutCheck
         texts.RemoveAll(text => Covered(text, sprites));
         CheckContrast(shot, texts, allTexts, sprites);
         CheckLabels(shot, dialog, texts, sprites);
+        CheckCards(shot, dialog, texts, sprites);
         for (int i = 0; i < texts.Count; ++i)
         {
             Drawn text = texts[i];

@@ -6,6 +6,7 @@ using VarurIzorov;
 public class InventorySlotView : ItemRowView
 {
     const string NewMarkPath = "UI/NewItemMark";
+    const float NewMarkInset = 40.0f;
     public const string SlotMarkerName = "SlotMarker";
     const string EquippedKey = "item_equipped";
     static readonly string[] GradeKeys = { "", "grade_1", "grade_2", "grade_3" };
@@ -57,11 +58,11 @@ public class InventorySlotView : ItemRowView
         }
         Transform slot = slotButton.transform;
         // Measured in the card's own frame, so the mark rides with the card wherever the list puts it;
-        // 20 in from the card's left edge, since the name itself starts right of the picture.
+        // at the far end of the name's line, inside the card's border, where no name reaches.
         Vector3 name = slot.InverseTransformPoint(nameText.transform.position);
         newMark = (GameObject)Instantiate(newMarkPrefab);
         newMark.transform.parent = slot;
-        newMark.transform.localPosition = new Vector3(20.0f - slotButton.width / 2.0f, name.y, name.z - 0.1f);
+        newMark.transform.localPosition = new Vector3(slotButton.width / 2.0f - NewMarkInset, name.y, name.z - 0.1f);
         newMark.transform.localRotation = Quaternion.identity;
         newMark.transform.localScale = Vector3.one * 1.5f;
     }

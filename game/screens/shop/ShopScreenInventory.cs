@@ -2,17 +2,15 @@ using System.Collections.Generic;
 using qirn.Game;
 using VarurIzorov;
 
-// The bag side: a slot object per inventory entry kept for the visit, laid out two to a row of a
+// The bag side: a slot object per inventory entry kept for the visit, laid out one to a row of a
 // list that scrolls down, sorted by item type; the selected slot drives the action buttons and the
-// stat preview.
+// stat preview. A slot is as wide as the list, so that its name, figures and badges each have a
+// place of their own.
 public partial class ShopScreen : IFeeShop
 {
-    const string FirstSlotName = "SlotA";
-    const string SecondSlotName = "SlotB";
+    const string SlotName = "SlotA";
     const string IconHolderName = "IconHolder";
     const float SlotIconScale = 1.2f;
-    // A row's two slots stand side by side about its middle, inside the list's width.
-    const float SlotOffset = 110.0f;
     // A slot stands just in front of its row, so that a touch on it is the slot's and not the row's.
     static readonly Vector3 SlotLift = Vector3.forward * -0.1f;
     const string EquipKey = "btn_equip";
@@ -98,12 +96,10 @@ public partial class ShopScreen : IFeeShop
         if (inventoryList == null || inventoryRowPrefab == null)
             return;
         bool visible = !shopMode;
-        for (int i = 0; i < inventorySlots.Count; i += 2)
+        foreach (GameObject slot in inventorySlots)
         {
             IUIListObject row = inventoryList.Spawn(inventoryRowPrefab);
-            PlaceSlot(row, inventorySlots[i], FirstSlotName, Vector3.left * SlotOffset + SlotLift, visible);
-            if (i + 1 < inventorySlots.Count)
-                PlaceSlot(row, inventorySlots[i + 1], SecondSlotName, Vector3.right * SlotOffset + SlotLift, visible);
+            PlaceSlot(row, slot, SlotName, SlotLift, visible);
             var group = row as UIListEntryGroup;
             if (group != null)
                 group.CollectChildren();

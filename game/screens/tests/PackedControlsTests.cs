@@ -338,11 +338,11 @@ namespace Morvask.PackedControls.Tests
             GameState.DeleteCharacter(3);
         }
 
-        // The packed bag holding more entries than it shows at once: a list down its panel with two
-        // cards to a row inside the panel, every entry laid out in it, and a drag up or the wheel
+        // The packed bag holding more entries than it shows at once: a list down its panel with a
+        // card to a row inside the panel, every entry laid out in it, and a drag up or the wheel
         // over it brings the rows below into view.
         [Test]
-        public void ThePackedBagListsEveryEntryTwoToARowInsideItsPanelAndScrollsByDragAndWheel()
+        public void ThePackedBagListsEveryEntryOneToARowInsideItsPanelAndScrollsByDragAndWheel()
         {
             Camera camera = UIManager.Instance.FirstUICamera;
             GameState.AddCharacter(3, TolvarRaceContext.eRaceID.R_Warrior, "Bag");
@@ -351,7 +351,7 @@ namespace Morvask.PackedControls.Tests
                 GameState.AddItem(new qirn.Game.ItemInfo { ItemType = type, Count = 1, Field9 = 10, Field11 = 12 },
                                   true);
             int entries = GameState.GetCurrentCharacter().Items.Count;
-            Assert.Greater(entries, 6, "more entries than the bag shows at once");
+            Assert.Greater(entries, 3, "more entries than the bag shows at once");
             var shown = (GameObject)Object.Instantiate(Resources.Load("UI/Panels/Character"),
                                                        camera.transform.position + camera.transform.forward * 10f,
                                                        camera.transform.rotation);
@@ -360,7 +360,7 @@ namespace Morvask.PackedControls.Tests
             UIScrollingList list = shop.inventoryList;
             Assert.AreEqual((int)ListAxis.Vertical, list.axis, "the bag scrolls down");
             Assert.AreEqual(entries, shop.inventorySlots.Count, "a card for every entry");
-            Assert.AreEqual((entries + 1) / 2, list.Count, "two to a row");
+            Assert.AreEqual(entries, list.Count, "one to a row");
             Bounds panel = shown.transform.Find("Bag Side/Bag Back").renderer.bounds;
             foreach (GameObject slot in shop.inventorySlots)
             {
@@ -383,7 +383,8 @@ namespace Morvask.PackedControls.Tests
             PlayerProbe.RunFrames(20, kFrame);
             InputProbe.WindowMouse(4, x, y, 0);
             PlayerProbe.RunFrames(1, kFrame);
-            Assert.Greater(list.ScrollPosition, 0.05f, "the wheel turned towards the user scrolls down");
+            // A share of a list of a row an entry, a few rows' worth of pixels.
+            Assert.Greater(list.ScrollPosition, 0.01f, "the wheel turned towards the user scrolls down");
             Object.DestroyImmediate(shown);
             GameState.DeleteCharacter(3);
         }

@@ -137,27 +137,22 @@ namespace Morvask.Screens.RootTests
         }
 
         [Test]
-        public void FiveEntriesLayOutAsThreeRowsByTypeWithTheSpecialItemsCountedFromTheirBase()
+        public void FiveEntriesLayOutAsFiveRowsByTypeWithTheSpecialItemsCountedFromTheirBase()
         {
             ItemInfo sword = Add(Sword), helmet = Add(Helmet), material = Add(Material, 3), gold = Add(Gold, 40),
                      potion = Add(Potion, 2);
             Open();
-            Assert.AreEqual(3, m_Shop.inventoryList.Count);
+            Assert.AreEqual(5, m_Shop.inventoryList.Count);
             var order = new List<ItemInfo>();
-            for (int i = 0; i < 3; i++)
+            for (int i = 0; i < 5; i++)
             {
                 Transform row = m_Shop.inventoryList.GetItem(i).gameObject.transform;
-                for (int c = 0; c < row.childCount; c++)
-                    order.Add(EntryOfSlot(row.GetChild(c)));
+                Assert.AreEqual(1, row.childCount, "row " + i + " holds one slot");
+                Assert.AreEqual(new Vector3(0, 0, -0.1f), row.GetChild(0).localPosition,
+                                "across the row, just in front of it");
+                order.Add(EntryOfSlot(row.GetChild(0)));
             }
             CollectionAssert.AreEqual(new[] { potion, gold, material, sword, helmet }, order);
-            Transform last = m_Shop.inventoryList.GetItem(2).gameObject.transform;
-            Assert.AreEqual(1, last.childCount, "the last row holds one slot");
-            Assert.AreEqual(new Vector3(-110, 0, -0.1f), last.GetChild(0).localPosition,
-                            "on the row's left, just in front of it");
-            Assert.AreEqual(new Vector3(110, 0, -0.1f),
-                            m_Shop.inventoryList.GetItem(0).gameObject.transform.GetChild(1).localPosition,
-                            "the second beside the first");
         }
 
         // Two blades of one type keep the bag's order, however their slots stood before the layout.
@@ -212,7 +207,7 @@ namespace Morvask.Screens.RootTests
             var toggle = (UIGroupToggle)m_Shop.FindSlotObject(helmet).GetComponent(typeof(UIGroupToggle));
             toggle.HandlePointer(new POINTER_INFO { EventKind = PointerEventKind.Click });
             Assert.AreSame(toggle, m_Shop.selectedSlot, "the row that went released none of the slots it had held");
-            Assert.AreEqual(2, m_Shop.inventoryList.Count);
+            Assert.AreEqual(3, m_Shop.inventoryList.Count);
             Assert.IsNotNull(m_Shop.FindSlotObject(sword));
             Assert.IsNotNull(m_Shop.FindSlotObject(material));
         }

@@ -196,7 +196,10 @@ namespace Morvask.ShopRun.Tests
             RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
             Shop.inventoryList.GlideTo((IUIListObject)stoneSlot.transform.parent.GetComponent(typeof(UIListEntryGroup)),
                                        0.0f);
-            RunUntil(() => stoneSlot.active && !UIManager.Instance.InputSuspended, "the stones' slot shows");
+            // The blade's selection from its icon scrolled the bag to the blade's row: the glide back
+            // takes its time, and a tap while it moves lands on whatever row passes there.
+            RunUntil(() => stoneSlot.active && !UIManager.Instance.InputSuspended && !Shop.inventoryList.Gliding,
+                     "the stones' slot shows");
             Tap(stoneSlot.transform);
             Assert.AreSame(stones, Shop.selectedSlot.Payload);
             Tap(Shop.enchantButton);
@@ -312,7 +315,8 @@ namespace Morvask.ShopRun.Tests
         {
             if (Shop.shopMode)
                 Tap(Shop.inventoryTab);
-            foreach (uint kind in new uint[] { 101010, 102031, 110000, 900001, 900011 })
+            var kinds = new uint[] { 101010, 102031, 110000, 900001, 900011 };
+            foreach (uint kind in kinds)
                 GameState.AddItem(new ItemInfo { ItemType = kind, Count = 1 }, false);
             Shop.BuildInventory();
             Shop.RelayoutInventory();
@@ -384,21 +388,22 @@ namespace Morvask.ShopRun.Tests
         }
 
         // Things new to the player, their cards made while the shop's goods stand in front of the bag:
-        // each card's new-item mark stands on that card at its name's height, on the picture's side
-        // and in front, on either card of a row and on the rows the bag scrolls into its window.
+        // each card's new-item mark stands on that card at its name's height, at the far end of the
+        // name's line and in front, on the rows the bag shows first and those it scrolls into its window.
         [Test]
         public void EachNewThingsMarkStandsOnItsOwnCard()
         {
             if (!Shop.shopMode)
                 Tap(Shop.shopTab);
-            foreach (uint kind in new uint[] { 101010, 102031, 110000, 900001, 900011 })
+            var kinds = new uint[] { 101010, 102031, 110000, 900001, 900011 };
+            foreach (uint kind in kinds)
                 GameState.AddItem(new ItemInfo { ItemType = kind, Count = 1 }, true);
             Shop.BuildInventory();
             Shop.RelayoutInventory();
             Tap(Shop.inventoryTab);
             RunUntil(() => !UIManager.Instance.InputSuspended, "the bag settles");
-            var columns = new System.Collections.Generic.HashSet<int>();
-            foreach (float scrolled in new[] { 0f, 1f })
+            var marked = new System.Collections.Generic.HashSet<uint>();
+            foreach (float scrolled in new[] { 0f, 0.25f, 0.5f, 0.75f, 1f })
             {
                 Shop.inventoryList.ScrollPosition = scrolled;
                 PlayerProbe.RunFrames(2, kFrame);
@@ -412,18 +417,18 @@ namespace Morvask.ShopRun.Tests
                     Vector3 name = slot.transform.InverseTransformPoint(view.nameText.transform.position);
                     string which = ItemDataTable.GetItemData((TolvarItemDef.ItemType)view.item.ItemType).Key +
                                    " scrolled to " + scrolled;
-                    Assert.IsTrue(Mathf.Abs(mark.x) < view.slotButton.width / 2 && mark.x < name.x &&
+                    Assert.IsTrue(Mathf.Abs(mark.x) < view.slotButton.width / 2 && mark.x > name.x &&
                                       Mathf.Abs(mark.y) < view.slotButton.height / 2,
                                   "the mark " + mark + " on its card of " + view.slotButton.width + " x " +
-                                      view.slotButton.height + ", left of its name: " + which);
+                                      view.slotButton.height + ", right of its name: " + which);
                     Assert.AreEqual(name.y, mark.y, 0.5f, "at the name's height: " + which);
                     Assert.That(Finger.View.WorldToScreenPoint(view.newMark.transform.position).z,
                                 Is.LessThan(Finger.View.WorldToScreenPoint(slot.transform.position).z),
                                 "in front of its card: " + which);
-                    columns.Add(Mathf.RoundToInt(slot.transform.localPosition.x));
+                    marked.Add(view.item.ItemType);
                 }
             }
-            Assert.AreEqual(2, columns.Count, "marks on both cards of a row were seen");
+            CollectionAssert.IsSubsetOf(kinds, marked.ToArray(), "the marks of all five new things were seen");
         }
 
         // Of two blades only the one worn is marked, also after the bag scrolled its slots out of its

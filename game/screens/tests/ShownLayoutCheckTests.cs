@@ -375,6 +375,53 @@ namespace Morvask.Screens.RootTests
             sprite.ShowUVRect(new Rect(0, 0, 1, 1));
         }
 
+        // A bag's card in a list's row, 200 by 120 with a border of 12.5 pixels across and 15 down: its
+        // name, its grade 4 pixels under it, its picture at the left and its badge below the picture, each
+        // inside the border and apart; the name moved onto the top border, the grade up to touch the
+        // name, the badge up over the picture; and the name on the border of a card the list's window
+        // cuts, or of one in no list, which this rule leaves to the others.
+        [TestCase(30f, 4f, -34f, true, false, "", TestName = "a card whose parts stand apart inside its border")]
+        [TestCase(
+            46f, 4f, -34f, true, false,
+            "a card's part on its border: \"Titan's Blade\" on LayoutPanel/List/Row/Card/Name in LayoutPanel/List/Row/Card",
+            TestName = "a card's name on its top border")]
+        [TestCase(
+            30f, 0f, -34f, true, false,
+            "two parts of a card meeting: \"Rare\" on LayoutPanel/List/Row/Card/Grade and \"Titan's Blade\" on LayoutPanel/List/Row/Card/Name",
+            TestName = "a card's grade touching its name")]
+        [TestCase(
+            30f, 4f, -14f, true, false,
+            "two parts of a card meeting: \"Equipped\" on LayoutPanel/List/Row/Card/Equipped and LayoutPanel/List/Row/Card/Picture",
+            TestName = "a card's badge over its picture")]
+        [TestCase(46f, 4f, -34f, true, true, "", TestName = "a card the list's window cuts")]
+        [TestCase(46f, 4f, -34f, false, false, "", TestName = "a card in no list")]
+        public void ACardsPartsOnItsBorderOrMeetingAreTold(float nameY, float gradeGap, float badgeY, bool listed,
+                                                           bool cut, string fault)
+        {
+            GameObject list = Keep(new GameObject("List"));
+            list.layer = UIKitPlayer.kUILayer;
+            list.transform.parent = m_Panel.transform;
+            if (listed)
+                list.AddComponent(typeof(UIScrollingList));
+            GameObject row = Keep(new GameObject("Row"));
+            row.layer = UIKitPlayer.kUILayer;
+            row.transform.parent = list.transform;
+            UIButton card = Frame("Card", new Vector3(0, 0, 0), row.transform);
+            card.Resize(200, 120);
+            Paint(card, 2, new Color(0.5f, 0f, 0f), Color.blue);
+            SpriteText name = Text("Name", "Titan's Blade", new Vector3(30, nameY, -0.1f), card.transform);
+            float nameBottom = name.transform.TransformPoint(name.BottomRight).y;
+            SpriteText grade = Text("Grade", "Rare", new Vector3(30, 0, -0.1f), card.transform);
+            float half = (grade.TopLeft.y - grade.BottomRight.y) / 2;
+            grade.transform.position = new Vector3(30, nameBottom - half - gradeGap, -0.1f);
+            Badge("Picture", new Vector3(-60, 0, -0.1f), card.transform).Resize(40, 40);
+            Captioned("Equipped", "Equipped", new Vector3(-45, badgeY, -0.2f), card.transform).Resize(70, 18);
+            if (cut)
+                card.ClipArea = new Rect3D(new Rect(-100, -60, 200, 90));
+            CollectionAssert.AreEqual(fault.Length == 0 ? new string[0] : new[] { "The shot bag-open shows " + fault },
+                                      Told().Where(line => line.Contains(" card")).ToArray());
+        }
+
         // A panel laid over the end of a label of another panel, in front of it; behind it, beside it
         // or a clear touch area there, it hides nothing.
         [TestCase(40f, -1f, true, TestName = "a panel in front of a label's end")]
