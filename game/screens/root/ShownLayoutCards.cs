@@ -27,9 +27,7 @@ public static partial class ShownLayoutCheck
             List<CardPart> parts = PartsOf(card, texts, sprites);
             if (parts.Count < 2)
                 continue;
-            Vector2 border = Border(card);
-            Rect inner = Rect.MinMaxRect(card.shown.xMin + border.x, card.shown.yMin + border.y,
-                                         card.shown.xMax - border.x, card.shown.yMax - border.y);
+            Rect inner = InsideBorder(card);
             for (int i = 0; i < parts.Count; ++i)
             {
                 if (!Inside(parts[i].rect, inner))

@@ -132,10 +132,11 @@ public static partial class ShownLayoutCheck
             if (frame != null && !Inside(text.shown, CaptionRoom(frame, text)))
                 Log(FrameFormat, shot, text.text, LanguageManager.PathOf(text.component.transform),
                     LanguageManager.PathOf(frame.component.transform));
-            else if (frame != null)
+            else
             {
-                CheckCaption(shot, text, frame);
-                CheckBorder(shot, text, frame);
+                if (frame != null)
+                    CheckCaption(shot, text, frame);
+                CheckBorder(shot, text, sprites);
             }
             if (frame != null && AtTheEdge(frame.shown, text.camera.pixelRect))
                 Log(FrameEdgeFormat, shot, text.text, LanguageManager.PathOf(text.component.transform),
@@ -254,69 +255,6 @@ public static partial class ShownLayoutCheck
         if (control != null && control.Label == text.component && !InTextField(text.component.transform) &&
             control.Label.CountLines() > Lines(text.text).Length)
             Log(WrappedFormat, shot, text.text, LanguageManager.PathOf(text.component.transform));
-    }
-
-    // A text standing on the border of its frame's picture, inside the frame though it is: a person
-    // reads it cut where the border begins. That is a control's own caption, or a text on a plain
-    // panel, whose heading may stand on its top border; a field keeps its line to its own inset as
-    // it scrolls, and a list's window cuts its rows, the frames with them.
-    static void CheckBorder(string shot, Drawn text, Drawn frame)
-    {
-        var control = frame.component as SpriteControlBase;
-        bool caption = control != null && control.Label == text.component;
-        if ((control != null && !caption) || InTextField(text.component.transform) || Smaller(text.shown, text.whole) ||
-            CutShort(frame))
-            return;
-        Vector2 border = Border(frame);
-        float top = caption ? border.y : 0;
-        Rect inner = Rect.MinMaxRect(frame.shown.xMin + border.x, frame.shown.yMin + border.y,
-                                     frame.shown.xMax - border.x, frame.shown.yMax - top);
-        if (!Inside(text.shown, inner))
-            Log(BorderFormat, shot, text.text, LanguageManager.PathOf(text.component.transform),
-                LanguageManager.PathOf(frame.component.transform));
-    }
-
-    // A sprite drawn smaller than its own size, as a list's window cuts a row: its border is
-    // where the window cuts it.
-    static bool CutShort(Drawn frame)
-    {
-        var sprite = (SpriteRoot)frame.component;
-        Rect whole =
-            ScreenRect(frame.camera, sprite.transform, Vector3.zero, new Vector3(sprite.width, sprite.height, 0));
-        return Smaller(frame.shown, whole);
-    }
-
-    // Screen pixels across and down of the border of a sprite's picture: the texels from the cell's
-    // edges inwards, along its middle row and column, in the edge's own colour. A picture of one
-    // colour has none.
-    static Vector2 Border(Drawn frame)
-    {
-        var sprite = (SpriteRoot)frame.component;
-        var texture = sprite.Geometry.Texture as Texture2D;
-        if (texture == null)
-            return Vector2.zero;
-        Rect uv = sprite.ShownUV;
-        int left = Mathf.RoundToInt(Mathf.Min(uv.xMin, uv.xMax) * texture.width),
-            bottom = Mathf.RoundToInt(Mathf.Min(uv.yMin, uv.yMax) * texture.height),
-            across = Mathf.RoundToInt(Mathf.Abs(uv.width) * texture.width),
-            down = Mathf.RoundToInt(Mathf.Abs(uv.height) * texture.height);
-        if (across < 1 || down < 1)
-            return Vector2.zero;
-        Color[] row = texture.GetPixels(left, bottom + down / 2, across, 1);
-        Color[] column = texture.GetPixels(left + across / 2, bottom, 1, down);
-        return new Vector2(EdgeRun(row) * frame.shown.width / across, EdgeRun(column) * frame.shown.height / down);
-    }
-
-    // The texels from either end of a line in its end's colour, the fewer of the two ends.
-    static int EdgeRun(Color[] line)
-    {
-        int first = 0, last = 0;
-        while (first < line.Length / 2 && line[first] == line[0])
-            ++first;
-        while (last < line.Length / 2 && line[line.Length - 1 - last] == line[line.Length - 1])
-            ++last;
-        int run = Mathf.Min(first, last);
-        return run >= line.Length / 2 ? 0 : run;
     }
 
     // A sprite of another panel than the text's own frame drawn in front of a part of it, as a

@@ -304,21 +304,32 @@ namespace Morvask.Screens.RootTests
         }
 
         // A frame whose picture has a border of two texels of its 32 across and 16 down, 10 pixels of
-        // the frame's 160 by 80: a tab's caption clear of it, on it at the tab's side or top, or at
-        // the side of a picture of one colour, which has none; a panel's text on its bottom border,
-        // and its heading on the top one, which may stand there.
-        [TestCase(true, true, 0f, 0f, 2, true, TestName = "a caption clear of its tab's border")]
-        [TestCase(true, true, 40f, 0f, 2, false, TestName = "a caption on its tab's border")]
-        [TestCase(true, true, 40f, 0f, 0, true, TestName = "a caption at the side of a tab without a border")]
-        [TestCase(true, true, 0f, 32f, 2, false, TestName = "a caption on its tab's top border")]
-        [TestCase(false, false, 0f, 32f, 2, true, TestName = "a heading on its panel's top border")]
-        [TestCase(false, false, 0f, -32f, 2, false, TestName = "a text on its panel's bottom border")]
-        public void ATextOnItsFramesBorderIsTold(bool control, bool caption, float x, float y, int border, bool clear)
+        // the frame's 160 by 80: a text clear of it, on it at any side, or at the side of a picture of
+        // one colour, which has none. A band of one colour laid in front of the frame's top is the
+        // heading's own frame; a clear touch area there is written on by nothing.
+        [TestCase(true, true, 0f, 0f, 2, null, true, TestName = "a caption clear of its tab's border")]
+        [TestCase(true, true, 40f, 0f, 2, null, false, TestName = "a caption on its tab's border")]
+        [TestCase(true, true, 40f, 0f, 0, null, true, TestName = "a caption at the side of a tab without a border")]
+        [TestCase(true, true, 0f, 32f, 2, null, false, TestName = "a caption on its tab's top border")]
+        [TestCase(true, false, 0f, -32f, 2, null, false, TestName = "a card's text on its card's bottom border")]
+        [TestCase(false, false, 0f, 32f, 2, null, false, TestName = "a heading on its panel's top border")]
+        [TestCase(false, false, 0f, -32f, 2, null, false, TestName = "a text on its panel's bottom border")]
+        [TestCase(false, false, -40f, 0f, 2, null, false, TestName = "a text on its panel's left border")]
+        [TestCase(false, false, 0f, 32f, 2, "band", true, TestName = "a heading on a band of its own")]
+        [TestCase(false, false, 0f, 32f, 2, "touch", false, TestName = "a heading on a touch area over the border")]
+        public void ATextOnItsFramesBorderIsTold(bool control, bool caption, float x, float y, int border, string laid,
+                                                 bool clear)
         {
             SpriteRoot frame = control ? (SpriteRoot)Frame("Frame", new Vector3(0, 40, 0))
                                        : Badge("Frame", new Vector3(0, 40, 0), m_Panel.transform);
             frame.Resize(160, 80);
             Paint(frame, border, new Color(0.5f, 0f, 0f), Color.blue);
+            if (laid != null)
+            {
+                StateSprite band = Badge("Band", new Vector3(0, 68, -0.05f), frame.transform);
+                band.Resize(160, 24);
+                Paint(band, 0, Color.clear, laid == "band" ? Color.blue : Color.clear);
+            }
             SpriteText text = Text("Caption", "Weapons", new Vector3(x, 40 + y, -0.1f), frame.transform);
             if (caption)
                 ((UIButton)frame).label = text;
@@ -326,6 +337,21 @@ namespace Morvask.Screens.RootTests
                 Expected(
                     !clear,
                     "a text on its frame's border: \"Weapons\" on LayoutPanel/Frame/Caption, in LayoutPanel/Frame"),
+                Told());
+        }
+
+        // A shade over the whole screen, as the low health's red edge, is written on by nothing: the
+        // level in the screen's corner stands on its edge and is not told, though on a panel it is.
+        [TestCase(330f, false)]
+        [TestCase(300f, true)]
+        public void AShadeOverTheWholeScreenFramesNoText(float across, bool told)
+        {
+            StateSprite shade = Badge("Shade", new Vector3(0, 0, 0), m_Panel.transform);
+            shade.Resize(across, across * 0.75f);
+            Paint(shade, 2, new Color(0.8f, 0f, 0f), Color.blue);
+            Text("Level", "1", new Vector3(-130, 105, -0.1f), shade.transform);
+            CollectionAssert.AreEqual(
+                Expected(told, "a text on its frame's border: \"1\" on LayoutPanel/Shade/Level, in LayoutPanel/Shade"),
                 Told());
         }
 

@@ -790,7 +790,7 @@ def nodes(f, base, camera, s):
         ],
         parent=hud,
     )
-    f.node(cont + 10, "Title", (0, 80, -0.1), UI_LAYER, text(cont + 12, T, M, "", 1.2), parent=cont)
+    f.node(cont + 10, "Title", (0, 76, -0.1), UI_LAYER, text(cont + 12, T, M, "", 1.2), parent=cont)
     # Continue (its price above it) and retry along the bottom; give up in the top corner away from
     # them and from the battle's controls, whose attack button lies under the bottom right.
     for id_, name, place, handler in (
