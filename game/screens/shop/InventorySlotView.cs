@@ -6,7 +6,7 @@ using VarurIzorov;
 public class InventorySlotView : ItemRowView
 {
     const string NewMarkPath = "UI/NewItemMark";
-    const float NewMarkInset = 40.0f;
+    const float NewMarkGap = 15.0f;
     public const string SlotMarkerName = "SlotMarker";
     const string EquippedKey = "item_equipped";
     static readonly string[] GradeKeys = { "", "grade_1", "grade_2", "grade_3" };
@@ -58,11 +58,11 @@ public class InventorySlotView : ItemRowView
         }
         Transform slot = slotButton.transform;
         // Measured in the card's own frame, so the mark rides with the card wherever the list puts it;
-        // at the far end of the name's line, inside the card's border, where no name reaches.
+        // just left of the name, between it and the picture.
         Vector3 name = slot.InverseTransformPoint(nameText.transform.position);
         newMark = (GameObject)Instantiate(newMarkPrefab);
         newMark.transform.parent = slot;
-        newMark.transform.localPosition = new Vector3(slotButton.width / 2.0f - NewMarkInset, name.y, name.z - 0.1f);
+        newMark.transform.localPosition = new Vector3(name.x - NewMarkGap, name.y, name.z - 0.1f);
         newMark.transform.localRotation = Quaternion.identity;
         newMark.transform.localScale = Vector3.one * 1.5f;
     }

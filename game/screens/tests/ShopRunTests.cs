@@ -388,8 +388,8 @@ namespace Morvask.ShopRun.Tests
         }
 
         // Things new to the player, their cards made while the shop's goods stand in front of the bag:
-        // each card's new-item mark stands on that card at its name's height, at the far end of the
-        // name's line and in front, on the rows the bag shows first and those it scrolls into its window.
+        // each card's new-item mark stands on that card at its name's height, on the picture's side
+        // and in front, on the rows the bag shows first and those it scrolls into its window.
         [Test]
         public void EachNewThingsMarkStandsOnItsOwnCard()
         {
@@ -417,10 +417,10 @@ namespace Morvask.ShopRun.Tests
                     Vector3 name = slot.transform.InverseTransformPoint(view.nameText.transform.position);
                     string which = ItemDataTable.GetItemData((TolvarItemDef.ItemType)view.item.ItemType).Key +
                                    " scrolled to " + scrolled;
-                    Assert.IsTrue(Mathf.Abs(mark.x) < view.slotButton.width / 2 && mark.x > name.x &&
+                    Assert.IsTrue(Mathf.Abs(mark.x) < view.slotButton.width / 2 && mark.x < name.x &&
                                       Mathf.Abs(mark.y) < view.slotButton.height / 2,
                                   "the mark " + mark + " on its card of " + view.slotButton.width + " x " +
-                                      view.slotButton.height + ", right of its name: " + which);
+                                      view.slotButton.height + ", left of its name: " + which);
                     Assert.AreEqual(name.y, mark.y, 0.5f, "at the name's height: " + which);
                     Assert.That(Finger.View.WorldToScreenPoint(view.newMark.transform.position).z,
                                 Is.LessThan(Finger.View.WorldToScreenPoint(slot.transform.position).z),
