@@ -19,6 +19,9 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
     // The fields a copy takes with its sounds and with its options.
     public static readonly string[] SoundFields = { "hoverSound", "fireSound" };
     public static readonly string[] OptionFields = { "fireWhileHeld" };
+    // What a button that cannot be used multiplies its tint by when its disabled state has no
+    // picture of its own: its idle picture alone reads as a button that can.
+    public static readonly Color DisabledShade = new Color(0.45f, 0.45f, 0.45f, 1f);
 
     public Vector2[] stateTextureOffsets;
     public StateAnimation[] states = {
@@ -223,9 +226,30 @@ public class UIButton : SpriteControlBase, INotifyButton, IButtonStateOwner
         if (s >= 0 && s < labelPerState.Length)
             ShowLabelForState(s);
         isEnabled = s != (int)ButtonState.Inactive;
+        SetShade(!isEnabled && DrawsIdlePicture(s) ? DisabledShade : Color.white);
         FitCollider();
         if (overlayLooks != null && s >= 0 && s < 4)
             overlayLooks.Show(s, hidden);
+    }
+
+    // The state shows the idle state's frames at the idle state's texture offset, or no frames of
+    // its own at all.
+    bool DrawsIdlePicture(int state)
+    {
+        const int idle = (int)ButtonState.Idle;
+        if (stateTextureOffsets != null && state < stateTextureOffsets.Length && idle < stateTextureOffsets.Length &&
+            stateTextureOffsets[state] != stateTextureOffsets[idle])
+            return false;
+        FrameSequence shown = animations != null && state < animations.Length ? animations[state] : null;
+        if (shown == null || shown.FrameCount == 0)
+            return true;
+        FrameSequence first = animations[idle];
+        if (first == null || first.FrameCount != shown.FrameCount)
+            return false;
+        for (int i = 0; i < shown.FrameCount; ++i)
+            if (shown.FrameAtIndex(i).texRect != first.FrameAtIndex(i).texRect)
+                return false;
+        return true;
     }
 
     public override void Copy(SpriteRoot s, int flags)

@@ -35,7 +35,7 @@ public class BatchedQuad : IQuadGeometry, ILinkedItem<BatchedQuad>
         set {
             owner = value;
             if (owner != null)
-                PushColor(owner.Tint);
+                PushColor(owner.DrawnTint);
         }
     }
 

@@ -65,6 +65,9 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
     protected bool wasDestroyed;
     public Vector3 offset;
     public Color color = Color.white;
+    // What the sprite's look multiplies its tint by as it is drawn (a control's disabled look): the
+    // tint stays what its owner set.
+    Color shade = Color.white;
     Vector2 cameraPixels;
     Vector2 sizePerUV;
     Vector2 textureSize;
@@ -180,7 +183,16 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
     {
         color = value;
         if (geometry != null)
-            geometry.PushColor(value);
+            geometry.PushColor(DrawnTint);
+    }
+
+    protected void SetShade(Color value)
+    {
+        if (shade == value)
+            return;
+        shade = value;
+        if (geometry != null)
+            geometry.PushColor(DrawnTint);
     }
 
     // The shown UVs from the frame, its inset, the cut and the clip; then into the geometry. Each
@@ -496,6 +508,12 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
     {
         get {
             return color;
+        }
+    }
+    public Color DrawnTint
+    {
+        get {
+            return color * shade;
         }
     }
     public Rect ShownUV

@@ -55,6 +55,39 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual((int)UIButton.ButtonState.Idle, button.CurrentState, "enabling from disabled goes to idle");
         }
 
+        // A button whose disabled state draws its idle picture, as the packed screens' buttons do: it
+        // is drawn dimmed while it cannot be used and whole again once it can. One with a disabled
+        // picture of its own shows that picture, undimmed.
+        [TestCase(false, TestName = "a disabled button without a picture of its own is drawn dimmed")]
+        [TestCase(true, TestName = "a disabled button shows its own disabled picture whole")]
+        public void ADisabledButtonDoesNotLookLikeAnEnabledOne(bool ownPicture)
+        {
+            UIButton button = MakeButton("Button", kSpot);
+            FrameSequence[] looks = button.Animations;
+            if (!ownPicture)
+                looks[(int)UIButton.ButtonState.Inactive].ReplaceFrames(
+                    new[] { looks[(int)UIButton.ButtonState.Idle].FrameAtIndex(0) });
+            UIKitPlayer.Run(1);
+            AssertShows("idle", kSpot, "enabled");
+            Color32 whole = UIKitPlayer.PixelAt(kSpot);
+            button.IsEnabled = false;
+            UIKitPlayer.Run(1);
+            if (ownPicture)
+                AssertShows("inactive", kSpot, "disabled");
+            else
+            {
+                Color32 dimmed = UIKitPlayer.PixelAt(kSpot);
+                Color32 expected = (Color)whole * UIButton.DisabledShade;
+                Assert.That(Mathf.Abs(dimmed.r - expected.r) + Mathf.Abs(dimmed.g - expected.g) +
+                                Mathf.Abs(dimmed.b - expected.b),
+                            Is.LessThanOrEqualTo(6), "disabled: " + dimmed + " where " + whole + " was drawn");
+            }
+            Assert.AreEqual(Color.white, button.Tint, "the tint its owner set is kept");
+            button.IsEnabled = true;
+            UIKitPlayer.Run(1);
+            AssertShows("idle", kSpot, "enabled again");
+        }
+
         // The desktop pointer shows a button's hover look while over it, the press its pressed one,
         // and the button is idle again once the pointer has left the window.
         [Test]
